@@ -1,0 +1,321 @@
+#include "platform/UserDefaults.h"
+
+#include "platform/Log.h"
+#include "platform/PropertyList.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMetaObject>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+bool isNumber(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The leading number of a string the way the platform's string readings take it: leading white
+// space skipped, an optional sign, digits (and for reals a fraction and exponent); the rest ignored.
+double leadingNumber(const QString &text, bool allowFraction)
+{
+    const QByteArray bytes = text.trimmed().toLatin1();
+    const char *begin = bytes.constData();
+    char *end = nullptr;
+    if (allowFraction)
+        return std::strtod(begin, &end);
+    return double(std::strtoll(begin, &end, 10));
+}
+
+} // namespace
+
+UserDefaults &UserDefaults::shared()
+{
+    static UserDefaults *instance = new UserDefaults(defaultPath());
+    return *instance;
+}
+
+QString UserDefaults::defaultPath()
+{
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return config + QStringLiteral("/Vellumarch/defaults.plist");
+}
+
+UserDefaults::UserDefaults(const QString &path, QObject *parent)
+    : QObject(parent), m_path(path)
+{
+    load();
+}
+
+UserDefaults::~UserDefaults()
+{
+    flush();
+}
+
+void UserDefaults::load()
+{
+    QFile file(m_path);
+    if (!file.exists())
+        return;
+    if (!file.open(QIODevice::ReadOnly)) {
+        Log::write(QStringLiteral("UserDefaults"), QStringLiteral("cannot read defaults"),
+                   {{QStringLiteral("error"), file.errorString()}});
+        m_fileUnreadable = true;
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    if (bytes.isEmpty())
+        return;
+    const auto root = PropertyList::parse(bytes);
+    if (!root || root->typeId() != QMetaType::QVariantMap) {
+        Log::write(QStringLiteral("UserDefaults"), QStringLiteral("defaults file is not readable"),
+                   {{QStringLiteral("bytes"), bytes.size()}});
+        m_fileUnreadable = true;
+        return;
+    }
+    m_values = root->toMap();
+}
+
+QVariant UserDefaults::object(const QString &key) const
+{
+    std::lock_guard lock(m_mutex);
+    auto it = m_volatile.constFind(key);
+    if (it != m_volatile.cend())
+        return *it;
+    return m_values.value(key);
+}
+
+bool UserDefaults::setValue(const QString &key, const QVariant &value)
+{
+    if (!value.isValid()) {
+        remove(key);
+        return true;
+    }
+    if (!PropertyList::isSupported(value)) {
+        Log::write(QStringLiteral("UserDefaults"), QStringLiteral("refused value of unsupported type"),
+                   {{QStringLiteral("key"), key},
+                    {QStringLiteral("type"), QString::fromLatin1(value.typeName())}});
+        return false;
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        m_values.insert(key, value);
+        m_dirty = true;
+    }
+    scheduleSave();
+    emit changed(key);
+    return true;
+}
+
+void UserDefaults::remove(const QString &key)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_values.remove(key))
+            return;
+        m_dirty = true;
+    }
+    scheduleSave();
+    emit changed(key);
+}
+
+bool UserDefaults::toBool(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool();
+    if (isNumber(value))
+        return value.toDouble() != 0;
+    if (value.typeId() != QMetaType::QString)
+        return false;
+    // The platform's string reading: "Y", "y", "T", "t" or a digit 1-9 after optional white space,
+    // sign and leading zeros means true; anything else false.
+    const QString text = value.toString().trimmed();
+    qsizetype i = 0;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+        ++i;
+    while (i < text.size() && text[i] == u'0')
+        ++i;
+    if (i >= text.size())
+        return false;
+    const QChar c = text[i];
+    return c == u'Y' || c == u'y' || c == u'T' || c == u't' || (c >= u'1' && c <= u'9');
+}
+
+qint64 UserDefaults::toInteger(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool() ? 1 : 0;
+    if (isNumber(value)) {
+        const double real = value.toDouble();
+        if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
+            return std::isfinite(real) ? qint64(real) : 0;
+        return value.toLongLong();
+    }
+    if (value.typeId() == QMetaType::QString)
+        return qint64(leadingNumber(value.toString(), false));
+    return 0;
+}
+
+double UserDefaults::toDouble(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool() ? 1.0 : 0.0;
+    if (isNumber(value))
+        return value.toDouble();
+    if (value.typeId() == QMetaType::QString)
+        return leadingNumber(value.toString(), true);
+    return 0.0;
+}
+
+bool UserDefaults::boolForKey(const QString &key) const
+{
+    return toBool(object(key));
+}
+
+qint64 UserDefaults::integerForKey(const QString &key) const
+{
+    return toInteger(object(key));
+}
+
+double UserDefaults::doubleForKey(const QString &key) const
+{
+    return toDouble(object(key));
+}
+
+QString UserDefaults::stringForKey(const QString &key) const
+{
+    const QVariant value = object(key);
+    if (value.typeId() == QMetaType::QString || isNumber(value))
+        return value.toString();
+    return {};
+}
+
+QByteArray UserDefaults::dataForKey(const QString &key) const
+{
+    const QVariant value = object(key);
+    return value.typeId() == QMetaType::QByteArray ? value.toByteArray() : QByteArray();
+}
+
+QDateTime UserDefaults::dateForKey(const QString &key) const
+{
+    const QVariant value = object(key);
+    return value.typeId() == QMetaType::QDateTime ? value.toDateTime() : QDateTime();
+}
+
+QVariantList UserDefaults::arrayForKey(const QString &key) const
+{
+    const QVariant value = object(key);
+    if (value.typeId() == QMetaType::QVariantList || value.typeId() == QMetaType::QStringList)
+        return value.toList();
+    return {};
+}
+
+QVariantMap UserDefaults::dictionaryForKey(const QString &key) const
+{
+    const QVariant value = object(key);
+    return value.typeId() == QMetaType::QVariantMap ? value.toMap() : QVariantMap();
+}
+
+QStringList UserDefaults::stringArrayForKey(const QString &key) const
+{
+    QStringList strings;
+    for (const QVariant &item : arrayForKey(key)) {
+        if (item.typeId() != QMetaType::QString)
+            return {};
+        strings.append(item.toString());
+    }
+    return strings;
+}
+
+void UserDefaults::setVolatileValue(const QString &key, const QVariant &value)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_volatile.insert(key, value);
+    }
+    emit changed(key);
+}
+
+void UserDefaults::removeVolatileValue(const QString &key)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_volatile.remove(key);
+    }
+    emit changed(key);
+}
+
+QVariant UserDefaults::volatileValue(const QString &key) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_volatile.value(key);
+}
+
+void UserDefaults::scheduleSave()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_saveScheduled)
+            return;
+        m_saveScheduled = true;
+    }
+    QMetaObject::invokeMethod(this, [this] { flush(); }, Qt::QueuedConnection);
+}
+
+bool UserDefaults::keepUnreadableFile()
+{
+    const QString aside = m_path + QStringLiteral(".corrupt-")
+        + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    if (!QFile::copy(m_path, aside)) {
+        Log::write(QStringLiteral("UserDefaults"), QStringLiteral("cannot keep unreadable defaults"),
+                   {{QStringLiteral("path"), aside}});
+        return false;
+    }
+    Log::write(QStringLiteral("UserDefaults"), QStringLiteral("kept unreadable defaults"),
+               {{QStringLiteral("path"), aside}});
+    return true;
+}
+
+bool UserDefaults::flush()
+{
+    std::lock_guard lock(m_mutex);
+    m_saveScheduled = false;
+    if (!m_dirty)
+        return true;
+    if (m_fileUnreadable) {
+        // Never write over a file we could not read before a copy of it is safe.
+        if (!keepUnreadableFile())
+            return false;
+        m_fileUnreadable = false;
+    }
+    const auto bytes = PropertyList::serialize(m_values, PropertyList::Format::Xml);
+    if (!bytes)
+        return false;
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    // QSaveFile writes a temporary file and renames it over the old one only when complete.
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit()) {
+        Log::write(QStringLiteral("UserDefaults"), QStringLiteral("cannot write defaults"),
+                   {{QStringLiteral("error"), file.errorString()}});
+        return false;
+    }
+    m_dirty = false;
+    return true;
+}

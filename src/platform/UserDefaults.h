@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <mutex>
+
+// The user defaults database: a typed store kept as an XML property list, plus a volatile
+// domain that lives only for this run and is read before the stored values.
+//
+// Writes are coalesced: a change schedules one save on the owning thread's event loop; flush()
+// saves at once. The file is replaced atomically, so a crash never leaves half a file. A file
+// that cannot be parsed reads as empty and is kept aside as "<file>.corrupt-<date>" before the
+// store writes again.
+class UserDefaults : public QObject
+{
+    Q_OBJECT
+public:
+    // The store at $XDG_CONFIG_HOME/Vellumarch/defaults.plist.
+    static UserDefaults &shared();
+    static QString defaultPath();
+
+    explicit UserDefaults(const QString &path, QObject *parent = nullptr);
+    ~UserDefaults() override;
+
+    QString path() const { return m_path; }
+
+    // The value under key: the volatile domain first, then the stored values; invalid if absent.
+    QVariant object(const QString &key) const;
+    bool contains(const QString &key) const { return object(key).isValid(); }
+
+    // Stores value (bool, integer, real, string, data, date, list, map of those). Returns false
+    // and stores nothing for any other type or a non-finite real. An invalid value removes key.
+    bool setValue(const QString &key, const QVariant &value);
+    void remove(const QString &key);
+
+    // Readings with the platform's conversions. A missing or unconvertible value reads as
+    // false / 0 / 0.0 / null.
+    bool boolForKey(const QString &key) const;
+    qint64 integerForKey(const QString &key) const;
+    double doubleForKey(const QString &key) const;
+    QString stringForKey(const QString &key) const;   // strings and numbers
+    QByteArray dataForKey(const QString &key) const;   // data only
+    QDateTime dateForKey(const QString &key) const;    // dates only
+    QVariantList arrayForKey(const QString &key) const;
+    QVariantMap dictionaryForKey(const QString &key) const;
+    QStringList stringArrayForKey(const QString &key) const; // empty unless every element is a string
+
+    // The volatile (argument) domain: never written to disk.
+    void setVolatileValue(const QString &key, const QVariant &value);
+    void removeVolatileValue(const QString &key);
+    QVariant volatileValue(const QString &key) const;
+
+    // Writes pending changes now. Returns false when the file could not be written.
+    bool flush();
+
+    // The conversions, for callers that read raw values.
+    static bool toBool(const QVariant &value);
+    static qint64 toInteger(const QVariant &value);
+    static double toDouble(const QVariant &value);
+
+signals:
+    // Emitted after a key changed in either domain.
+    void changed(const QString &key);
+
+private:
+    void load();
+    void scheduleSave();
+    bool keepUnreadableFile();
+
+    const QString m_path;
+    mutable std::recursive_mutex m_mutex;
+    QVariantMap m_values;
+    QVariantMap m_volatile;
+    bool m_dirty = false;
+    bool m_saveScheduled = false;
+    bool m_fileUnreadable = false;
+};

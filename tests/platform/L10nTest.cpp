@@ -1,0 +1,81 @@
+#include "platform/L10n.h"
+
+#include "platform/UserDefaults.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(L10nTest, SubstitutesInASinglePass)
+{
+    struct Case
+    {
+        QString pattern;
+        QStringList args;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"%1 of %2", {"3", "10"}, "3 of 10"},
+        {"%2 before %1", {"a", "b"}, "b before a"},
+        {"copy %1 to %2", {"100%2 done", "dest"}, "copy 100%2 done to dest"},
+        {"%1%", {"50"}, "50%"},
+        {"missing %3", {"x"}, "missing %3"},
+        {"%10 items", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "ten"}, "ten items"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(L10n::substitute(c.pattern, c.args), c.expected) << c.pattern.toStdString();
+}
+
+TEST(L10nTest, LanguageFollowsTheVolatileChoice)
+{
+    UserDefaults::shared().setVolatileValue("AppleLanguages", QStringList{"ja"});
+    EXPECT_EQ(L10n::language(), QStringLiteral("ja"));
+    UserDefaults::shared().setVolatileValue("AppleLanguages", QStringList{"fr", "en-GB"});
+    EXPECT_EQ(L10n::language(), QStringLiteral("en"));
+    UserDefaults::shared().removeVolatileValue("AppleLanguages");
+}
+
+TEST(L10nTest, MissingKeyShowsTheKey)
+{
+    EXPECT_EQ(L10n::text("no.such.key"), QStringLiteral("no.such.key"));
+}
+
+TEST(L10nTest, BothTablesHoldTheSameKeys)
+{
+    const QStringList en = L10n::keys("en");
+    const QStringList ja = L10n::keys("ja");
+    EXPECT_EQ(QSet<QString>(en.begin(), en.end()), QSet<QString>(ja.begin(), ja.end()));
+}
+
+// Every key that code looks up literally must be in both tables.
+TEST(L10nTest, EveryKeyUsedInTheSourcesExists)
+{
+    const QStringList en = L10n::keys("en");
+    const QStringList ja = L10n::keys("ja");
+    const QSet<QString> english(en.begin(), en.end()), japanese(ja.begin(), ja.end());
+    const QRegularExpression use(
+        R"(L10n::(?:text|format)\(\s*(?:QStringLiteral\(|u)?\"([^\"]+)\")");
+    QDirIterator it(QStringLiteral(VELLUMARCH_SOURCE_DIR "/src"), {"*.cpp", "*.h"}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    int found = 0;
+    while (it.hasNext()) {
+        QFile file(it.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString source = QString::fromUtf8(file.readAll());
+        for (auto match = use.globalMatch(source); match.hasNext();) {
+            const QString key = match.next().captured(1);
+            ++found;
+            EXPECT_TRUE(english.contains(key)) << "en lacks " << key.toStdString() << " used in "
+                                               << file.fileName().toStdString();
+            EXPECT_TRUE(japanese.contains(key)) << "ja lacks " << key.toStdString() << " used in "
+                                                << file.fileName().toStdString();
+        }
+    }
+    RecordProperty("keysUsed", found);
+}
+
+} // namespace

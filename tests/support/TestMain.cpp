@@ -1,0 +1,22 @@
+// Test entry point: isolates every test program from the real user's files, then runs GoogleTest
+// inside a QCoreApplication (core tests) or an offscreen QApplication (widget tests).
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#ifdef VELLUMARCH_TEST_WITH_WIDGETS
+#include <QApplication>
+using TestApplication = QApplication;
+#else
+#include <QCoreApplication>
+using TestApplication = QCoreApplication;
+#endif
+
+int main(int argc, char **argv)
+{
+    TestEnvironment environment; // before the application reads any path
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    TestApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
