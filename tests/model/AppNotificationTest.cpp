@@ -1,0 +1,14 @@
+#include "model/AppNotification.h"
+
+#include <QSet>
+#include <gtest/gtest.h>
+
+// Observers and posters in different subsystems meet only through these strings, so each must be
+// exactly its own name and none may repeat.
+TEST(AppNotificationTest, ThirtyTwoDistinctUnprefixedNames)
+{
+    EXPECT_EQ(AppNotification::all.size(), 32);
+    EXPECT_EQ(QSet<QString>(AppNotification::all.begin(), AppNotification::all.end()).size(), 32);
+    EXPECT_EQ(AppNotification::directoryChanged, QStringLiteral("directoryChanged"));
+    EXPECT_EQ(AppNotification::iconDisplaySizeChanged, QStringLiteral("iconDisplaySizeChanged"));
+}
