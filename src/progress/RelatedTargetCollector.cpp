@@ -1,0 +1,47 @@
+#include "progress/RelatedTargetCollector.h"
+
+#include "progress/StandardFileURL.h"
+
+RelatedTargetCollector::RelatedTargetCollector(QList<OperationRelatedTarget> targets)
+    : m_targets(std::move(targets))
+{
+    for (qsizetype i = 0; i < m_targets.size(); ++i) {
+        m_indexOfFolder.insert(m_targets[i].folderURL, i); // keeps the last; fixed below
+        m_itemsOfTarget.append(QSet<QUrl>(m_targets[i].itemURLs.begin(), m_targets[i].itemURLs.end()));
+    }
+    // The first target of a folder is the one that takes new items.
+    for (qsizetype i = m_targets.size() - 1; i >= 0; --i)
+        m_indexOfFolder.insert(m_targets[i].folderURL, i);
+}
+
+void RelatedTargetCollector::add(const QUrl &folder, const std::optional<QUrl> &item)
+{
+    const QUrl standardFolder = StandardFileURL::standardized(folder);
+    const auto found = m_indexOfFolder.constFind(standardFolder);
+    if (found == m_indexOfFolder.constEnd()) {
+        OperationRelatedTarget target{standardFolder, {}};
+        QSet<QUrl> items;
+        if (item) {
+            target.itemURLs.append(*item);
+            items.insert(*item);
+        }
+        m_indexOfFolder.insert(standardFolder, m_targets.size());
+        m_targets.append(std::move(target));
+        m_itemsOfTarget.append(std::move(items));
+        return;
+    }
+    if (!item)
+        return;
+    QSet<QUrl> &items = m_itemsOfTarget[*found];
+    if (items.contains(*item))
+        return;
+    items.insert(*item);
+    m_targets[*found].itemURLs.append(*item);
+}
+
+QList<OperationRelatedTarget> RelatedTargetCollector::take()
+{
+    m_indexOfFolder.clear();
+    m_itemsOfTarget.clear();
+    return std::exchange(m_targets, {});
+}

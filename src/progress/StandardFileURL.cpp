@@ -1,0 +1,25 @@
+#include "progress/StandardFileURL.h"
+
+#include <QDir>
+
+QUrl StandardFileURL::standardized(const QUrl &url)
+{
+    if (!url.isLocalFile())
+        return url;
+    return fromPath(url.toLocalFile());
+}
+
+QUrl StandardFileURL::fromPath(const QString &path)
+{
+    return QUrl::fromLocalFile(QDir::cleanPath(path));
+}
+
+QUrl StandardFileURL::parentFolder(const QUrl &url)
+{
+    return QUrl::fromLocalFile(parentFolderPath(url.toLocalFile()));
+}
+
+QString StandardFileURL::parentFolderPath(const QString &path)
+{
+    return QDir::cleanPath(QDir::cleanPath(path) + QStringLiteral("/.."));
+}
