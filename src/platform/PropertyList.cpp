@@ -18,20 +18,22 @@ struct PlistDeleter
 };
 using PlistPtr = std::unique_ptr<void, PlistDeleter>;
 
-std::optional<QVariant> toVariant(plist_t node);
+std::optional<QVariant> toVariant(plist_t node, bool strict);
 
-std::optional<QVariant> arrayToVariant(plist_t node)
+std::optional<QVariant> arrayToVariant(plist_t node, bool strict)
 {
     QVariantList list;
     const uint32_t count = plist_array_get_size(node);
     for (uint32_t i = 0; i < count; ++i) {
-        if (auto value = toVariant(plist_array_get_item(node, i)))
+        if (auto value = toVariant(plist_array_get_item(node, i), strict))
             list.append(*value);
+        else if (strict)
+            return std::nullopt;
     }
     return list;
 }
 
-std::optional<QVariant> dictToVariant(plist_t node)
+std::optional<QVariant> dictToVariant(plist_t node, bool strict)
 {
     QVariantMap map;
     plist_dict_iter iter = nullptr;
@@ -44,15 +46,20 @@ std::optional<QVariant> dictToVariant(plist_t node)
         plist_dict_next_item(node, iter, &key, &child);
         if (!key)
             break;
-        if (auto value = toVariant(child))
+        auto value = toVariant(child, strict);
+        if (value)
             map.insert(QString::fromUtf8(key), *value);
         std::free(key);
+        if (!value && strict)
+            break;
     }
     std::free(iter);
+    if (strict && map.size() != qsizetype(plist_dict_get_size(node)))
+        return std::nullopt;
     return map;
 }
 
-std::optional<QVariant> toVariant(plist_t node)
+std::optional<QVariant> toVariant(plist_t node, bool strict)
 {
     switch (plist_get_node_type(node)) {
     case PLIST_BOOLEAN: {
@@ -92,9 +99,9 @@ std::optional<QVariant> toVariant(plist_t node)
         return QVariant(QDateTime::fromMSecsSinceEpoch(ms, QTimeZone::utc()));
     }
     case PLIST_ARRAY:
-        return arrayToVariant(node);
+        return arrayToVariant(node, strict);
     case PLIST_DICT:
-        return dictToVariant(node);
+        return dictToVariant(node, strict);
     default:
         return std::nullopt;
     }
@@ -177,6 +184,16 @@ plist_t fromVariant(const QVariant &value)
 
 std::optional<QVariant> PropertyList::parse(const QByteArray &bytes)
 {
+    return parse(bytes, false);
+}
+
+std::optional<QVariant> PropertyList::parseStrict(const QByteArray &bytes)
+{
+    return parse(bytes, true);
+}
+
+std::optional<QVariant> PropertyList::parse(const QByteArray &bytes, bool strict)
+{
     if (bytes.isEmpty())
         return std::nullopt;
     plist_t root = nullptr;
@@ -187,7 +204,7 @@ std::optional<QVariant> PropertyList::parse(const QByteArray &bytes)
     if (!root)
         return std::nullopt;
     PlistPtr owner(root);
-    return toVariant(root);
+    return toVariant(root, strict);
 }
 
 std::optional<QByteArray> PropertyList::serialize(const QVariant &value, Format format)

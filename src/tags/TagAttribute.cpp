@@ -1,0 +1,102 @@
+#include "tags/TagAttribute.h"
+
+#include "platform/PropertyList.h"
+
+#include <QFile>
+#include <cerrno>
+#include <sys/xattr.h>
+
+const QString TagAttribute::name = QStringLiteral("user.com.apple.metadata:_kMDItemUserTags");
+
+namespace {
+
+// A writer may change the attribute between asking for its size and reading it.
+constexpr int kReadAttempts = 4;
+
+struct RawRead
+{
+    int errorCode = 0;
+    QByteArray bytes;
+};
+
+RawRead readRaw(const QByteArray &path, const QByteArray &attribute)
+{
+    for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
+        const ssize_t size = ::getxattr(path.constData(), attribute.constData(), nullptr, 0);
+        if (size < 0)
+            return {errno, {}};
+        if (size == 0)
+            return {};
+        QByteArray buffer(qsizetype(size), Qt::Uninitialized);
+        const ssize_t read = ::getxattr(path.constData(), attribute.constData(), buffer.data(),
+                                        size_t(buffer.size()));
+        if (read < 0 && errno == ERANGE)
+            continue;
+        if (read < 0)
+            return {errno, {}};
+        buffer.truncate(qsizetype(read));
+        return {0, buffer};
+    }
+    return {ERANGE, {}};
+}
+
+} // namespace
+
+bool TagAttribute::isUnsupportedError(int errorCode)
+{
+    return errorCode == ENOTSUP || errorCode == EOPNOTSUPP;
+}
+
+TagAttribute::ReadResult TagAttribute::read(const QString &path)
+{
+    const RawRead raw = readRaw(QFile::encodeName(path), name.toUtf8());
+    if (raw.errorCode == ENODATA)
+        return {};
+    if (isUnsupportedError(raw.errorCode))
+        return {Status::Unsupported, {}, raw.errorCode};
+    if (raw.errorCode != 0)
+        return {Status::Unreadable, {}, raw.errorCode};
+    if (raw.bytes.isEmpty())
+        return {};
+    auto entries = decode(raw.bytes);
+    if (!entries)
+        return {Status::Unreadable, {}, 0};
+    return {Status::Ok, *entries, 0};
+}
+
+int TagAttribute::write(const QString &path, const QStringList &entries)
+{
+    const auto bytes = encode(entries);
+    if (!bytes)
+        return EINVAL;
+    if (::setxattr(QFile::encodeName(path).constData(), name.toUtf8().constData(), bytes->constData(),
+                   size_t(bytes->size()), 0) != 0)
+        return errno;
+    return 0;
+}
+
+int TagAttribute::remove(const QString &path)
+{
+    if (::removexattr(QFile::encodeName(path).constData(), name.toUtf8().constData()) == 0)
+        return 0;
+    return errno == ENODATA ? 0 : errno;
+}
+
+std::optional<QByteArray> TagAttribute::encode(const QStringList &entries)
+{
+    return PropertyList::serialize(QVariant(entries), PropertyList::Format::Binary);
+}
+
+std::optional<QStringList> TagAttribute::decode(const QByteArray &bytes)
+{
+    const auto root = PropertyList::parseStrict(bytes);
+    if (!root || root->typeId() != QMetaType::QVariantList)
+        return std::nullopt;
+    QStringList entries;
+    for (const QVariant &element : root->toList()) {
+        if (element.typeId() != QMetaType::QString)
+            return std::nullopt;
+        entries.append(element.toString());
+    }
+    return entries;
+}
