@@ -1,0 +1,50 @@
+#include "fileops/Containment.h"
+
+#include "fileops/UniqueFd.h"
+
+#include <QDir>
+#include <QFile>
+#include <fcntl.h>
+
+bool Containment::isSameOrInside(const QString &path, const QString &folder)
+{
+    const QString cleanPath = QDir::cleanPath(path);
+    const QString cleanFolder = QDir::cleanPath(folder);
+    if (cleanPath == cleanFolder)
+        return true;
+    const QString prefix = cleanFolder.endsWith(QLatin1Char('/')) ? cleanFolder : cleanFolder + QLatin1Char('/');
+    return cleanPath.startsWith(prefix);
+}
+
+bool Containment::folderIsItemOrInside(int dirFd, dev_t itemDevice, ino_t itemInode)
+{
+    UniqueFd current(::fcntl(dirFd, F_DUPFD_CLOEXEC, 0));
+    // The depth is bounded so that a broken file system cannot keep us walking forever.
+    for (int depth = 0; current.isValid() && depth < 4096; ++depth) {
+        struct stat here;
+        if (::fstat(current.get(), &here) != 0)
+            return false;
+        if (here.st_dev == itemDevice && here.st_ino == itemInode)
+            return true;
+        UniqueFd parent(::openat(current.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        struct stat above;
+        if (!parent.isValid() || ::fstat(parent.get(), &above) != 0)
+            return false;
+        if (above.st_dev == here.st_dev && above.st_ino == here.st_ino)
+            return false; // reached the root
+        current = std::move(parent);
+    }
+    return false;
+}
+
+bool Containment::wouldContainItself(const QString &itemPath, const QString &destinationFolder)
+{
+    struct stat item;
+    if (::lstat(QFile::encodeName(itemPath).constData(), &item) != 0 || !S_ISDIR(item.st_mode))
+        return false;
+    if (isSameOrInside(destinationFolder, itemPath))
+        return true;
+    UniqueFd folder(::open(QFile::encodeName(destinationFolder).constData(),
+                           O_PATH | O_DIRECTORY | O_CLOEXEC));
+    return folder.isValid() && folderIsItemOrInside(folder.get(), item.st_dev, item.st_ino);
+}

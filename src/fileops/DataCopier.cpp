@@ -1,0 +1,405 @@
+#include "fileops/DataCopier.h"
+
+#include "fileops/Containment.h"
+#include "fileops/UniqueFd.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+namespace {
+
+QString childPath(const QString &folder, const char *name)
+{
+    return folder + QLatin1Char('/') + QFile::decodeName(name);
+}
+
+bool sameFile(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The permission bits a copy keeps. Set-user-ID and set-group-ID survive only where the copy
+// has the source's owner or group, which is the case when nobody else's ownership is involved.
+mode_t keptMode(const struct stat &info)
+{
+    mode_t mode = info.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO | S_ISVTX);
+    if ((info.st_mode & S_ISUID) && info.st_uid == ::geteuid())
+        mode |= S_ISUID;
+    if ((info.st_mode & S_ISGID) && info.st_gid == ::getegid())
+        mode |= S_ISGID;
+    return mode;
+}
+
+bool unsupportedAttributes(int error)
+{
+    return error == ENOTSUP || error == EOPNOTSUPP;
+}
+
+// copy_file_range cannot serve this pair of files: fall back to read and write.
+bool rangeCopyUnavailable(int error)
+{
+    return error == EXDEV || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP
+        || error == EBADF || error == ETXTBSY;
+}
+
+} // namespace
+
+DataCopier::DataCopier() = default;
+
+DataCopier::DataCopier(Options options) : m_options(std::move(options)) {}
+
+FileError DataCopier::copy(const QString &source, const QString &destination)
+{
+    m_createdDestination = false;
+    m_destinationLacksAttributes = false;
+    m_copied.clear();
+    m_topFolder = {0, 0};
+    if (cancelled())
+        return FileError::cancelled();
+
+    const QFileInfo sourceInfo(source), destinationInfo(destination);
+    const QByteArray sourceName = QFile::encodeName(sourceInfo.fileName());
+    const QByteArray destinationName = QFile::encodeName(destinationInfo.fileName());
+    if (sourceName.isEmpty() || destinationName.isEmpty())
+        return FileError::system(EINVAL, source);
+
+    UniqueFd sourceParent(::open(QFile::encodeName(sourceInfo.absolutePath()).constData(),
+                                 O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!sourceParent.isValid())
+        return errno == ENOENT ? FileError::noSuchFile(source) : FileError::system(errno, source);
+    UniqueFd destinationParent(::open(QFile::encodeName(destinationInfo.absolutePath()).constData(),
+                                      O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!destinationParent.isValid())
+        return FileError::system(errno, destinationInfo.absolutePath());
+
+    struct stat info;
+    if (::fstatat(sourceParent.get(), sourceName.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? FileError::noSuchFile(source) : FileError::system(errno, source);
+    if (S_ISDIR(info.st_mode)
+        && Containment::folderIsItemOrInside(destinationParent.get(), info.st_dev, info.st_ino))
+        return FileError::intoItself(source);
+
+    const Place from{sourceParent.get(), sourceName.constData(), source};
+    const Place to{destinationParent.get(), destinationName.constData(), destination};
+    return copyEntry(from, info, to, true);
+}
+
+FileError DataCopier::copyEntry(const Place &from, const struct stat &info, const Place &to,
+                                bool topLevel)
+{
+    if (cancelled())
+        return FileError::cancelled();
+    if (S_ISREG(info.st_mode))
+        return copyFile(from, info, to, topLevel);
+    if (S_ISDIR(info.st_mode))
+        return copyFolder(from, info, to, topLevel);
+    if (S_ISLNK(info.st_mode))
+        return copyLink(from, info, to, topLevel);
+    return FileError::specialFile(from.path);
+}
+
+FileError DataCopier::copyFile(const Place &from, const struct stat &info, const Place &to,
+                               bool topLevel)
+{
+    // O_NONBLOCK: should the entry have become a FIFO since it was listed, opening it must not
+    // wait for a writer; the type check below then refuses it.
+    UniqueFd in(::openat(from.dirFd, from.name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!in.isValid())
+        return errno == ENOENT ? FileError::noSuchFile(from.path)
+             : errno == ELOOP  ? FileError::changed(from.path)
+                               : FileError::system(errno, from.path);
+    struct stat opened;
+    if (::fstat(in.get(), &opened) != 0)
+        return FileError::system(errno, from.path);
+    if (!S_ISREG(opened.st_mode) || !sameFile(opened, info))
+        return FileError::changed(from.path);
+
+    UniqueFd out(::openat(to.dirFd, to.name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          S_IRUSR | S_IWUSR));
+    if (!out.isValid())
+        return FileError::system(errno, to.path);
+    if (topLevel)
+        m_createdDestination = true;
+
+    FileError error = copyContents(in.get(), out.get(), opened, from.path, to.path);
+    if (!error)
+        error = applyTimesAndMode(out.get(), opened, to.path, in.get());
+    if (out.close() != 0 && !error)
+        error = FileError::system(errno, to.path);
+    if (!error)
+        record(opened);
+    return error;
+}
+
+FileError DataCopier::copyContents(int in, int out, const struct stat &info,
+                                   const QString &sourcePath, const QString &targetPath)
+{
+    if (info.st_size == 0)
+        return {};
+    if (::ioctl(out, FICLONE, in) == 0)
+        return {};
+
+    const bool sparse = off_t(info.st_blocks) * 512 < info.st_size;
+    if (!sparse)
+        return copyRange(in, out, 0, -1, sourcePath, targetPath);
+
+    // Copy only the data segments; the holes between them stay holes, and the final size is set
+    // explicitly so that a trailing hole keeps its length.
+    off_t offset = 0;
+    while (offset < info.st_size) {
+        const off_t data = ::lseek(in, offset, SEEK_DATA);
+        if (data < 0) {
+            if (errno == ENXIO)
+                break; // only a hole remains
+            return copyRange(in, out, offset, -1, sourcePath, targetPath);
+        }
+        off_t hole = ::lseek(in, data, SEEK_HOLE);
+        if (hole < 0)
+            return FileError::system(errno, sourcePath);
+        if (FileError error = copyRange(in, out, data, hole, sourcePath, targetPath))
+            return error;
+        offset = hole;
+    }
+    if (::ftruncate(out, info.st_size) != 0)
+        return FileError::system(errno, targetPath);
+    return {};
+}
+
+// Copies [from, to) of in to the same offsets of out; to < 0 means up to the end of the file.
+FileError DataCopier::copyRange(int in, int out, off_t from, off_t to, const QString &sourcePath,
+                                const QString &targetPath)
+{
+    off_t offset = from;
+    while (to < 0 || offset < to) {
+        if (cancelled())
+            return FileError::cancelled();
+        const size_t wanted = to < 0 ? chunkSize : size_t(std::min<off_t>(chunkSize, to - offset));
+        loff_t inOffset = offset, outOffset = offset;
+        const ssize_t copied = ::copy_file_range(in, &inOffset, out, &outOffset, wanted, 0);
+        if (copied < 0) {
+            if (errno == EINTR)
+                continue;
+            if (rangeCopyUnavailable(errno))
+                return copyRangeByReadWrite(in, out, offset, to, sourcePath, targetPath);
+            return FileError::system(errno, errno == ENOSPC || errno == EDQUOT ? targetPath : sourcePath);
+        }
+        if (copied == 0)
+            break; // end of the source
+        offset += copied;
+    }
+    return {};
+}
+
+FileError DataCopier::copyRangeByReadWrite(int in, int out, off_t offset, off_t to,
+                                           const QString &sourcePath, const QString &targetPath)
+{
+    if (m_buffer.size() != chunkSize)
+        m_buffer.resize(chunkSize);
+    while (to < 0 || offset < to) {
+        if (cancelled())
+            return FileError::cancelled();
+        const size_t wanted = to < 0 ? chunkSize : size_t(std::min<off_t>(chunkSize, to - offset));
+        const ssize_t got = ::pread(in, m_buffer.data(), wanted, offset);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return FileError::system(errno, sourcePath);
+        }
+        if (got == 0)
+            break;
+        ssize_t written = 0;
+        while (written < got) {
+            const ssize_t n = ::pwrite(out, m_buffer.data() + written, size_t(got - written), offset + written);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) // a write that writes nothing is a full disk, never a success
+                return FileError::system(n < 0 ? errno : ENOSPC, targetPath);
+            written += n;
+        }
+        offset += got;
+    }
+    return {};
+}
+
+FileError DataCopier::applyTimesAndMode(int out, const struct stat &info, const QString &targetPath,
+                                        int in)
+{
+    const struct timespec times[2] = {info.st_atim, info.st_mtim};
+    if (::futimens(out, times) != 0)
+        return FileError::system(errno, targetPath);
+    if (FileError error = copyExtendedAttributes(in, out, targetPath))
+        return error;
+    if (::fchmod(out, keptMode(info)) != 0)
+        return FileError::system(errno, targetPath);
+    return {};
+}
+
+// Copies the user.* attributes (tags live there). Other name spaces belong to the system or
+// need privileges and are not the user's data. A destination file system without user
+// attributes cannot keep them; that is not a failure of the copy.
+FileError DataCopier::copyExtendedAttributes(int in, int out, const QString &targetPath)
+{
+    if (m_destinationLacksAttributes)
+        return {};
+    QByteArray names;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const ssize_t size = ::flistxattr(in, nullptr, 0);
+        if (size <= 0)
+            return {}; // none, or the source file system has none
+        names.resize(size);
+        const ssize_t got = ::flistxattr(in, names.data(), size_t(names.size()));
+        if (got >= 0) {
+            names.truncate(got);
+            break;
+        }
+        if (errno != ERANGE)
+            return {};
+        names.clear();
+    }
+    QByteArray value;
+    for (const QByteArray &name : names.split('\0')) {
+        if (!name.startsWith("user."))
+            continue;
+        ssize_t size = ::fgetxattr(in, name.constData(), nullptr, 0);
+        if (size < 0)
+            continue; // removed meanwhile
+        value.resize(size);
+        size = size ? ::fgetxattr(in, name.constData(), value.data(), size_t(value.size())) : 0;
+        if (size < 0)
+            continue;
+        if (::fsetxattr(out, name.constData(), value.constData(), size_t(size), 0) != 0) {
+            if (unsupportedAttributes(errno)) {
+                m_destinationLacksAttributes = true;
+                return {};
+            }
+            return FileError::system(errno, targetPath);
+        }
+    }
+    return {};
+}
+
+FileError DataCopier::copyLink(const Place &from, const struct stat &info, const Place &to,
+                               bool topLevel)
+{
+    QByteArray target(qsizetype(info.st_size > 0 ? info.st_size + 1 : 256), '\0');
+    for (;;) {
+        const ssize_t length = ::readlinkat(from.dirFd, from.name, target.data(), size_t(target.size()));
+        if (length < 0)
+            return errno == ENOENT ? FileError::noSuchFile(from.path)
+                 : errno == EINVAL ? FileError::changed(from.path)
+                                   : FileError::system(errno, from.path);
+        if (length < target.size()) {
+            target.truncate(length);
+            break;
+        }
+        if (target.size() > 1024 * 1024)
+            return FileError::system(ENAMETOOLONG, from.path);
+        target.resize(target.size() * 2);
+    }
+    if (::symlinkat(target.constData(), to.dirFd, to.name) != 0)
+        return FileError::system(errno, to.path);
+    if (topLevel)
+        m_createdDestination = true;
+    const struct timespec times[2] = {info.st_atim, info.st_mtim};
+    if (::utimensat(to.dirFd, to.name, times, AT_SYMLINK_NOFOLLOW) != 0)
+        return FileError::system(errno, to.path);
+    record(info);
+    return {};
+}
+
+FileError DataCopier::copyFolder(const Place &from, const struct stat &info, const Place &to,
+                                 bool topLevel)
+{
+    UniqueFd source(::openat(from.dirFd, from.name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!source.isValid())
+        return errno == ENOENT ? FileError::noSuchFile(from.path)
+             : errno == ELOOP || errno == ENOTDIR ? FileError::changed(from.path)
+                                                  : FileError::system(errno, from.path);
+    struct stat opened;
+    if (::fstat(source.get(), &opened) != 0)
+        return FileError::system(errno, from.path);
+    if (!sameFile(opened, info))
+        return FileError::changed(from.path);
+
+    if (::mkdirat(to.dirFd, to.name, S_IRWXU) != 0)
+        return FileError::system(errno, to.path);
+    if (topLevel)
+        m_createdDestination = true;
+    UniqueFd target(::openat(to.dirFd, to.name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!target.isValid())
+        return FileError::system(errno, to.path);
+    if (topLevel) {
+        struct stat created;
+        if (::fstat(target.get(), &created) != 0)
+            return FileError::system(errno, to.path);
+        m_topFolder = {created.st_dev, created.st_ino};
+    }
+
+    if (FileError error = copyFolderEntries(source.get(), from, target.get(), to))
+        return error;
+    // Only now, so that the copied folder keeps the source's modification time and a read-only
+    // folder is opened up only after its entries are in.
+    if (FileError error = applyTimesAndMode(target.get(), opened, to.path, source.get()))
+        return error;
+    if (target.close() != 0)
+        return FileError::system(errno, to.path);
+    record(opened);
+    return {};
+}
+
+FileError DataCopier::copyFolderEntries(int sourceFd, const Place &from, int targetFd, const Place &to)
+{
+    const int listingFd = ::fcntl(sourceFd, F_DUPFD_CLOEXEC, 0);
+    if (listingFd < 0)
+        return FileError::system(errno, from.path);
+    DIR *listing = ::fdopendir(listingFd);
+    if (!listing) {
+        const int error = errno;
+        ::close(listingFd);
+        return FileError::system(error, from.path);
+    }
+    struct DirCloser { DIR *dir; ~DirCloser() { ::closedir(dir); } } closer{listing};
+
+    for (;;) {
+        errno = 0;
+        const struct dirent *entry = ::readdir(listing);
+        if (!entry) {
+            if (errno != 0)
+                return FileError::system(errno, from.path);
+            return {};
+        }
+        const char *name = entry->d_name;
+        if ((name[0] == '.' && name[1] == '\0') || (name[0] == '.' && name[1] == '.' && name[2] == '\0'))
+            continue;
+        if (cancelled())
+            return FileError::cancelled();
+        struct stat info;
+        const QString entryPath = childPath(from.path, name);
+        if (::fstatat(sourceFd, name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno == ENOENT)
+                return FileError::changed(entryPath);
+            return FileError::system(errno, entryPath);
+        }
+        // The copy's own top folder showing up inside the source would mean copying into
+        // itself; the entry point refuses that, this guards against a folder moved in meanwhile.
+        if (FileId{info.st_dev, info.st_ino} == m_topFolder)
+            return FileError::intoItself(entryPath);
+        const Place childFrom{sourceFd, name, entryPath};
+        const Place childTo{targetFd, name, childPath(to.path, name)};
+        if (FileError error = copyEntry(childFrom, info, childTo, false))
+            return error;
+    }
+}
+
+void DataCopier::record(const struct stat &info)
+{
+    if (m_options.recordCopiedEntries)
+        m_copied[FileId{info.st_dev, info.st_ino}] = EntryStamp{info.st_mtim, info.st_size};
+}

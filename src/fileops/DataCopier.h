@@ -1,0 +1,98 @@
+#pragma once
+
+#include "fileops/FileError.h"
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <sys/stat.h>
+#include <unordered_map>
+#include <vector>
+
+// Copies one item (a file, a symbolic link or a folder with everything in it) to a new path,
+// the way coreutils' cp -a does, without ever replacing anything:
+// - the source is opened without following links and checked to be the entry that was listed;
+// - every new entry is created exclusively (O_EXCL, mkdirat, symlinkat) through the folder's
+//   descriptor with a restrictive mode, and opened up at the end;
+// - file data is cloned (FICLONE) where the file system can, else copied with copy_file_range in
+//   chunks of 1 MiB, else with read and write; holes stay holes;
+// - times, then user.* extended attributes, then the mode are applied last;
+// - symbolic links are recreated, never followed; sockets, FIFOs and devices are refused;
+// - every call is checked, the close of a written file included.
+// The cancel check runs before every folder entry and every chunk. A copy that fails or is
+// cancelled leaves what it wrote; createdDestination() tells the caller whether the destination
+// item is this copy's own (and so may be removed).
+// Not thread-safe: one copier per worker.
+class DataCopier
+{
+public:
+    using CancelCheck = std::function<bool()>;
+
+    struct Options
+    {
+        CancelCheck isCancelled;
+        // Remember every source entry copied, so that a move can later remove exactly those.
+        bool recordCopiedEntries = false;
+    };
+
+    // What a copied source entry looked like when it was copied.
+    struct EntryStamp
+    {
+        struct timespec modified;
+        off_t size;
+    };
+    struct FileId
+    {
+        dev_t device;
+        ino_t inode;
+        bool operator==(const FileId &other) const = default;
+    };
+    struct FileIdHash
+    {
+        size_t operator()(const FileId &id) const { return std::hash<ino_t>()(id.inode) ^ (size_t(id.device) << 1); }
+    };
+    using CopiedEntries = std::unordered_map<FileId, EntryStamp, FileIdHash>;
+
+    static constexpr size_t chunkSize = 1024 * 1024;
+
+    DataCopier();
+    explicit DataCopier(Options options);
+
+    // source: the item to copy; destination: the full path of the copy, which must not exist.
+    FileError copy(const QString &source, const QString &destination);
+
+    bool createdDestination() const { return m_createdDestination; }
+    const CopiedEntries &copiedEntries() const { return m_copied; }
+
+private:
+    struct Place
+    {
+        int dirFd;
+        const char *name;
+        QString path; // for messages only
+    };
+
+    FileError copyEntry(const Place &from, const struct stat &info, const Place &to, bool topLevel);
+    FileError copyFile(const Place &from, const struct stat &info, const Place &to, bool topLevel);
+    FileError copyFolder(const Place &from, const struct stat &info, const Place &to, bool topLevel);
+    FileError copyFolderEntries(int sourceFd, const Place &from, int targetFd, const Place &to);
+    FileError copyLink(const Place &from, const struct stat &info, const Place &to, bool topLevel);
+    FileError copyContents(int in, int out, const struct stat &info, const QString &sourcePath,
+                           const QString &targetPath);
+    FileError copyRange(int in, int out, off_t from, off_t to, const QString &sourcePath,
+                        const QString &targetPath);
+    FileError copyRangeByReadWrite(int in, int out, off_t offset, off_t to,
+                                   const QString &sourcePath, const QString &targetPath);
+    FileError copyExtendedAttributes(int in, int out, const QString &targetPath);
+    FileError applyTimesAndMode(int out, const struct stat &info, const QString &targetPath,
+                                int in);
+    void record(const struct stat &info);
+    bool cancelled() const { return m_options.isCancelled && m_options.isCancelled(); }
+
+    Options m_options;
+    bool m_createdDestination = false;
+    bool m_destinationLacksAttributes = false;
+    FileId m_topFolder{0, 0};
+    CopiedEntries m_copied;
+    std::vector<char> m_buffer;
+};

@@ -1,0 +1,79 @@
+#include "fileops/FileError.h"
+
+#include "platform/L10n.h"
+
+#include <QFileInfo>
+#include <cstring>
+
+namespace {
+
+QString nameOf(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    return name.isEmpty() ? path : name;
+}
+
+} // namespace
+
+FileError FileError::system(int errorNumber, const QString &path)
+{
+    return FileError(Kind::system, errorNumber, path);
+}
+
+FileError FileError::cancelled()
+{
+    return FileError(Kind::cancelled, 0, {});
+}
+
+FileError FileError::noSuchFile(const QString &path)
+{
+    return FileError(Kind::noSuchFile, ENOENT, path);
+}
+
+FileError FileError::specialFile(const QString &path)
+{
+    return FileError(Kind::specialFile, 0, path);
+}
+
+FileError FileError::changed(const QString &path)
+{
+    return FileError(Kind::changed, 0, path);
+}
+
+FileError FileError::intoItself(const QString &path)
+{
+    return FileError(Kind::intoItself, 0, path);
+}
+
+QString FileError::localizedDescription() const
+{
+    switch (m_kind) {
+    case Kind::none:
+        return {};
+    case Kind::system:
+        return L10n::format(QStringLiteral("fileOp.error.systemFormat"),
+                            {nameOf(m_path), QString::fromLocal8Bit(std::strerror(m_code))});
+    case Kind::cancelled:
+        return L10n::text(QStringLiteral("fileOp.error.cancelled"));
+    case Kind::noSuchFile:
+        return L10n::format(QStringLiteral("fileOp.error.noSuchFileFormat"), {nameOf(m_path)});
+    case Kind::specialFile:
+        return L10n::format(QStringLiteral("fileOp.error.specialFileFormat"), {nameOf(m_path)});
+    case Kind::changed:
+        return L10n::format(QStringLiteral("fileOp.error.changedFormat"), {nameOf(m_path)});
+    case Kind::intoItself:
+        return L10n::format(QStringLiteral("fileOp.error.intoItselfFormat"), {nameOf(m_path)});
+    }
+    return {};
+}
+
+QString FileError::description() const
+{
+    // Diagnostics carry the kind and code, never file contents; the name is what the user sees
+    // in the failure row as well.
+    static const char *const kindNames[] = {"none", "system", "cancelled", "noSuchFile",
+                                            "specialFile", "changed", "intoItself"};
+    return QStringLiteral("%1 (%2, code %3)")
+        .arg(localizedDescription(), QLatin1String(kindNames[int(m_kind)]))
+        .arg(m_code);
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+// The outcome of one file-system step of a copy, move, merge or removal: none (success), a
+// system error (errno) at a path, or one of the refusals this code makes itself.
+class FileError
+{
+public:
+    enum class Kind {
+        none,
+        system,       // errno in code()
+        cancelled,    // the user cancelled the operation
+        noSuchFile,   // the source is gone
+        specialFile,  // sockets, FIFOs and devices are never copied
+        changed,      // the source was replaced or changed while it was being copied
+        intoItself,   // a folder cannot be copied or moved into itself or a descendant
+    };
+
+    FileError() = default;
+
+    static FileError system(int errorNumber, const QString &path);
+    static FileError cancelled();
+    static FileError noSuchFile(const QString &path);
+    static FileError specialFile(const QString &path);
+    static FileError changed(const QString &path);
+    static FileError intoItself(const QString &path);
+
+    bool isError() const { return m_kind != Kind::none; }
+    explicit operator bool() const { return isError(); }
+    bool isCancelled() const { return m_kind == Kind::cancelled; }
+    Kind kind() const { return m_kind; }
+    int code() const { return m_code; }
+    QString path() const { return m_path; }
+
+    // The text shown to the user in failure rows (localised where the text is ours).
+    QString localizedDescription() const;
+    // The full form for diagnostics: kind, code and the description.
+    QString description() const;
+
+private:
+    FileError(Kind kind, int code, const QString &path) : m_kind(kind), m_code(code), m_path(path) {}
+
+    Kind m_kind = Kind::none;
+    int m_code = 0;
+    QString m_path;
+};

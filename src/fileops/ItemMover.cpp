@@ -1,0 +1,65 @@
+#include "fileops/ItemMover.h"
+
+#include "fileops/Containment.h"
+#include "fileops/ItemRemover.h"
+#include "fileops/UniqueFd.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <stdio.h>
+#include <unistd.h>
+
+ItemMover::ItemMover(DataCopier::CancelCheck isCancelled) : m_isCancelled(std::move(isCancelled)) {}
+
+FileError ItemMover::move(const QString &source, const QString &destination)
+{
+    m_destinationComplete = false;
+    m_copiedAcrossVolumes = false;
+    if (m_isCancelled && m_isCancelled())
+        return FileError::cancelled();
+    const QByteArray from = QFile::encodeName(source);
+    struct stat info;
+    if (::lstat(from.constData(), &info) != 0)
+        return errno == ENOENT ? FileError::noSuchFile(source) : FileError::system(errno, source);
+    if (Containment::wouldContainItself(source, QFileInfo(destination).absolutePath()))
+        return FileError::intoItself(source);
+
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, QFile::encodeName(destination).constData(),
+                    RENAME_NOREPLACE) == 0)
+        return {};
+    // EXDEV: another volume. EINVAL here (a move into itself was excluded above) means the file
+    // system cannot rename without replacing; copying is the safe way for both.
+    if (errno == EXDEV || errno == EINVAL)
+        return moveByCopy(source, destination);
+    return FileError::system(errno, errno == EEXIST ? destination : source);
+}
+
+FileError ItemMover::moveByCopy(const QString &source, const QString &destination)
+{
+    m_copiedAcrossVolumes = true;
+    DataCopier copier({m_isCancelled, true});
+    if (FileError error = copier.copy(source, destination)) {
+        if (copier.createdDestination())
+            ItemRemover::removeTree(destination); // only our own partial copy; errors ignored
+        return error;
+    }
+    // The source goes only after the copy is on the disk.
+    UniqueFd folder(::open(QFile::encodeName(QFileInfo(destination).absolutePath()).constData(),
+                           O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.isValid() || ::syncfs(folder.get()) != 0) {
+        const FileError error = FileError::system(errno, destination);
+        ItemRemover::removeTree(destination); // the source is untouched and complete
+        return error;
+    }
+    if (m_isCancelled && m_isCancelled()) {
+        ItemRemover::removeTree(destination);
+        return FileError::cancelled();
+    }
+    if (FileError error = ItemRemover::removeCopiedSource(source, copier.copiedEntries())) {
+        m_destinationComplete = true;
+        return error;
+    }
+    return {};
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "fileops/DataCopier.h"
+#include "fileops/FileError.h"
+
+#include <QString>
+
+// Moves one item to a new path without ever replacing anything: a rename with
+// renameat2(RENAME_NOREPLACE) on one volume; across volumes (EXDEV) a data copy, flushed to the
+// disk, after which exactly the copied source entries are removed. A failed or cancelled copy
+// removes its partial destination and leaves the source as it was.
+class ItemMover
+{
+public:
+    explicit ItemMover(DataCopier::CancelCheck isCancelled = {});
+
+    // destination: the full path the item gets; it must not exist.
+    FileError move(const QString &source, const QString &destination);
+
+    // After an error: the item is complete at the destination (the copy succeeded and was
+    // flushed) and only the removal of the source failed, so the destination must be kept.
+    bool destinationComplete() const { return m_destinationComplete; }
+    // Whether the last move copied data across volumes.
+    bool copiedAcrossVolumes() const { return m_copiedAcrossVolumes; }
+
+private:
+    FileError moveByCopy(const QString &source, const QString &destination);
+
+    DataCopier::CancelCheck m_isCancelled;
+    bool m_destinationComplete = false;
+    bool m_copiedAcrossVolumes = false;
+};

@@ -1,0 +1,127 @@
+#include "fileops/ItemRemover.h"
+
+#include "fileops/UniqueFd.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
+
+struct ItemRemover::Walk
+{
+    const DataCopier::CopiedEntries *copied = nullptr; // null: remove everything
+    FileError firstKept;                              // an entry left because it changed
+
+    bool mayRemove(const struct stat &info, const QString &path)
+    {
+        if (!copied)
+            return true;
+        const auto found = copied->find(DataCopier::FileId{info.st_dev, info.st_ino});
+        bool unchanged = found != copied->end();
+        // A folder's own time changes as its entries go; emptiness decides for folders.
+        if (unchanged && !S_ISDIR(info.st_mode))
+            unchanged = found->second.size == info.st_size
+                && found->second.modified.tv_sec == info.st_mtim.tv_sec
+                && found->second.modified.tv_nsec == info.st_mtim.tv_nsec;
+        if (!unchanged && !firstKept)
+            firstKept = FileError::changed(path);
+        return unchanged;
+    }
+};
+
+namespace {
+
+std::vector<QByteArray> entryNames(int dirFd, int *error)
+{
+    std::vector<QByteArray> names;
+    *error = 0;
+    const int listingFd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR *listing = listingFd >= 0 ? ::fdopendir(listingFd) : nullptr;
+    if (!listing) {
+        *error = errno;
+        if (listingFd >= 0)
+            ::close(listingFd);
+        return names;
+    }
+    for (;;) {
+        errno = 0;
+        const struct dirent *entry = ::readdir(listing);
+        if (!entry) {
+            *error = errno;
+            break;
+        }
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    ::closedir(listing);
+    return names;
+}
+
+} // namespace
+
+FileError ItemRemover::removeTree(const QString &path)
+{
+    Walk walk;
+    const QFileInfo info(path);
+    UniqueFd parent(::open(QFile::encodeName(info.absolutePath()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!parent.isValid())
+        return FileError::system(errno, path);
+    return removeEntry(walk, parent.get(), QFile::encodeName(info.fileName()).constData(), path);
+}
+
+FileError ItemRemover::removeCopiedSource(const QString &path, const DataCopier::CopiedEntries &copied)
+{
+    Walk walk;
+    walk.copied = &copied;
+    const QFileInfo info(path);
+    UniqueFd parent(::open(QFile::encodeName(info.absolutePath()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!parent.isValid())
+        return FileError::system(errno, path);
+    if (FileError error = removeEntry(walk, parent.get(), QFile::encodeName(info.fileName()).constData(), path))
+        return walk.firstKept ? walk.firstKept : error;
+    return walk.firstKept;
+}
+
+FileError ItemRemover::removeEntry(Walk &walk, int dirFd, const char *name, const QString &path)
+{
+    struct stat info;
+    if (::fstatat(dirFd, name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return FileError::system(errno, path);
+    if (!walk.mayRemove(info, path))
+        return {};
+    if (!S_ISDIR(info.st_mode)) {
+        if (::unlinkat(dirFd, name, 0) != 0)
+            return FileError::system(errno, path);
+        return {};
+    }
+    UniqueFd folder(::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!folder.isValid())
+        return FileError::system(errno, path);
+    struct stat opened;
+    if (::fstat(folder.get(), &opened) != 0 || opened.st_dev != info.st_dev || opened.st_ino != info.st_ino)
+        return FileError::changed(path);
+    int listError = 0;
+    const std::vector<QByteArray> names = entryNames(folder.get(), &listError);
+    if (listError)
+        return FileError::system(listError, path);
+    FileError firstError;
+    for (const QByteArray &child : names) {
+        FileError error = removeEntry(walk, folder.get(), child.constData(),
+                                      path + QLatin1Char('/') + QFile::decodeName(child));
+        if (error && !firstError)
+            firstError = error;
+    }
+    folder.reset();
+    if (firstError)
+        return firstError;
+    if (::unlinkat(dirFd, name, AT_REMOVEDIR) != 0) {
+        // A folder that still holds entries we kept on purpose is not an extra failure.
+        if ((errno == ENOTEMPTY || errno == EEXIST) && walk.firstKept)
+            return {};
+        return FileError::system(errno, path);
+    }
+    return {};
+}

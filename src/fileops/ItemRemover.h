@@ -1,0 +1,25 @@
+#pragma once
+
+#include "fileops/DataCopier.h"
+#include "fileops/FileError.h"
+
+#include <QString>
+
+// Removes items for good, never following symbolic links.
+class ItemRemover
+{
+public:
+    // Removes the item at path and, for a folder, everything in it. Used only for what an
+    // operation created itself (a partial copy, a temporary item).
+    static FileError removeTree(const QString &path);
+
+    // The source half of a move across volumes: removes only the entries that the data copy
+    // copied and that have not changed since (same inode, size and modification time); a folder
+    // only once it is empty. Anything added or changed meanwhile stays, and the result is then an
+    // error: the item exists at both places, the copy being complete.
+    static FileError removeCopiedSource(const QString &path, const DataCopier::CopiedEntries &copied);
+
+private:
+    struct Walk;
+    static FileError removeEntry(Walk &walk, int dirFd, const char *name, const QString &path);
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QList>
+#include <QUrl>
+
+// One name collision of a copy or move: sourceURL would go to destinationURL (the destination
+// folder plus the source's name), where something already exists.
+struct ConflictInfo
+{
+    QUrl sourceURL;
+    QUrl destinationURL;
+    bool isDirectory = false; // the source is a folder (a link is not a folder here)
+
+    bool operator==(const ConflictInfo &other) const = default;
+};
+
+// The answer for one conflict; the raw values are stored nowhere but kept in this order.
+enum class ConflictResolution { cancel = 0, replace = 1, keepBoth = 2, merge = 3 };
+
+// Free names and the conflict scan before a copy or move.
+class NameConflicts
+{
+public:
+    // The wanted URL when nothing occupies its path (a dangling link occupies it too), else the
+    // first free "base N.ext" (or "base N") in the same folder for N = 1, 2, 3, ...
+    static QUrl uniqueDestinationURL(const QUrl &url);
+    // The free name for the counter n (n >= 1), without looking at the disk.
+    static QString numberedName(const QString &name, int n);
+
+    // One ConflictInfo per source whose name already exists in destinationFolder, in source
+    // order. A source that lies in destinationFolder collides with itself.
+    static QList<ConflictInfo> findConflicts(const QList<QUrl> &urls, const QUrl &destinationFolder);
+
+    // Whether anything (also a dangling link) exists at path.
+    static bool occupied(const QString &path);
+};

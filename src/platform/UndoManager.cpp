@@ -1,0 +1,161 @@
+#include "platform/UndoManager.h"
+
+UndoManager::UndoManager(QObject *parent) : QObject(parent) {}
+
+std::deque<UndoManager::Group> &UndoManager::listForRegistration()
+{
+    return m_state == State::undoing ? m_redo : m_undo;
+}
+
+void UndoManager::registerUndo(QObject *target, std::function<void()> fn)
+{
+    if (!fn)
+        return;
+    if (m_state == State::normal)
+        m_redo.clear();
+    if (m_hasOpen) {
+        m_open.actions.push_back({target, std::move(fn)});
+    } else {
+        auto &list = listForRegistration();
+        list.push_back(Group{{Action{target, std::move(fn)}}, {}});
+        trim(list);
+    }
+    emit changed();
+}
+
+void UndoManager::setActionName(const QString &name)
+{
+    if (m_hasOpen) {
+        m_open.name = name;
+    } else {
+        auto &list = listForRegistration();
+        if (list.empty())
+            return;
+        list.back().name = name;
+    }
+    emit changed();
+}
+
+void UndoManager::beginUndoGrouping()
+{
+    if (m_groupingLevel++ == 0 && m_state == State::normal) {
+        m_open = Group{};
+        m_hasOpen = true;
+    }
+}
+
+void UndoManager::endUndoGrouping()
+{
+    if (m_groupingLevel == 0)
+        return;
+    if (--m_groupingLevel == 0 && m_state == State::normal)
+        closeOpenGroup();
+}
+
+void UndoManager::closeOpenGroup()
+{
+    if (!m_hasOpen)
+        return;
+    m_hasOpen = false;
+    Group group = std::move(m_open);
+    m_open = Group{};
+    if (group.actions.empty())
+        return;
+    auto &list = listForRegistration();
+    list.push_back(std::move(group));
+    trim(list);
+    emit changed();
+}
+
+void UndoManager::trim(std::deque<Group> &list)
+{
+    while (m_levels > 0 && int(list.size()) > m_levels)
+        list.pop_front();
+}
+
+bool UndoManager::canUndo() const
+{
+    return !m_undo.empty();
+}
+
+bool UndoManager::canRedo() const
+{
+    return !m_redo.empty();
+}
+
+QString UndoManager::undoActionName() const
+{
+    return m_undo.empty() ? QString() : m_undo.back().name;
+}
+
+QString UndoManager::redoActionName() const
+{
+    return m_redo.empty() ? QString() : m_redo.back().name;
+}
+
+void UndoManager::undo()
+{
+    if (m_groupingLevel > 0) {
+        m_groupingLevel = 0;
+        closeOpenGroup();
+    }
+    run(m_undo, State::undoing);
+}
+
+void UndoManager::redo()
+{
+    run(m_redo, State::redoing);
+}
+
+// Runs the newest group of from; what the actions register meanwhile becomes one group of the
+// opposite list, named as the actions name it.
+void UndoManager::run(std::deque<Group> &from, State state)
+{
+    if (from.empty() || m_state != State::normal)
+        return;
+    Group group = std::move(from.back());
+    from.pop_back();
+    m_state = state;
+    m_open = Group{};
+    m_hasOpen = true;
+    emit changed();
+    for (auto it = group.actions.rbegin(); it != group.actions.rend(); ++it) {
+        if (it->target)
+            it->fn();
+    }
+    m_hasOpen = false;
+    Group opposite = std::move(m_open);
+    m_open = Group{};
+    if (!opposite.actions.empty()) {
+        auto &list = state == State::undoing ? m_redo : m_undo;
+        list.push_back(std::move(opposite));
+        trim(list);
+    }
+    m_state = State::normal;
+    emit changed();
+}
+
+void UndoManager::setLevelsOfUndo(int levels)
+{
+    m_levels = qMax(0, levels);
+    trim(m_undo);
+    trim(m_redo);
+    emit changed();
+}
+
+void UndoManager::removeAllActions(QObject *target)
+{
+    for (auto *list : {&m_undo, &m_redo}) {
+        for (auto &group : *list)
+            std::erase_if(group.actions, [target](const Action &a) { return a.target == target; });
+        std::erase_if(*list, [](const Group &g) { return g.actions.empty(); });
+    }
+    emit changed();
+}
+
+void UndoManager::removeAllActions()
+{
+    m_undo.clear();
+    m_redo.clear();
+    emit changed();
+}

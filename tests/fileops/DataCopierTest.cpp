@@ -1,0 +1,215 @@
+#include "fileops/DataCopier.h"
+
+#include "FileTestUtil.h"
+#include "ScratchVolume.h"
+#include "support/TempTree.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+#include <QDir>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using namespace FileTestUtil;
+
+namespace {
+
+const QDateTime oldTime(QDate(2001, 2, 3), QTime(4, 5, 6, 789), QTimeZone::utc());
+
+TEST(DataCopierTest, CopyKeepsContentsModesTimesLinksAndUserAttributes)
+{
+    TempTree tree;
+    tree.file(QStringLiteral("src/a.txt"), "alpha", oldTime);
+    tree.file(QStringLiteral("src/.hidden"), "h");
+    tree.file(QStringLiteral("src/empty"), {});
+    writePattern(tree.path(QStringLiteral("src/exact")), DataCopier::chunkSize);
+    writePattern(tree.path(QStringLiteral("src/big")), 3 * DataCopier::chunkSize + 17);
+    tree.file(QStringLiteral("src/private"), "secret");
+    setMode(tree.path(QStringLiteral("src/private")), 0600);
+    tree.file(QStringLiteral("src/tool"), "#!/bin/sh\n");
+    setMode(tree.path(QStringLiteral("src/tool")), 0755);
+    tree.symlink(QStringLiteral("src/root"), QStringLiteral("/"));
+    tree.symlink(QStringLiteral("src/loop"), QStringLiteral("loop"));
+    tree.symlink(QStringLiteral("src/dangling"), QStringLiteral("nowhere/at/all"));
+    tree.symlink(QStringLiteral("src/up"), QStringLiteral(".."));
+    tree.file(QStringLiteral("src/ro/inside"), "in");
+    setMode(tree.path(QStringLiteral("src/ro")), 0555);
+    ASSERT_TRUE(setAttribute(tree.path(QStringLiteral("src/a.txt")), "user.tags", QByteArray("red\0\n6", 6)));
+    ASSERT_TRUE(setAttribute(tree.path(QStringLiteral("src/ro")), "user.note", "folder"));
+    setModified(tree.path(QStringLiteral("src")), 981173106, 123456789);
+    setModified(tree.path(QStringLiteral("src/loop")), 981173000, 5);
+
+    DataCopier copier;
+    const FileError error = copier.copy(tree.path(QStringLiteral("src")), tree.path(QStringLiteral("dst")));
+    ASSERT_FALSE(error) << error.description().toStdString();
+    EXPECT_TRUE(copier.createdDestination());
+
+    for (const char *name : {"a.txt", ".hidden", "empty", "exact", "big", "private", "tool", "ro/inside"})
+        EXPECT_EQ(readFile(tree.path(QStringLiteral("dst/") + name)), readFile(tree.path(QStringLiteral("src/") + name))) << name;
+    EXPECT_EQ(modeOf(tree.path(QStringLiteral("dst/private"))), 0600u);
+    EXPECT_EQ(modeOf(tree.path(QStringLiteral("dst/tool"))), 0755u);
+    EXPECT_EQ(modeOf(tree.path(QStringLiteral("dst/ro"))), 0555u);
+    for (const char *name : {"root", "loop", "dangling", "up"}) {
+        EXPECT_TRUE(S_ISLNK(lstatOf(tree.path(QStringLiteral("dst/") + name)).st_mode)) << name;
+        EXPECT_EQ(readLink(tree.path(QStringLiteral("dst/") + name)), readLink(tree.path(QStringLiteral("src/") + name)));
+    }
+    for (const char *name : {"", "/a.txt", "/ro", "/loop"}) {
+        const auto s = lstatOf(tree.path(QStringLiteral("src") + name));
+        const auto d = lstatOf(tree.path(QStringLiteral("dst") + name));
+        EXPECT_EQ(s.st_mtim.tv_sec, d.st_mtim.tv_sec) << name;
+        EXPECT_EQ(s.st_mtim.tv_nsec, d.st_mtim.tv_nsec) << name;
+    }
+    EXPECT_EQ(attribute(tree.path(QStringLiteral("dst/a.txt")), "user.tags"), QByteArray("red\0\n6", 6));
+    EXPECT_EQ(attribute(tree.path(QStringLiteral("dst/ro")), "user.note"), "folder");
+    setMode(tree.path(QStringLiteral("src/ro")), 0755);
+    setMode(tree.path(QStringLiteral("dst/ro")), 0755);
+}
+
+TEST(DataCopierTest, HolesStayHoles)
+{
+    TempTree tree;
+    const QString source = tree.path(QStringLiteral("sparse"));
+    {
+        QFile f(source);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("head");
+        f.seek(64 * 1024 * 1024);
+        f.write("tail");
+        f.resize(96 * 1024 * 1024); // a trailing hole too
+    }
+    ASSERT_FALSE(DataCopier().copy(source, tree.path(QStringLiteral("copy"))));
+    const auto s = lstatOf(source), d = lstatOf(tree.path(QStringLiteral("copy")));
+    EXPECT_EQ(d.st_size, s.st_size);
+    EXPECT_LT(d.st_blocks * 512, 8 * 1024 * 1024) << "holes were filled in";
+    QFile copy(tree.path(QStringLiteral("copy")));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.read(4), "head");
+    copy.seek(64 * 1024 * 1024);
+    EXPECT_EQ(copy.read(4), "tail");
+}
+
+TEST(DataCopierTest, SpecialFilesAreRefusedWithoutBlocking)
+{
+    TempTree tree;
+    const QString fifo = tree.path(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    tree.file(QStringLiteral("folder/ok"), "x");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(tree.path(QStringLiteral("folder/zpipe"))).constData(), 0644), 0);
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray socketPath = QFile::encodeName(tree.path(QStringLiteral("sock")));
+    ASSERT_LT(size_t(socketPath.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, socketPath.constData(), size_t(socketPath.size()));
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+
+    struct Case { const char *source; const char *target; bool createsTarget; };
+    for (const Case &c : {Case{"pipe", "pipe-copy", false}, Case{"sock", "sock-copy", false},
+                          Case{"folder", "folder-copy", true}}) {
+        DataCopier copier;
+        const FileError error = copier.copy(tree.path(QString::fromLatin1(c.source)), tree.path(QString::fromLatin1(c.target)));
+        EXPECT_EQ(error.kind(), FileError::Kind::specialFile) << c.source;
+        EXPECT_EQ(copier.createdDestination(), c.createsTarget) << c.source;
+    }
+    ::close(sock);
+}
+
+TEST(DataCopierTest, NeverReplacesAnExistingItem)
+{
+    TempTree tree;
+    tree.file(QStringLiteral("new.txt"), "new");
+    tree.file(QStringLiteral("old.txt"), "old");
+    tree.file(QStringLiteral("newdir/x"), "new");
+    tree.file(QStringLiteral("olddir/x"), "old");
+    tree.symlink(QStringLiteral("link"), QStringLiteral("old.txt"));
+
+    struct Case { const char *source; const char *target; };
+    for (const Case &c : {Case{"new.txt", "old.txt"}, Case{"newdir", "olddir"}, Case{"new.txt", "link"}}) {
+        DataCopier copier;
+        const FileError error = copier.copy(tree.path(QString::fromLatin1(c.source)), tree.path(QString::fromLatin1(c.target)));
+        EXPECT_EQ(error.code(), EEXIST) << c.target;
+        EXPECT_FALSE(copier.createdDestination());
+    }
+    EXPECT_EQ(tree.read(QStringLiteral("old.txt")), "old");
+    EXPECT_EQ(tree.read(QStringLiteral("olddir/x")), "old");
+    EXPECT_EQ(readLink(tree.path(QStringLiteral("link"))), "old.txt");
+}
+
+TEST(DataCopierTest, RefusesToCopyAFolderIntoItself)
+{
+    TempTree tree;
+    tree.file(QStringLiteral("photos/2020/a.jpg"), "a");
+    tree.symlink(QStringLiteral("alias"), tree.path(QStringLiteral("photos/2020")));
+    for (const char *target : {"photos/copy", "photos/2020/copy", "alias/copy"}) {
+        DataCopier copier;
+        EXPECT_EQ(copier.copy(tree.path(QStringLiteral("photos")), tree.path(QString::fromLatin1(target))).kind(),
+                  FileError::Kind::intoItself) << target;
+        EXPECT_FALSE(exists(tree.path(QString::fromLatin1(target))));
+    }
+    // Beside itself is fine.
+    EXPECT_FALSE(DataCopier().copy(tree.path(QStringLiteral("photos")), tree.path(QStringLiteral("photos2"))));
+}
+
+TEST(DataCopierTest, CancelStopsBetweenChunksAndBeforeStarting)
+{
+    TempTree tree;
+    writePattern(tree.path(QStringLiteral("large")), 8 * DataCopier::chunkSize);
+
+    DataCopier already({[] { return true; }});
+    EXPECT_TRUE(already.copy(tree.path(QStringLiteral("large")), tree.path(QStringLiteral("a"))).isCancelled());
+    EXPECT_FALSE(exists(tree.path(QStringLiteral("a"))));
+
+    // Cancel after three chunk checks; a reflink (which copies no chunks) would finish at once,
+    // so accept either a complete copy or a cancelled partial one, never a silent short copy.
+    int checks = 0;
+    DataCopier copier({[&] { return ++checks > 3; }});
+    const FileError error = copier.copy(tree.path(QStringLiteral("large")), tree.path(QStringLiteral("b")));
+    if (error) {
+        EXPECT_TRUE(error.isCancelled());
+        EXPECT_TRUE(copier.createdDestination());
+        EXPECT_LT(lstatOf(tree.path(QStringLiteral("b"))).st_size, 8 * qint64(DataCopier::chunkSize));
+    } else {
+        EXPECT_EQ(readFile(tree.path(QStringLiteral("b"))), readFile(tree.path(QStringLiteral("large"))));
+    }
+}
+
+TEST(DataCopierTest, MissingOrVanishingSourcesFail)
+{
+    TempTree tree;
+    EXPECT_EQ(DataCopier().copy(tree.path(QStringLiteral("missing")), tree.path(QStringLiteral("x"))).kind(),
+              FileError::Kind::noSuchFile);
+
+    // Files removed while their folder is being copied: the copy fails instead of leaving
+    // them out. The third check comes right after the first entry has been listed.
+    tree.file(QStringLiteral("folder/a"), "a");
+    tree.file(QStringLiteral("folder/b"), "b");
+    int checks = 0;
+    DataCopier copier({[&] {
+        if (++checks == 3) {
+            QFile::remove(tree.path(QStringLiteral("folder/a")));
+            QFile::remove(tree.path(QStringLiteral("folder/b")));
+        }
+        return false;
+    }});
+    const FileError error = copier.copy(tree.path(QStringLiteral("folder")), tree.path(QStringLiteral("copy")));
+    EXPECT_EQ(error.kind(), FileError::Kind::changed) << error.description().toStdString();
+    EXPECT_TRUE(copier.createdDestination());
+}
+
+TEST(DataCopierTest, FullDiskIsAFailureNeverASuccess)
+{
+    ScratchVolume volume(2 * 1024 * 1024);
+    REQUIRE_SCRATCH_VOLUME(volume);
+    TempTree tree;
+    writePattern(tree.path(QStringLiteral("big")), 5 * DataCopier::chunkSize);
+    DataCopier copier;
+    const QString target = volume.path() + QStringLiteral("/big");
+    const FileError error = copier.copy(tree.path(QStringLiteral("big")), target);
+    EXPECT_EQ(error.code(), ENOSPC) << error.description().toStdString();
+    EXPECT_TRUE(copier.createdDestination());
+}
+
+} // namespace

@@ -1,0 +1,110 @@
+#include "fileops/ItemMover.h"
+#include "fileops/ItemRemover.h"
+
+#include "FileTestUtil.h"
+#include "ScratchVolume.h"
+#include "support/TempTree.h"
+
+#include <gtest/gtest.h>
+
+using namespace FileTestUtil;
+
+namespace {
+
+TEST(ItemMoverTest, RenamesOnOneVolumeAndNeverReplaces)
+{
+    TempTree tree;
+    tree.file(QStringLiteral("a/doc.txt"), "doc");
+    tree.file(QStringLiteral("b/doc.txt"), "other");
+    const ino_t inode = lstatOf(tree.path(QStringLiteral("a/doc.txt"))).st_ino;
+
+    ItemMover mover;
+    EXPECT_EQ(mover.move(tree.path(QStringLiteral("a/doc.txt")), tree.path(QStringLiteral("b/doc.txt"))).code(), EEXIST);
+    EXPECT_EQ(tree.read(QStringLiteral("b/doc.txt")), "other");
+    EXPECT_EQ(tree.read(QStringLiteral("a/doc.txt")), "doc");
+
+    ASSERT_FALSE(mover.move(tree.path(QStringLiteral("a/doc.txt")), tree.path(QStringLiteral("b/new.txt"))));
+    EXPECT_FALSE(mover.copiedAcrossVolumes());
+    EXPECT_EQ(lstatOf(tree.path(QStringLiteral("b/new.txt"))).st_ino, inode);
+    EXPECT_FALSE(exists(tree.path(QStringLiteral("a/doc.txt"))));
+
+    tree.folder(QStringLiteral("a/sub/deeper"));
+    EXPECT_EQ(mover.move(tree.path(QStringLiteral("a")), tree.path(QStringLiteral("a/sub/deeper/a"))).kind(),
+              FileError::Kind::intoItself);
+    EXPECT_TRUE(exists(tree.path(QStringLiteral("a/sub"))));
+}
+
+TEST(ItemMoverTest, MovesAcrossVolumesByCopyThenRemovesTheSource)
+{
+    ScratchVolume volume(16 * 1024 * 1024);
+    REQUIRE_SCRATCH_VOLUME(volume);
+    TempTree tree;
+    tree.file(QStringLiteral("folder/a.txt"), "alpha");
+    tree.file(QStringLiteral("folder/sub/b.bin"), QByteArray(300000, 'b'));
+    tree.symlink(QStringLiteral("folder/link"), QStringLiteral("/"));
+    setMode(tree.path(QStringLiteral("folder/a.txt")), 0600);
+    ASSERT_TRUE(setAttribute(tree.path(QStringLiteral("folder/a.txt")), "user.tag", "blue"));
+    setModified(tree.path(QStringLiteral("folder/sub")), 1000000000, 42);
+
+    ItemMover mover;
+    const QString target = volume.path() + QStringLiteral("/folder");
+    const FileError error = mover.move(tree.path(QStringLiteral("folder")), target);
+    ASSERT_FALSE(error) << error.description().toStdString();
+    EXPECT_TRUE(mover.copiedAcrossVolumes());
+    EXPECT_FALSE(exists(tree.path(QStringLiteral("folder"))));
+    EXPECT_EQ(readFile(target + QStringLiteral("/a.txt")), "alpha");
+    EXPECT_EQ(readFile(target + QStringLiteral("/sub/b.bin")), QByteArray(300000, 'b'));
+    EXPECT_EQ(readLink(target + QStringLiteral("/link")), "/");
+    EXPECT_EQ(modeOf(target + QStringLiteral("/a.txt")), 0600u);
+    EXPECT_EQ(attribute(target + QStringLiteral("/a.txt"), "user.tag"), "blue");
+    EXPECT_EQ(lstatOf(target + QStringLiteral("/sub")).st_mtim.tv_nsec, 42);
+}
+
+TEST(ItemMoverTest, AFailedOrCancelledMoveAcrossVolumesKeepsTheSourceAndLeavesNoPartialItem)
+{
+    ScratchVolume volume(3 * 1024 * 1024);
+    REQUIRE_SCRATCH_VOLUME(volume);
+    TempTree tree;
+    tree.file(QStringLiteral("folder/small"), "s");
+    writePattern(tree.path(QStringLiteral("folder/large")), 6 * DataCopier::chunkSize);
+    const QByteArray large = readFile(tree.path(QStringLiteral("folder/large")));
+
+    struct Case { const char *name; DataCopier::CancelCheck cancel; bool cancelled; };
+    int checks = 0;
+    for (const Case &c : {Case{"disk full", {}, false},
+                          Case{"cancelled", [&] { return ++checks > 4; }, true}}) {
+        ItemMover mover(c.cancel);
+        const FileError error = mover.move(tree.path(QStringLiteral("folder")), volume.path() + QStringLiteral("/folder"));
+        EXPECT_TRUE(error) << c.name;
+        EXPECT_EQ(error.isCancelled(), c.cancelled) << c.name;
+        if (!c.cancelled) {
+            EXPECT_EQ(error.code(), ENOSPC);
+        }
+        EXPECT_FALSE(mover.destinationComplete());
+        EXPECT_FALSE(exists(volume.path() + QStringLiteral("/folder"))) << c.name << ": partial target left";
+        EXPECT_EQ(readFile(tree.path(QStringLiteral("folder/large"))), large) << c.name;
+        EXPECT_EQ(tree.read(QStringLiteral("folder/small")), "s");
+    }
+}
+
+TEST(ItemMoverTest, SourceRemovalTakesOnlyWhatWasCopiedUnchanged)
+{
+    TempTree tree;
+    tree.file(QStringLiteral("src/keep-same"), "1");
+    tree.file(QStringLiteral("src/edited"), "2");
+    tree.file(QStringLiteral("src/sub/x"), "3");
+    DataCopier copier({{}, true});
+    ASSERT_FALSE(copier.copy(tree.path(QStringLiteral("src")), tree.path(QStringLiteral("copy"))));
+
+    tree.file(QStringLiteral("src/sub/arrived-later"), "new");
+    setModified(tree.path(QStringLiteral("src/edited")), 12345, 6);
+
+    const FileError error = ItemRemover::removeCopiedSource(tree.path(QStringLiteral("src")), copier.copiedEntries());
+    EXPECT_EQ(error.kind(), FileError::Kind::changed);
+    EXPECT_FALSE(exists(tree.path(QStringLiteral("src/keep-same"))));
+    EXPECT_FALSE(exists(tree.path(QStringLiteral("src/sub/x"))));
+    EXPECT_EQ(tree.read(QStringLiteral("src/edited")), "2");
+    EXPECT_EQ(tree.read(QStringLiteral("src/sub/arrived-later")), "new");
+}
+
+} // namespace

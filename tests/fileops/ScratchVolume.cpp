@@ -1,0 +1,23 @@
+#include "ScratchVolume.h"
+
+#include <QFile>
+#include <cstring>
+#include <sys/mount.h>
+
+ScratchVolume::ScratchVolume(qint64 sizeBytes)
+{
+    const QByteArray options = "size=" + QByteArray::number(sizeBytes) + ",mode=0755";
+    if (::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                options.constData()) == 0) {
+        m_mounted = true;
+        return;
+    }
+    m_message = QStringLiteral("cannot mount a scratch tmpfs here (%1); this test needs another volume")
+                    .arg(QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+ScratchVolume::~ScratchVolume()
+{
+    if (m_mounted)
+        ::umount2(QFile::encodeName(m_dir.path()).constData(), MNT_DETACH);
+}
