@@ -1,0 +1,50 @@
+#pragma once
+
+#include "fileops/DataCopier.h"
+#include "fileops/FileError.h"
+#include "fileops/NameConflicts.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <utility>
+
+// Merges a source folder into an existing destination folder, for a copy or a move:
+// - an entry whose name is free in the destination is copied (moved) there;
+// - two folders of the same name are merged, recursively;
+// - a file (or link) meeting a file (or link) of the same name replaces it; the replaced one
+//   goes to the Trash, never away for good;
+// - a folder meeting a non-folder, or the other way round, is a conflict like any other: the
+//   asker decides (replace, keep both or cancel); nothing is removed without asking.
+// The first error ends the merge; what was merged before stays. The cancel check runs before
+// every entry. After a move, the source folder is removed when it is empty.
+class FolderMerger
+{
+public:
+    // Runs on the worker; may block it until the user answers. Never returns merge.
+    using Asker = std::function<ConflictResolution(const ConflictInfo &)>;
+
+    FolderMerger(DataCopier::CancelCheck isCancelled, Asker askOnKindClash);
+
+    FileError mergeCopy(const QString &source, const QString &destination);
+    FileError mergeMove(const QString &source, const QString &destination);
+
+    // The entries a merged copy created or replaced (their paths in the destination).
+    const QList<QString> &created() const { return m_created; }
+    // The entries a merged move moved: (where it was, where it is now), in order.
+    const QList<std::pair<QString, QString>> &moved() const { return m_moved; }
+
+private:
+    enum class Mode { copy, move };
+    FileError merge(const QString &source, const QString &destination, Mode mode);
+    FileError mergeEntry(const QString &entry, const QString &target, Mode mode);
+    FileError transfer(const QString &entry, const QString &target, Mode mode);
+    FileError replace(const QString &entry, const QString &target, Mode mode);
+    void note(const QString &entry, const QString &target, Mode mode);
+    bool cancelled() const { return m_isCancelled && m_isCancelled(); }
+
+    DataCopier::CancelCheck m_isCancelled;
+    Asker m_ask;
+    QList<QString> m_created;
+    QList<std::pair<QString, QString>> m_moved;
+};

@@ -1,0 +1,99 @@
+#include "fileops/ItemReplacer.h"
+
+#include "fileops/ItemMover.h"
+#include "fileops/ItemRemover.h"
+#include "fileops/NameConflicts.h"
+#include "fileops/RecoverableRemoval.h"
+#include "platform/Log.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+#include <fcntl.h>
+#include <stdio.h>
+
+ItemReplacer::ItemReplacer(DataCopier::CancelCheck isCancelled) : m_isCancelled(std::move(isCancelled)) {}
+
+QString ItemReplacer::temporaryPathFor(const QString &destination) const
+{
+    const QFileInfo info(destination);
+    return info.absolutePath() + QStringLiteral("/.vellumarch-replacing-")
+         + QUuid::createUuid().toString(QUuid::Id128).left(12) + QLatin1Char('-') + info.fileName();
+}
+
+FileError ItemReplacer::replaceWithCopy(const QString &source, const QString &destination)
+{
+    m_putAwayPath.clear();
+    const QString temporary = temporaryPathFor(destination);
+    DataCopier copier({m_isCancelled, false});
+    if (FileError error = copier.copy(source, temporary)) {
+        if (copier.createdDestination())
+            ItemRemover::removeTree(temporary);
+        return error;
+    }
+    if (FileError error = swapIn(temporary, destination)) {
+        ItemRemover::removeTree(temporary); // our copy; the old item is untouched
+        return error;
+    }
+    return {};
+}
+
+FileError ItemReplacer::replaceWithMove(const QString &source, const QString &destination)
+{
+    m_putAwayPath.clear();
+    const QString temporary = temporaryPathFor(destination);
+    ItemMover mover(m_isCancelled);
+    if (FileError error = mover.move(source, temporary)) {
+        if (mover.destinationComplete()) {
+            // The item is complete at the temporary name and partly still at the source:
+            // give it a visible name beside the old item rather than hiding it.
+            const QString visible = NameConflicts::uniqueDestinationURL(QUrl::fromLocalFile(destination)).toLocalFile();
+            ItemMover().move(temporary, visible);
+        }
+        return error;
+    }
+    if (FileError error = swapIn(temporary, destination)) {
+        // Put the item back where it came from; should even that fail, it stays under the
+        // temporary name, complete.
+        if (ItemMover().move(temporary, source))
+            Log::write(QStringLiteral("FileOperationManager"), QStringLiteral("replace: item left under its temporary name"),
+                       {{QStringLiteral("path"), temporary}});
+        return error;
+    }
+    return {};
+}
+
+// Exchanges the complete new item at temporary with the old item at destination, then puts
+// the old one (now at temporary) away.
+FileError ItemReplacer::swapIn(const QString &temporary, const QString &destination)
+{
+    const QByteArray from = QFile::encodeName(temporary);
+    const QByteArray to = QFile::encodeName(destination);
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) == 0) {
+        if (FileError error = RecoverableRemoval::putAway(temporary, &m_putAwayPath, destination)) {
+            // The replacement is done; the old item must not stay hidden: it keeps a free,
+            // visible name beside the new one.
+            const QString visible = NameConflicts::uniqueDestinationURL(QUrl::fromLocalFile(destination)).toLocalFile();
+            if (!ItemMover().move(temporary, visible))
+                m_putAwayPath = visible;
+            Log::write(QStringLiteral("FileOperationManager"), QStringLiteral("replace: old item could not be put away"),
+                       {{QStringLiteral("error"), error.description()}});
+        }
+        return {};
+    }
+    if (errno == ENOENT) {
+        // The old item went away meanwhile: nothing to put away.
+        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+            return {};
+        return FileError::system(errno, destination);
+    }
+    if (errno != EINVAL && errno != ENOTSUP && errno != EOPNOTSUPP)
+        return FileError::system(errno, destination);
+    // No atomic exchange on this file system: put the old item away first (it stays
+    // recoverable), then rename the new one in without replacing anything.
+    if (FileError error = RecoverableRemoval::putAway(destination, &m_putAwayPath))
+        return error;
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0)
+        return FileError::system(errno, destination);
+    return {};
+}

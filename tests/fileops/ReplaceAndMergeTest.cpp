@@ -1,0 +1,132 @@
+#include "fileops/FolderMerger.h"
+#include "fileops/ItemReplacer.h"
+#include "platform/Trash.h"
+
+#include "FileTestUtil.h"
+#include "ScratchVolume.h"
+#include "support/TempTree.h"
+
+#include <QDir>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+using namespace FileTestUtil;
+
+namespace {
+
+QStringList trashedNames()
+{
+    return QDir(Trash::homeTrashFolder() + QStringLiteral("/files")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
+TEST(TrashTest, TrashedItemKeepsItsDataAndARecordWrittenFirst)
+{
+    TempTree tree;
+    const QString item = tree.file(QStringLiteral("work/notes.txt"), "keep me");
+    const Trash::Outcome first = Trash::moveToTrash(item);
+    ASSERT_TRUE(first.trashedPath) << first.errorNumber;
+    tree.file(QStringLiteral("work/notes.txt"), "second");
+    const Trash::Outcome second = Trash::moveToTrash(item);
+    ASSERT_TRUE(second.trashedPath);
+    EXPECT_NE(*first.trashedPath, *second.trashedPath);
+    EXPECT_EQ(readFile(*first.trashedPath), "keep me");
+    const QString info = QString::fromUtf8(readFile(Trash::homeTrashFolder() + QStringLiteral("/info/notes.txt.trashinfo")));
+    EXPECT_TRUE(info.startsWith(QStringLiteral("[Trash Info]\nPath=") + QString::fromLatin1(QUrl::toPercentEncoding(item, "/"))));
+    EXPECT_TRUE(info.contains(QStringLiteral("\nDeletionDate=")));
+}
+
+TEST(ItemReplacerTest, ReplaceSwapsInTheNewItemAndTrashesTheOldOne)
+{
+    TempTree tree;
+    tree.file(QStringLiteral("src/report.txt"), "new");
+    tree.file(QStringLiteral("src/moved.txt"), "moved");
+    tree.file(QStringLiteral("dst/report.txt"), "old");
+    tree.file(QStringLiteral("dst/moved.txt"), "old moved");
+
+    ItemReplacer replacer;
+    ASSERT_FALSE(replacer.replaceWithCopy(tree.path(QStringLiteral("src/report.txt")), tree.path(QStringLiteral("dst/report.txt"))));
+    EXPECT_EQ(tree.read(QStringLiteral("dst/report.txt")), "new");
+    EXPECT_EQ(readFile(replacer.putAwayPath()), "old");
+    ASSERT_FALSE(replacer.replaceWithMove(tree.path(QStringLiteral("src/moved.txt")), tree.path(QStringLiteral("dst/moved.txt"))));
+    EXPECT_EQ(tree.read(QStringLiteral("dst/moved.txt")), "moved");
+    EXPECT_FALSE(exists(tree.path(QStringLiteral("src/moved.txt"))));
+    EXPECT_EQ(trashedNames().size(), 2);
+    EXPECT_EQ(QDir(tree.path(QStringLiteral("dst"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(), 2)
+        << "no temporary item left behind";
+}
+
+TEST(ItemReplacerTest, AFailedTransferLeavesTheOldItemInPlace)
+{
+    ScratchVolume volume(2 * 1024 * 1024);
+    REQUIRE_SCRATCH_VOLUME(volume);
+    TempTree tree;
+    writePattern(tree.path(QStringLiteral("big.bin")), 4 * 1024 * 1024);
+    const QString old = volume.path() + QStringLiteral("/big.bin");
+    QFile f(old);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("the old one");
+    f.close();
+
+    ItemReplacer replacer;
+    EXPECT_EQ(replacer.replaceWithCopy(tree.path(QStringLiteral("big.bin")), old).code(), ENOSPC);
+    EXPECT_EQ(readFile(old), "the old one");
+    EXPECT_EQ(replacer.replaceWithMove(tree.path(QStringLiteral("big.bin")), old).code(), ENOSPC);
+    EXPECT_EQ(readFile(old), "the old one");
+    EXPECT_TRUE(exists(tree.path(QStringLiteral("big.bin"))));
+    EXPECT_EQ(QDir(volume.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{QStringLiteral("big.bin")});
+}
+
+TEST(FolderMergerTest, MergesFoldersReplacesFilesAndAsksWhenKindsClash)
+{
+    TempTree tree;
+    tree.file(QStringLiteral("src/new.txt"), "n");
+    tree.file(QStringLiteral("src/same.txt"), "from source");
+    tree.file(QStringLiteral("src/sub/inner.txt"), "i");
+    tree.file(QStringLiteral("src/clash/inside.txt"), "folder in source");
+    tree.file(QStringLiteral("dst/same.txt"), "from destination");
+    tree.file(QStringLiteral("dst/sub/existing.txt"), "e");
+    tree.file(QStringLiteral("dst/clash"), "a file in the destination");
+    tree.file(QStringLiteral("dst/untouched.txt"), "u");
+
+    for (const ConflictResolution answer : {ConflictResolution::cancel, ConflictResolution::keepBoth}) {
+        TempTree copyTree;
+        QList<ConflictInfo> asked;
+        FolderMerger merger({}, [&](const ConflictInfo &c) { asked << c; return answer; });
+        QDir().mkpath(copyTree.path(QStringLiteral("dst")));
+        QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), tree.path(QStringLiteral("dst")), copyTree.root()});
+        const FileError error = merger.mergeCopy(tree.path(QStringLiteral("src")), copyTree.path(QStringLiteral("dst")));
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_FALSE(asked[0].isDirectory) << "a kind clash offers no merge";
+        EXPECT_EQ(copyTree.read(QStringLiteral("dst/clash")), "a file in the destination") << "never removed without asking";
+        if (answer == ConflictResolution::cancel) {
+            EXPECT_TRUE(error.isCancelled());
+            continue;
+        }
+        ASSERT_FALSE(error) << error.description().toStdString();
+        EXPECT_EQ(copyTree.read(QStringLiteral("dst/clash 1/inside.txt")), "folder in source");
+        EXPECT_EQ(copyTree.read(QStringLiteral("dst/same.txt")), "from source");
+        EXPECT_EQ(copyTree.read(QStringLiteral("dst/sub/existing.txt")), "e");
+        EXPECT_EQ(copyTree.read(QStringLiteral("dst/sub/inner.txt")), "i");
+        EXPECT_EQ(copyTree.read(QStringLiteral("dst/untouched.txt")), "u");
+        EXPECT_TRUE(trashedNames().contains(QStringLiteral("same.txt"))) << "the replaced file stays recoverable";
+        EXPECT_FALSE(merger.created().contains(copyTree.path(QStringLiteral("dst/sub")))) << "pre-existing folders are not ours";
+    }
+}
+
+TEST(FolderMergerTest, MergedMoveRecordsOnlyWhatItMovedAndRemovesTheEmptiedSource)
+{
+    TempTree tree;
+    tree.file(QStringLiteral("src/a.txt"), "a");
+    tree.file(QStringLiteral("src/sub/b.txt"), "b");
+    tree.file(QStringLiteral("dst/sub/kept.txt"), "k");
+    FolderMerger merger({}, {});
+    ASSERT_FALSE(merger.mergeMove(tree.path(QStringLiteral("src")), tree.path(QStringLiteral("dst"))));
+    EXPECT_FALSE(exists(tree.path(QStringLiteral("src"))));
+    QStringList moved;
+    for (const auto &[from, to] : merger.moved())
+        moved << QDir(tree.root()).relativeFilePath(from) + QStringLiteral(" -> ") + QDir(tree.root()).relativeFilePath(to);
+    moved.sort();
+    EXPECT_EQ(moved, (QStringList{QStringLiteral("src/a.txt -> dst/a.txt"), QStringLiteral("src/sub/b.txt -> dst/sub/b.txt")}));
+}
+
+} // namespace
