@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+// A pane position as the preferences name it. Not stored.
+enum class InitialPaneTarget { left, right, bottom };
+
+QString rawValue(InitialPaneTarget target);
+std::optional<InitialPaneTarget> initialPaneTargetFromRawValue(const QString &text);
+QList<InitialPaneTarget> allInitialPaneTargets();
+// The localised title, in the interface language of this run.
+QString title(InitialPaneTarget target);
