@@ -1,0 +1,400 @@
+#include "model/WorkspaceLibrary.h"
+
+#include "model/AppNotification.h"
+#include "platform/Log.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString component = QStringLiteral("WorkspaceLibrary");
+
+template <typename Record>
+qsizetype indexOfID(const QList<Record> &records, const QString &id)
+{
+    const auto it = std::find_if(records.begin(), records.end(), [&](const Record &r) { return r.id == id; });
+    return it == records.end() ? -1 : qsizetype(it - records.begin());
+}
+
+// The insertion position: the given index, else the end, clamped to 0 ... count.
+qsizetype insertionPosition(std::optional<qint64> index, qsizetype count)
+{
+    return qsizetype(std::clamp<qint64>(index.value_or(count), 0, count));
+}
+
+template <typename Record>
+bool moveWithin(QList<Record> &records, qint64 from, qint64 to)
+{
+    if (from < 0 || from >= records.size() || to < 0 || to > records.size())
+        return false;
+    Record moved = records.takeAt(from);
+    records.insert(from < to ? to - 1 : to, std::move(moved));
+    return true;
+}
+
+} // namespace
+
+WorkspaceLibrary &WorkspaceLibrary::shared()
+{
+    static WorkspaceLibrary *instance = new WorkspaceLibrary(UserDefaults::shared());
+    return *instance;
+}
+
+WorkspaceLibrary::WorkspaceLibrary(UserDefaults &defaults, const Clock &clock)
+    : m_defaults(defaults), m_clock(clock)
+{
+}
+
+QString WorkspaceLibrary::backupKey(const QString &key)
+{
+    return key + QStringLiteral(".unreadable");
+}
+
+// Storage primitives.
+
+std::optional<QList<WorkspaceSnapshot>> WorkspaceLibrary::loadWorkspaces(const QString &key) const
+{
+    const QVariant stored = m_defaults.object(key);
+    if (stored.typeId() != QMetaType::QByteArray)
+        return std::nullopt;
+    return WorkspaceSnapshot::decodeList(stored.toByteArray());
+}
+
+std::optional<QList<WorkspaceSetSnapshot>> WorkspaceLibrary::loadWorkspaceSets(const QString &key) const
+{
+    const QVariant stored = m_defaults.object(key);
+    if (stored.typeId() != QMetaType::QByteArray)
+        return std::nullopt;
+    return WorkspaceSetSnapshot::decodeList(stored.toByteArray());
+}
+
+void WorkspaceLibrary::keepUnreadableValue(const QString &key)
+{
+    const QVariant stored = m_defaults.object(key);
+    const QString backup = backupKey(key);
+    const QVariant earlier = m_defaults.object(backup);
+    if (earlier == stored)
+        return;
+    m_defaults.setValue(backup, stored);
+    Log::write(component, QStringLiteral("kept unreadable value before writing"),
+               {{QStringLiteral("key"), key},
+                {QStringLiteral("backupKey"), backup},
+                {QStringLiteral("type"), QString::fromLatin1(stored.typeName())},
+                {QStringLiteral("replacedEarlierBackup"), earlier.isValid()}});
+}
+
+std::optional<QByteArray> WorkspaceLibrary::encodeWorkspaces(const QList<WorkspaceSnapshot> &workspaces) const
+{
+    return WorkspaceSnapshot::encodeList(workspaces);
+}
+
+std::optional<QByteArray> WorkspaceLibrary::encodeWorkspaceSets(const QList<WorkspaceSetSnapshot> &sets) const
+{
+    return WorkspaceSetSnapshot::encodeList(sets);
+}
+
+bool WorkspaceLibrary::storeWorkspacesData(const QString &key, const QByteArray &data)
+{
+    if (m_defaults.contains(key) && !loadWorkspaces(key))
+        keepUnreadableValue(key);
+    return m_defaults.setValue(key, data);
+}
+
+bool WorkspaceLibrary::storeWorkspaceSetsData(const QString &key, const QByteArray &data)
+{
+    if (m_defaults.contains(key) && !loadWorkspaceSets(key))
+        keepUnreadableValue(key);
+    return m_defaults.setValue(key, data);
+}
+
+bool WorkspaceLibrary::saveWorkspaces(const QList<WorkspaceSnapshot> &workspaces, const QString &key)
+{
+    const auto data = encodeWorkspaces(workspaces);
+    if (!data) {
+        Log::write(component, QStringLiteral("cannot encode workspaces"), {{QStringLiteral("key"), key}});
+        return false;
+    }
+    return storeWorkspacesData(key, *data);
+}
+
+bool WorkspaceLibrary::saveWorkspaceSets(const QList<WorkspaceSetSnapshot> &sets, const QString &key)
+{
+    const auto data = encodeWorkspaceSets(sets);
+    if (!data) {
+        Log::write(component, QStringLiteral("cannot encode workspace sets"), {{QStringLiteral("key"), key}});
+        return false;
+    }
+    return storeWorkspaceSetsData(key, *data);
+}
+
+// Reading: normalise, and write back what normalising changed.
+
+QList<WorkspaceSnapshot> WorkspaceLibrary::workspaces()
+{
+    const QList<WorkspaceSnapshot> loaded = loadWorkspaces(workspacesKey).value_or(QList<WorkspaceSnapshot>());
+    const QList<WorkspaceSnapshot> normalized = WorkspaceSnapshot::normalizeWorkspaces(loaded, m_clock);
+    if (normalized != loaded)
+        saveWorkspaces(normalized, workspacesKey);
+    return normalized;
+}
+
+QList<WorkspaceSetSnapshot> WorkspaceLibrary::workspaceSets()
+{
+    const QList<WorkspaceSetSnapshot> loaded
+        = loadWorkspaceSets(workspaceSetsKey).value_or(QList<WorkspaceSetSnapshot>());
+    const QList<WorkspaceSetSnapshot> normalized = WorkspaceSetSnapshot::normalizeWorkspaceSets(loaded, m_clock);
+    if (normalized != loaded)
+        saveWorkspaceSets(normalized, workspaceSetsKey);
+    return normalized;
+}
+
+std::optional<WorkspaceSnapshot> WorkspaceLibrary::findWorkspace(const QString &id)
+{
+    const QList<WorkspaceSnapshot> all = workspaces();
+    const qsizetype index = indexOfID(all, id);
+    if (index < 0)
+        return std::nullopt;
+    return all.at(index);
+}
+
+std::optional<WorkspaceSetSnapshot> WorkspaceLibrary::findWorkspaceSet(const QString &id)
+{
+    const QList<WorkspaceSetSnapshot> all = workspaceSets();
+    const qsizetype index = indexOfID(all, id);
+    if (index < 0)
+        return std::nullopt;
+    return all.at(index);
+}
+
+std::optional<WorkspaceSnapshot> WorkspaceLibrary::findWorkspaceInSet(const QString &setID,
+                                                                     const QString &workspaceID)
+{
+    const auto set = findWorkspaceSet(setID);
+    if (!set)
+        return std::nullopt;
+    const qsizetype index = indexOfID(set->tabs, workspaceID);
+    if (index < 0)
+        return std::nullopt;
+    return set->tabs.at(index);
+}
+
+// Committing.
+
+void WorkspaceLibrary::postChange()
+{
+    NotificationCenter::shared().post(AppNotification::workspaceLibraryDidChange);
+}
+
+void WorkspaceLibrary::commitWorkspaces(const QList<WorkspaceSnapshot> &list)
+{
+    saveWorkspaces(WorkspaceSnapshot::normalizeWorkspaces(list, m_clock), workspacesKey);
+    postChange();
+}
+
+void WorkspaceLibrary::commitWorkspaceSets(const QList<WorkspaceSetSnapshot> &sets)
+{
+    saveWorkspaceSets(WorkspaceSetSnapshot::normalizeWorkspaceSets(sets, m_clock), workspaceSetsKey);
+    postChange();
+}
+
+void WorkspaceLibrary::commitBoth(const QList<WorkspaceSnapshot> &list, const QList<WorkspaceSetSnapshot> &sets)
+{
+    const auto normalizedWorkspaces = WorkspaceSnapshot::normalizeWorkspaces(list, m_clock);
+    const auto normalizedSets = WorkspaceSetSnapshot::normalizeWorkspaceSets(sets, m_clock);
+    // Both are encoded before either is stored, so a workspace is never lost between them.
+    const auto workspacesData = encodeWorkspaces(normalizedWorkspaces);
+    const auto setsData = encodeWorkspaceSets(normalizedSets);
+    if (!workspacesData || !setsData) {
+        Log::write(component, QStringLiteral("move not stored: a list cannot be encoded"));
+        return;
+    }
+    storeWorkspacesData(workspacesKey, *workspacesData);
+    storeWorkspaceSetsData(workspaceSetsKey, *setsData);
+    // Observers learn of both lists only once both are stored.
+    postChange();
+    postChange();
+}
+
+// Changes.
+
+void WorkspaceLibrary::addWorkspace(const WorkspaceSnapshot &workspace)
+{
+    QList<WorkspaceSnapshot> list = workspaces();
+    list.append(workspace);
+    commitWorkspaces(list);
+}
+
+void WorkspaceLibrary::addWorkspaceSet(const WorkspaceSetSnapshot &set)
+{
+    QList<WorkspaceSetSnapshot> sets = workspaceSets();
+    sets.append(set);
+    commitWorkspaceSets(sets);
+}
+
+void WorkspaceLibrary::renameWorkspace(const QString &id, const QString &name)
+{
+    QList<WorkspaceSnapshot> list = workspaces();
+    const qsizetype index = indexOfID(list, id);
+    if (index < 0)
+        return;
+    list[index].name = name;
+    list[index].updatedAt = m_clock.now();
+    commitWorkspaces(list);
+}
+
+void WorkspaceLibrary::renameWorkspaceSet(const QString &id, const QString &name)
+{
+    QList<WorkspaceSetSnapshot> sets = workspaceSets();
+    const qsizetype index = indexOfID(sets, id);
+    if (index < 0)
+        return;
+    sets[index].name = name;
+    sets[index].updatedAt = m_clock.now();
+    commitWorkspaceSets(sets);
+}
+
+void WorkspaceLibrary::renameWorkspaceInSet(const QString &setID, const QString &workspaceID, const QString &name)
+{
+    QList<WorkspaceSetSnapshot> sets = workspaceSets();
+    const qsizetype setIndex = indexOfID(sets, setID);
+    if (setIndex < 0)
+        return;
+    WorkspaceSetSnapshot &set = sets[setIndex];
+    const qsizetype index = indexOfID(set.tabs, workspaceID);
+    if (index < 0)
+        return;
+    set.tabs[index].name = name;
+    set.tabs[index].updatedAt = m_clock.now();
+    set.updatedAt = m_clock.now();
+    commitWorkspaceSets(sets);
+}
+
+void WorkspaceLibrary::deleteWorkspace(const QString &id)
+{
+    QList<WorkspaceSnapshot> list = workspaces();
+    list.removeIf([&](const WorkspaceSnapshot &w) { return w.id == id; });
+    commitWorkspaces(list);
+}
+
+void WorkspaceLibrary::deleteWorkspaceSet(const QString &id)
+{
+    QList<WorkspaceSetSnapshot> sets = workspaceSets();
+    sets.removeIf([&](const WorkspaceSetSnapshot &s) { return s.id == id; });
+    commitWorkspaceSets(sets);
+}
+
+void WorkspaceLibrary::removeWorkspaceFromSet(const QString &setID, const QString &workspaceID)
+{
+    QList<WorkspaceSetSnapshot> sets = workspaceSets();
+    const qsizetype setIndex = indexOfID(sets, setID);
+    if (setIndex < 0)
+        return;
+    WorkspaceSetSnapshot &set = sets[setIndex];
+    set.tabs.removeIf([&](const WorkspaceSnapshot &w) { return w.id == workspaceID; });
+    set.clampSelectedIndex();
+    set.updatedAt = m_clock.now();
+    commitWorkspaceSets(sets);
+}
+
+void WorkspaceLibrary::moveWorkspaceIntoSet(const QString &workspaceID, const QString &setID,
+                                            std::optional<qint64> index)
+{
+    QList<WorkspaceSnapshot> list = workspaces();
+    QList<WorkspaceSetSnapshot> sets = workspaceSets();
+    const qsizetype workspaceIndex = indexOfID(list, workspaceID);
+    const qsizetype setIndex = indexOfID(sets, setID);
+    if (workspaceIndex < 0 || setIndex < 0)
+        return;
+    WorkspaceSnapshot workspace = list.takeAt(workspaceIndex);
+    workspace.updatedAt = m_clock.now();
+    WorkspaceSetSnapshot &set = sets[setIndex];
+    const qsizetype position = insertionPosition(index, set.tabs.size());
+    set.tabs.insert(position, workspace);
+    set.selectedIndex = position;
+    set.updatedAt = m_clock.now();
+    commitBoth(list, sets);
+}
+
+void WorkspaceLibrary::moveWorkspaceOutOfSet(const QString &setID, const QString &workspaceID,
+                                             std::optional<qint64> index)
+{
+    QList<WorkspaceSnapshot> list = workspaces();
+    QList<WorkspaceSetSnapshot> sets = workspaceSets();
+    const qsizetype setIndex = indexOfID(sets, setID);
+    if (setIndex < 0)
+        return;
+    WorkspaceSetSnapshot &set = sets[setIndex];
+    const qsizetype workspaceIndex = indexOfID(set.tabs, workspaceID);
+    if (workspaceIndex < 0)
+        return;
+    WorkspaceSnapshot workspace = set.tabs.takeAt(workspaceIndex);
+    workspace.updatedAt = m_clock.now();
+    list.insert(insertionPosition(index, list.size()), workspace);
+    set.clampSelectedIndex();
+    set.updatedAt = m_clock.now();
+    commitBoth(list, sets);
+}
+
+void WorkspaceLibrary::moveWorkspaceBetweenSets(const QString &sourceSetID, const QString &workspaceID,
+                                                const QString &destinationSetID, std::optional<qint64> index)
+{
+    if (sourceSetID == destinationSetID) {
+        const auto set = findWorkspaceSet(sourceSetID);
+        if (!set)
+            return;
+        const qsizetype from = indexOfID(set->tabs, workspaceID);
+        if (from < 0)
+            return;
+        moveWorkspaceInSet(sourceSetID, from, index.value_or(set->tabs.size()));
+        return;
+    }
+    QList<WorkspaceSetSnapshot> sets = workspaceSets();
+    const qsizetype sourceIndex = indexOfID(sets, sourceSetID);
+    const qsizetype destinationIndex = indexOfID(sets, destinationSetID);
+    if (sourceIndex < 0 || destinationIndex < 0)
+        return;
+    WorkspaceSetSnapshot &source = sets[sourceIndex];
+    const qsizetype workspaceIndex = indexOfID(source.tabs, workspaceID);
+    if (workspaceIndex < 0)
+        return;
+    WorkspaceSnapshot workspace = source.tabs.takeAt(workspaceIndex);
+    workspace.updatedAt = m_clock.now();
+    WorkspaceSetSnapshot &destination = sets[destinationIndex];
+    const qsizetype position = insertionPosition(index, destination.tabs.size());
+    destination.tabs.insert(position, workspace);
+    source.clampSelectedIndex();
+    destination.selectedIndex = position;
+    source.updatedAt = m_clock.now();
+    destination.updatedAt = m_clock.now();
+    commitWorkspaceSets(sets);
+}
+
+void WorkspaceLibrary::moveWorkspaceInSet(const QString &setID, qint64 from, qint64 to)
+{
+    QList<WorkspaceSetSnapshot> sets = workspaceSets();
+    const qsizetype setIndex = indexOfID(sets, setID);
+    if (setIndex < 0)
+        return;
+    WorkspaceSetSnapshot &set = sets[setIndex];
+    if (!moveWithin(set.tabs, from, to))
+        return;
+    set.selectedIndex = from < to ? to - 1 : to;
+    set.updatedAt = m_clock.now();
+    commitWorkspaceSets(sets);
+}
+
+void WorkspaceLibrary::moveWorkspace(qint64 from, qint64 to)
+{
+    QList<WorkspaceSnapshot> list = workspaces();
+    if (moveWithin(list, from, to))
+        commitWorkspaces(list);
+}
+
+void WorkspaceLibrary::moveWorkspaceSet(qint64 from, qint64 to)
+{
+    QList<WorkspaceSetSnapshot> sets = workspaceSets();
+    if (moveWithin(sets, from, to))
+        commitWorkspaceSets(sets);
+}
