@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QIcon>
+#include <QString>
+
+// The desktop's icon for a path, as the file browser shows it: the theme icon of the entry's
+// MIME type (by name only: no file contents are read to pick an icon), a folder icon for
+// folders, and a generic document icon when the theme has nothing more specific. Main thread.
+class FileIconProvider
+{
+public:
+    static QIcon iconForPath(const QString &path);
+};

@@ -1,0 +1,116 @@
+#include "browser/SystemThumbnailGenerator.h"
+
+#include <QEventLoop>
+#include <QImageReader>
+#include <QMediaPlayer>
+#include <QPdfDocument>
+#include <QTimer>
+#include <QUrl>
+#include <QVideoFrame>
+#include <QVideoSink>
+
+namespace {
+
+// How long a movie may take to deliver its first frame before it counts as having none.
+constexpr int kMovieFrameTimeoutMs = 5000;
+constexpr int kCancelPollMs = 50;
+
+QSize fitted(const QSize &size, const QSize &box)
+{
+    if (size.width() <= box.width() && size.height() <= box.height())
+        return size;
+    return size.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+}
+
+} // namespace
+
+QImage SystemThumbnailGenerator::generate(const ThumbnailJob &job, const std::atomic<bool> &cancelled)
+{
+    if (cancelled.load() || job.maxPixels.isEmpty())
+        return {};
+    if (job.mimeType == QLatin1String("application/pdf"))
+        return pdfThumbnail(job.path, job.maxPixels);
+    if (job.mimeType.startsWith(QLatin1String("image/")))
+        return imageThumbnail(job.path, job.maxPixels);
+    if (job.mimeType.startsWith(QLatin1String("video/")))
+        return movieFrame(job.path, job.maxPixels, cancelled);
+    return {};
+}
+
+QImage SystemThumbnailGenerator::imageThumbnail(const QString &path, const QSize &maxPixels)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    if (!reader.canRead())
+        return {};
+    QSize size = reader.size();
+    if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+        size.transpose();
+    if (size.isValid()) {
+        QSize scaled = fitted(size, maxPixels);
+        if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+            scaled.transpose();
+        reader.setScaledSize(scaled);
+    }
+    QImage image = reader.read();
+    if (image.isNull())
+        return {};
+    // Formats that cannot decode at a reduced size, or of unknown size, are scaled afterwards.
+    if (image.width() > maxPixels.width() || image.height() > maxPixels.height())
+        image = image.scaled(maxPixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return image;
+}
+
+QImage SystemThumbnailGenerator::pdfThumbnail(const QString &path, const QSize &maxPixels)
+{
+    QPdfDocument document;
+    if (document.load(path) != QPdfDocument::Error::None || document.pageCount() < 1)
+        return {};
+    const QSizeF points = document.pagePointSize(0);
+    if (points.isEmpty())
+        return {};
+    const QSize size = points.scaled(QSizeF(maxPixels), Qt::KeepAspectRatio).toSize().expandedTo(QSize(1, 1));
+    QImage image = document.render(0, size);
+    return image;
+}
+
+QImage SystemThumbnailGenerator::movieFrame(const QString &path, const QSize &maxPixels,
+                                            const std::atomic<bool> &cancelled)
+{
+    // The player needs an event loop on this thread; it lives only for this call.
+    QEventLoop loop;
+    QMediaPlayer player;
+    QVideoSink sink;
+    QImage frame;
+    player.setVideoSink(&sink);
+    QObject::connect(&sink, &QVideoSink::videoFrameChanged, &loop, [&](const QVideoFrame &videoFrame) {
+        if (!videoFrame.isValid())
+            return;
+        frame = videoFrame.toImage();
+        loop.quit();
+    });
+    QObject::connect(&player, &QMediaPlayer::errorOccurred, &loop, &QEventLoop::quit);
+    QObject::connect(&player, &QMediaPlayer::mediaStatusChanged, &loop, [&](QMediaPlayer::MediaStatus status) {
+        if (status == QMediaPlayer::InvalidMedia || status == QMediaPlayer::EndOfMedia)
+            loop.quit();
+    });
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QTimer cancelPoll;
+    QObject::connect(&cancelPoll, &QTimer::timeout, &loop, [&] {
+        if (cancelled.load())
+            loop.quit();
+    });
+    player.setSource(QUrl::fromLocalFile(path));
+    player.play();
+    timeout.start(kMovieFrameTimeoutMs);
+    cancelPoll.start(kCancelPollMs);
+    loop.exec();
+    player.stop();
+    if (frame.isNull())
+        return {};
+    if (frame.width() > maxPixels.width() || frame.height() > maxPixels.height())
+        frame = frame.scaled(maxPixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return frame;
+}

@@ -1,0 +1,114 @@
+#include "browser/ThumbnailService.h"
+
+#include "browser/SystemThumbnailGenerator.h"
+#include "platform/MainQueue.h"
+
+#include <QCoreApplication>
+
+ThumbnailService &ThumbnailService::shared()
+{
+    static ThumbnailService *instance = [] {
+        auto *service = new ThumbnailService(std::make_shared<SystemThumbnailGenerator>());
+        // Owned by the application so its workers are joined before the application ends.
+        service->setParent(QCoreApplication::instance());
+        return service;
+    }();
+    return *instance;
+}
+
+ThumbnailService::ThumbnailService(std::shared_ptr<ThumbnailGenerator> generator, qint64 cacheBytes,
+                                   int maxWorkers, QObject *parent)
+    : QObject(parent)
+    , m_generator(std::move(generator))
+    , m_cache(cacheBytes)
+{
+    m_pool.setMaxThreadCount(maxWorkers);
+}
+
+ThumbnailService::~ThumbnailService()
+{
+    for (Flight &flight : m_flights)
+        flight.cancelled->store(true);
+    m_pool.clear();
+    m_pool.waitForDone();
+}
+
+void ThumbnailService::waitForWorkers()
+{
+    m_pool.waitForDone();
+}
+
+std::optional<QImage> ThumbnailService::cachedImage(const QString &key) const
+{
+    if (const QImage *image = m_cache.object(key))
+        return *image;
+    return std::nullopt;
+}
+
+ThumbnailService::Ticket ThumbnailService::request(const QString &key, const ThumbnailJob &job,
+                                                   Completion completion)
+{
+    if (const auto image = cachedImage(key)) {
+        completion(*image);
+        return 0;
+    }
+    const Ticket ticket = m_nextTicket++;
+    m_ticketKeys.insert(ticket, key);
+    auto it = m_flights.find(key);
+    const bool starts = it == m_flights.end();
+    if (starts) {
+        it = m_flights.insert(key, Flight{m_nextFlightId++, std::make_shared<std::atomic<bool>>(false), {}});
+    }
+    it->waiters.emplace_back(ticket, std::move(completion));
+    if (starts)
+        start(key, job, *it);
+    return ticket;
+}
+
+void ThumbnailService::start(const QString &key, const ThumbnailJob &job, Flight &flight)
+{
+    const quint64 flightId = flight.id;
+    const std::shared_ptr<std::atomic<bool>> cancelled = flight.cancelled;
+    const std::shared_ptr<ThumbnailGenerator> generator = m_generator;
+    m_pool.start([this, key, job, flightId, cancelled, generator] {
+        if (cancelled->load())
+            return; // dropped before it started: nobody waits for it
+        const QImage image = generator->generate(job, *cancelled);
+        MainQueue::async(this, [this, key, flightId, image] { finish(key, flightId, image); });
+    });
+}
+
+void ThumbnailService::finish(const QString &key, quint64 flightId, const QImage &image)
+{
+    // A finished picture is kept even when its waiters left meanwhile.
+    if (!image.isNull())
+        m_cache.insert(key, new QImage(image), std::max<qint64>(1, image.sizeInBytes()));
+    const auto it = m_flights.find(key);
+    if (it == m_flights.end() || it->id != flightId)
+        return;
+    // The table is emptied before the completions run, so one that asks again starts afresh
+    // or finds the cached picture.
+    const std::vector<std::pair<Ticket, Completion>> waiters = std::move(it->waiters);
+    m_flights.erase(it);
+    for (const auto &[ticket, completion] : waiters)
+        m_ticketKeys.remove(ticket);
+    for (const auto &[ticket, completion] : waiters)
+        completion(image);
+}
+
+void ThumbnailService::cancel(Ticket ticket)
+{
+    const auto keyIt = m_ticketKeys.find(ticket);
+    if (keyIt == m_ticketKeys.end())
+        return;
+    const QString key = *keyIt;
+    m_ticketKeys.erase(keyIt);
+    const auto it = m_flights.find(key);
+    if (it == m_flights.end())
+        return;
+    std::erase_if(it->waiters, [ticket](const auto &waiter) { return waiter.first == ticket; });
+    if (!it->waiters.empty())
+        return;
+    it->cancelled->store(true);
+    m_flights.erase(it);
+}

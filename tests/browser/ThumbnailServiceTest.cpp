@@ -1,0 +1,235 @@
+#include "browser/SystemThumbnailGenerator.h"
+#include "browser/ThumbnailService.h"
+#include "browser/ThumbnailSlot.h"
+#include "support/EventLoop.h"
+#include "support/TempTree.h"
+
+#include <QPainter>
+#include <QPdfWriter>
+#include <condition_variable>
+#include <gtest/gtest.h>
+#include <mutex>
+
+namespace {
+
+// Makes solid pictures of the requested size, one job at a time, each held until the test lets
+// it go; counts the jobs it was given.
+class FakeGenerator final : public ThumbnailGenerator
+{
+public:
+    QImage generate(const ThumbnailJob &job, const std::atomic<bool> &) override
+    {
+        std::unique_lock lock(mutex);
+        started.append(job.path);
+        released.wait(lock, [this] { return open > 0; });
+        --open;
+        if (job.path.contains(QLatin1String("broken")))
+            return {};
+        QImage image(job.maxPixels, QImage::Format_ARGB32);
+        image.fill(Qt::red);
+        return image;
+    }
+
+    void release(int count = 1)
+    {
+        {
+            std::lock_guard lock(mutex);
+            open += count;
+        }
+        released.notify_all();
+    }
+
+    QStringList startedJobs()
+    {
+        std::lock_guard lock(mutex);
+        return started;
+    }
+
+    std::mutex mutex;
+    std::condition_variable released;
+    int open = 0;
+    QStringList started;
+};
+
+ThumbnailJob job(const QString &path, int side = 16)
+{
+    return ThumbnailJob{path, QStringLiteral("image/png"), QSize(side, side)};
+}
+
+class ThumbnailServiceTest : public testing::Test
+{
+protected:
+    ~ThumbnailServiceTest() override
+    {
+        generator->release(100);
+        service.waitForWorkers();
+    }
+
+    std::shared_ptr<FakeGenerator> generator = std::make_shared<FakeGenerator>();
+    // One worker, so a second job waits in the queue where it can be dropped.
+    ThumbnailService service{generator, 64 * 64 * 4 * 2, 1};
+};
+
+TEST_F(ThumbnailServiceTest, RequestsForOneKeyShareOneGeneration)
+{
+    std::vector<int> order;
+    QImage first, second;
+    service.request("a|16|", job("/a"), [&](const QImage &image) { order.push_back(1); first = image; });
+    service.request("a|16|", job("/a"), [&](const QImage &image) { order.push_back(2); second = image; });
+    EXPECT_TRUE(service.isInFlight("a|16|"));
+    generator->release();
+    ASSERT_TRUE(waitUntil([&] { return order.size() == 2; }));
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    EXPECT_EQ(generator->startedJobs(), QStringList{"/a"});
+    EXPECT_EQ(first.size(), QSize(16, 16));
+    EXPECT_EQ(first, second);
+    EXPECT_FALSE(service.isInFlight("a|16|"));
+
+    // Cached now: answered before request returns, without a new job.
+    bool answered = false;
+    EXPECT_EQ(service.request("a|16|", job("/a"), [&](const QImage &image) { answered = !image.isNull(); }), 0u);
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(generator->startedJobs().size(), 1);
+}
+
+TEST_F(ThumbnailServiceTest, AFailureReachesEveryWaiterAndIsNotCached)
+{
+    int nulls = 0;
+    for (int i = 0; i < 3; ++i)
+        service.request("broken", job("/broken"), [&](const QImage &image) { nulls += image.isNull(); });
+    generator->release();
+    ASSERT_TRUE(waitUntil([&] { return nulls == 3; }));
+    EXPECT_FALSE(service.cachedImage("broken").has_value());
+    service.request("broken", job("/broken"), [&](const QImage &) { ++nulls; });
+    generator->release();
+    ASSERT_TRUE(waitUntil([&] { return nulls == 4; }));
+    EXPECT_EQ(generator->startedJobs().size(), 2) << "a later request tries again";
+}
+
+TEST_F(ThumbnailServiceTest, JobsNobodyWaitsForAreDroppedBeforeTheyStart)
+{
+    bool busyDone = false;
+    service.request("busy", job("/busy"), [&](const QImage &) { busyDone = true; });
+    ASSERT_TRUE(waitUntil([&] { return generator->startedJobs().size() == 1; }));
+
+    // Two rows ask for the same off-screen picture, then both scroll away.
+    bool called = false;
+    const auto t1 = service.request("off", job("/off"), [&](const QImage &) { called = true; });
+    const auto t2 = service.request("off", job("/off"), [&](const QImage &) { called = true; });
+    // Another row stays and keeps its picture.
+    bool keptDone = false;
+    const auto kept1 = service.request("kept", job("/kept"), [&](const QImage &) { keptDone = true; });
+    service.request("kept", job("/kept"), [&](const QImage &) {});
+    service.cancel(t1);
+    EXPECT_TRUE(service.isInFlight("off")) << "one waiter is left";
+    service.cancel(t2);
+    EXPECT_FALSE(service.isInFlight("off"));
+    service.cancel(kept1);
+    service.cancel(kept1); // twice is harmless
+
+    generator->release(2);
+    ASSERT_TRUE(waitUntil([&] { return busyDone && generator->startedJobs().size() == 2; }));
+    service.waitForWorkers();
+    drainEvents();
+    EXPECT_EQ(generator->startedJobs(), (QStringList{"/busy", "/kept"}));
+    EXPECT_FALSE(called);
+    EXPECT_FALSE(keptDone);
+    EXPECT_TRUE(service.cachedImage("kept").has_value());
+}
+
+TEST_F(ThumbnailServiceTest, TheCacheIsBoundedInBytes)
+{
+    // Room for two 64 x 64 pictures.
+    int done = 0;
+    const QStringList keys = {"one", "two", "three"};
+    for (int i = 0; i < keys.size(); ++i) {
+        service.request(keys[i], job("/" + keys[i], 64), [&](const QImage &) { ++done; });
+        generator->release();
+        ASSERT_TRUE(waitUntil([&] { return done == i + 1; }));
+    }
+    EXPECT_LE(service.cachedBytes(), 64 * 64 * 4 * 2);
+    EXPECT_FALSE(service.cachedImage("one").has_value());
+    EXPECT_TRUE(service.cachedImage("three").has_value());
+}
+
+TEST_F(ThumbnailServiceTest, ASlotAppliesOnlyItsCurrentRequestForItsUrl)
+{
+    ThumbnailSlot slot(service);
+    QStringList applied;
+    auto requester = [&](const QString &key) {
+        return [&, key](ThumbnailService::Completion completion) {
+            return service.request(key, job("/" + key), std::move(completion));
+        };
+    };
+    slot.request(QUrl::fromLocalFile("/first"), requester("first"), [&](const QImage &) { applied << "first"; });
+    // The cell is reused for another item before the first picture arrives.
+    slot.request(QUrl::fromLocalFile("/second"), requester("second"), [&](const QImage &) { applied << "second"; });
+    generator->release(2);
+    ASSERT_TRUE(waitUntil([&] { return !applied.isEmpty(); }));
+    service.waitForWorkers();
+    drainEvents();
+    EXPECT_EQ(applied, QStringList{"second"});
+
+    slot.request(QUrl::fromLocalFile("/third"), requester("third"), [&](const QImage &) { applied << "third"; });
+    slot.clear(); // scrolled off screen
+    generator->release();
+    service.waitForWorkers();
+    drainEvents();
+    EXPECT_EQ(applied, QStringList{"second"});
+}
+
+class SystemThumbnailTest : public testing::Test
+{
+protected:
+    TempTree tree;
+    SystemThumbnailGenerator generator;
+    std::atomic<bool> notCancelled{false};
+};
+
+TEST_F(SystemThumbnailTest, PngIsDecodedAtTheReducedSize)
+{
+    QImage source(400, 200, QImage::Format_RGB32);
+    source.fill(Qt::blue);
+    const QString path = tree.path("picture.png");
+    ASSERT_TRUE(source.save(path));
+    const QImage thumbnail = generator.generate({path, "image/png", QSize(32, 32)}, notCancelled);
+    EXPECT_EQ(thumbnail.size(), QSize(32, 16));
+    EXPECT_EQ(thumbnail.pixelColor(16, 8), QColor(Qt::blue));
+
+    const QString small = tree.path("small.png");
+    ASSERT_TRUE(source.scaled(8, 4).save(small));
+    EXPECT_EQ(generator.generate({small, "image/png", QSize(32, 32)}, notCancelled).size(), QSize(8, 4))
+        << "never scaled up";
+}
+
+TEST_F(SystemThumbnailTest, PdfShowsItsFirstPage)
+{
+    const QString path = tree.path("document.pdf");
+    {
+        QPdfWriter writer(path);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        QPainter painter(&writer);
+        painter.fillRect(painter.viewport(), Qt::red);
+        writer.newPage();
+        painter.fillRect(painter.viewport(), Qt::green);
+    }
+    const QImage thumbnail = generator.generate({path, "application/pdf", QSize(64, 64)}, notCancelled);
+    ASSERT_FALSE(thumbnail.isNull());
+    EXPECT_EQ(thumbnail.height(), 64);
+    EXPECT_LT(thumbnail.width(), 64); // portrait
+    const QColor centre = thumbnail.pixelColor(thumbnail.width() / 2, 32);
+    EXPECT_GT(centre.red(), 200);
+    EXPECT_LT(centre.green(), 60);
+}
+
+TEST_F(SystemThumbnailTest, FilesWithoutAPictureGetNone)
+{
+    const QString text = tree.file("notes.txt", "hello");
+    EXPECT_TRUE(generator.generate({text, "text/plain", QSize(64, 64)}, notCancelled).isNull());
+    const QString fakePng = tree.file("fake.png", "not a png");
+    EXPECT_TRUE(generator.generate({fakePng, "image/png", QSize(64, 64)}, notCancelled).isNull());
+    const QString fakePdf = tree.file("fake.pdf", "%PDF-1.4 broken");
+    EXPECT_TRUE(generator.generate({fakePdf, "application/pdf", QSize(64, 64)}, notCancelled).isNull());
+}
+
+} // namespace
