@@ -1,0 +1,140 @@
+#include "browser/FileAttributes.h"
+
+#include "browser/FilePath.h"
+
+#include <QMimeDatabase>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// ".hidden" lists a few names; a huge file is not a hidden list worth reading whole.
+constexpr qsizetype maxHiddenFileBytes = 1 << 20;
+
+std::optional<QDateTime> dateOf(const struct statx_timestamp &time)
+{
+    return QDateTime::fromMSecsSinceEpoch(qint64(time.tv_sec) * 1000 + time.tv_nsec / 1000000,
+                                          Qt::UTC);
+}
+
+QString specialFileType(mode_t mode)
+{
+    if (S_ISFIFO(mode))
+        return QStringLiteral("inode/fifo");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("inode/socket");
+    if (S_ISCHR(mode))
+        return QStringLiteral("inode/chardevice");
+    if (S_ISBLK(mode))
+        return QStringLiteral("inode/blockdevice");
+    return {};
+}
+
+QString typeOf(mode_t mode, const QByteArray &name, bool isPackage)
+{
+    if (S_ISLNK(mode))
+        return FileAttributes::symlinkType();
+    if (S_ISDIR(mode)) {
+        if (isPackage) {
+            const QString byName = FileAttributes::mimeTypeForFileName(name);
+            if (byName != FileAttributes::unknownType())
+                return byName;
+        }
+        return FileAttributes::directoryType();
+    }
+    if (S_ISREG(mode))
+        return FileAttributes::mimeTypeForFileName(name);
+    return specialFileType(mode);
+}
+
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+} // namespace
+
+std::optional<FileItem::Attributes> FileAttributes::readAt(int dirFd, const QByteArray &name,
+                                                           const QSet<QByteArray> &hiddenNames)
+{
+    struct statx st {};
+    const unsigned mask = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_MTIME | STATX_BTIME;
+    if (::statx(dirFd, name.constData(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, mask, &st) != 0)
+        return std::nullopt;
+
+    FileItem::Attributes attributes;
+    const mode_t mode = st.stx_mode;
+    attributes.isDirectory = S_ISDIR(mode);
+    attributes.isAlias = S_ISLNK(mode);
+    attributes.isPackage = attributes.isDirectory && FileItem::hasPackageExtension(name);
+    attributes.isHidden = name.startsWith('.') || hiddenNames.contains(name);
+    attributes.size = S_ISREG(mode) ? qint64(st.stx_size) : 0;
+    if (st.stx_mask & STATX_MTIME)
+        attributes.modificationDate = dateOf(st.stx_mtime);
+    if (st.stx_mask & STATX_BTIME)
+        attributes.creationDate = dateOf(st.stx_btime);
+    attributes.fileType = typeOf(mode, name, attributes.isPackage);
+    return attributes;
+}
+
+std::optional<FileItem::Attributes> FileAttributes::read(const QByteArray &path)
+{
+    const QByteArray standardized = FilePath::standardized(path);
+    if (standardized == "/") {
+        Descriptor root(::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (root.get() < 0)
+            return std::nullopt;
+        return readAt(root.get(), ".", {});
+    }
+    Descriptor folder(::open(FilePath::parent(standardized).constData(),
+                             O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() < 0)
+        return std::nullopt;
+    return readAt(folder.get(), FilePath::lastComponent(standardized), hiddenNamesAt(folder.get()));
+}
+
+QSet<QByteArray> FileAttributes::hiddenNamesAt(int dirFd)
+{
+    QSet<QByteArray> names;
+    Descriptor file(::openat(dirFd, ".hidden", O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (file.get() < 0)
+        return names;
+    struct stat st {};
+    if (::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > maxHiddenFileBytes)
+        return names;
+    QByteArray content;
+    char buffer[8192];
+    for (;;) {
+        const ssize_t n = ::read(file.get(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0 || content.size() + n > maxHiddenFileBytes)
+            break;
+        content.append(buffer, n);
+    }
+    for (const QByteArray &line : content.split('\n')) {
+        if (!line.isEmpty())
+            names.insert(line);
+    }
+    return names;
+}
+
+QString FileAttributes::mimeTypeForFileName(const QByteArray &name)
+{
+    static const QMimeDatabase database;
+    return database.mimeTypeForFile(FilePath::displayText(name), QMimeDatabase::MatchExtension).name();
+}

@@ -1,0 +1,111 @@
+#include "browser/FilePath.h"
+
+#include <QList>
+#include <QStringDecoder>
+
+QByteArray FilePath::fromUrl(const QUrl &url)
+{
+    return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+}
+
+QUrl FilePath::toUrl(const QByteArray &path)
+{
+    QUrl url;
+    url.setScheme(QStringLiteral("file"));
+    url.setPath(QString::fromLatin1(path.toPercentEncoding("/")), QUrl::TolerantMode);
+    return url;
+}
+
+QByteArray FilePath::standardized(const QByteArray &path)
+{
+    if (path.isEmpty())
+        return path;
+    const bool absolute = path.startsWith('/');
+    QList<QByteArray> parts;
+    for (const QByteArray &part : path.split('/')) {
+        if (part.isEmpty() || part == ".")
+            continue;
+        if (part == "..") {
+            if (!parts.isEmpty() && parts.last() != "..")
+                parts.removeLast();
+            else if (!absolute)
+                parts.append(part);
+            continue;
+        }
+        parts.append(part);
+    }
+    QByteArray result = absolute ? QByteArray("/") : QByteArray();
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            result += '/';
+        result += parts[i];
+    }
+    return result.isEmpty() ? QByteArray(".") : result;
+}
+
+QUrl FilePath::standardizedUrl(const QUrl &url)
+{
+    return toUrl(standardized(fromUrl(url)));
+}
+
+bool FilePath::isSameOrInside(const QByteArray &path, const QByteArray &folder)
+{
+    const QByteArray p = standardized(path);
+    const QByteArray f = standardized(folder);
+    if (p == f)
+        return true;
+    if (f == "/")
+        return p.startsWith('/');
+    return p.size() > f.size() && p.startsWith(f) && p.at(f.size()) == '/';
+}
+
+bool FilePath::isSameOrInside(const QString &path, const QString &folder)
+{
+    return isSameOrInside(path.toUtf8(), folder.toUtf8());
+}
+
+QByteArray FilePath::parent(const QByteArray &path)
+{
+    QByteArray p = standardized(path);
+    const qsizetype slash = p.lastIndexOf('/');
+    if (slash < 0)
+        return QByteArray(".");
+    if (slash == 0)
+        return QByteArray("/");
+    return p.left(slash);
+}
+
+QByteArray FilePath::lastComponent(const QByteArray &path)
+{
+    qsizetype end = path.size();
+    while (end > 0 && path.at(end - 1) == '/')
+        --end;
+    const qsizetype slash = path.lastIndexOf('/', end - 1);
+    return path.mid(slash + 1, end - slash - 1);
+}
+
+QByteArray FilePath::join(const QByteArray &folder, const QByteArray &name)
+{
+    if (folder.endsWith('/'))
+        return folder + name;
+    return folder + '/' + name;
+}
+
+QString FilePath::displayText(const QByteArray &bytes)
+{
+    return QString::fromUtf8(bytes);
+}
+
+bool FilePath::isValidUtf8(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = decoder.decode(bytes);
+    return !decoder.hasError();
+}
+
+QString FilePath::comparableText(const QByteArray &bytes)
+{
+    if (isValidUtf8(bytes))
+        return QString::fromUtf8(bytes);
+    return QString::fromLatin1(bytes.toPercentEncoding("/"));
+}

@@ -1,0 +1,200 @@
+#include "browser/ArchiveTemporaryFiles.h"
+#include "browser/FileItem.h"
+#include "browser/FilePath.h"
+#include "browser/NaturalOrder.h"
+
+#include "support/TempTree.h"
+
+#include <QDir>
+#include <QtConcurrent>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+QStringList namesOf(const FileItemList &items)
+{
+    QStringList names;
+    for (const FileItemPtr &item : items)
+        names << item->name();
+    return names;
+}
+
+class FolderContentsTest : public ::testing::Test
+{
+protected:
+    FileItemPtr folderItem(const QString &relative = {})
+    {
+        return FileItem::make(QUrl::fromLocalFile(tree.path(relative)));
+    }
+
+    TempTree tree;
+};
+
+TEST_F(FolderContentsTest, FoldersFirstThenNaturalCaseInsensitiveOrder)
+{
+    tree.folder("B");
+    tree.folder("a");
+    for (const char *name : {"x10", "x2", "file10", "File2", "file1.txt"})
+        tree.file(name);
+    tree.folder("Tool.app"); // a package sorts with the files
+    tree.symlink("linked", tree.path("a"));
+    EXPECT_EQ(namesOf(folderItem()->children(false)),
+              QStringList({"a", "B", "linked", "file1.txt", "File2", "file10", "Tool.app", "x2", "x10"}));
+}
+
+TEST_F(FolderContentsTest, HiddenEntriesOnlyWhenAsked)
+{
+    tree.file(".dotfile");
+    tree.file("secret.txt");
+    tree.file("visible.txt");
+    tree.file(".hidden", "secret.txt\n");
+    EXPECT_EQ(namesOf(folderItem()->children(false)), QStringList({"visible.txt"}));
+    const FileItemList all = folderItem()->children(true);
+    EXPECT_EQ(namesOf(all), QStringList({".dotfile", ".hidden", "secret.txt", "visible.txt"}));
+    for (const FileItemPtr &item : all)
+        EXPECT_EQ(item->isHidden(), item->name() != "visible.txt") << item->name().toStdString();
+}
+
+TEST_F(FolderContentsTest, ListingIsFlatAndCarriesAttributes)
+{
+    tree.file("sub/deep/inner.txt");
+    tree.file("doc.pdf", "%PDF-1.4 twelve");
+    const FileItemList items = folderItem()->children(false);
+    ASSERT_EQ(namesOf(items), QStringList({"sub", "doc.pdf"}));
+    EXPECT_TRUE(items[0]->isDirectory());
+    EXPECT_EQ(items[1]->size(), 15);
+    EXPECT_EQ(items[1]->fileType(), "application/pdf");
+    EXPECT_EQ(items[1]->url(), QUrl::fromLocalFile(tree.path("doc.pdf")));
+    EXPECT_EQ(*items[1], FileItem(QUrl::fromLocalFile(tree.path("doc.pdf"))));
+}
+
+TEST_F(FolderContentsTest, LinksInAListingAreResolved)
+{
+    tree.folder("target");
+    tree.file("target/inside.txt");
+    tree.symlink("chain1", "chain2");
+    tree.symlink("chain2", "target");
+    tree.symlink("loop1", "loop2");
+    tree.symlink("loop2", "loop1");
+    tree.symlink("dangling", "nothing-here");
+    const FileItemList items = folderItem()->children(false);
+    ASSERT_EQ(namesOf(items), QStringList({"chain1", "chain2", "target", "dangling", "loop1", "loop2"}));
+    EXPECT_EQ(*items[0]->resolvedURL(), QUrl::fromLocalFile(tree.path("target")));
+    for (int i = 3; i < 6; ++i)
+        EXPECT_FALSE(items[i]->resolvedURL()) << items[i]->name().toStdString();
+}
+
+TEST_F(FolderContentsTest, AliasToFolderListsTheTarget)
+{
+    tree.file("target/one.txt");
+    tree.symlink("alias", "target");
+    const FileItemList items = folderItem("alias")->children(false);
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items[0]->url(), QUrl::fromLocalFile(tree.path("target/one.txt")));
+}
+
+TEST_F(FolderContentsTest, NonFoldersHaveNoChildren)
+{
+    tree.file("plain.txt");
+    EXPECT_TRUE(folderItem("plain.txt")->children(true).isEmpty());
+}
+
+TEST_F(FolderContentsTest, NonUtf8NamesAreListedWithTheirBytes)
+{
+    const QByteArray path = QFile::encodeName(tree.root()) + "/r\xe9sum\xe9.txt";
+    const int fd = ::open(path.constData(), O_CREAT | O_EXCL | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    const FileItemList items = folderItem()->children(false);
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items[0]->path(), path);
+    // The bytes reach the file system unchanged: the item can be read again by its URL.
+    EXPECT_EQ(FileItem(items[0]->url()).fileType(), "text/plain");
+    EXPECT_EQ(::access(items[0]->path().constData(), F_OK), 0);
+}
+
+TEST_F(FolderContentsTest, UnreadableFolderGivesEmptyListAndOneLogLine)
+{
+    tree.folder("vanishing");
+    const FileItemPtr item = folderItem("vanishing");
+    ASSERT_TRUE(QDir(tree.path("vanishing")).removeRecursively());
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(item->children(true).isEmpty());
+    const std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(output.rfind("Error reading directory: ", 0), 0u) << output;
+    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1);
+}
+
+TEST_F(FolderContentsTest, ClearingTheCacheEmptiesEveryLevel)
+{
+    tree.file("one/two/three/leaf.txt");
+    const FileItemPtr root = folderItem();
+    root->setCachedChildren(root->children(false));
+    const FileItemPtr one = root->cachedChildren()->first();
+    one->setCachedChildren(one->children(false));
+    const FileItemPtr two = one->cachedChildren()->first();
+    two->setCachedChildren(two->children(false));
+    root->clearCachedChildren();
+    EXPECT_FALSE(root->cachedChildren());
+    EXPECT_FALSE(one->cachedChildren());
+    EXPECT_FALSE(two->cachedChildren());
+}
+
+TEST(ArchiveTemporaryFilesTest, ScratchNamesAreZiAndSixLettersOrDigits)
+{
+    struct Case
+    {
+        QString name;
+        bool scratch;
+    };
+    const Case cases[] = {{"ziA1b2C3", true},  {"zi123456", true},    {"ziäöüßéè", true},
+                          {"zi12345", false},  {"zi1234567", false},  {"zi12_456", false},
+                          {"Zi123456", false}, {"zi12.456", false},   {"xx123456", false}};
+    for (const Case &c : cases)
+        EXPECT_EQ(ArchiveTemporaryFiles::hasScratchName(c.name), c.scratch) << c.name.toStdString();
+}
+
+TEST_F(FolderContentsTest, ScratchNamesAreListedWhileNoCompressionRuns)
+{
+    tree.file("ziAB12cd");
+    tree.file("zi1234567");
+    EXPECT_EQ(namesOf(folderItem()->children(false)), QStringList({"zi1234567", "ziAB12cd"}));
+}
+
+TEST(NaturalOrderTest, EachThreadHasItsOwnCollator)
+{
+    QCollator *here = &NaturalOrder::collator();
+    QCollator *there = QtConcurrent::run([] { return &NaturalOrder::collator(); }).result();
+    EXPECT_NE(here, there);
+    EXPECT_EQ(here, &NaturalOrder::collator());
+    EXPECT_LT(NaturalOrder::compare("file2", "file10"), 0);
+    EXPECT_LT(NaturalOrder::compare("a", "B"), 0);
+    EXPECT_EQ(NaturalOrder::compare("Name", "name"), 0);
+}
+
+TEST_F(FolderContentsTest, ListingAndSortingRunOnAWorker)
+{
+    for (int i = 0; i < 30; ++i)
+        tree.file(QString("item%1").arg(i));
+    const QUrl url = QUrl::fromLocalFile(tree.root());
+    const FileItemList items = QtConcurrent::run([url] { return FileItem(url).children(false); }).result();
+    ASSERT_EQ(items.size(), 30);
+    EXPECT_EQ(items[2]->name(), "item2");
+    EXPECT_EQ(items[10]->name(), "item10");
+}
+
+TEST(VolumeItemsTest, StartupDiskComesFirstAndOnce)
+{
+    const FileItemList volumes = FileItem::volumeItems();
+    ASSERT_FALSE(volumes.isEmpty());
+    EXPECT_EQ(volumes.first()->url(), QUrl::fromLocalFile("/"));
+    EXPECT_FALSE(volumes.first()->name().isEmpty());
+    int roots = 0;
+    for (const FileItemPtr &item : volumes)
+        roots += FilePath::standardized(item->path()) == "/";
+    EXPECT_EQ(roots, 1);
+}
+
+} // namespace

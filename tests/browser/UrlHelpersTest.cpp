@@ -1,0 +1,89 @@
+#include "browser/FilePath.h"
+#include "browser/UrlHelpers.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QUrl fileUrl(const QString &path)
+{
+    return QUrl::fromLocalFile(path);
+}
+
+TEST(UrlHelpersTest, DisplayNameIsTheLastComponentOrTheRoot)
+{
+    EXPECT_EQ(urlDisplayName(fileUrl("/")), "/");
+    EXPECT_EQ(urlDisplayName(fileUrl("/tmp/folder/")), "folder");
+    EXPECT_EQ(urlDisplayName(fileUrl("/tmp/report.pdf")), "report.pdf");
+    EXPECT_EQ(urlDisplayName(fileUrl("/tmp/with space%25.txt")), "with space%25.txt");
+}
+
+TEST(UrlHelpersTest, NormalizedPathTreatsSpellingsOfOnePlaceAlike)
+{
+    const QString expected = "/home/user/Documents";
+    for (const QString &spelling : {QString("/home/user/Documents/"), QString("/home/user/./Documents"),
+                                    QString("/home/user/Music/../Documents"),
+                                    QString("/home/user/Documents//")}) {
+        EXPECT_EQ(normalizedURLPath(fileUrl(spelling)), expected) << spelling.toStdString();
+    }
+    EXPECT_EQ(normalizedURLPath(fileUrl("/")), "/");
+    EXPECT_EQ(normalizedURLPath(FilePath::toUrl("///")), "/");
+}
+
+TEST(UrlHelpersTest, NormalizedPathKeepsDifferentNonUtf8NamesApart)
+{
+    const QUrl a = FilePath::toUrl(QByteArray("/tmp/name\xff"));
+    const QUrl b = FilePath::toUrl(QByteArray("/tmp/name\xfe"));
+    EXPECT_NE(normalizedURLPath(a), normalizedURLPath(b));
+}
+
+TEST(UrlHelpersTest, DisplayLocationPathAbbreviatesTheHomeFolderOnly)
+{
+    const QString home = QDir::homePath();
+    EXPECT_EQ(displayLocationPath(fileUrl(home), true), "~");
+    EXPECT_EQ(displayLocationPath(fileUrl(home + "/Projects/Vellumarch"), true), "~/Projects/Vellumarch");
+    EXPECT_EQ(displayLocationPath(fileUrl(home + "/Projects/"), true), "~/Projects");
+    EXPECT_EQ(displayLocationPath(fileUrl("/"), true), "/");
+    EXPECT_EQ(displayLocationPath(fileUrl("/usr/share"), true), "/usr/share");
+    // A sibling whose name merely begins with the home folder's name lies outside it.
+    const QString sibling = home + "2/inner";
+    EXPECT_EQ(displayLocationPath(fileUrl(sibling), true), sibling);
+    EXPECT_EQ(displayLocationPath(fileUrl(home + "/Projects"), false), home + "/Projects");
+}
+
+TEST(FilePathTest, InsideMeansEqualOrBelowByWholeComponents)
+{
+    struct Case
+    {
+        const char *path;
+        const char *folder;
+        bool inside;
+    };
+    const Case cases[] = {
+        {"/data/DropZone", "/data/DropZone", true},
+        {"/data/DropZone/a.txt", "/data/DropZone", true},
+        {"/data/DropZone/sub/b", "/data/DropZone/", true},
+        {"/data/DropZone2", "/data/DropZone", false},
+        {"/data/DropZone2/a.txt", "/data/DropZone", false},
+        {"/data/Drop", "/data/DropZone", false},
+        {"/data/DropZone/../other", "/data/DropZone", false},
+        {"/anything", "/", true},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(FilePath::isSameOrInside(QByteArray(c.path), QByteArray(c.folder)), c.inside)
+            << c.path << " in " << c.folder;
+}
+
+TEST(FilePathTest, BytesSurviveTheTripThroughAUrl)
+{
+    const QByteArray raw("/tmp/a\xff" "b/\xc3\xa4 x%.txt");
+    const QUrl url = FilePath::toUrl(raw);
+    EXPECT_EQ(FilePath::fromUrl(url), raw);
+    // Valid UTF-8 paths give the same URL as Qt's own conversion, so URLs compare equal.
+    EXPECT_EQ(FilePath::toUrl(QString("/tmp/ä x%.txt").toUtf8()), QUrl::fromLocalFile("/tmp/ä x%.txt"));
+    EXPECT_EQ(FilePath::standardized("/a/./b/../c//"), "/a/c");
+    EXPECT_EQ(FilePath::standardized("/.."), "/");
+}
+
+} // namespace
