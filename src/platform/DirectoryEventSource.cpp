@@ -1,0 +1,149 @@
+#include "platform/DirectoryEventSource.h"
+
+#include "platform/Log.h"
+
+#include <QSocketNotifier>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr uint32_t watchedMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO
+    | IN_DELETE_SELF | IN_MOVE_SELF;
+
+DirectoryEventSource::Events eventsOf(uint32_t mask)
+{
+    DirectoryEventSource::Events events;
+    if (mask & (IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO))
+        events |= DirectoryEventSource::Write;
+    if (mask & IN_DELETE_SELF)
+        events |= DirectoryEventSource::Delete;
+    if (mask & IN_MOVE_SELF)
+        events |= DirectoryEventSource::Rename;
+    if (mask & (IN_UNMOUNT | IN_IGNORED))
+        events |= DirectoryEventSource::Revoke;
+    return events;
+}
+
+} // namespace
+
+DirectoryEventSource &DirectoryEventSource::shared()
+{
+    // Never destroyed: its socket notifier must not be torn down after the application object.
+    static DirectoryEventSource *instance = new DirectoryEventSource;
+    return *instance;
+}
+
+DirectoryEventSource::DirectoryEventSource()
+{
+    m_fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (m_fd < 0) {
+        Log::write(QStringLiteral("DirectoryWatcher"), QStringLiteral("inotify unavailable"),
+                   {{QStringLiteral("error"), QString::fromLocal8Bit(std::strerror(errno))}});
+        return;
+    }
+    m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &DirectoryEventSource::readEvents);
+}
+
+DirectoryEventSource::Token DirectoryEventSource::watch(const QByteArray &path, Handler handler,
+                                                        int *watchDescriptor, int *error)
+{
+    if (m_fd < 0) {
+        *error = ENOSYS;
+        return 0;
+    }
+    const int wd = ::inotify_add_watch(m_fd, path.constData(), watchedMask);
+    if (wd < 0) {
+        *error = errno;
+        return 0;
+    }
+    const Token token = m_nextToken++;
+    m_subscriptions.emplace(token, Subscription{wd, std::move(handler)});
+    m_watchers[wd].push_back(token);
+    *watchDescriptor = wd;
+    return token;
+}
+
+void DirectoryEventSource::unwatch(Token token)
+{
+    const auto found = m_subscriptions.find(token);
+    if (found == m_subscriptions.end())
+        return;
+    const int wd = found->second.watchDescriptor;
+    m_subscriptions.erase(found);
+    const auto watch = m_watchers.find(wd);
+    if (watch == m_watchers.end())
+        return; // the kernel already dropped this watch
+    std::erase(watch.value(), token);
+    if (watch.value().empty()) {
+        m_watchers.erase(watch);
+        if (::inotify_rm_watch(m_fd, wd) != 0 && errno != EINVAL)
+            Log::write(QStringLiteral("DirectoryWatcher"), QStringLiteral("cannot remove watch"),
+                       {{QStringLiteral("error"), QString::fromLocal8Bit(std::strerror(errno))}});
+    }
+}
+
+void DirectoryEventSource::readEvents()
+{
+    // Everything already queued is read before anyone is told, so a burst of changes becomes
+    // one delivery per watcher.
+    std::vector<std::pair<int, Events>> batch;
+    bool overflow = false;
+    alignas(inotify_event) char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t length = ::read(m_fd, buffer, sizeof buffer);
+        if (length < 0 && errno == EINTR)
+            continue;
+        if (length <= 0)
+            break;
+        for (ssize_t offset = 0; offset < length;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(buffer + offset);
+            offset += ssize_t(sizeof(inotify_event) + event->len);
+            if (event->mask & IN_Q_OVERFLOW) {
+                overflow = true;
+                continue;
+            }
+            const auto entry = std::find_if(batch.begin(), batch.end(),
+                                            [&](const auto &item) { return item.first == event->wd; });
+            if (entry == batch.end())
+                batch.emplace_back(event->wd, eventsOf(event->mask));
+            else
+                entry->second |= eventsOf(event->mask);
+        }
+    }
+    if (overflow) {
+        // Events were lost: every watcher may have missed a change.
+        for (auto it = m_watchers.cbegin(); it != m_watchers.cend(); ++it) {
+            if (std::none_of(batch.begin(), batch.end(), [&](const auto &item) { return item.first == it.key(); }))
+                batch.emplace_back(it.key(), Write);
+        }
+    }
+    deliver(batch);
+}
+
+void DirectoryEventSource::deliver(const std::vector<std::pair<int, Events>> &batch)
+{
+    for (const auto &[wd, events] : batch) {
+        const auto watch = m_watchers.constFind(wd);
+        if (watch == m_watchers.cend())
+            continue;
+        const std::vector<Token> tokens = watch.value();
+        if (events & Revoke) {
+            // The kernel has dropped this watch (IN_IGNORED) or its volume went away; its
+            // number may be handed out again, so it is forgotten now.
+            m_watchers.remove(wd);
+        }
+        for (Token token : tokens) {
+            // A handler may stop other watchers (or itself): look each one up again.
+            const auto subscription = m_subscriptions.find(token);
+            if (subscription == m_subscriptions.end())
+                continue;
+            const Handler handler = subscription->second.handler;
+            handler(events);
+        }
+    }
+}
