@@ -1,0 +1,248 @@
+#include "dropzone/DropZoneManager.h"
+
+#include "browser/FilePath.h"
+#include "dropzone/DropZoneMetadataCodec.h"
+#include "platform/Log.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString component = QStringLiteral("DropZoneManager");
+
+QString defaultFolderPath()
+{
+    QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (data.isEmpty())
+        data = QDir::homePath() + QStringLiteral("/.local/share");
+    return data + QStringLiteral("/Vellumarch/DropZone");
+}
+
+// Anything at all at path, a dangling link included.
+bool anythingAt(const QString &path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+// Something at path, links followed: a link whose target is gone counts as missing.
+bool existsFollowingLinks(const QString &path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QString folderOf(const QString &path)
+{
+    return FilePath::displayText(FilePath::parent(path.toUtf8()));
+}
+
+bool writeReadMe(const QString &path)
+{
+    QSaveFile file(path);
+    const QByteArray text = DropZoneManager::readMeText();
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+} // namespace
+
+DropZoneManager &DropZoneManager::shared()
+{
+    static DropZoneManager *instance = new DropZoneManager(defaultFolderPath());
+    return *instance;
+}
+
+DropZoneManager::DropZoneManager(const QString &folderPath, QObject *parent)
+    : QObject(parent), m_folderPath(QDir::cleanPath(folderPath))
+{
+}
+
+const QSet<QString> &DropZoneManager::hiddenFileNames()
+{
+    static const QSet<QString> names{metadataFileName(), readMeFileName(), QStringLiteral(".noindex"),
+                                     QStringLiteral("Icon\r")};
+    return names;
+}
+
+QByteArray DropZoneManager::readMeText()
+{
+    return QByteArrayLiteral(
+        "このフォルダはVellumarch アプリの「ドロップゾーン」機能で使用されています。\n"
+        "ファイルの一時的な仮置き場として管理されており、手動での変更は推奨しません。\n"
+        "\n"
+        "This folder is managed by the Vellumarch app's \"Drop Zone\" feature.\n"
+        "It serves as a temporary staging area for files. Manual modifications are not recommended.");
+}
+
+QString DropZoneManager::metadataFilePath() const
+{
+    return m_folderPath + QLatin1Char('/') + metadataFileName();
+}
+
+bool DropZoneManager::containsPath(const QString &path) const
+{
+    return FilePath::isSameOrInside(path, m_folderPath);
+}
+
+void DropZoneManager::ensureDropZoneFolder()
+{
+    if (!anythingAt(m_folderPath) && !QDir().mkpath(m_folderPath)) {
+        const int error = errno;
+        Log::write(component, QStringLiteral("フォルダ作成失敗: ") + systemError(error));
+        return;
+    }
+    const QString noIndex = m_folderPath + QStringLiteral("/.noindex");
+    if (!anythingAt(noIndex)) {
+        const int fd = ::open(QFile::encodeName(noIndex).constData(),
+                              O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    const QString readMe = m_folderPath + QLatin1Char('/') + readMeFileName();
+    if (!anythingAt(readMe))
+        writeReadMe(readMe); // a failure is not reported: the read-me is a courtesy
+    loadMetadata();
+}
+
+void DropZoneManager::loadMetadata()
+{
+    const QString path = metadataFilePath();
+    if (!anythingAt(path)) {
+        setMetadata({});
+        return;
+    }
+    QFile file(path);
+    QString error;
+    std::optional<DropZoneMetadataCodec::Decoded> decoded;
+    if (!file.open(QIODevice::ReadOnly))
+        error = file.errorString();
+    else
+        decoded = DropZoneMetadataCodec::decode(file.readAll(), &error);
+    if (!decoded) {
+        Log::write(component, QStringLiteral("メタデータ読み込み失敗: ") + error);
+        // Unreadable is not empty: the file is kept aside before anything replaces it.
+        m_fileNeedsKeepingAside = true;
+        setMetadata({});
+        return;
+    }
+    if (decoded->unreadableEntries > 0) {
+        Log::write(component, QStringLiteral("メタデータ読み込み失敗: unreadable entries"),
+                   {{QStringLiteral("count"), decoded->unreadableEntries}});
+        m_fileNeedsKeepingAside = true;
+    }
+    setMetadata(decoded->metadata);
+}
+
+bool DropZoneManager::keepUnreadableFileAside()
+{
+    const QString aside = metadataFilePath() + QStringLiteral(".corrupt-")
+        + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    if (anythingAt(aside) || !QFile::copy(metadataFilePath(), aside)) {
+        if (!anythingAt(metadataFilePath()))
+            return true; // gone meanwhile: nothing left to keep
+        Log::write(component, QStringLiteral("メタデータ保存失敗: ")
+                                  + QStringLiteral("cannot keep the unreadable file aside"));
+        return false;
+    }
+    Log::write(component, QStringLiteral("kept unreadable metadata"), {{QStringLiteral("path"), aside}});
+    return true;
+}
+
+bool DropZoneManager::saveMetadata()
+{
+    if (m_fileNeedsKeepingAside) {
+        if (!keepUnreadableFileAside())
+            return false;
+        m_fileNeedsKeepingAside = false;
+    }
+    QSaveFile file(metadataFilePath());
+    const QByteArray bytes = DropZoneMetadataCodec::encode(m_metadata);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        Log::write(component, QStringLiteral("メタデータ保存失敗: ") + file.errorString());
+        return false;
+    }
+    return true;
+}
+
+void DropZoneManager::setMetadata(const Metadata &metadata)
+{
+    m_metadata = metadata;
+    emit metadataChanged();
+}
+
+void DropZoneManager::modifyMetadata(const std::function<void(Metadata &)> &edit)
+{
+    edit(m_metadata);
+    emit metadataChanged();
+}
+
+void DropZoneManager::renameEntry(const QString &oldName, const QString &newName)
+{
+    std::optional<FileEntry> entry;
+    modifyMetadata([&](Metadata &metadata) {
+        if (metadata.files.contains(oldName))
+            entry = metadata.files.take(oldName);
+    });
+    if (!entry)
+        return;
+    modifyMetadata([&](Metadata &metadata) { metadata.files.insert(newName, *entry); });
+    saveMetadata();
+}
+
+std::optional<DropZoneManager::FileEntry> DropZoneManager::entryForFileName(const QString &name) const
+{
+    const auto found = m_metadata.files.constFind(name);
+    if (found == m_metadata.files.cend())
+        return std::nullopt;
+    return *found;
+}
+
+QStringList DropZoneManager::namesWithOriginalPath() const
+{
+    QStringList names;
+    for (auto it = m_metadata.files.cbegin(); it != m_metadata.files.cend(); ++it) {
+        if (it->originalPath)
+            names << it.key();
+    }
+    return names;
+}
+
+QStringList DropZoneManager::orphanedFileNames() const
+{
+    QStringList names;
+    for (auto it = m_metadata.files.cbegin(); it != m_metadata.files.cend(); ++it) {
+        if (it->originalPath && !existsFollowingLinks(folderOf(*it->originalPath)))
+            names << it.key();
+    }
+    return names;
+}
+
+void DropZoneManager::pruneMissingEntries()
+{
+    bool removed = false;
+    for (const QString &name : m_metadata.files.keys()) {
+        if (existsFollowingLinks(m_folderPath + QLatin1Char('/') + name))
+            continue;
+        modifyMetadata([&](Metadata &metadata) { metadata.files.remove(name); });
+        removed = true;
+    }
+    if (removed)
+        saveMetadata();
+}

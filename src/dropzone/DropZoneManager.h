@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QDateTime>
+#include <QMap>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <functional>
+#include <optional>
+
+// The drop zone: a holding folder ($XDG_DATA_HOME/Vellumarch/DropZone) whose items remember
+// where they came from, and its bookkeeping: the record of entries kept in memory (metadata)
+// and in "dropzone_metadata.json" between runs. Main thread only.
+//
+// Whoever changes the record calls saveMetadata right after. The manager itself never creates
+// an entry; it only re-keys and prunes them.
+class DropZoneManager : public QObject
+{
+    Q_OBJECT
+public:
+    enum class FileOperation { Move, Copy };
+
+    struct FileEntry
+    {
+        std::optional<QString> originalPath; // where a moved item came from; none when copied
+        QDateTime addedDate;
+        FileOperation operation = FileOperation::Move;
+
+        bool operator==(const FileEntry &) const = default;
+    };
+
+    struct Metadata
+    {
+        QMap<QString, FileEntry> files; // key: the item's file name in the drop-zone folder
+
+        bool operator==(const Metadata &) const = default;
+    };
+
+    // The shared instance for the folder under the user's data folder; creating it touches
+    // nothing on disk.
+    static DropZoneManager &shared();
+    // A manager of another folder (tests).
+    explicit DropZoneManager(const QString &folderPath, QObject *parent = nullptr);
+
+    // The drop zone's own files, left out of its listings and never emptied to the Trash.
+    static const QSet<QString> &hiddenFileNames();
+    static QString metadataFileName() { return QStringLiteral("dropzone_metadata.json"); }
+    static QString readMeFileName() { return QStringLiteral("README.txt"); }
+    static QByteArray readMeText();
+
+    QUrl dropZoneFolderURL() const { return QUrl::fromLocalFile(m_folderPath); }
+    QString dropZoneFolderPath() const { return m_folderPath; }
+    QString metadataFilePath() const;
+    // True when path is the drop-zone folder or lies below it (whole path components).
+    bool containsPath(const QString &path) const;
+
+    // Creates the folder with ".noindex" and "README.txt" where missing, then loads the record.
+    void ensureDropZoneFolder();
+    // Replaces the record with the file's content. A file that cannot be read whole reads as
+    // the empty record; an entry that cannot be decoded is left out. Either way the file is
+    // kept aside as "<file>.corrupt-<date>" before the next save replaces it.
+    void loadMetadata();
+    // Writes the record atomically (pretty printed, sorted keys); a failure is only logged.
+    // Returns whether the file was written.
+    bool saveMetadata();
+
+    const Metadata &metadata() const { return m_metadata; }
+    void setMetadata(const Metadata &metadata);
+    // In-place edit of the record; subscribers hear of it when the edit ends.
+    void modifyMetadata(const std::function<void(Metadata &)> &edit);
+
+    // Entries and orphans.
+    void renameEntry(const QString &oldName, const QString &newName);
+    std::optional<FileEntry> entryForFileName(const QString &name) const;
+    QStringList namesWithOriginalPath() const;
+    // Entries whose folder of origin no longer exists (reads the file system, changes nothing).
+    QStringList orphanedFileNames() const;
+    // Removes the entries whose item is no longer in the folder; saves when one was removed.
+    void pruneMissingEntries();
+
+    const QSet<QString> &cachedOrphanedFiles() const { return m_cachedOrphanedFiles; }
+    void setCachedOrphanedFiles(const QSet<QString> &names) { m_cachedOrphanedFiles = names; }
+
+signals:
+    // The record was assigned or edited.
+    void metadataChanged();
+
+private:
+    bool keepUnreadableFileAside();
+
+    const QString m_folderPath;
+    Metadata m_metadata;
+    QSet<QString> m_cachedOrphanedFiles;
+    bool m_fileNeedsKeepingAside = false;
+};
