@@ -1,5 +1,7 @@
 #pragma once
 
+#include "browser/FileItemDecorations.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -78,6 +80,16 @@ public:
     // Empties the cache of this item and of every cached descendant.
     void clearCachedChildren();
 
+    // Icons (16 and 64 points, made once) and the tag caches behind tag dots and tinted icons
+    // (main thread only).
+    QIcon icon() const { return m_decorations.icon(*this); }
+    QIcon largeIcon() const { return m_decorations.largeIcon(*this); }
+    TagColorList tagColors() const { return m_decorations.tagColors(*this); }
+    bool hasAdditionalTagNames() const { return m_decorations.hasAdditionalTagNames(*this); }
+    QIcon tintedIcon() const { return m_decorations.tintedIcon(*this); }
+    QIcon tintedLargeIcon() const { return m_decorations.tintedLargeIcon(*this); }
+    FileItemDecorations &decorations() const { return m_decorations; }
+
     // The computer level: the startup disk, then the local volumes, then network volumes.
     static FileItemList volumeItems();
 
@@ -123,6 +135,7 @@ private:
     QString m_fileType;
     std::optional<QByteArray> m_resolvedPath;
     std::optional<FileItemList> m_cachedChildren;
+    mutable FileItemDecorations m_decorations;
 };
 
 inline size_t qHash(const FileItem &item, size_t seed = 0)
