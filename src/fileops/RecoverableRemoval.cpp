@@ -3,6 +3,7 @@
 #include "fileops/ItemMover.h"
 #include "platform/Log.h"
 #include "platform/Trash.h"
+#include "platform/UndoStash.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,8 +12,7 @@
 
 QString RecoverableRemoval::undoStashFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-         + QStringLiteral("/Vellumarch/Undo Stash");
+    return UndoStash::directory();
 }
 
 FileError RecoverableRemoval::putAway(const QString &path, QString *newPath, const QString &originalPath)

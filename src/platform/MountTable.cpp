@@ -1,0 +1,125 @@
+#include "platform/MountTable.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <sys/stat.h>
+
+namespace {
+
+// Mount points in the table escape space, tab, newline and backslash as three octal digits.
+QString unescapeMountField(const QString &field)
+{
+    QByteArray out;
+    const QByteArray in = field.toUtf8();
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        if (in[i] == '\\' && i + 3 < in.size()) {
+            bool ok = false;
+            const int value = in.mid(i + 1, 3).toInt(&ok, 8);
+            if (ok && value < 256) {
+                out.append(char(value));
+                i += 3;
+                continue;
+            }
+        }
+        out.append(in[i]);
+    }
+    return QString::fromUtf8(out);
+}
+
+bool containsPath(const QString &folder, const QString &path)
+{
+    if (folder == QLatin1String("/"))
+        return path.startsWith(QLatin1Char('/'));
+    return path == folder || path.startsWith(folder + QLatin1Char('/'));
+}
+
+bool deviceOf(const QString &path, dev_t *device)
+{
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return false;
+    *device = info.st_dev;
+    return true;
+}
+
+} // namespace
+
+QString MountTable::mountPointOf(const QString &path)
+{
+    const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    dev_t device = 0;
+    if (!deviceOf(clean, &device))
+        return {};
+    QString top = clean;
+    QString current = QFileInfo(clean).path();
+    while (true) {
+        dev_t parentDevice = 0;
+        if (!deviceOf(current, &parentDevice) || parentDevice != device)
+            break;
+        top = current;
+        if (current == QLatin1String("/"))
+            break;
+        current = QFileInfo(current).path();
+    }
+    return top;
+}
+
+QString MountTable::fileSystemTypeFor(const QString &path, const QString &mountinfoText)
+{
+    QString bestPoint;
+    QString bestType;
+    const QStringList lines = mountinfoText.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString &line : lines) {
+        // Fields: id parent major:minor root mountpoint options [optional...] - fstype source ...
+        const QStringList fields = line.split(QLatin1Char(' '));
+        const qsizetype separator = fields.indexOf(QStringLiteral("-"));
+        if (fields.size() < 5 || separator < 0 || separator + 1 >= fields.size())
+            continue;
+        const QString point = unescapeMountField(fields[4]);
+        if (!containsPath(point, path) || point.size() < bestPoint.size())
+            continue;
+        bestPoint = point;
+        bestType = fields[separator + 1];
+    }
+    return bestType;
+}
+
+std::optional<bool> MountTable::isLocal(const QString &path)
+{
+    const QFileInfo info(path);
+    // The folder that holds the item decides; a link itself lives where its folder is.
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    if (folder.isEmpty())
+        return std::nullopt;
+    const QString resolved = QDir(folder).filePath(info.fileName());
+    QFile table(QStringLiteral("/proc/self/mountinfo"));
+    if (!table.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QString type = fileSystemTypeFor(resolved, QString::fromUtf8(table.readAll()));
+    if (type.isEmpty())
+        return std::nullopt;
+    return !isNetworkFileSystemType(type);
+}
+
+bool MountTable::isNetworkFileSystemType(const QString &type)
+{
+    static const QStringList network = {
+        QStringLiteral("nfs"),       QStringLiteral("nfs4"),   QStringLiteral("cifs"),
+        QStringLiteral("smb3"),      QStringLiteral("smbfs"),  QStringLiteral("ncpfs"),
+        QStringLiteral("9p"),        QStringLiteral("afs"),    QStringLiteral("ceph"),
+        QStringLiteral("glusterfs"), QStringLiteral("lustre"), QStringLiteral("davfs"),
+        QStringLiteral("sshfs"),     QStringLiteral("coda"),
+    };
+    static const QStringList networkFuse = {
+        QStringLiteral("sshfs"),  QStringLiteral("gvfsd-fuse"), QStringLiteral("rclone"),
+        QStringLiteral("s3fs"),   QStringLiteral("davfs2"),     QStringLiteral("curlftpfs"),
+        QStringLiteral("glusterfs"),
+    };
+    if (network.contains(type))
+        return true;
+    if (type.startsWith(QLatin1String("fuse.")))
+        return networkFuse.contains(type.mid(5));
+    return false;
+}

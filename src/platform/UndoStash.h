@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// The undo stash: where items go that are deleted on volumes without a usable Trash (network
+// volumes and volumes where no trash folder can be made), so that the deletion can be undone.
+// $XDG_DATA_HOME/Vellumarch/Undo Stash/<UUID>/<name>: one folder per item, so equal names never
+// collide. Nothing here removes the stash or its folders.
+class UndoStash
+{
+public:
+    // $XDG_DATA_HOME/Vellumarch/Undo Stash.
+    static QString directory();
+
+    // Creates the stash folder and a new folder named by an upper-case UUID inside it, and
+    // returns the path an item called name takes there. Empty, with *error set, on failure.
+    static QString makeItemPath(const QString &name, QString *error);
+
+    // Creates the folder that holds itemPath (and the folders above it) when missing.
+    static bool makeParentFolder(const QString &itemPath, QString *error);
+};

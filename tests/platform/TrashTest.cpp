@@ -1,0 +1,264 @@
+#include "platform/Trash.h"
+
+#include "support/ScratchVolume.h"
+#include "support/TempTree.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString uid()
+{
+    return QString::number(::getuid());
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString infoPathOf(const QString &stored)
+{
+    const QFileInfo info(stored);
+    return QFileInfo(info.path()).path() + QStringLiteral("/info/") + info.fileName()
+        + QStringLiteral(".trashinfo");
+}
+
+mode_t modeOf(const QString &path)
+{
+    struct stat info {};
+    ::lstat(QFile::encodeName(path).constData(), &info);
+    return info.st_mode & 07777;
+}
+
+} // namespace
+
+TEST(TrashTest, FileOnTheHomeVolumeGoesToTheHomeTrashWithItsInfo)
+{
+    TempTree tree;
+    const QString original = tree.file(QStringLiteral("Docs/Report 100% 資料.txt"), "data");
+
+    const Trash::Outcome outcome = Trash::moveToTrash(original);
+
+    ASSERT_TRUE(outcome.trashedPath.has_value()) << outcome.errorDescription().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(original));
+    EXPECT_EQ(QFileInfo(*outcome.trashedPath).path(), Trash::homeFilesFolder());
+    EXPECT_EQ(readAll(*outcome.trashedPath), QByteArray("data"));
+    const QByteArray info = readAll(infoPathOf(*outcome.trashedPath));
+    EXPECT_TRUE(info.startsWith("[Trash Info]\nPath=/")) << info.constData();
+    EXPECT_TRUE(info.contains("Report%20100%25%20%E8%B3%87%E6%96%99.txt")) << info.constData();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("\nDeletionDate=\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\n"))
+                    .match(QString::fromUtf8(info))
+                    .hasMatch())
+        << info.constData();
+    EXPECT_EQ(Trash::originalPathFor(*outcome.trashedPath), original);
+}
+
+// Qt 6.4's own trash moves the item into ./files when the data home does not exist yet; ours
+// creates the home trash where it belongs.
+TEST(TrashTest, FreshDataHomeGetsItsTrashCreatedInPlace)
+{
+    TempTree tree;
+    const QString freshDataHome = TestEnvironment::root() + QStringLiteral("/fresh/data");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(freshDataHome));
+    const QString workingFolder = tree.folder(QStringLiteral("cwd"));
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(workingFolder));
+    const QString original = tree.file(QStringLiteral("note.txt"), "x");
+
+    const Trash::Outcome outcome = Trash::moveToTrash(original);
+    QDir::setCurrent(previous);
+
+    ASSERT_TRUE(outcome.trashedPath.has_value()) << outcome.errorDescription().toStdString();
+    EXPECT_EQ(*outcome.trashedPath, freshDataHome + QStringLiteral("/Trash/files/note.txt"));
+    EXPECT_TRUE(QFileInfo::exists(freshDataHome + QStringLiteral("/Trash/info/note.txt.trashinfo")));
+    EXPECT_FALSE(QFileInfo::exists(workingFolder + QStringLiteral("/files")));
+    EXPECT_FALSE(QFileInfo::exists(workingFolder + QStringLiteral("/info")));
+    EXPECT_EQ(modeOf(freshDataHome + QStringLiteral("/Trash")), mode_t(0700));
+}
+
+TEST(TrashTest, EqualNamesAndOrphansNeverReplaceWhatIsInTheTrash)
+{
+    TempTree tree;
+    const QString first = tree.file(QStringLiteral("a/report.pdf"), "first");
+    const QString second = tree.file(QStringLiteral("b/report.pdf"), "second");
+    // An entry in files/ without its info must not be replaced either.
+    QDir().mkpath(Trash::homeFilesFolder());
+    QDir().mkpath(Trash::homeTrashFolder() + QStringLiteral("/info"));
+    QFile orphan(Trash::homeFilesFolder() + QStringLiteral("/report.2.pdf"));
+    ASSERT_TRUE(orphan.open(QIODevice::WriteOnly));
+    orphan.write("orphan");
+    orphan.close();
+
+    const Trash::Outcome one = Trash::moveToTrash(first);
+    const Trash::Outcome two = Trash::moveToTrash(second);
+
+    ASSERT_TRUE(one.trashedPath.has_value() && two.trashedPath.has_value());
+    EXPECT_EQ(QFileInfo(*one.trashedPath).fileName(), QStringLiteral("report.pdf"));
+    EXPECT_EQ(QFileInfo(*two.trashedPath).fileName(), QStringLiteral("report.3.pdf"));
+    EXPECT_EQ(readAll(Trash::homeFilesFolder() + QStringLiteral("/report.2.pdf")), QByteArray("orphan"));
+    EXPECT_FALSE(QFileInfo::exists(Trash::homeTrashFolder() + QStringLiteral("/info/report.2.pdf.trashinfo")));
+    EXPECT_EQ(Trash::originalPathFor(*two.trashedPath), second);
+
+    EXPECT_TRUE(Trash::restore(*one.trashedPath, first) == 0);
+    EXPECT_TRUE(Trash::restore(*two.trashedPath, second) == 0);
+    EXPECT_EQ(readAll(first), QByteArray("first"));
+    EXPECT_EQ(readAll(second), QByteArray("second"));
+}
+
+TEST(TrashTest, RestoreRemovesTheInfoAndRefusesATakenName)
+{
+    TempTree tree;
+    const QString original = tree.file(QStringLiteral("keep.txt"), "trashed");
+    const Trash::Outcome trashed = Trash::moveToTrash(original);
+    ASSERT_TRUE(trashed.trashedPath.has_value());
+    tree.file(QStringLiteral("keep.txt"), "new since");
+
+    const int refused = Trash::restore(*trashed.trashedPath, original);
+
+    EXPECT_EQ(refused, EEXIST);
+    EXPECT_EQ(readAll(original), QByteArray("new since"));
+    EXPECT_EQ(readAll(*trashed.trashedPath), QByteArray("trashed"));
+    EXPECT_TRUE(QFileInfo::exists(infoPathOf(*trashed.trashedPath)));
+
+    ASSERT_TRUE(QFile::remove(original));
+    EXPECT_TRUE(Trash::restore(*trashed.trashedPath, original) == 0);
+    EXPECT_EQ(readAll(original), QByteArray("trashed"));
+    EXPECT_FALSE(QFileInfo::exists(infoPathOf(*trashed.trashedPath)));
+}
+
+TEST(TrashTest, LinksAndFoldersAreMovedAsTheyAre)
+{
+    TempTree tree;
+    const QString target = tree.file(QStringLiteral("target.txt"), "target");
+    const QString link = tree.symlink(QStringLiteral("link"), target);
+    const QString folder = tree.folder(QStringLiteral("Photos"));
+    tree.file(QStringLiteral("Photos/inner/one.jpg"), "1");
+
+    const Trash::Outcome linkOutcome = Trash::moveToTrash(link);
+    const Trash::Outcome folderOutcome = Trash::moveToTrash(folder);
+
+    ASSERT_TRUE(linkOutcome.trashedPath.has_value() && folderOutcome.trashedPath.has_value());
+    EXPECT_TRUE(QFileInfo(*linkOutcome.trashedPath).isSymLink());
+    EXPECT_EQ(readAll(target), QByteArray("target"));
+    EXPECT_EQ(readAll(*folderOutcome.trashedPath + QStringLiteral("/inner/one.jpg")), QByteArray("1"));
+}
+
+TEST(TrashTest, MissingItemIsAnError)
+{
+    TempTree tree;
+    const Trash::Outcome outcome = Trash::moveToTrash(tree.path(QStringLiteral("gone")));
+    EXPECT_FALSE(outcome.trashedPath.has_value());
+    EXPECT_EQ(outcome.errorNumber, ENOENT);
+    EXPECT_FALSE(outcome.noTrashOnVolume);
+    EXPECT_FALSE(outcome.errorDescription().isEmpty());
+}
+
+TEST(TrashTest, InfoPathIsFoundOnlyInsideTrashFolders)
+{
+    TempTree tree;
+    const Trash::Outcome trashed = Trash::moveToTrash(tree.file(QStringLiteral("x"), "x"));
+    ASSERT_TRUE(trashed.trashedPath.has_value());
+    EXPECT_EQ(Trash::infoPathFor(*trashed.trashedPath), infoPathOf(*trashed.trashedPath));
+    // A look-alike layout outside any trash is not a trash.
+    tree.file(QStringLiteral("Project/files/y"), "y");
+    tree.file(QStringLiteral("Project/info/y.trashinfo"), "[Trash Info]\n");
+    EXPECT_TRUE(Trash::infoPathFor(tree.path(QStringLiteral("Project/files/y"))).isEmpty());
+}
+
+class TrashOnSecondVolumeTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!volume.isMounted())
+            GTEST_SKIP() << volume.skipReason().toStdString();
+    }
+    QString makeFile(const QString &relative, const QByteArray &data)
+    {
+        const QString path = volume.path(relative);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return {};
+        file.write(data);
+        return path;
+    }
+    ScratchVolume volume;
+};
+
+TEST_F(TrashOnSecondVolumeTest, UsesTheUserTrashOfTheVolumeWithRelativePaths)
+{
+    const QString original = makeFile(QStringLiteral("Music/song.mp3"), "song");
+
+    const Trash::Outcome trashed = Trash::moveToTrash(original);
+
+    ASSERT_TRUE(trashed.trashedPath.has_value()) << trashed.errorDescription().toStdString();
+    const QString trash = volume.path(QStringLiteral(".Trash-") + uid());
+    EXPECT_EQ(*trashed.trashedPath, trash + QStringLiteral("/files/song.mp3"));
+    EXPECT_EQ(modeOf(trash), mode_t(0700));
+    EXPECT_TRUE(readAll(infoPathOf(*trashed.trashedPath)).contains("\nPath=Music/song.mp3\n"));
+    EXPECT_EQ(Trash::originalPathFor(*trashed.trashedPath), original);
+    EXPECT_FALSE(QFileInfo::exists(Trash::homeFilesFolder() + QStringLiteral("/song.mp3")));
+
+    EXPECT_TRUE(Trash::restore(*trashed.trashedPath, original) == 0);
+    EXPECT_EQ(readAll(original), QByteArray("song"));
+    EXPECT_TRUE(Trash::infoPathFor(*trashed.trashedPath).isEmpty());
+}
+
+TEST_F(TrashOnSecondVolumeTest, UsesTheSharedTrashOnlyWhenItIsStickyAndNoLink)
+{
+    struct Case
+    {
+        const char *setup;
+        bool sharedUsed;
+    };
+    const Case cases[] = {{"sticky", true}, {"plain", false}, {"link", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.setup);
+        const QString shared = volume.path(QStringLiteral(".Trash"));
+        QDir(shared).removeRecursively();
+        QFile::remove(shared);
+        QDir(volume.path(QStringLiteral(".Trash-") + uid())).removeRecursively();
+        const QString stickyElsewhere = volume.path(QStringLiteral("elsewhere"));
+        QDir().mkpath(stickyElsewhere);
+        ::chmod(QFile::encodeName(stickyElsewhere).constData(), 01777);
+        if (QByteArray(c.setup) == "link") {
+            ASSERT_TRUE(QFile::link(stickyElsewhere, shared));
+        } else {
+            QDir().mkpath(shared);
+            ::chmod(QFile::encodeName(shared).constData(), QByteArray(c.setup) == "sticky" ? 01777 : 0777);
+        }
+        const QString original = makeFile(QStringLiteral("doc.txt"), "doc");
+
+        const Trash::Outcome trashed = Trash::moveToTrash(original);
+
+        ASSERT_TRUE(trashed.trashedPath.has_value()) << trashed.errorDescription().toStdString();
+        const QString expected = c.sharedUsed ? shared + QLatin1Char('/') + uid()
+                                              : volume.path(QStringLiteral(".Trash-") + uid());
+        EXPECT_EQ(*trashed.trashedPath, expected + QStringLiteral("/files/doc.txt"));
+        EXPECT_EQ(Trash::originalPathFor(*trashed.trashedPath), original);
+        EXPECT_FALSE(QFileInfo::exists(stickyElsewhere + QLatin1Char('/') + uid()));
+    }
+}
+
+TEST_F(TrashOnSecondVolumeTest, VolumeWhereNoTrashCanBeMadeIsReportedAsSuch)
+{
+    // Something that is not a folder sits where the user's trash would go.
+    makeFile(QStringLiteral(".Trash-") + uid(), "not a folder");
+    const QString original = makeFile(QStringLiteral("doc.txt"), "doc");
+
+    const Trash::Outcome outcome = Trash::moveToTrash(original);
+
+    EXPECT_FALSE(outcome.trashedPath.has_value());
+    EXPECT_TRUE(outcome.noTrashOnVolume);
+    EXPECT_EQ(readAll(original), QByteArray("doc"));
+}

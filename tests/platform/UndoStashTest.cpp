@@ -1,0 +1,38 @@
+#include "platform/UndoStash.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+TEST(UndoStashTest, EveryItemGetsAFolderOfItsOwnNamedByAnUpperCaseUuid)
+{
+    QString error;
+    const QString first = UndoStash::makeItemPath(QStringLiteral("report.pdf"), &error);
+    const QString second = UndoStash::makeItemPath(QStringLiteral("report.pdf"), &error);
+
+    ASSERT_FALSE(first.isEmpty()) << error.toStdString();
+    EXPECT_EQ(UndoStash::directory(),
+              QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                  + QStringLiteral("/Vellumarch/Undo Stash"));
+    const QRegularExpression uuid(QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"));
+    for (const QString &path : {first, second}) {
+        const QFileInfo folder(QFileInfo(path).path());
+        EXPECT_TRUE(folder.isDir());
+        EXPECT_EQ(folder.path(), UndoStash::directory());
+        EXPECT_TRUE(uuid.match(folder.fileName()).hasMatch()) << folder.fileName().toStdString();
+        EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("report.pdf"));
+        EXPECT_FALSE(QFileInfo::exists(path));
+    }
+    EXPECT_NE(first, second);
+}
+
+TEST(UndoStashTest, ParentFolderIsMadeAgainWhenMissing)
+{
+    QString error;
+    const QString item = UndoStash::makeItemPath(QStringLiteral("x"), &error);
+    ASSERT_TRUE(QDir(QFileInfo(item).path()).removeRecursively());
+    EXPECT_TRUE(UndoStash::makeParentFolder(item, &error)) << error.toStdString();
+    EXPECT_TRUE(QFileInfo(QFileInfo(item).path()).isDir());
+}
