@@ -49,9 +49,9 @@ TEST(MountTableTest, MountPointOfAnItemOnASecondVolume)
 {
     ScratchVolume volume;
     if (!volume.isMounted())
-        GTEST_SKIP() << volume.skipReason().toStdString();
+        GTEST_SKIP() << volume.message().toStdString();
     QDir().mkpath(volume.path(QStringLiteral("a/b")));
-    EXPECT_EQ(MountTable::mountPointOf(volume.path(QStringLiteral("a/b"))), volume.root());
-    EXPECT_EQ(MountTable::mountPointOf(volume.root()), volume.root());
+    EXPECT_EQ(MountTable::mountPointOf(volume.path(QStringLiteral("a/b"))), volume.path());
+    EXPECT_EQ(MountTable::mountPointOf(volume.path()), volume.path());
     EXPECT_EQ(MountTable::isLocal(volume.path(QStringLiteral("a/b"))), std::optional<bool>(true));
 }

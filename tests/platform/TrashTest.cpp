@@ -180,7 +180,7 @@ protected:
     void SetUp() override
     {
         if (!volume.isMounted())
-            GTEST_SKIP() << volume.skipReason().toStdString();
+            GTEST_SKIP() << volume.message().toStdString();
     }
     QString makeFile(const QString &relative, const QByteArray &data)
     {

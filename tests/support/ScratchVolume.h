@@ -1,26 +1,33 @@
 #pragma once
 
 #include <QString>
+#include <QTemporaryDir>
 
-// A small tmpfs mounted in the test's private folder: a second volume for tests that cross
-// volumes. Mounting needs root (or CAP_SYS_ADMIN); when it is not allowed, isMounted() is false
-// and skipReason() tells why, so the test can skip. Unmounted on destruction.
+// A small tmpfs mounted for one test: another volume, or a disk that fills up. Mounting needs
+// privileges (root); when they are missing, isMounted() is false and the test skips with
+// message(). Unmounted on destruction.
 class ScratchVolume
 {
 public:
-    explicit ScratchVolume(const QString &name = QStringLiteral("volume"));
+    explicit ScratchVolume(qint64 sizeBytes = 16 * 1024 * 1024);
     ~ScratchVolume();
     ScratchVolume(const ScratchVolume &) = delete;
     ScratchVolume &operator=(const ScratchVolume &) = delete;
 
     bool isMounted() const { return m_mounted; }
-    QString skipReason() const { return m_skipReason; }
-    // The mount point.
-    QString root() const { return m_root; }
-    QString path(const QString &relative) const { return m_root + QLatin1Char('/') + relative; }
+    // The mount point, and a path below it.
+    QString path() const { return m_dir.path(); }
+    QString path(const QString &relative) const { return path() + QLatin1Char('/') + relative; }
+    QString message() const { return m_message; }
 
 private:
-    QString m_root;
+    QTemporaryDir m_dir;
     bool m_mounted = false;
-    QString m_skipReason;
+    QString m_message;
 };
+
+#define REQUIRE_SCRATCH_VOLUME(volume)                                                          \
+    do {                                                                                        \
+        if (!(volume).isMounted())                                                              \
+            GTEST_SKIP() << (volume).message().toStdString();                                   \
+    } while (0)
