@@ -1,9 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <optional>
 
-// The minimum duration of a succeeded operation before a completion notification is posted.
-// The raw value is the number of seconds and is what the settings store keeps.
+// The least time in seconds a successful operation must have run before its completion is
+// announced by a system notification. The raw value is the number of seconds.
 enum class CompletionNotificationThreshold {
     all = 0,
     fiveSeconds = 5,
@@ -12,22 +13,8 @@ enum class CompletionNotificationThreshold {
     oneMinute = 60,
 };
 
-inline int rawValue(CompletionNotificationThreshold threshold)
-{
-    return int(threshold);
-}
-
-// Nothing for a number of seconds that is not one of the cases.
-inline std::optional<CompletionNotificationThreshold> completionNotificationThresholdFromRawValue(long long seconds)
-{
-    switch (seconds) {
-    case 0:
-    case 5:
-    case 10:
-    case 30:
-    case 60:
-        return CompletionNotificationThreshold(seconds);
-    default:
-        return std::nullopt;
-    }
-}
+// Every case, in declaration order.
+const QList<CompletionNotificationThreshold> &allCompletionNotificationThresholds();
+inline int rawValue(CompletionNotificationThreshold threshold) { return int(threshold); }
+// The case whose raw value is raw, or none.
+std::optional<CompletionNotificationThreshold> completionNotificationThresholdFromRawValue(qint64 raw);

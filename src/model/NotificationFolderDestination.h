@@ -3,20 +3,12 @@
 #include <QString>
 #include <optional>
 
-// Where the folder of a notification opens.
+// Where the folder of a clicked operation notification opens: in a main window that is already
+// open, or in a new window. Stored by its raw value under "notificationFolderDestination".
 enum class NotificationFolderDestination { existing, newWindow };
 
-inline QString rawValue(NotificationFolderDestination destination)
-{
-    return destination == NotificationFolderDestination::newWindow ? QStringLiteral("newWindow")
-                                                                   : QStringLiteral("existing");
-}
-
-inline std::optional<NotificationFolderDestination> notificationFolderDestinationFromRawValue(const QString &text)
-{
-    if (text == QLatin1String("existing"))
-        return NotificationFolderDestination::existing;
-    if (text == QLatin1String("newWindow"))
-        return NotificationFolderDestination::newWindow;
-    return std::nullopt;
-}
+QString rawValue(NotificationFolderDestination destination);
+// The case whose raw value is raw (case-sensitive), or none.
+std::optional<NotificationFolderDestination> notificationFolderDestinationFromRawValue(const QString &raw);
+// How every reader takes a stored value: anything but "newWindow", missing included, is existing.
+NotificationFolderDestination notificationFolderDestinationFromStoredValue(const std::optional<QString> &stored);

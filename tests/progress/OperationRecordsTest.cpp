@@ -1,8 +1,8 @@
 #include "platform/UserDefaults.h"
-#include "progress/CompletionNotificationThreshold.h"
+#include "model/CompletionNotificationThreshold.h"
 #include "progress/FileOperationOutcome.h"
 #include "progress/FileOperationResult.h"
-#include "progress/NotificationFolderDestination.h"
+#include "model/NotificationFolderDestination.h"
 #include "progress/OperationRelatedTarget.h"
 
 #include "support/TempTree.h"

@@ -1,4 +1,4 @@
-#include "progress/NotificationFolderDestination.h"
+#include "model/NotificationFolderDestination.h"
 
 QString rawValue(NotificationFolderDestination destination)
 {

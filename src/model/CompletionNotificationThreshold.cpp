@@ -1,4 +1,4 @@
-#include "progress/CompletionNotificationThreshold.h"
+#include "model/CompletionNotificationThreshold.h"
 
 const QList<CompletionNotificationThreshold> &allCompletionNotificationThresholds()
 {
