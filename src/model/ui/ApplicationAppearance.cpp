@@ -1,0 +1,103 @@
+#include "model/ui/ApplicationAppearance.h"
+
+#include "model/Settings.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QStyle>
+#include <QStyleFactory>
+
+ApplicationAppearance::ApplicationAppearance(DesktopColorScheme *colorScheme, QObject *parent)
+    : QObject(parent), m_colorScheme(colorScheme)
+{
+    if (m_colorScheme) {
+        connect(m_colorScheme, &DesktopColorScheme::changed, this, [this] {
+            if (m_appearance == AppAppearance::automatic)
+                applyPalette();
+        });
+    }
+}
+
+void ApplicationAppearance::install(Settings &settings)
+{
+    QPointer<ApplicationAppearance> self(this);
+    settings.setAppearanceApplier([self](AppAppearance appearance) {
+        if (self)
+            self->apply(appearance);
+    });
+}
+
+void ApplicationAppearance::apply(AppAppearance appearance)
+{
+    m_appearance = appearance;
+    if (QApplication::style()->name() != QLatin1String("fusion"))
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    applyPalette();
+}
+
+void ApplicationAppearance::applyPalette()
+{
+    switch (m_appearance) {
+    case AppAppearance::light:
+        QApplication::setPalette(lightPalette());
+        return;
+    case AppAppearance::dark:
+        QApplication::setPalette(darkPalette());
+        return;
+    case AppAppearance::automatic:
+        break;
+    }
+    const auto preference = m_colorScheme ? m_colorScheme->preference() : std::nullopt;
+    if (preference == DesktopColorScheme::Preference::dark)
+        QApplication::setPalette(darkPalette());
+    else if (preference == DesktopColorScheme::Preference::light)
+        QApplication::setPalette(lightPalette());
+    else
+        QApplication::setPalette(QPalette()); // an empty palette resolves to the platform's
+}
+
+QPalette ApplicationAppearance::lightPalette()
+{
+    QPalette palette;
+    palette.setColor(QPalette::Window, QColor(0xec, 0xec, 0xec));
+    palette.setColor(QPalette::WindowText, QColor(0x1d, 0x1d, 0x1f));
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::AlternateBase, QColor(0xf4, 0xf5, 0xf5));
+    palette.setColor(QPalette::Text, QColor(0x1d, 0x1d, 0x1f));
+    palette.setColor(QPalette::PlaceholderText, QColor(0x8e, 0x8e, 0x93));
+    palette.setColor(QPalette::Button, QColor(0xf6, 0xf6, 0xf6));
+    palette.setColor(QPalette::ButtonText, QColor(0x1d, 0x1d, 0x1f));
+    palette.setColor(QPalette::BrightText, Qt::red);
+    palette.setColor(QPalette::Highlight, QColor(0x0a, 0x64, 0xd6));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::Link, QColor(0x0a, 0x64, 0xd6));
+    palette.setColor(QPalette::ToolTipBase, QColor(0xff, 0xff, 0xe1));
+    palette.setColor(QPalette::ToolTipText, Qt::black);
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0xa0, 0xa0, 0xa0));
+    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(0xa0, 0xa0, 0xa0));
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0xa0, 0xa0, 0xa0));
+    return palette;
+}
+
+QPalette ApplicationAppearance::darkPalette()
+{
+    QPalette palette;
+    palette.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2d));
+    palette.setColor(QPalette::WindowText, QColor(0xe8, 0xe8, 0xea));
+    palette.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x20));
+    palette.setColor(QPalette::AlternateBase, QColor(0x26, 0x26, 0x28));
+    palette.setColor(QPalette::Text, QColor(0xe8, 0xe8, 0xea));
+    palette.setColor(QPalette::PlaceholderText, QColor(0x8e, 0x8e, 0x93));
+    palette.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3c));
+    palette.setColor(QPalette::ButtonText, QColor(0xe8, 0xe8, 0xea));
+    palette.setColor(QPalette::BrightText, QColor(0xff, 0x6b, 0x6b));
+    palette.setColor(QPalette::Highlight, QColor(0x0a, 0x84, 0xff));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::Link, QColor(0x4c, 0xa2, 0xff));
+    palette.setColor(QPalette::ToolTipBase, QColor(0x3a, 0x3a, 0x3c));
+    palette.setColor(QPalette::ToolTipText, QColor(0xe8, 0xe8, 0xea));
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x6e, 0x6e, 0x73));
+    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(0x6e, 0x6e, 0x73));
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x6e, 0x6e, 0x73));
+    return palette;
+}
