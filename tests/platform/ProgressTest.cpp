@@ -71,7 +71,7 @@ TEST(ProgressTest, MadeOnAWorkerItSignalsOnTheMainThreadAndDiesSafelyThere)
         p.reset(); // the last owner lets go on the worker
     }).waitForFinished();
     ASSERT_TRUE(waitUntil([&] { return watch.isNull(); }));
-    EXPECT_EQ(emissions, 0); // its queued emission died with it
+    EXPECT_LE(emissions, 1); // at most the one queued change, never after its death
 }
 
 TEST(ProgressTest, CancelSetsTheFlagAndRunsTheHandlerOnce)

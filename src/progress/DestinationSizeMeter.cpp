@@ -1,0 +1,103 @@
+#include "progress/DestinationSizeMeter.h"
+
+#include <QFile>
+#include <QSet>
+#include <algorithm>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct DirCloser
+{
+    void operator()(DIR *dir) const { closedir(dir); }
+};
+using DirHandle = std::unique_ptr<DIR, DirCloser>;
+
+// The names listed in a folder's ".hidden" file, one a line. A missing or unreadable file
+// hides nothing; only the first 64 KiB are read.
+QSet<QByteArray> hiddenNames(int folderFd)
+{
+    QSet<QByteArray> names;
+    const int fd = openat(folderFd, ".hidden", O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return names;
+    QByteArray contents(64 * 1024, Qt::Uninitialized);
+    qsizetype filled = 0;
+    while (filled < contents.size()) {
+        const ssize_t n = read(fd, contents.data() + filled, size_t(contents.size() - filled));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        filled += n;
+    }
+    close(fd);
+    contents.truncate(filled);
+    for (const QByteArray &line : contents.split('\n')) {
+        if (!line.isEmpty())
+            names.insert(line);
+    }
+    return names;
+}
+
+} // namespace
+
+qint64 DestinationSizeMeter::measure(const QString &path, bool isDirectory)
+{
+    return isDirectory ? folderSize(path) : fileSize(path);
+}
+
+double DestinationSizeMeter::fraction(qint64 size, qint64 expectedSize)
+{
+    if (expectedSize < 1)
+        return 0.0;
+    return std::min(1.0, double(size) / double(expectedSize));
+}
+
+qint64 DestinationSizeMeter::fileSize(const QString &path)
+{
+    struct stat info;
+    if (lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return 0;
+    return qint64(info.st_size);
+}
+
+qint64 DestinationSizeMeter::folderSize(const QString &path)
+{
+    qint64 total = 0;
+    // Folders still to visit; a walk with an explicit stack copes with any depth.
+    std::vector<std::string> pending{QFile::encodeName(path).toStdString()};
+    while (!pending.empty()) {
+        const std::string folder = std::move(pending.back());
+        pending.pop_back();
+        const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        DirHandle dir(fdopendir(fd));
+        if (!dir) {
+            close(fd);
+            continue;
+        }
+        const QSet<QByteArray> hidden = hiddenNames(fd);
+        while (const dirent *entry = readdir(dir.get())) {
+            const QByteArray name(entry->d_name);
+            if (name.startsWith('.') || hidden.contains(name))
+                continue;
+            struct stat info;
+            if (fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            if (S_ISREG(info.st_mode))
+                total += qint64(info.st_size);
+            else if (S_ISDIR(info.st_mode))
+                pending.push_back(folder + '/' + entry->d_name);
+        }
+    }
+    return total;
+}

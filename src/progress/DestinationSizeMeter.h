@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// Measures how many bytes an in-flight destination holds. Reads the disk: call it off the main
+// thread.
+class DestinationSizeMeter
+{
+public:
+    // A file: its size (the entry itself, a symbolic link is not followed). A folder: the summed
+    // sizes of the regular files below it, hidden entries (leading dot or named in the folder's
+    // ".hidden" file) and symbolic links left out. Anything unreadable counts 0.
+    static qint64 measure(const QString &path, bool isDirectory);
+
+    // size / expectedSize within 0...1; 0 when expectedSize is below 1.
+    static double fraction(qint64 size, qint64 expectedSize);
+
+private:
+    static qint64 fileSize(const QString &path);
+    static qint64 folderSize(const QString &path);
+};

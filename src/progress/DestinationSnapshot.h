@@ -1,0 +1,34 @@
+#pragma once
+
+#include "progress/DestinationMeta.h"
+
+#include <QSet>
+#include <QString>
+#include <QUrl>
+#include <map>
+
+// An immutable copy of the progress tracker's in-flight destinations, published by the main
+// thread after every change, for readers on other threads (the measuring pass, folder
+// listings). A reader holds a snapshot for as long as it needs; it never changes.
+class DestinationSnapshot
+{
+public:
+    DestinationSnapshot() = default;
+    // compressionFolders: the standardised folder paths of the file destinations that a running
+    // compression is writing.
+    DestinationSnapshot(std::map<QString, DestinationMeta> destinations, QSet<QString> compressionFolders);
+
+    const std::map<QString, DestinationMeta> &destinations() const { return m_destinations; }
+
+    // Whether url is the zip tool's temporary file ("zi" and six letters or digits) in a folder
+    // where a compression is writing its archive.
+    bool hidesArchiveTemporaryFile(const QUrl &url) const;
+
+    // The shape of the zip tool's temporary names: exactly 8 user-perceived characters, "zi"
+    // and then six Unicode letters or numbers.
+    static bool isArchiveTemporaryName(const QString &name);
+
+private:
+    std::map<QString, DestinationMeta> m_destinations;
+    QSet<QString> m_compressionFolders;
+};

@@ -1,0 +1,266 @@
+#include "TrackerFixture.h"
+
+#include "progress/DestinationSizeMeter.h"
+
+#include "support/EventLoop.h"
+#include "support/TempTree.h"
+
+#include <QFile>
+#include <QtConcurrent>
+#include <atomic>
+
+namespace {
+
+using TrackerDestinations = TrackerFixture;
+
+// Runs the first measuring pass (0.2 s after registration) and waits until it is applied.
+void measureOnce(FakeTime &time, FileOperationProgressTracker &tracker, const QString &probe,
+                 double expected)
+{
+    time.advance(200);
+    ASSERT_TRUE(waitUntil([&] { return tracker.destinationFraction(probe) == expected; }));
+}
+
+TEST_F(TrackerDestinations, OnlyARunningOperationRegistersDestinations)
+{
+    tracker->registerDestination("/out/a", QUuid::createUuid(), 10, false, QStringLiteral("/out/b"));
+    EXPECT_EQ(tracker->destinationFraction("/out/a"), std::nullopt);
+    EXPECT_EQ(tracker->destinationFraction("/out/b"), std::nullopt);
+    EXPECT_FALSE(tracker->isPollingDestinations());
+    EXPECT_TRUE(posted.isEmpty());
+    EXPECT_TRUE(tracker->activeDestinations()->destinations().empty());
+}
+
+TEST_F(TrackerDestinations, PollsOnlyWhileDestinationsExist)
+{
+    const auto info = start();
+    posted.clear();
+    tracker->registerDestination("/out/a", info->id, 10, false, std::nullopt);
+    tracker->registerDestination("/out/b", info->id, 10, false, std::nullopt);
+    EXPECT_TRUE(tracker->isPollingDestinations());
+    EXPECT_EQ(time.pendingCount(), 1);
+    tracker->unregisterDestination("/out/a");
+    EXPECT_TRUE(tracker->isPollingDestinations());
+    tracker->unregisterDestination("/out/b");
+    EXPECT_FALSE(tracker->isPollingDestinations());
+    EXPECT_EQ(posted.count(AppNotification::transferStateChanged), 4);
+
+    tracker->registerDestination("/out/c", info->id, 10, false, std::nullopt);
+    complete(info->id, 1); // the completion drops its destinations and the timer
+    EXPECT_FALSE(tracker->isPollingDestinations());
+    EXPECT_EQ(tracker->destinationFraction("/out/c"), std::nullopt);
+}
+
+TEST_F(TrackerDestinations, MeasuresFilesAgainstTheirExpectedSize)
+{
+    TempTree tree;
+    const auto info = start();
+    struct Case
+    {
+        QString path;
+        qint64 expectedSize;
+        double fraction;
+    };
+    const Case cases[] = {
+        {tree.file("quarter", QByteArray(250, 'x')), 1000, 0.25},
+        {tree.file("over", QByteArray(1500, 'x')), 1000, 1.0},
+        {tree.path("missing"), 1000, 0.0},
+        {tree.file("unknownSize", QByteArray(1500, 'x')), 0, 0.0},
+    };
+    for (const Case &c : cases)
+        tracker->registerDestination(c.path, info->id, c.expectedSize, false, std::nullopt);
+    measureOnce(time, *tracker, cases[0].path, 0.25);
+    for (const Case &c : cases)
+        EXPECT_EQ(tracker->destinationFraction(c.path), c.fraction) << c.path.toStdString();
+}
+
+TEST_F(TrackerDestinations, AFolderMeasuresItsVisibleRegularFiles)
+{
+    TempTree tree;
+    tree.file("out/a", QByteArray(100, 'a'));
+    tree.file("out/sub/b", QByteArray(20, 'b'));
+    tree.file("out/Tool.app/Contents/c", QByteArray(3, 'c')); // packages are entered
+    tree.file("out/.dot", QByteArray(1000, 'h'));
+    tree.file("out/.cache/d", QByteArray(1000, 'h'));
+    tree.file("out/listed", QByteArray(1000, 'h'));
+    tree.file("out/.hidden", "listed\n");
+    tree.symlink("out/link", tree.path("out/a"));
+    tree.symlink("out/linkedFolder", tree.path("out/sub"));
+    EXPECT_EQ(DestinationSizeMeter::measure(tree.path("out"), true), 123);
+    EXPECT_EQ(DestinationSizeMeter::measure(tree.path("nothing"), true), 0);
+
+    const auto info = start();
+    tracker->registerDestination(tree.path("out"), info->id, 246, true, std::nullopt);
+    measureOnce(time, *tracker, tree.path("out"), 0.5);
+}
+
+TEST_F(TrackerDestinations, AMeasurementOfAnUnregisteredPathIsDropped)
+{
+    TempTree tree;
+    const QString path = tree.file("archive.tmp", QByteArray(10, 'x'));
+    const auto info = start();
+    tracker->registerDestination(path, info->id, 10, false, std::nullopt);
+    time.advance(200); // the pass runs on a worker; its result waits for the main queue
+    tracker->unregisterDestination(path);
+    drainEvents();
+    QThreadPool::globalInstance()->waitForDone();
+    drainEvents();
+    EXPECT_EQ(tracker->destinationFraction(path), std::nullopt);
+}
+
+TEST_F(TrackerDestinations, OperationProgressCountsBytesInFlight)
+{
+    TempTree tree;
+    const auto bytes = start(1, 100, Progress::Unit::Bytes);
+    bytes->progress->setCompletedUnitCount(40);
+    const QString path = tree.file("copy", QByteArray(25, 'x'));
+    tracker->registerDestination(path, bytes->id, 50, false, std::nullopt);
+    EXPECT_DOUBLE_EQ(tracker->operationProgress(bytes->id), 0.4); // nothing measured yet
+    measureOnce(time, *tracker, path, 0.5);
+    EXPECT_DOUBLE_EQ(tracker->operationProgress(bytes->id), 0.65);
+
+    // A count of items is not mixed with bytes; no total gives the plain fraction.
+    const auto items = start(1, 100, Progress::Unit::Items);
+    items->progress->setCompletedUnitCount(40);
+    tracker->registerDestination(tree.path("other"), items->id, 50, false, std::nullopt);
+    EXPECT_DOUBLE_EQ(tracker->operationProgress(items->id), 0.4);
+    const auto noTotal = start(1, 0, Progress::Unit::Bytes);
+    tracker->registerDestination(tree.path("third"), noTotal->id, 50, false, std::nullopt);
+    EXPECT_DOUBLE_EQ(tracker->operationProgress(noTotal->id), 0.0);
+
+    EXPECT_EQ(tracker->operationProgress(QUuid::createUuid()), 0.0);
+}
+
+TEST_F(TrackerDestinations, OverallFractionWeighsOperationsEqually)
+{
+    EXPECT_EQ(tracker->overallFraction().value(), 0.0);
+    const auto slow = start(1, 10), done = start(1, 1000);
+    slow->progress->setCompletedUnitCount(2);
+    done->progress->setCompletedUnitCount(1000);
+    ASSERT_TRUE(waitUntil([&] { return tracker->overallFraction().value() == 0.6; }));
+    complete(slow->id, 1);
+    complete(done->id, 1);
+    EXPECT_EQ(tracker->overallFraction().value(), 0.0);
+}
+
+TEST_F(TrackerDestinations, PresentedItemsShowTheirOperationAndAPlaceholder)
+{
+    TempTree tree;
+    const QString target = tree.folder("target");
+    const QString temporary = tree.file("target/zi4Ab9Q2", QByteArray(30, 'z'));
+    const QString archive = tree.path("target/Archive.zip");
+    const auto compression = start(1, 100, Progress::Unit::Bytes, true);
+    compression->progress->setCompletedUnitCount(10);
+    tracker->registerDestination(temporary, compression->id, 60, false, archive);
+    const QString extracted = tree.path("target/Photos");
+    const auto extraction = start(1, 100, Progress::Unit::Bytes, true);
+    tracker->registerDestination(tree.path("target/.tmp-extract"), extraction->id, 10, true, extracted);
+
+    measureOnce(time, *tracker, temporary, 0.5);
+    EXPECT_EQ(tracker->destinationFraction(temporary), 0.5);          // its own measurement
+    EXPECT_DOUBLE_EQ(*tracker->destinationFraction(archive), 0.4);     // (30 + 10) / 100
+    EXPECT_EQ(tracker->destinationFraction(tree.path("target/other")), std::nullopt);
+
+    const QList<InFlightPlaceholder> expected = {{QUrl::fromLocalFile(archive), false},
+                                                 {QUrl::fromLocalFile(extracted), true}};
+    EXPECT_EQ(tracker->mergeInFlightItems(QUrl::fromLocalFile(target + "/sub/..")), expected);
+    EXPECT_TRUE(tracker->mergeInFlightItems(QUrl::fromLocalFile(tree.root())).isEmpty());
+    tree.file("target/Archive.zip", "done");
+    EXPECT_EQ(tracker->mergeInFlightItems(QUrl::fromLocalFile(target)),
+              QList<InFlightPlaceholder>{expected[1]});
+
+    tracker->unregisterDestination(temporary);
+    EXPECT_EQ(tracker->destinationFraction(archive), std::nullopt);
+}
+
+TEST_F(TrackerDestinations, HidesTheZipTemporaryFileOnlyBesideARunningCompression)
+{
+    const auto compression = start(1, 10, Progress::Unit::Bytes, true);
+    const auto extraction = start(1, 10, Progress::Unit::Bytes, true);
+    const auto duplicate = start(1, 10, Progress::Unit::Bytes, false);
+    tracker->registerDestination("/zip/zi000001", compression->id, 10, false, QStringLiteral("/zip/A.zip"));
+    tracker->registerDestination("/unzip/tmp", extraction->id, 10, true, QStringLiteral("/unzip/A"));
+    tracker->registerDestination("/dup/a copy", duplicate->id, 10, false, std::nullopt);
+
+    struct Case
+    {
+        QString path;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {"/zip/ziAb12Cd", true},
+        {"/zip/sub/../zi9x8y7z", true},
+        {QStringLiteral("/zip/zié1ñ2ß3"), true},   // any Unicode letters and numbers
+        {QStringLiteral("/zip/zie\u03011ñ2ß3"), true}, // "é" as two code points is one character
+        {"/zip/ziAb12C", false},   // seven characters
+        {"/zip/ziAb12Cde", false}, // nine
+        {"/zip/ziAb-2Cd", false},
+        {"/zip/ZiAb12Cd", false},
+        {"/zip/sub/ziAb12Cd", false},
+        {"/unzip/ziAb12Cd", false}, // only an extraction folder is in flight there
+        {"/dup/ziAb12Cd", false},   // a copy being written hides nothing
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(tracker->isInFlightArchiveTemporaryFile(QUrl::fromLocalFile(c.path)), c.hidden)
+            << c.path.toStdString();
+
+    complete(compression->id, 1);
+    EXPECT_FALSE(tracker->isInFlightArchiveTemporaryFile(QUrl::fromLocalFile("/zip/ziAb12Cd")));
+}
+
+TEST_F(TrackerDestinations, MeasurementsAnnounceOnceAfterATenthOfASecond)
+{
+    TempTree tree;
+    const auto info = start(1, 100, Progress::Unit::Bytes);
+    const QString a = tree.file("a", QByteArray(5, 'x'));
+    tracker->registerDestination(a, info->id, 10, false, std::nullopt);
+    tracker->registerDestination(tree.file("b", "b"), info->id, 10, false, std::nullopt);
+    tracker->registerDestination(tree.file("c", "c"), info->id, 10, false, std::nullopt);
+    posted.clear();
+    measureOnce(time, *tracker, a, 0.5);
+    EXPECT_TRUE(posted.isEmpty());
+    time.advance(99);
+    EXPECT_TRUE(posted.isEmpty());
+    time.advance(1);
+    EXPECT_EQ(posted, QStringList{AppNotification::transferStateChanged});
+
+    // The next pass, 0.3 s after the first, announces again.
+    QFile::resize(a, 10);
+    time.advance(200);
+    ASSERT_TRUE(waitUntil([&] { return tracker->destinationFraction(a) == 1.0; }));
+    time.advance(100);
+    EXPECT_EQ(posted.size(), 2);
+}
+
+// A folder listing reads the destinations on its own thread while the main thread changes them:
+// the snapshot it holds never changes under it and always agrees with itself.
+TEST_F(TrackerDestinations, WorkersReadAStableSnapshot)
+{
+    const auto compression = start(1, 10, Progress::Unit::Bytes, true);
+    std::atomic<bool> stop{false};
+    std::atomic<int> inconsistent{0}, reads{0};
+    auto reader = QtConcurrent::run([&] {
+        while (!stop.load()) {
+            const auto snapshot = tracker->activeDestinations();
+            const std::map<QString, DestinationMeta> seen = snapshot->destinations();
+            // Every destination here is a compression's archive in /w.
+            const bool hides = snapshot->hidesArchiveTemporaryFile(QUrl::fromLocalFile("/w/ziAAAAAA"));
+            tracker->isInFlightArchiveTemporaryFile(QUrl::fromLocalFile("/w/ziBBBBBB"));
+            if (hides == seen.empty() || snapshot->destinations() != seen)
+                ++inconsistent;
+            ++reads;
+        }
+    });
+    for (int round = 0; round < 100'000 && reads.load() < 500; ++round) {
+        const QString path = QStringLiteral("/w/zi%1").arg(round % 1000, 6, 10, QChar('0'));
+        tracker->registerDestination(path, compression->id, 10, false, QStringLiteral("/w/A.zip"));
+        if (round % 3 == 0)
+            tracker->unregisterDestination(path);
+    }
+    stop = true;
+    reader.waitForFinished();
+    EXPECT_GE(reads.load(), 500);
+    EXPECT_EQ(inconsistent.load(), 0);
+}
+
+} // namespace
