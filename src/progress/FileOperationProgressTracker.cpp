@@ -361,16 +361,17 @@ void FileOperationProgressTracker::recomputeOverallFraction()
     m_overallFraction.set(sum / double(operations.size()));
 }
 
-QList<InFlightPlaceholder> FileOperationProgressTracker::mergeInFlightItems(const QUrl &folderURL) const
+QList<FileItemPtr> FileOperationProgressTracker::mergeInFlightItems(const QUrl &folderURL) const
 {
-    QList<InFlightPlaceholder> placeholders;
+    QList<FileItemPtr> placeholders;
     const QUrl folder = StandardFileURL::standardized(folderURL);
     for (const auto &[presented, destination] : m_presentationDestinations) {
         const QUrl url = QUrl::fromLocalFile(presented);
         if (StandardFileURL::parentFolder(url) != folder || entryExists(presented))
             continue;
         const auto flag = m_presentationDirectoryFlags.find(presented);
-        placeholders.append({url, flag != m_presentationDirectoryFlags.end() && flag->second});
+        placeholders.append(FileItem::makeInProgressPlaceholder(
+            url, flag != m_presentationDirectoryFlags.end() && flag->second));
     }
     return placeholders;
 }

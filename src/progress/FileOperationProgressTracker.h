@@ -1,5 +1,6 @@
 #pragma once
 
+#include "browser/FileItem.h"
 #include "platform/Published.h"
 #include "platform/Scheduler.h"
 #include "progress/DestinationMeta.h"
@@ -7,7 +8,6 @@
 #include "progress/FailedFileInfo.h"
 #include "progress/FileOperationInfo.h"
 #include "progress/FileOperationResult.h"
-#include "progress/InFlightPlaceholder.h"
 
 #include <QHash>
 #include <QList>
@@ -85,8 +85,9 @@ public:
     // One operation's fraction, counting the bytes its destinations hold so far; 0 when the
     // operation is not running.
     double operationProgress(const QUuid &operationID) const;
-    // Placeholders for presented items directly inside folderURL that do not exist yet.
-    QList<InFlightPlaceholder> mergeInFlightItems(const QUrl &folderURL) const;
+    // In-progress placeholder items for presented items directly inside folderURL that do not
+    // exist yet; folder listings add them to their items.
+    QList<FileItemPtr> mergeInFlightItems(const QUrl &folderURL) const;
     // Any thread: whether url is the zip tool's temporary file of an archive being written.
     bool isInFlightArchiveTemporaryFile(const QUrl &url) const;
     // Any thread: the in-flight destinations as they are now.

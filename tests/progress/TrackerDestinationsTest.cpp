@@ -161,13 +161,19 @@ TEST_F(TrackerDestinations, PresentedItemsShowTheirOperationAndAPlaceholder)
     EXPECT_DOUBLE_EQ(*tracker->destinationFraction(archive), 0.4);     // (30 + 10) / 100
     EXPECT_EQ(tracker->destinationFraction(tree.path("target/other")), std::nullopt);
 
-    const QList<InFlightPlaceholder> expected = {{QUrl::fromLocalFile(archive), false},
-                                                 {QUrl::fromLocalFile(extracted), true}};
-    EXPECT_EQ(tracker->mergeInFlightItems(QUrl::fromLocalFile(target + "/sub/..")), expected);
-    EXPECT_TRUE(tracker->mergeInFlightItems(QUrl::fromLocalFile(tree.root())).isEmpty());
+    // Placeholders as (url, is a folder, in progress).
+    auto shown = [&](const QString &folder) {
+        QList<std::tuple<QUrl, bool, bool>> items;
+        for (const FileItemPtr &item : tracker->mergeInFlightItems(QUrl::fromLocalFile(folder)))
+            items.append({item->url(), item->isDirectory(), item->isInProgress()});
+        return items;
+    };
+    const std::tuple<QUrl, bool, bool> archiveItem{QUrl::fromLocalFile(archive), false, true};
+    const std::tuple<QUrl, bool, bool> folderItem{QUrl::fromLocalFile(extracted), true, true};
+    EXPECT_EQ(shown(target + "/sub/.."), (QList<std::tuple<QUrl, bool, bool>>{archiveItem, folderItem}));
+    EXPECT_TRUE(shown(tree.root()).isEmpty());
     tree.file("target/Archive.zip", "done");
-    EXPECT_EQ(tracker->mergeInFlightItems(QUrl::fromLocalFile(target)),
-              QList<InFlightPlaceholder>{expected[1]});
+    EXPECT_EQ(shown(target), (QList<std::tuple<QUrl, bool, bool>>{folderItem}));
 
     tracker->unregisterDestination(temporary);
     EXPECT_EQ(tracker->destinationFraction(archive), std::nullopt);
