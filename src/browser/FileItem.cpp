@@ -1,6 +1,8 @@
 #include "browser/FileItem.h"
 
-#include "browser/ArchiveTemporaryFiles.h"
+#include "progress/DestinationSnapshot.h"
+#include "progress/FileOperationProgressTracker.h"
+
 #include "browser/FileAttributes.h"
 #include "browser/FilePath.h"
 #include "browser/NaturalOrder.h"
@@ -199,8 +201,10 @@ FileItemList FileItem::children(bool showHiddenFiles) const
             continue;
         const QByteArray childPath = FilePath::join(folder, name);
         const QString displayName = FilePath::displayText(name);
-        if (ArchiveTemporaryFiles::hasScratchName(displayName)
-            && ArchiveTemporaryFiles::isInFlightArchiveTemporaryFile(FilePath::toUrl(childPath)))
+        // The zip tool's scratch file beside an archive being written is not shown.
+        if (DestinationSnapshot::isArchiveTemporaryName(displayName)
+            && FileOperationProgressTracker::shared().isInFlightArchiveTemporaryFile(
+                FilePath::toUrl(childPath)))
             continue;
         // An entry that vanished since readdir still becomes an item, with the defaults.
         const auto attributes = FileAttributes::readAt(dirFd, name, hiddenNames);

@@ -1,5 +1,7 @@
 #include "progress/FileOperationProgressTracker.h"
 
+#include <QCoreApplication>
+
 #include "model/AppNotification.h"
 #include "platform/Clock.h"
 #include "platform/MainQueue.h"
@@ -41,7 +43,15 @@ bool entryExists(const QString &path)
 FileOperationProgressTracker &FileOperationProgressTracker::shared()
 {
     // Lives for the whole process; never destroyed, so no exit-time order matters.
-    static auto *tracker = new FileOperationProgressTracker(Clock::system(), Scheduler::system());
+    static auto *tracker = [] {
+        auto *created = new FileOperationProgressTracker(Clock::system(), Scheduler::system());
+        // Listings on workers ask it about scratch files and may be the first to reach it; its
+        // timers and signals belong on the main thread all the same.
+        QCoreApplication *app = QCoreApplication::instance();
+        if (app && created->thread() != app->thread())
+            created->moveToThread(app->thread());
+        return created;
+    }();
     return *tracker;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
 #include "platform/UserDefaults.h"
+#include "progress/FileOperationProgressTracker.h"
 #include "tags/TagNames.h"
 
 #include <QHash>
@@ -220,8 +221,35 @@ void TagManager::recordTagWriteFailure(const std::optional<QUuid> &operationID, 
                                        const QString &message,
                                        const std::optional<QUuid> &originWindowID)
 {
+    const WriteFailure failure{operationID, url, message, originWindowID};
     if (m_failureSink)
-        m_failureSink(WriteFailure{operationID, url, message, originWindowID});
+        m_failureSink(failure);
+    else
+        recordInProgressTracker(failure);
+}
+
+void TagManager::recordInProgressTracker(const WriteFailure &failure)
+{
+    FileOperationProgressTracker &tracker = FileOperationProgressTracker::shared();
+    const QString operationType = L10n::text(QStringLiteral("menu.tag"));
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    auto failureRow = [&](const QUuid &operationID) {
+        return FailedFileInfo{QUuid::createUuid(), operationID, failure.url, failure.url,
+                              operationType, failure.message, false, now};
+    };
+    if (failure.operationID) {
+        // The bulk edit that owns the operation completes it.
+        tracker.appendFailure(failureRow(*failure.operationID));
+        return;
+    }
+    // A single write outside an edit shows up as a failed tag operation of its own.
+    const QString name = failure.url.fileName();
+    auto info = std::make_shared<FileOperationInfo>(FileOperationInfo{
+        QUuid::createUuid(), operationType, false, Progress::create(1), {failure.url}, {name}, name,
+        now, failure.originWindowID, std::nullopt});
+    tracker.registerOperation(info);
+    tracker.appendFailure(failureRow(info->id));
+    tracker.completeOperation(info->id, 0, false, now, {}, {});
 }
 
 void TagManager::setFailureSink(FailureSink sink)

@@ -88,7 +88,8 @@ public:
     void recordTagWriteFailure(const std::optional<QUuid> &operationID, const QUrl &url,
                                const QString &message, const std::optional<QUuid> &originWindowID);
 
-    // Where failed writes are shown (the progress tracker in the application). Main thread only.
+    // Failed writes go to the progress tracker unless a sink is set (tests watch them there).
+    // Main thread only.
     void setFailureSink(FailureSink sink);
 
     TagManager() = default;
@@ -97,6 +98,7 @@ public:
 
 private:
     static WriteError errorFor(const TagAttribute::ReadResult &read);
+    static void recordInProgressTracker(const WriteFailure &failure);
     static WriteError errorForCode(int code);
     void reportFailure(const std::optional<QUuid> &operationID, const QUrl &url,
                        const WriteError &error);

@@ -1,7 +1,7 @@
-#include "browser/ArchiveTemporaryFiles.h"
 #include "browser/FileItem.h"
 #include "browser/FilePath.h"
 #include "browser/NaturalOrder.h"
+#include "progress/FileOperationProgressTracker.h"
 
 #include "support/TempTree.h"
 
@@ -142,25 +142,29 @@ TEST_F(FolderContentsTest, ClearingTheCacheEmptiesEveryLevel)
     EXPECT_FALSE(two->cachedChildren());
 }
 
-TEST(ArchiveTemporaryFilesTest, ScratchNamesAreZiAndSixLettersOrDigits)
-{
-    struct Case
-    {
-        QString name;
-        bool scratch;
-    };
-    const Case cases[] = {{"ziA1b2C3", true},  {"zi123456", true},    {"ziäöüßéè", true},
-                          {"zi12345", false},  {"zi1234567", false},  {"zi12_456", false},
-                          {"Zi123456", false}, {"zi12.456", false},   {"xx123456", false}};
-    for (const Case &c : cases)
-        EXPECT_EQ(ArchiveTemporaryFiles::hasScratchName(c.name), c.scratch) << c.name.toStdString();
-}
-
 TEST_F(FolderContentsTest, ScratchNamesAreListedWhileNoCompressionRuns)
 {
     tree.file("ziAB12cd");
     tree.file("zi1234567");
     EXPECT_EQ(namesOf(folderItem()->children(false)), QStringList({"zi1234567", "ziAB12cd"}));
+}
+
+TEST_F(FolderContentsTest, ScratchNameIsHiddenOnlyWhileACompressionWritesBesideIt)
+{
+    tree.file("ziAB12cd");
+    tree.file("notes.txt");
+    auto &tracker = FileOperationProgressTracker::shared();
+    auto compression = std::make_shared<FileOperationInfo>(FileOperationInfo{
+        QUuid::createUuid(), QStringLiteral("Compress"), true, Progress::create(10, Progress::Unit::Bytes),
+        {QUrl::fromLocalFile(tree.path("notes.txt"))}, {QStringLiteral("notes.txt")},
+        QStringLiteral("notes.zip"), QDateTime::currentDateTimeUtc(), std::nullopt, std::nullopt});
+    tracker.registerOperation(compression);
+    tracker.registerDestination(tree.path("ziAB12cd"), compression->id, 10, false, tree.path("notes.zip"));
+
+    EXPECT_EQ(namesOf(folderItem()->children(false)), QStringList({"notes.txt"}));
+
+    tracker.completeOperation(compression->id, 1, false, QDateTime::currentDateTimeUtc(), {}, {});
+    EXPECT_EQ(namesOf(folderItem()->children(false)), QStringList({"notes.txt", "ziAB12cd"}));
 }
 
 TEST(NaturalOrderTest, EachThreadHasItsOwnCollator)

@@ -4,6 +4,7 @@
 #include "platform/MainQueue.h"
 #include "platform/PropertyList.h"
 #include "platform/UserDefaults.h"
+#include "progress/FileOperationProgressTracker.h"
 #include "support/EventLoop.h"
 #include "tags/TagManager.h"
 
@@ -244,6 +245,32 @@ TEST_F(TagStorageTest, FailuresOffTheMainThreadAreReportedOnIt)
     ASSERT_TRUE(waitUntil([this] { return failures.size() == 1; }));
     EXPECT_EQ(failures[0].operationID, operation);
     EXPECT_EQ(failures[0].url, url(path));
+}
+
+// In the application nobody replaces the sink: a failed write becomes a failed tag operation of
+// the progress tracker, or a row under the bulk edit's own operation.
+TEST_F(TagStorageTest, FailuresReachTheProgressTracker)
+{
+    manager().setFailureSink({});
+    const QString path = newFile();
+    setRawAttribute(path, "garbage");
+    const auto &tracker = FileOperationProgressTracker::shared();
+
+    EXPECT_FALSE(manager().setTags({"Work"}, url(path)));
+    ASSERT_EQ(tracker.failedFiles().value().size(), 1);
+    const FailedFileInfo single = tracker.failedFiles().value().first();
+    EXPECT_EQ(single.sourceURL, url(path));
+    EXPECT_EQ(single.operationType, L10n::text(QStringLiteral("menu.tag")));
+    EXPECT_FALSE(single.canRetry);
+    ASSERT_EQ(tracker.results().value().size(), 1);
+    EXPECT_EQ(tracker.results().value().first().id, single.operationID);
+    EXPECT_EQ(tracker.results().value().first().outcome, FileOperationOutcome::failed);
+
+    const QUuid bulkEdit = QUuid::createUuid();
+    EXPECT_FALSE(manager().setTags({"Work"}, url(path), bulkEdit));
+    ASSERT_EQ(tracker.failedFiles().value().size(), 2);
+    EXPECT_EQ(tracker.failedFiles().value().last().operationID, bulkEdit);
+    EXPECT_EQ(tracker.results().value().size(), 1) << "the bulk edit completes its own operation";
 }
 
 // Writers on several threads: every read-modify-write sees the one before it.
