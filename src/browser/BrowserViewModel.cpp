@@ -1,0 +1,418 @@
+#include "browser/BrowserViewModel.h"
+
+#include "browser/FilePath.h"
+#include "browser/FolderListing.h"
+#include "browser/ItemOrder.h"
+#include "browser/TrashAccessAlertPresenter.h"
+#include "model/AppNotification.h"
+#include "platform/Clock.h"
+#include "platform/L10n.h"
+#include "platform/Log.h"
+#include "platform/MainQueue.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Progress.h"
+#include "platform/Trash.h"
+#include "progress/FileOperationProgressTracker.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QThreadPool>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QUrl standardized(const QUrl &url)
+{
+    return FilePath::standardizedUrl(url);
+}
+
+bool isExistingFolder(const QByteArray &path)
+{
+    struct stat st;
+    return ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode); // follows a final link
+}
+
+bool isReadable(const QByteArray &path)
+{
+    return ::access(path.constData(), R_OK) == 0;
+}
+
+} // namespace
+
+BrowserViewModel::BrowserViewModel(const std::optional<QUrl> &startURL, Services services, QObject *parent)
+    : QObject(parent), m_services(std::move(services))
+{
+    m_currentURL = startURL ? *startURL : QUrl::fromLocalFile(QDir::homePath());
+    m_activeDirectoryURL = m_currentURL;
+    NotificationCenter::shared().addObserver(AppNotification::toggleHiddenFiles, this,
+                                             [this](const Notification &) { setShowHiddenFiles(!m_showHiddenFiles); });
+    navigate(m_currentURL, true);
+}
+
+BrowserViewModel::~BrowserViewModel()
+{
+    if (m_directoryWatcher)
+        m_directoryWatcher->stop();
+}
+
+template <typename T, typename Arg>
+void BrowserViewModel::publish(T &field, const T &value, void (BrowserViewModel::*changed)(Arg))
+{
+    const T newValue = value; // value may refer to the field itself
+    emit objectWillChange();
+    emit(this->*changed)(newValue);
+    field = newValue;
+}
+
+void BrowserViewModel::setCurrentURL(const QUrl &url) { publish(m_currentURL, url, &BrowserViewModel::currentURLChanged); }
+void BrowserViewModel::setSelectedItems(const FileItemSet &items) { publish(m_selectedItems, items, &BrowserViewModel::selectedItemsChanged); }
+void BrowserViewModel::setViewMode(ViewMode mode) { publish(m_viewMode, mode, &BrowserViewModel::viewModeChanged); }
+void BrowserViewModel::setIsLoading(bool loading) { publish(m_isLoading, loading, &BrowserViewModel::isLoadingChanged); }
+void BrowserViewModel::setNavigationHistory(const QList<QUrl> &history) { publish(m_navigationHistory, history, &BrowserViewModel::navigationHistoryChanged); }
+void BrowserViewModel::setHistoryIndex(int index) { publish(m_historyIndex, index, &BrowserViewModel::historyIndexChanged); }
+void BrowserViewModel::setActiveDirectoryURL(const QUrl &url) { publish(m_activeDirectoryURL, url, &BrowserViewModel::activeDirectoryURLChanged); }
+void BrowserViewModel::setIsSearchMode(bool searchMode) { publish(m_isSearchMode, searchMode, &BrowserViewModel::isSearchModeChanged); }
+void BrowserViewModel::setSearchQuery(const QString &query) { publish(m_searchQuery, query, &BrowserViewModel::searchQueryChanged); }
+void BrowserViewModel::setSearchScope(SearchScope scope) { publish(m_searchScope, scope, &BrowserViewModel::searchScopeChanged); }
+void BrowserViewModel::setSearchAttributes(SearchAttribute attributes) { publish(m_searchAttributes, attributes, &BrowserViewModel::searchAttributesChanged); }
+void BrowserViewModel::setSequentialSearchEnabled(bool enabled) { publish(m_sequentialSearchEnabled, enabled, &BrowserViewModel::sequentialSearchEnabledChanged); }
+
+void BrowserViewModel::setItems(const FileItemList &items)
+{
+    ++m_itemsRevision;
+    publish(m_items, items, &BrowserViewModel::itemsChanged);
+}
+
+void BrowserViewModel::setShowHiddenFiles(bool show)
+{
+    publish(m_showHiddenFiles, show, &BrowserViewModel::showHiddenFilesChanged);
+    reloadContents(); // lists with the value just stored
+}
+
+// Navigation
+
+bool BrowserViewModel::navigate(const QUrl &url, bool addToHistory, const std::function<void()> &prepare)
+{
+    const QByteArray path = FilePath::fromUrl(url);
+    if (!isExistingFolder(path))
+        return false;
+    if (!isReadable(path)) {
+        if (isTrashFolder(url))
+            showTrashAccessAlert();
+        return false;
+    }
+    if (prepare)
+        prepare();
+    setIsLoading(true);
+    setCurrentURL(url);
+    setActiveDirectoryURL(url);
+    setSelectedItems({});
+    if (addToHistory) {
+        QList<QUrl> history = m_navigationHistory;
+        if (m_historyIndex < history.size() - 1)
+            history.resize(std::max(0, m_historyIndex + 1)); // the forward history goes
+        history.append(url);
+        setNavigationHistory(history);
+        setHistoryIndex(int(history.size()) - 1);
+    }
+    restartDirectoryWatcher(url);
+    reloadContents();
+    return true;
+}
+
+bool BrowserViewModel::isTrashFolder(const QUrl &url)
+{
+    return FilePath::fromUrl(standardized(url)) == QFile::encodeName(Trash::homeTrashFolder() + QStringLiteral("/files"));
+}
+
+void BrowserViewModel::showTrashAccessAlert()
+{
+    TrashAccessAlertPresenter::Alert alert{
+        L10n::text(QStringLiteral("alert.trashAccessDenied.title")),
+        L10n::text(QStringLiteral("alert.trashAccessDenied.message")),
+        L10n::text(QStringLiteral("alert.trashAccessDenied.openSettings")),
+        L10n::text(QStringLiteral("alert.trashAccessDenied.close")),
+    };
+    recordTrashRefusal(alert.messageText, alert.informativeText);
+    if (!m_services.trashAccessAlertPresenter)
+        return;
+    // The first button would open the system's privacy settings; this platform has no such
+    // settings page to link to, so the answer changes nothing.
+    m_services.trashAccessAlertPresenter->runModal(alert);
+}
+
+void BrowserViewModel::recordTrashRefusal(const QString &title, const QString &message)
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QString name = QFileInfo(m_currentURL.toLocalFile()).fileName();
+    auto info = std::make_shared<FileOperationInfo>(FileOperationInfo{
+        QUuid::createUuid(), title, false, Progress::create(1), {m_currentURL}, {name}, name, now,
+        m_services.currentOriginWindowID ? m_services.currentOriginWindowID() : std::nullopt, std::nullopt});
+    FileOperationProgressTracker &progress = tracker();
+    progress.registerOperation(info);
+    progress.appendFailure({QUuid::createUuid(), info->id, m_currentURL, m_currentURL, title, message, false, now});
+    progress.completeOperation(info->id, 0, false, now, {}, {});
+}
+
+FileOperationProgressTracker &BrowserViewModel::tracker() const
+{
+    return m_services.tracker ? *m_services.tracker : FileOperationProgressTracker::shared();
+}
+
+void BrowserViewModel::goBack()
+{
+    if (m_historyIndex <= 0)
+        return;
+    setHistoryIndex(m_historyIndex - 1);
+    navigate(m_navigationHistory.at(m_historyIndex), false);
+}
+
+void BrowserViewModel::openItem(const FileItemPtr &item)
+{
+    if (!item)
+        return;
+    if (item->isDirectory() && !item->isPackage() && !item->isAlias()) {
+        navigate(item->url(), true);
+        return;
+    }
+    if (item->isAlias() && item->resolvedTargetIsDirectory() && !item->resolvedTargetIsPackage()) {
+        navigate(item->resolvedURL().value_or(item->url()), true);
+        return;
+    }
+    if (item->isDirectory() && !item->isPackage()) {
+        navigate(item->url(), true);
+        return;
+    }
+    if (m_services.openWithDefaultApplication)
+        m_services.openWithDefaultApplication(item->url());
+    else
+        Log::write(QStringLiteral("BrowserViewModel"), QStringLiteral("no application opener"));
+}
+
+void BrowserViewModel::changeViewMode(ViewMode mode)
+{
+    if (mode != ViewMode::column && m_viewMode == ViewMode::column && m_activeDirectoryURL.isValid()
+        && m_activeDirectoryURL != m_currentURL)
+        navigate(m_activeDirectoryURL, true);
+    setViewMode(mode);
+}
+
+// Loading
+
+FolderListing BrowserViewModel::listingFor(const QUrl &folder) const
+{
+    return FolderListing{folder, m_showHiddenFiles, m_sortDescriptor, m_services.dropZone};
+}
+
+void BrowserViewModel::reloadContents()
+{
+    const QUrl folder = standardized(m_currentURL);
+    const int generation = ++m_contentsLoadGeneration;
+    const FolderListing listing = listingFor(folder);
+    QPointer<BrowserViewModel> self(this);
+    QThreadPool::globalInstance()->start([self, listing, generation] {
+        FileItemList items = listing.run();
+        MainQueue::async(nullptr, [self, listing, generation, items = std::move(items)] {
+            if (self)
+                self->publishFolderContents(listing.folder, generation, items, listing.sortDescriptor);
+        });
+    });
+}
+
+void BrowserViewModel::publishFolderContents(const QUrl &folder, int generation, FileItemList items,
+                                             const std::optional<SortDescriptor> &sortedWith)
+{
+    if (standardized(m_currentURL) != folder || generation != m_contentsLoadGeneration)
+        return; // the pane has moved on, or a newer listing is under way
+    const FolderListing listing = listingFor(folder);
+    if (!listing.isVolumesFolder()) {
+        if (sortedWith != m_sortDescriptor) {
+            // The order changed while the folder was read: sort again before showing it.
+            QPointer<BrowserViewModel> self(this);
+            const std::optional<SortDescriptor> order = m_sortDescriptor;
+            QThreadPool::globalInstance()->start([self, folder, generation, items, order]() mutable {
+                ItemOrder(order).sort(items);
+                MainQueue::async(nullptr, [self, folder, generation, items, order] {
+                    if (self)
+                        self->publishFolderContents(folder, generation, items, order);
+                });
+            });
+            return;
+        }
+        mergeInFlightItems(folder, items);
+    }
+    setItems(items);
+    setIsLoading(false);
+    NotificationCenter::shared().post(AppNotification::directoryChanged, this, {{QStringLiteral("url"), folder}});
+}
+
+void BrowserViewModel::mergeInFlightItems(const QUrl &folder, FileItemList &items) const
+{
+    const ItemOrder order(m_sortDescriptor);
+    for (const FileItemPtr &placeholder : tracker().mergeInFlightItems(folder))
+        order.insert(items, placeholder);
+}
+
+void BrowserViewModel::restartDirectoryWatcher(const QUrl &url)
+{
+    if (m_directoryWatcher)
+        m_directoryWatcher->stop();
+    QPointer<BrowserViewModel> self(this);
+    m_directoryWatcher = std::make_unique<DirectoryWatcher>(url, [self] {
+        MainQueue::async(self.data(), [self] {
+            if (self)
+                self->onWatcherEvent();
+        });
+    });
+    m_directoryWatcher->start();
+}
+
+void BrowserViewModel::onWatcherEvent()
+{
+    if (m_reloadSuspendCount <= 0)
+        reloadContents();
+    else
+        m_hasPendingReload = true;
+}
+
+// Selection
+
+void BrowserViewModel::updateSelection(const FileItemPtr &item, bool extend)
+{
+    if (!item)
+        return;
+    FileItemSet selection;
+    if (!extend) {
+        selection.insert(item);
+    } else {
+        selection = m_selectedItems;
+        if (!selection.remove(item))
+            selection.insert(item);
+    }
+    setSelectedItems(selection);
+    NotificationCenter::shared().post(AppNotification::fileSelectionChanged, this,
+                                      {{QStringLiteral("selectedItems"), QVariant::fromValue(m_selectedItems)}});
+}
+
+// Outline
+
+void BrowserViewModel::markFolderExpanded(const FileItemPtr &item)
+{
+    if (item && item->isNavigableFolder())
+        m_expandedFolders.insert(item->url());
+}
+
+void BrowserViewModel::markFolderCollapsed(const FileItemPtr &item)
+{
+    if (!item)
+        return;
+    m_expandedFolders.remove(item->url());
+    const QString below = item->url().path() + QLatin1Char('/');
+    m_expandedFolders.removeIf([&below](const QUrl &url) { return url.path().startsWith(below); });
+}
+
+FileItemList BrowserViewModel::childItems(const FileItemPtr &item)
+{
+    if (!item || !item->isNavigableFolder())
+        return {};
+    if (!item->cachedChildren()) {
+        const auto running = m_childListingsRunning.find(item.get());
+        if (running == m_childListingsRunning.end() || running->second.expired()) {
+            m_childListingsRunning[item.get()] = item;
+            QPointer<BrowserViewModel> self(this);
+            const std::weak_ptr<FileItem> weak = item;
+            const FileItem folder = *item; // the worker reads a copy of the attributes only
+            const bool showHidden = m_showHiddenFiles;
+            const std::optional<SortDescriptor> order = m_sortDescriptor;
+            QThreadPool::globalInstance()->start([self, weak, folder, showHidden, order] {
+                FileItemList children = folder.children(showHidden);
+                ItemOrder(order).sort(children);
+                MainQueue::async(nullptr, [self, weak, children, order] {
+                    if (self)
+                        self->finishChildListing(weak, children, order);
+                });
+            });
+        }
+        return {};
+    }
+    FileItemList children = *item->cachedChildren();
+    const bool isLinkToFolder = item->isAlias() && item->resolvedTargetIsDirectory()
+                                && !item->resolvedTargetIsPackage() && item->resolvedURL();
+    mergeInFlightItems(standardized(isLinkToFolder ? *item->resolvedURL() : item->url()), children);
+    return children;
+}
+
+void BrowserViewModel::finishChildListing(const std::weak_ptr<FileItem> &weak, const FileItemList &children,
+                                          const std::optional<SortDescriptor> &sortedWith)
+{
+    const FileItemPtr item = weak.lock();
+    if (!item)
+        return;
+    m_childListingsRunning.erase(item.get());
+    // Read in an order that is no longer current: the next request reads the folder again.
+    if (sortedWith == m_sortDescriptor && !item->cachedChildren())
+        item->setCachedChildren(children);
+    emit childItemsLoaded(item);
+}
+
+// Sorting
+
+FileItemList BrowserViewModel::sortItems(const FileItemList &items) const
+{
+    FileItemList sorted = items;
+    ItemOrder(m_sortDescriptor).sort(sorted);
+    return sorted;
+}
+
+void BrowserViewModel::applySortDescriptor(const SortDescriptor &descriptor)
+{
+    m_sortDescriptor = descriptor;
+    for (const FileItemPtr &item : std::as_const(m_items))
+        item->clearCachedChildren();
+    const quint64 revision = m_itemsRevision;
+    FileItemList items = m_items;
+    const std::optional<SortDescriptor> order = m_sortDescriptor;
+    QPointer<BrowserViewModel> self(this);
+    QThreadPool::globalInstance()->start([self, revision, items, order]() mutable {
+        ItemOrder(order).sort(items);
+        MainQueue::async(nullptr, [self, revision, items, order] {
+            if (self)
+                self->finishSort(revision, order, items);
+        });
+    });
+}
+
+void BrowserViewModel::finishSort(quint64 itemsRevision, const std::optional<SortDescriptor> &sortedWith,
+                                  const FileItemList &sorted)
+{
+    // Items replaced meanwhile came in the current order already; a newer order has its own sort.
+    if (itemsRevision != m_itemsRevision || sortedWith != m_sortDescriptor)
+        return;
+    setItems(sorted);
+}
+
+// Search mode
+
+void BrowserViewModel::updateSearchQuery(const QString &query)
+{
+    if (!m_isSearchMode) {
+        m_preSearchURL = m_currentURL;
+        setIsSearchMode(true);
+    }
+    setSearchQuery(query);
+}
+
+void BrowserViewModel::exitSearchMode()
+{
+    if (!m_isSearchMode)
+        return;
+    setIsSearchMode(false);
+    setSearchQuery(QString());
+    setSearchScope(SearchScope::currentFolder);
+    setSearchAttributes(SearchAttribute::name);
+    if (m_preSearchURL)
+        navigate(*m_preSearchURL, false);
+    m_preSearchURL.reset();
+}

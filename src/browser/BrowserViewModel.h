@@ -1,0 +1,226 @@
+#pragma once
+
+#include "browser/BrowserViewModelServices.h"
+#include "browser/DirectoryWatcher.h"
+#include "browser/DropZoneFolder.h"
+#include "browser/FileItem.h"
+#include "browser/FileItemSet.h"
+#include "browser/SearchAttribute.h"
+#include "browser/SearchScope.h"
+#include "browser/SortDescriptor.h"
+#include "browser/ViewMode.h"
+
+#include <QList>
+#include <QMetaType>
+#include <QObject>
+#include <QSet>
+#include <QUrl>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+class FolderListing;
+
+Q_DECLARE_METATYPE(FileItemPtr)
+Q_DECLARE_METATYPE(FileItemList)
+Q_DECLARE_METATYPE(ViewMode)
+Q_DECLARE_METATYPE(SearchScope)
+Q_DECLARE_METATYPE(SearchAttribute)
+
+// The state of one pane: the folder it shows, its sorted entries, the selection, the view
+// mode, the hidden-files switch, the back and forward history, the folders expanded in the
+// list view's outline, the sort order, and the search state. It knows nothing of views: the
+// pane subscribes to its properties (with queued connections) and pushes each change on.
+//
+// Published properties notify on every assignment, also one that stores the value already
+// held: objectWillChange() first, then the property's change signal with the new value, and
+// only then is the value stored, so a direct subscriber that reads the property still sees
+// the old one.
+//
+// Main thread only. Listing, sorting and reading folders for the outline run on workers; each
+// folder load carries a generation number and is published only while it is the newest load
+// of the folder still shown.
+class BrowserViewModel : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QUrl currentURL READ currentURL WRITE setCurrentURL NOTIFY currentURLChanged)
+    Q_PROPERTY(FileItemList items READ items WRITE setItems NOTIFY itemsChanged)
+    Q_PROPERTY(FileItemSet selectedItems READ selectedItems WRITE setSelectedItems NOTIFY selectedItemsChanged)
+    Q_PROPERTY(ViewMode viewMode READ viewMode WRITE setViewMode NOTIFY viewModeChanged)
+    Q_PROPERTY(bool showHiddenFiles READ showHiddenFiles WRITE setShowHiddenFiles NOTIFY showHiddenFilesChanged)
+    Q_PROPERTY(bool isLoading READ isLoading WRITE setIsLoading NOTIFY isLoadingChanged)
+    Q_PROPERTY(QList<QUrl> navigationHistory READ navigationHistory WRITE setNavigationHistory NOTIFY navigationHistoryChanged)
+    Q_PROPERTY(int historyIndex READ historyIndex WRITE setHistoryIndex NOTIFY historyIndexChanged)
+    Q_PROPERTY(QUrl activeDirectoryURL READ activeDirectoryURL WRITE setActiveDirectoryURL NOTIFY activeDirectoryURLChanged)
+    Q_PROPERTY(bool isSearchMode READ isSearchMode WRITE setIsSearchMode NOTIFY isSearchModeChanged)
+    Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY searchQueryChanged)
+    Q_PROPERTY(SearchScope searchScope READ searchScope WRITE setSearchScope NOTIFY searchScopeChanged)
+    Q_PROPERTY(SearchAttribute searchAttributes READ searchAttributes WRITE setSearchAttributes NOTIFY searchAttributesChanged)
+    Q_PROPERTY(bool sequentialSearchEnabled READ sequentialSearchEnabled WRITE setSequentialSearchEnabled NOTIFY sequentialSearchEnabledChanged)
+
+public:
+    using Services = BrowserViewModelServices;
+
+    // startURL: the folder to show first; none: the home folder.
+    explicit BrowserViewModel(const std::optional<QUrl> &startURL = std::nullopt, Services services = Services(),
+                              QObject *parent = nullptr);
+    ~BrowserViewModel() override;
+
+    // Published state.
+    const QUrl &currentURL() const { return m_currentURL; }
+    void setCurrentURL(const QUrl &url);
+    const FileItemList &items() const { return m_items; }
+    void setItems(const FileItemList &items);
+    const FileItemSet &selectedItems() const { return m_selectedItems; }
+    void setSelectedItems(const FileItemSet &items);
+    ViewMode viewMode() const { return m_viewMode; }
+    void setViewMode(ViewMode mode);
+    bool showHiddenFiles() const { return m_showHiddenFiles; }
+    // Every assignment lists the folder again with the new value.
+    void setShowHiddenFiles(bool show);
+    bool isLoading() const { return m_isLoading; }
+    void setIsLoading(bool loading);
+    const QList<QUrl> &navigationHistory() const { return m_navigationHistory; }
+    void setNavigationHistory(const QList<QUrl> &history);
+    int historyIndex() const { return m_historyIndex; }
+    void setHistoryIndex(int index);
+    // Invalid when absent; readers then use currentURL().
+    const QUrl &activeDirectoryURL() const { return m_activeDirectoryURL; }
+    void setActiveDirectoryURL(const QUrl &url);
+    bool isSearchMode() const { return m_isSearchMode; }
+    void setIsSearchMode(bool searchMode);
+    const QString &searchQuery() const { return m_searchQuery; }
+    void setSearchQuery(const QString &query);
+    SearchScope searchScope() const { return m_searchScope; }
+    void setSearchScope(SearchScope scope);
+    SearchAttribute searchAttributes() const { return m_searchAttributes; }
+    void setSearchAttributes(SearchAttribute attributes);
+    bool sequentialSearchEnabled() const { return m_sequentialSearchEnabled; }
+    void setSequentialSearchEnabled(bool enabled);
+
+    bool canGoBack() const { return m_historyIndex > 0; }
+    bool canGoForward() const { return m_historyIndex < m_navigationHistory.size() - 1; }
+    qsizetype selectedItemCount() const { return m_selectedItems.size(); }
+
+    // Navigation. Shows another folder; false when it cannot be shown (missing, not a folder,
+    // unreadable), and then nothing has changed. prepare runs once the folder is known to be
+    // showable, before anything changes.
+    bool navigate(const QUrl &url, bool addToHistory = true, const std::function<void()> &prepare = {});
+    // One step back. When the folder cannot be shown, the index stays where the step put it.
+    void goBack();
+    // Enters folders (and links to folders); hands anything else to its default application.
+    void openItem(const FileItemPtr &item);
+    // Leaving the column view opens the folder that had the focus there.
+    void changeViewMode(ViewMode mode);
+
+    // Loading and watching.
+    void reloadContents();
+    void restartDirectoryWatcher(const QUrl &url);
+    int contentsLoadGeneration() const { return m_contentsLoadGeneration; }
+    const DirectoryWatcher *directoryWatcher() const { return m_directoryWatcher.get(); }
+    // Written by the pane's archive compression only: while above 0, watcher events do not
+    // reload but set the pending flag.
+    int directoryWatcherReloadSuspendCount() const { return m_reloadSuspendCount; }
+    void setDirectoryWatcherReloadSuspendCount(int count) { m_reloadSuspendCount = count; }
+    bool hasPendingDirectoryWatcherReload() const { return m_hasPendingReload; }
+    void setHasPendingDirectoryWatcherReload(bool pending) { m_hasPendingReload = pending; }
+
+    // Selection. extend false: item alone; true: toggles item. Posts fileSelectionChanged.
+    void updateSelection(const FileItemPtr &item, bool extend);
+
+    // The list view's outline.
+    const QSet<QUrl> &expandedFolders() const { return m_expandedFolders; }
+    void markFolderExpanded(const FileItemPtr &item);
+    // Forgets the folder and every expanded folder below it.
+    void markFolderCollapsed(const FileItemPtr &item);
+    // The children of an outline row, sorted, with the placeholders of running operations.
+    // The folder is read once per item, on a worker: until it has been read the answer is
+    // empty, and childItemsLoaded(item) tells the outline to ask again.
+    FileItemList childItems(const FileItemPtr &item);
+
+    // Sorting.
+    const std::optional<SortDescriptor> &currentSortDescriptor() const { return m_sortDescriptor; }
+    // Sorts the items (on a worker; they are replaced when the sort is done, unless they
+    // changed meanwhile) and forgets the outline's children so they are read in the new order.
+    void applySortDescriptor(const SortDescriptor &descriptor);
+    // A sorted copy in the current order. Synchronous: for workers and small lists.
+    FileItemList sortItems(const FileItemList &items) const;
+
+    // Search mode.
+    void updateSearchQuery(const QString &query);
+    void exitSearchMode();
+    const std::optional<QUrl> &preSearchURL() const { return m_preSearchURL; }
+
+    // Written by the pane; the model itself does not use it.
+    bool isDropZoneMode() const { return m_isDropZoneMode; }
+    void setIsDropZoneMode(bool dropZoneMode) { m_isDropZoneMode = dropZoneMode; }
+
+    // Whether url is the user's Trash as the user browses it ($XDG_DATA_HOME/Trash/files).
+    static bool isTrashFolder(const QUrl &url);
+
+signals:
+    void objectWillChange();
+    void currentURLChanged(const QUrl &url);
+    void itemsChanged(const FileItemList &items);
+    void selectedItemsChanged(const FileItemSet &items);
+    void viewModeChanged(ViewMode mode);
+    void showHiddenFilesChanged(bool show);
+    void isLoadingChanged(bool loading);
+    void navigationHistoryChanged(const QList<QUrl> &history);
+    void historyIndexChanged(int index);
+    void activeDirectoryURLChanged(const QUrl &url);
+    void isSearchModeChanged(bool searchMode);
+    void searchQueryChanged(const QString &query);
+    void searchScopeChanged(SearchScope scope);
+    void searchAttributesChanged(SearchAttribute attributes);
+    void sequentialSearchEnabledChanged(bool enabled);
+    // The children of item have been read: ask childItems(item) again.
+    void childItemsLoaded(const FileItemPtr &item);
+
+private:
+    template <typename T, typename Arg>
+    void publish(T &field, const T &value, void (BrowserViewModel::*changed)(Arg));
+
+    void showTrashAccessAlert();
+    void recordTrashRefusal(const QString &title, const QString &message);
+    FileOperationProgressTracker &tracker() const;
+
+    FolderListing listingFor(const QUrl &folder) const;
+    void publishFolderContents(const QUrl &folder, int generation, FileItemList items,
+                               const std::optional<SortDescriptor> &sortedWith);
+    void mergeInFlightItems(const QUrl &folder, FileItemList &items) const;
+    void onWatcherEvent();
+    void finishChildListing(const std::weak_ptr<FileItem> &item, const FileItemList &children,
+                            const std::optional<SortDescriptor> &sortedWith);
+    void finishSort(quint64 itemsRevision, const std::optional<SortDescriptor> &sortedWith,
+                    const FileItemList &sorted);
+
+    Services m_services;
+
+    QUrl m_currentURL;
+    FileItemList m_items;
+    FileItemSet m_selectedItems;
+    ViewMode m_viewMode = ViewMode::list;
+    bool m_showHiddenFiles = false;
+    bool m_isLoading = false;
+    QList<QUrl> m_navigationHistory;
+    int m_historyIndex = -1;
+    QUrl m_activeDirectoryURL;
+    std::unique_ptr<DirectoryWatcher> m_directoryWatcher;
+    int m_reloadSuspendCount = 0;
+    bool m_hasPendingReload = false;
+    int m_contentsLoadGeneration = 0;
+    QSet<QUrl> m_expandedFolders;
+    std::optional<SortDescriptor> m_sortDescriptor;
+    bool m_isDropZoneMode = false;
+    bool m_isSearchMode = false;
+    QString m_searchQuery;
+    SearchScope m_searchScope = SearchScope::currentFolder;
+    SearchAttribute m_searchAttributes = SearchAttribute::name;
+    bool m_sequentialSearchEnabled = true;
+    std::optional<QUrl> m_preSearchURL;
+
+    quint64 m_itemsRevision = 0; // raised by every assignment to items
+    std::map<const FileItem *, std::weak_ptr<FileItem>> m_childListingsRunning;
+};

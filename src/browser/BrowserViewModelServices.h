@@ -1,0 +1,26 @@
+#pragma once
+
+#include "browser/DropZoneFolder.h"
+
+#include <QUrl>
+#include <QUuid>
+#include <functional>
+#include <optional>
+
+class FileOperationProgressTracker;
+class TrashAccessAlertPresenter;
+
+// What a BrowserViewModel uses of the rest of the application. The pane fills it in; the
+// defaults serve a model without a window.
+struct BrowserViewModelServices
+{
+    // Where the refused Trash is recorded as a failed operation; null: the shared tracker.
+    FileOperationProgressTracker *tracker = nullptr;
+    // Shows the Trash access alert; null: the refusal is only recorded. Not owned.
+    TrashAccessAlertPresenter *trashAccessAlertPresenter = nullptr;
+    // The window in which the current user action takes place.
+    std::function<std::optional<QUuid>()> currentOriginWindowID;
+    // Opens a file with its default application.
+    std::function<void(const QUrl &)> openWithDefaultApplication;
+    DropZoneFolder dropZone = DropZoneFolder::standard();
+};

@@ -1,0 +1,42 @@
+#include "browser/FileItemSet.h"
+
+FileItemSet::FileItemSet(std::initializer_list<FileItemPtr> items)
+{
+    for (const FileItemPtr &item : items)
+        insert(item);
+}
+
+bool FileItemSet::insert(const FileItemPtr &item)
+{
+    if (!item || m_index.contains(item->url()))
+        return false;
+    m_index.insert(item->url(), m_items.size());
+    m_items.append(item);
+    return true;
+}
+
+bool FileItemSet::remove(const FileItemPtr &item)
+{
+    if (!item)
+        return false;
+    const auto found = m_index.constFind(item->url());
+    if (found == m_index.cend())
+        return false;
+    const qsizetype position = *found;
+    m_items.removeAt(position);
+    m_index.erase(found);
+    for (auto it = m_index.begin(); it != m_index.end(); ++it)
+        if (*it > position)
+            --*it;
+    return true;
+}
+
+bool FileItemSet::operator==(const FileItemSet &other) const
+{
+    if (size() != other.size())
+        return false;
+    for (const FileItemPtr &item : m_items)
+        if (!other.contains(item))
+            return false;
+    return true;
+}

@@ -1,0 +1,108 @@
+#include "browser/ItemOrder.h"
+
+#include "browser/NaturalOrder.h"
+
+#include <QCollatorSortKey>
+#include <algorithm>
+#include <limits>
+#include <variant>
+#include <vector>
+
+namespace {
+
+int sign(int value)
+{
+    return value < 0 ? -1 : (value > 0 ? 1 : 0);
+}
+
+int compareNumbers(qint64 a, qint64 b)
+{
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+qint64 dateValue(const FileItem &item)
+{
+    const auto &date = item.modificationDate();
+    return date ? date->toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
+}
+
+} // namespace
+
+ItemOrder::Key ItemOrder::key() const
+{
+    const QString name = m_descriptor ? m_descriptor->key : QString();
+    if (name == QLatin1String("modificationDate"))
+        return Key::ModificationDate;
+    if (name == QLatin1String("size"))
+        return Key::Size;
+    if (name == QLatin1String("kind"))
+        return Key::Kind;
+    return Key::Name;
+}
+
+int ItemOrder::compareByKey(const FileItem &a, const FileItem &b) const
+{
+    switch (key()) {
+    case Key::ModificationDate: return compareNumbers(dateValue(a), dateValue(b));
+    case Key::Size: return compareNumbers(a.size(), b.size());
+    case Key::Kind: return sign(NaturalOrder::compare(a.kindDescription(), b.kindDescription()));
+    case Key::Name: break;
+    }
+    return sign(NaturalOrder::compare(a.name(), b.name()));
+}
+
+bool ItemOrder::goesBefore(const FileItem &a, const FileItem &b) const
+{
+    const bool aFolder = a.isNavigableFolder();
+    if (aFolder != b.isNavigableFolder())
+        return aFolder; // folders lead in both directions
+    const int order = compareByKey(a, b);
+    const bool ascending = !m_descriptor || m_descriptor->ascending;
+    return ascending ? order < 0 : order > 0;
+}
+
+void ItemOrder::sort(FileItemList &items) const
+{
+    // Sort keys are built once per item, not once per comparison.
+    struct Keyed
+    {
+        FileItemPtr item;
+        bool folder;
+        std::variant<qint64, QCollatorSortKey> value;
+    };
+    const Key sortKey = key();
+    std::vector<Keyed> keyed;
+    keyed.reserve(size_t(items.size()));
+    QCollator &collator = NaturalOrder::collator();
+    for (const FileItemPtr &item : std::as_const(items)) {
+        Keyed entry{item, item->isNavigableFolder(), qint64(0)};
+        switch (sortKey) {
+        case Key::ModificationDate: entry.value = dateValue(*item); break;
+        case Key::Size: entry.value = item->size(); break;
+        case Key::Kind: entry.value = collator.sortKey(item->kindDescription()); break;
+        case Key::Name: entry.value = collator.sortKey(item->name()); break;
+        }
+        keyed.push_back(std::move(entry));
+    }
+    const bool ascending = !m_descriptor || m_descriptor->ascending;
+    std::stable_sort(keyed.begin(), keyed.end(), [ascending](const Keyed &a, const Keyed &b) {
+        if (a.folder != b.folder)
+            return a.folder;
+        int order;
+        if (const auto *number = std::get_if<qint64>(&a.value)) {
+            order = compareNumbers(*number, std::get<qint64>(b.value));
+        } else {
+            order = std::get<QCollatorSortKey>(a.value).compare(std::get<QCollatorSortKey>(b.value));
+        }
+        return ascending ? order < 0 : order > 0;
+    });
+    for (qsizetype i = 0; i < items.size(); ++i)
+        items[i] = std::move(keyed[size_t(i)].item);
+}
+
+void ItemOrder::insert(FileItemList &items, const FileItemPtr &item) const
+{
+    const auto position = std::upper_bound(items.begin(), items.end(), item,
+        [this](const FileItemPtr &value, const FileItemPtr &element) { return goesBefore(*value, *element); });
+    items.insert(position, item);
+}

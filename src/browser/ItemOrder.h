@@ -1,0 +1,32 @@
+#pragma once
+
+#include "browser/FileItem.h"
+#include "browser/SortDescriptor.h"
+
+#include <optional>
+
+// The order of a pane's items: navigable folders always before everything else, then by the
+// sort descriptor's key and direction (without one: by name, ascending), names and kinds in
+// the natural, case-insensitive order of the current locale. Sorts are stable: items with equal
+// keys keep the order they came in, without a further tie-break.
+// Pure and safe on any thread; the model sorts on workers.
+class ItemOrder
+{
+public:
+    explicit ItemOrder(const std::optional<SortDescriptor> &descriptor) : m_descriptor(descriptor) {}
+
+    void sort(FileItemList &items) const;
+    // Inserts item after every item it does not go before: where a stable sort of the list with
+    // item appended would put it.
+    void insert(FileItemList &items, const FileItemPtr &item) const;
+    // Whether a goes before b.
+    bool goesBefore(const FileItem &a, const FileItem &b) const;
+
+private:
+    enum class Key { Name, ModificationDate, Size, Kind };
+
+    Key key() const;
+    int compareByKey(const FileItem &a, const FileItem &b) const;
+
+    std::optional<SortDescriptor> m_descriptor;
+};

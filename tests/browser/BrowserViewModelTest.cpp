@@ -1,0 +1,567 @@
+#include "browser/BrowserViewModel.h"
+#include "browser/ItemOrder.h"
+#include "browser/NaturalOrder.h"
+#include "browser/TrashAccessAlertPresenter.h"
+#include "model/AppNotification.h"
+#include "platform/L10n.h"
+#include "platform/NotificationCenter.h"
+#include "progress/FileOperationProgressTracker.h"
+
+#include "support/EventLoop.h"
+#include "support/FakeTime.h"
+#include "support/TempTree.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QThreadPool>
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QUrl urlOf(const QString &path)
+{
+    return QUrl::fromLocalFile(path);
+}
+
+QStringList namesOf(const FileItemList &items)
+{
+    QStringList names;
+    for (const FileItemPtr &item : items)
+        names << item->name();
+    return names;
+}
+
+void setModified(const QString &path, const QDateTime &time)
+{
+    const qint64 ms = time.toMSecsSinceEpoch();
+    const struct timespec times[2] = {{ms / 1000, 0}, {ms / 1000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
+class CountingAlertPresenter final : public TrashAccessAlertPresenter
+{
+public:
+    Answer runModal(const Alert &alert) override
+    {
+        shown.append(alert);
+        return Answer::openSettings;
+    }
+    QList<Alert> shown;
+};
+
+// Lets everything below the private test root be entered (not read) by other users.
+void openTraversal(const QString &path)
+{
+    for (QString folder = path; folder.startsWith(TestEnvironment::root()); folder = QFileInfo(folder).path()) {
+        struct stat st;
+        if (::stat(QFile::encodeName(folder).constData(), &st) == 0)
+            ::chmod(QFile::encodeName(folder).constData(), (st.st_mode & 07777) | S_IXOTH);
+        if (folder == TestEnvironment::root())
+            break;
+    }
+}
+
+// Permission checks do not apply to root: while it lives, the test runs as an ordinary user
+// (the saved user id keeps the way back).
+class UnprivilegedScope
+{
+public:
+    UnprivilegedScope()
+    {
+        if (::geteuid() == 0)
+            m_dropped = ::setresgid(65534, 65534, 0) == 0 && ::setresuid(65534, 65534, 0) == 0;
+    }
+    ~UnprivilegedScope()
+    {
+        if (m_dropped && ::setresuid(0, 0, 0) == 0)
+            (void)::setresgid(0, 0, 0);
+    }
+
+private:
+    bool m_dropped = false;
+};
+
+class BrowserViewModelTest : public testing::Test
+{
+protected:
+    BrowserViewModelTest() : tracker(time, time)
+    {
+        services.tracker = &tracker;
+        services.trashAccessAlertPresenter = &alerts;
+        services.openWithDefaultApplication = [this](const QUrl &url) { opened.append(url); };
+    }
+
+    std::unique_ptr<BrowserViewModel> makeModel(const std::optional<QUrl> &start)
+    {
+        auto model = std::make_unique<BrowserViewModel>(start, services);
+        waitLoaded(*model);
+        return model;
+    }
+
+    static void waitLoaded(const BrowserViewModel &model)
+    {
+        ASSERT_TRUE(waitUntil([&] { return !model.isLoading(); }));
+    }
+
+    // Waits for the next publication of the items.
+    static void waitForItems(BrowserViewModel &model, const std::function<void()> &trigger)
+    {
+        QSignalSpy published(&model, &BrowserViewModel::itemsChanged);
+        trigger();
+        ASSERT_TRUE(waitUntil([&] { return published.count() > 0; }));
+    }
+
+    // What the pane's forward step does.
+    static bool goForward(BrowserViewModel &model)
+    {
+        if (!model.canGoForward())
+            return false;
+        model.setHistoryIndex(model.historyIndex() + 1);
+        return model.navigate(model.navigationHistory().at(model.historyIndex()), false);
+    }
+
+    FakeTime time;
+    FileOperationProgressTracker tracker;
+    CountingAlertPresenter alerts;
+    QList<QUrl> opened;
+    BrowserViewModel::Services services;
+    TempTree tree;
+};
+
+TEST_F(BrowserViewModelTest, StartsAtHomeOrStaysEmptyForAFolderThatCannotBeShown)
+{
+    BrowserViewModel home(std::nullopt, services);
+    const QUrl homeURL = urlOf(QDir::homePath());
+    EXPECT_EQ(home.currentURL(), homeURL);
+    EXPECT_EQ(home.navigationHistory(), QList<QUrl>{homeURL});
+    EXPECT_EQ(home.historyIndex(), 0);
+    EXPECT_TRUE(home.isLoading());
+    EXPECT_FALSE(home.canGoBack());
+    EXPECT_FALSE(home.canGoForward());
+    waitLoaded(home);
+
+    BrowserViewModel missing(urlOf(tree.path("missing")), services);
+    EXPECT_EQ(missing.currentURL(), urlOf(tree.path("missing")));
+    EXPECT_EQ(missing.activeDirectoryURL(), urlOf(tree.path("missing")));
+    EXPECT_TRUE(missing.navigationHistory().isEmpty());
+    EXPECT_EQ(missing.historyIndex(), -1);
+    EXPECT_FALSE(missing.canGoBack());
+    EXPECT_FALSE(missing.canGoForward());
+    EXPECT_FALSE(missing.isLoading());
+    EXPECT_TRUE(missing.items().isEmpty());
+    EXPECT_EQ(missing.directoryWatcher(), nullptr);
+}
+
+TEST_F(BrowserViewModelTest, NavigationAndHistory)
+{
+    for (const char *name : {"A", "B", "C", "D", "E"})
+        tree.folder(name);
+    tree.file("file.txt");
+    tree.folder("Tool.app");
+    tree.symlink("link-to-D", tree.path("D"));
+    const auto u = [&](const char *name) { return urlOf(tree.path(name)); };
+
+    enum class Step { Go, Back, Forward, Delete };
+    struct Row
+    {
+        Step step;
+        const char *name;
+        bool result;
+        QList<QUrl> history;
+        int index;
+        const char *shown;
+    };
+    const Row rows[] = {
+        {Step::Go, "B", true, {u("A"), u("B")}, 1, "B"},
+        {Step::Go, "C", true, {u("A"), u("B"), u("C")}, 2, "C"},
+        {Step::Back, nullptr, true, {u("A"), u("B"), u("C")}, 1, "B"},
+        {Step::Back, nullptr, true, {u("A"), u("B"), u("C")}, 0, "A"},
+        {Step::Back, nullptr, false, {u("A"), u("B"), u("C")}, 0, "A"},       // nothing before the first
+        {Step::Forward, nullptr, true, {u("A"), u("B"), u("C")}, 1, "B"},
+        {Step::Back, nullptr, true, {u("A"), u("B"), u("C")}, 0, "A"},
+        {Step::Go, "D", true, {u("A"), u("D")}, 1, "D"},                      // the forward history goes
+        {Step::Go, "D", true, {u("A"), u("D"), u("D")}, 2, "D"},              // the shown folder again
+        {Step::Go, "file.txt", false, {u("A"), u("D"), u("D")}, 2, "D"},      // a file
+        {Step::Go, "missing", false, {u("A"), u("D"), u("D")}, 2, "D"},
+        {Step::Go, "Tool.app", true, {u("A"), u("D"), u("D"), u("Tool.app")}, 3, "Tool.app"},
+        {Step::Go, "link-to-D", true, {u("A"), u("D"), u("D"), u("Tool.app"), u("link-to-D")}, 4, "link-to-D"},
+        {Step::Go, "E", true, {u("A"), u("D"), u("D"), u("Tool.app"), u("link-to-D"), u("E")}, 5, "E"},
+        {Step::Delete, "Tool.app", true, {u("A"), u("D"), u("D"), u("Tool.app"), u("link-to-D"), u("E")}, 5, "E"},
+        {Step::Back, nullptr, true, {u("A"), u("D"), u("D"), u("Tool.app"), u("link-to-D"), u("E")}, 4, "link-to-D"},
+        // Back to a folder deleted meanwhile: the index moves, the folder stays.
+        {Step::Back, nullptr, false, {u("A"), u("D"), u("D"), u("Tool.app"), u("link-to-D"), u("E")}, 3, "link-to-D"},
+        {Step::Back, nullptr, true, {u("A"), u("D"), u("D"), u("Tool.app"), u("link-to-D"), u("E")}, 2, "D"},
+    };
+
+    auto model = makeModel(u("A"));
+    for (const Row &row : rows) {
+        const QString label = QStringLiteral("step %1").arg(&row - rows);
+        bool result = false;
+        switch (row.step) {
+        case Step::Go: result = model->navigate(u(row.name)); break;
+        case Step::Back: {
+            const int before = model->historyIndex();
+            const QUrl shownBefore = model->currentURL();
+            model->goBack();
+            result = model->historyIndex() != before && model->currentURL() != shownBefore;
+            break;
+        }
+        case Step::Forward: result = goForward(*model); break;
+        case Step::Delete: result = QDir(tree.path(row.name)).removeRecursively(); break;
+        }
+        EXPECT_EQ(result, row.result) << label.toStdString();
+        EXPECT_EQ(model->navigationHistory(), row.history) << label.toStdString();
+        EXPECT_EQ(model->historyIndex(), row.index) << label.toStdString();
+        EXPECT_EQ(model->currentURL(), u(row.shown)) << label.toStdString();
+        EXPECT_EQ(model->activeDirectoryURL(), u(row.shown)) << label.toStdString();
+        waitLoaded(*model);
+    }
+    EXPECT_TRUE(alerts.shown.isEmpty());
+}
+
+TEST_F(BrowserViewModelTest, UnreadableFoldersAreRefusedAndOnlyTheTrashSaysWhy)
+{
+    const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash/files";
+    QDir().mkpath(trash);
+    tree.folder("shown");
+    tree.folder("locked");
+    openTraversal(trash);
+    openTraversal(tree.path("shown"));
+    ::chmod(QFile::encodeName(tree.path("shown")).constData(), 0755);
+    ::chmod(QFile::encodeName(tree.path("locked")).constData(), 0);
+    ::chmod(QFile::encodeName(trash).constData(), 0);
+    auto model = makeModel(urlOf(tree.path("shown")));
+
+    bool lockedResult = true, trashResult = true;
+    {
+        UnprivilegedScope unprivileged;
+        if (::access(QFile::encodeName(tree.path("locked")).constData(), R_OK) == 0)
+            GTEST_SKIP() << "permissions are not enforced for this user";
+        lockedResult = model->navigate(urlOf(tree.path("locked")));
+        EXPECT_TRUE(alerts.shown.isEmpty());
+        EXPECT_TRUE(tracker.failedFiles().value().isEmpty());
+        const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+        trashResult = model->navigate(urlOf(data + "/./Trash/files/")); // recognised in any spelling
+    }
+    EXPECT_FALSE(lockedResult);
+    EXPECT_FALSE(trashResult);
+    EXPECT_EQ(model->currentURL(), urlOf(tree.path("shown")));
+    EXPECT_EQ(model->navigationHistory().size(), 1);
+    ASSERT_EQ(alerts.shown.size(), 1);
+    EXPECT_EQ(alerts.shown[0].messageText, L10n::text(QStringLiteral("alert.trashAccessDenied.title")));
+    const QList<FailedFileInfo> failures = tracker.failedFiles().value();
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_EQ(failures[0].errorMessage, alerts.shown[0].informativeText);
+    EXPECT_EQ(failures[0].sourceURL, urlOf(tree.path("shown")));
+    EXPECT_FALSE(failures[0].canRetry);
+    ASSERT_EQ(tracker.results().value().size(), 1);
+    EXPECT_EQ(tracker.results().value()[0].outcome, FileOperationOutcome::failed);
+    EXPECT_TRUE(tracker.activeOperations().value().isEmpty());
+}
+
+TEST_F(BrowserViewModelTest, OnlyTheNewestLoadOfTheShownFolderIsPublished)
+{
+    tree.file("A/from-a");
+    tree.file("B/from-b");
+    BrowserViewModel model(urlOf(tree.path("A")), services);
+    QSignalSpy published(&model, &BrowserViewModel::itemsChanged);
+    int directoryChanges = 0;
+    QObject observer;
+    NotificationCenter::shared().addObserver(AppNotification::directoryChanged, &observer, [&](const Notification &n) {
+        if (n.sender() == &model) {
+            ++directoryChanges;
+            EXPECT_EQ(n.userInfo.value(QStringLiteral("url")).toUrl(), urlOf(tree.path("B")));
+        }
+    });
+    model.navigate(urlOf(tree.path("B"))); // before A's listing is back
+    model.reloadContents();
+    ASSERT_TRUE(waitUntil([&] { return !model.isLoading(); }));
+    QThreadPool::globalInstance()->waitForDone();
+    drainEvents();
+    ASSERT_EQ(published.count(), 1);
+    EXPECT_EQ(namesOf(model.items()), QStringList{"from-b"});
+    EXPECT_EQ(directoryChanges, 1);
+}
+
+TEST_F(BrowserViewModelTest, TheWatcherReloadsUnlessReloadsAreSuspended)
+{
+    tree.file("shown/first");
+    auto model = makeModel(urlOf(tree.path("shown")));
+    EXPECT_EQ(namesOf(model->items()), QStringList{"first"});
+
+    tree.file("shown/second");
+    ASSERT_TRUE(waitUntil([&] { return model->items().size() == 2; }));
+
+    model->setDirectoryWatcherReloadSuspendCount(1);
+    const int generation = model->contentsLoadGeneration();
+    tree.file("shown/third");
+    ASSERT_TRUE(waitUntil([&] { return model->hasPendingDirectoryWatcherReload(); }));
+    EXPECT_EQ(model->contentsLoadGeneration(), generation);
+    EXPECT_EQ(model->items().size(), 2);
+}
+
+TEST_F(BrowserViewModelTest, SelectionIsKeptByURLAcrossReloads)
+{
+    tree.file("shown/x");
+    tree.file("shown/y");
+    auto model = makeModel(urlOf(tree.path("shown")));
+    QList<FileItemSet> posted;
+    QObject observer;
+    NotificationCenter::shared().addObserver(AppNotification::fileSelectionChanged, QVariant::fromValue<QObject *>(model.get()),
+        &observer, [&](const Notification &n) { posted << n.userInfo.value("selectedItems").value<FileItemSet>(); });
+    const FileItemPtr x = model->items().at(0);
+    const FileItemPtr y = model->items().at(1);
+
+    model->updateSelection(x, true);
+    model->updateSelection(y, true);
+    model->updateSelection(x, true); // toggles x off again
+    EXPECT_EQ(model->selectedItems(), FileItemSet{y});
+    model->updateSelection(x, false);
+    EXPECT_EQ(model->selectedItems(), FileItemSet{x});
+    ASSERT_EQ(posted.size(), 4);
+    EXPECT_EQ(posted[1], (FileItemSet{x, y}));
+
+    waitForItems(*model, [&] { model->reloadContents(); });
+    const FileItemPtr newX = model->items().at(0);
+    EXPECT_NE(newX.get(), x.get());
+    EXPECT_TRUE(model->selectedItems().contains(newX));
+}
+
+TEST_F(BrowserViewModelTest, FoldersLeadInEverySortOrder)
+{
+    const QDateTime base(QDate(2024, 5, 1), QTime(12, 0), QTimeZone::utc());
+    tree.folder("shown/b");
+    tree.folder("shown/Z folder");
+    setModified(tree.file("shown/a", QByteArray(10, 'x')), base.addDays(3));
+    setModified(tree.file("shown/File 10", QByteArray(30, 'x')), base.addDays(1));
+    setModified(tree.file("shown/File 2", QByteArray(10, 'x')), base.addDays(2));
+    setModified(tree.file("shown/notes.txt", QByteArray(20, 'x')), base);
+    tree.folder("shown/Bundle.app");
+    auto model = makeModel(urlOf(tree.path("shown")));
+    EXPECT_EQ(namesOf(model->items()), (QStringList{"b", "Z folder", "a", "Bundle.app", "File 2", "File 10", "notes.txt"}));
+
+    struct Row { SortDescriptor descriptor; QStringList expected; };
+    const Row rows[] = {
+        {{"name", false}, {"Z folder", "b", "notes.txt", "File 10", "File 2", "Bundle.app", "a"}},
+        {{"size", false}, {"Z folder", "b", "File 10", "notes.txt", "File 2", "a", "Bundle.app"}},
+        {{"unknown", true}, {"b", "Z folder", "a", "Bundle.app", "File 2", "File 10", "notes.txt"}},
+    };
+    for (const Row &row : rows) {
+        waitForItems(*model, [&] { model->applySortDescriptor(row.descriptor); });
+        const QStringList names = namesOf(model->items());
+        EXPECT_EQ(names, row.expected) << row.descriptor.key.toStdString();
+    }
+    // By date, files keep their dates' order; the package's date is "now", the latest.
+    waitForItems(*model, [&] { model->applySortDescriptor({"modificationDate", true}); });
+    EXPECT_EQ(namesOf(model->items()).mid(2), (QStringList{"notes.txt", "File 10", "File 2", "a", "Bundle.app"}));
+
+    // By kind: folders first, then the kind texts in natural order.
+    waitForItems(*model, [&] { model->applySortDescriptor({"kind", true}); });
+    const FileItemList items = model->items();
+    for (qsizetype i = 3; i < items.size(); ++i)
+        EXPECT_LE(NaturalOrder::compare(items[i - 1]->kindDescription(), items[i]->kindDescription()), 0) << i;
+}
+
+TEST(ItemOrderTest, PlaceholdersWithoutADateComeFirstAndEqualKeysKeepTheirOrder)
+{
+    TempTree tree;
+    const FileItemPtr dated = FileItem::make(QUrl::fromLocalFile(tree.file("dated")));
+    const FileItemPtr first = FileItem::makeInProgressPlaceholder(QUrl::fromLocalFile(tree.path("z-first")), false);
+    const FileItemPtr second = FileItem::makeInProgressPlaceholder(QUrl::fromLocalFile(tree.path("a-second")), false);
+    const FileItemPtr folder = FileItem::makeInProgressPlaceholder(QUrl::fromLocalFile(tree.path("folder")), true);
+    FileItemList items{dated, first, second, folder};
+    ItemOrder(SortDescriptor{"modificationDate", true}).sort(items);
+    EXPECT_EQ(items, (FileItemList{folder, first, second, dated}));
+
+    // A placeholder joins a listing where a stable sort would put it.
+    ItemOrder byName(std::nullopt);
+    byName.sort(items);
+    EXPECT_EQ(namesOf(items), (QStringList{"folder", "a-second", "dated", "z-first"}));
+    byName.insert(items, FileItem::makeInProgressPlaceholder(QUrl::fromLocalFile(tree.path("b")), false));
+    byName.insert(items, FileItem::makeInProgressPlaceholder(QUrl::fromLocalFile(tree.path("dated")), false));
+    EXPECT_EQ(namesOf(items), (QStringList{"folder", "a-second", "b", "dated", "dated", "z-first"}));
+    EXPECT_FALSE(items[4]->modificationDate().has_value()); // after the equal name
+}
+
+TEST_F(BrowserViewModelTest, SearchModeRemembersTheFolderAndReturnsToIt)
+{
+    tree.file("shown/entry");
+    tree.folder("other");
+    auto model = makeModel(urlOf(tree.path("shown")));
+    const QList<QUrl> history = model->navigationHistory();
+
+    model->updateSearchQuery("a");
+    model->navigate(urlOf(tree.path("other")), false); // search mode does not stop navigation
+    model->updateSearchQuery("ab");
+    EXPECT_EQ(model->preSearchURL(), urlOf(tree.path("shown")));
+    EXPECT_EQ(model->searchQuery(), "ab");
+    EXPECT_TRUE(model->isSearchMode());
+    model->setSearchScope(SearchScope::thisMac);
+    model->setSearchAttributes(SearchAttribute::content | SearchAttribute::tags);
+    model->setSequentialSearchEnabled(false);
+    model->setItems({FileItem::make(urlOf(tree.path("other")))});
+
+    model->exitSearchMode();
+    EXPECT_FALSE(model->isSearchMode());
+    EXPECT_EQ(model->searchQuery(), "");
+    EXPECT_EQ(model->searchScope(), SearchScope::currentFolder);
+    EXPECT_EQ(model->searchAttributes(), SearchAttribute::name);
+    EXPECT_FALSE(model->sequentialSearchEnabled());
+    EXPECT_EQ(model->preSearchURL(), std::nullopt);
+    EXPECT_EQ(model->currentURL(), urlOf(tree.path("shown")));
+    EXPECT_EQ(model->navigationHistory(), history);
+    waitLoaded(*model);
+    EXPECT_EQ(namesOf(model->items()), QStringList{"entry"});
+
+    // Outside search mode nothing happens; a remembered folder that went away keeps the results.
+    model->exitSearchMode();
+    model->updateSearchQuery("x");
+    model->setItems({FileItem::make(urlOf(tree.path("other")))});
+    QDir(tree.path("shown")).removeRecursively();
+    model->exitSearchMode();
+    EXPECT_EQ(namesOf(model->items()), QStringList{"other"});
+    EXPECT_EQ(model->preSearchURL(), std::nullopt);
+}
+
+TEST_F(BrowserViewModelTest, EveryAssignmentNotifiesBeforeTheValueIsStored)
+{
+    auto model = makeModel(urlOf(tree.folder("shown")));
+    QList<bool> handed, seen;
+    int willChange = 0;
+    QObject::connect(model.get(), &BrowserViewModel::objectWillChange, [&] { ++willChange; });
+    QObject::connect(model.get(), &BrowserViewModel::isSearchModeChanged, [&](bool value) {
+        handed << value;
+        seen << model->isSearchMode();
+    });
+    model->setIsSearchMode(false); // unchanged, announced all the same
+    model->setIsSearchMode(true);
+    EXPECT_EQ(handed, (QList<bool>{false, true}));
+    EXPECT_EQ(seen, (QList<bool>{false, false}));
+    EXPECT_EQ(willChange, 2);
+}
+
+TEST_F(BrowserViewModelTest, ToggleHiddenFilesSwitchesEveryModelAndReloadsEachOnce)
+{
+    tree.file("shown/.hidden-entry");
+    tree.file("shown/visible");
+    auto left = makeModel(urlOf(tree.path("shown")));
+    auto right = makeModel(urlOf(tree.path("shown")));
+    const int leftGeneration = left->contentsLoadGeneration();
+    const int rightGeneration = right->contentsLoadGeneration();
+    QSignalSpy leftItems(left.get(), &BrowserViewModel::itemsChanged);
+    NotificationCenter::shared().post(AppNotification::toggleHiddenFiles);
+    EXPECT_TRUE(left->showHiddenFiles());
+    EXPECT_TRUE(right->showHiddenFiles());
+    EXPECT_EQ(left->contentsLoadGeneration(), leftGeneration + 1);
+    EXPECT_EQ(right->contentsLoadGeneration(), rightGeneration + 1);
+    ASSERT_TRUE(waitUntil([&] { return leftItems.count() == 1; }));
+    EXPECT_EQ(namesOf(left->items()), (QStringList{".hidden-entry", "visible"}));
+}
+
+TEST_F(BrowserViewModelTest, ViewModesAndOpeningItems)
+{
+    tree.folder("shown/sub");
+    tree.file("shown/doc.txt");
+    tree.folder("target");
+    tree.folder("Tool.app");
+    tree.symlink("shown/to-target", tree.path("target"));
+    tree.symlink("shown/to-tool", tree.path("Tool.app"));
+    auto model = makeModel(urlOf(tree.path("shown")));
+
+    model->changeViewMode(ViewMode::icon);
+    model->changeViewMode(ViewMode::list);
+    EXPECT_EQ(model->navigationHistory().size(), 1);
+    model->changeViewMode(ViewMode::column);
+    model->setActiveDirectoryURL(urlOf(tree.path("shown/sub")));
+    model->changeViewMode(ViewMode::list);
+    EXPECT_EQ(model->currentURL(), urlOf(tree.path("shown/sub")));
+    EXPECT_EQ(model->navigationHistory().size(), 2);
+    EXPECT_EQ(model->viewMode(), ViewMode::list);
+    model->changeViewMode(ViewMode::column);
+    model->changeViewMode(ViewMode::icon); // focus on the shown folder itself: no navigation
+    EXPECT_EQ(model->navigationHistory().size(), 2);
+    waitLoaded(*model);
+
+    model->goBack();
+    waitLoaded(*model);
+    const auto item = [&](const char *name) {
+        for (const FileItemPtr &entry : model->items())
+            if (entry->name() == QLatin1String(name))
+                return entry;
+        return FileItemPtr();
+    };
+    const FileItemPtr doc = item("doc.txt"), toTool = item("to-tool"), toTarget = item("to-target");
+    model->openItem(doc);
+    model->openItem(toTool);
+    EXPECT_EQ(opened, (QList<QUrl>{doc->url(), toTool->url()}));
+    model->openItem(toTarget);
+    EXPECT_EQ(model->currentURL(), urlOf(tree.path("target")));
+}
+
+TEST_F(BrowserViewModelTest, OutlineChildrenAreReadOnceAndSortedAnew)
+{
+    tree.file("shown/folder/b", QByteArray(1, 'x'));
+    tree.file("shown/folder/a", QByteArray(5, 'x'));
+    tree.file("shown/file");
+    auto model = makeModel(urlOf(tree.path("shown")));
+    const FileItemPtr folder = model->items().at(0);
+    const FileItemPtr file = model->items().at(1);
+    EXPECT_TRUE(model->childItems(file).isEmpty());
+
+    QSignalSpy loaded(model.get(), &BrowserViewModel::childItemsLoaded);
+    EXPECT_TRUE(model->childItems(folder).isEmpty()); // read on a worker
+    EXPECT_TRUE(model->childItems(folder).isEmpty()); // still one read
+    ASSERT_TRUE(waitUntil([&] { return loaded.count() == 1; }));
+    drainEvents();
+    EXPECT_EQ(loaded.count(), 1);
+    EXPECT_EQ(namesOf(model->childItems(folder)), (QStringList{"a", "b"}));
+    const FileItemPtr cachedA = model->childItems(folder).at(0);
+    EXPECT_EQ(model->childItems(folder).at(0).get(), cachedA.get()); // served from the cache
+
+    waitForItems(*model, [&] { model->applySortDescriptor({"size", true}); });
+    EXPECT_TRUE(model->childItems(folder).isEmpty()); // forgotten, read again
+    ASSERT_TRUE(waitUntil([&] { return loaded.count() == 2; }));
+    EXPECT_EQ(namesOf(model->childItems(folder)), (QStringList{"b", "a"}));
+
+    model->markFolderExpanded(folder);
+    model->markFolderExpanded(file);
+    EXPECT_EQ(model->expandedFolders(), QSet<QUrl>{folder->url()});
+}
+
+TEST_F(BrowserViewModelTest, CollapsingForgetsTheFoldersBelowByWholeComponents)
+{
+    auto model = makeModel(urlOf(tree.folder("shown")));
+    const FileItemPtr a = FileItem::make(urlOf(tree.folder("shown/a")));
+    const FileItemPtr ab = FileItem::make(urlOf(tree.folder("shown/a/b")));
+    const FileItemPtr sibling = FileItem::make(urlOf(tree.folder("shown/ab")));
+    for (const FileItemPtr &folder : {a, ab, sibling})
+        model->markFolderExpanded(folder);
+    model->markFolderCollapsed(a);
+    EXPECT_EQ(model->expandedFolders(), QSet<QUrl>{sibling->url()});
+}
+
+TEST_F(BrowserViewModelTest, TheDropZonesBookkeepingIsNotListedInsideIt)
+{
+    services.dropZone = {QFile::encodeName(tree.path("DropZone")), {"dropzone_metadata.json", "README.txt"}};
+    for (const char *folder : {"DropZone", "DropZone/inner", "DropZone2"}) {
+        tree.file(QStringLiteral("%1/README.txt").arg(folder));
+        tree.file(QStringLiteral("%1/dropzone_metadata.json").arg(folder));
+        tree.file(QStringLiteral("%1/kept.txt").arg(folder));
+    }
+    auto model = makeModel(urlOf(tree.path("DropZone/inner")));
+    EXPECT_EQ(namesOf(model->items()), QStringList{"kept.txt"});
+    model->navigate(urlOf(tree.path("DropZone")));
+    waitLoaded(*model);
+    EXPECT_EQ(namesOf(model->items()), (QStringList{"inner", "kept.txt"}));
+    model->navigate(urlOf(tree.path("DropZone2")));
+    waitLoaded(*model);
+    EXPECT_EQ(namesOf(model->items()), (QStringList{"dropzone_metadata.json", "kept.txt", "README.txt"}));
+}
+
+} // namespace
