@@ -5,6 +5,7 @@
 #include "model/AppNotification.h"
 #include "platform/L10n.h"
 #include "platform/NotificationCenter.h"
+#include "platform/Progress.h"
 #include "progress/FileOperationProgressTracker.h"
 
 #include "support/EventLoop.h"
@@ -544,6 +545,24 @@ TEST_F(BrowserViewModelTest, CollapsingForgetsTheFoldersBelowByWholeComponents)
         model->markFolderExpanded(folder);
     model->markFolderCollapsed(a);
     EXPECT_EQ(model->expandedFolders(), QSet<QUrl>{sibling->url()});
+}
+
+TEST_F(BrowserViewModelTest, FilesStillBeingWrittenAreListedOnceInTheirPlace)
+{
+    tree.file("shown/a.txt");
+    tree.file("shown/c.txt");
+    auto info = std::make_shared<FileOperationInfo>(FileOperationInfo{QUuid::createUuid(), "Copy", false,
+        Progress::create(1), {}, {}, "b.txt", time.now(), std::nullopt, std::nullopt});
+    tracker.registerOperation(info);
+    tracker.registerDestination(tree.path("shown/b.txt"), info->id, 10, false, tree.path("shown/b.txt"));
+    auto model = makeModel(urlOf(tree.path("shown")));
+    EXPECT_EQ(namesOf(model->items()), (QStringList{"a.txt", "b.txt", "c.txt"}));
+    EXPECT_TRUE(model->items().at(1)->isInProgress());
+
+    tree.file("shown/b.txt");
+    waitForItems(*model, [&] { model->reloadContents(); });
+    EXPECT_EQ(namesOf(model->items()), (QStringList{"a.txt", "b.txt", "c.txt"}));
+    EXPECT_FALSE(model->items().at(1)->isInProgress());
 }
 
 TEST_F(BrowserViewModelTest, TheDropZonesBookkeepingIsNotListedInsideIt)
