@@ -4,7 +4,9 @@
 
 // Spins the event loop until condition holds or timeoutMs passes; returns whether it held.
 // Use this (or QSignalSpy::wait) instead of sleeping.
-bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 5000);
+// The default deadline is generous: sanitizer builds on a loaded two-core machine are slow, and a
+// condition that holds returns at once anyway.
+bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 20000);
 
 // Runs the events that are already queued (including queued calls posted by them, a few rounds).
 void drainEvents();

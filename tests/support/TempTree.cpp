@@ -24,8 +24,9 @@ QString TempTree::file(const QString &relative, const QByteArray &contents, cons
     QFile f(full);
     if (!f.open(QIODevice::WriteOnly) || f.write(contents) != contents.size())
         throw std::runtime_error("cannot write a test file");
-    if (modified.isValid())
-        f.setFileTime(modified, QFileDevice::FileModificationTime);
+    // Buffered data written at close would move the time again: flush first.
+    if (!f.flush() || (modified.isValid() && !f.setFileTime(modified, QFileDevice::FileModificationTime)))
+        throw std::runtime_error("cannot finish a test file");
     f.close();
     return full;
 }
