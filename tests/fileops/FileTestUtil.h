@@ -64,14 +64,14 @@ inline QByteArray readFile(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// A file of size bytes whose contents tell offsets apart.
+// A file of size bytes whose pages tell their offsets apart.
 inline void writePattern(const QString &path, qint64 size)
 {
     QFile f(path);
     f.open(QIODevice::WriteOnly);
     QByteArray block(64 * 1024, '\0');
     for (qint64 written = 0; written < size;) {
-        for (int i = 0; i < block.size(); i += 8)
+        for (int i = 0; i < block.size(); i += 4096)
             *reinterpret_cast<qint64 *>(block.data() + i) = written + i;
         const qint64 n = qMin<qint64>(block.size(), size - written);
         f.write(block.constData(), n);

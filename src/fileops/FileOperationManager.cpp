@@ -1,0 +1,573 @@
+#include "fileops/FileOperationManager.h"
+
+#include "fileops/ItemMover.h"
+#include "fileops/MemoryClipboard.h"
+#include "fileops/OperationSelectionReceiver.h"
+#include "fileops/RecoverableRemoval.h"
+#include "fileops/SystemClipboard.h"
+#include "model/AppNotification.h"
+#include "platform/L10n.h"
+#include "platform/Log.h"
+#include "platform/MainQueue.h"
+#include "platform/NotificationCenter.h"
+#include "platform/SystemSound.h"
+#include "progress/FileOperationProgressTracker.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QUuid>
+#include <future>
+#include <mutex>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString undoLog = QStringLiteral("UndoManager");
+
+QString boolText(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+void postDirectoryChanged()
+{
+    NotificationCenter::shared().post(AppNotification::directoryChanged);
+}
+
+QString fileName(const QUrl &url)
+{
+    return QFileInfo(url.toLocalFile()).fileName();
+}
+
+QString standardPath(const QUrl &url)
+{
+    QString path = QDir::cleanPath(url.toLocalFile());
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    return path;
+}
+
+QString parentPath(const QUrl &url)
+{
+    return QFileInfo(standardPath(url)).path();
+}
+
+QStringList fileNames(const QList<QUrl> &urls)
+{
+    QStringList names;
+    for (const QUrl &url : urls)
+        names << fileName(url);
+    return names;
+}
+
+QList<QUrl> localFilesOnly(const QList<QUrl> &urls)
+{
+    QList<QUrl> files;
+    for (const QUrl &url : urls)
+        if (url.isLocalFile())
+            files << url;
+    return files;
+}
+
+// The pane of a drop's view: the view's parent object, when it is a pane.
+OperationSelectionReceiver *paneOf(QObject *view)
+{
+    return view ? dynamic_cast<OperationSelectionReceiver *>(view->parent()) : nullptr;
+}
+
+qint64 byteCountOf(int dirFd, const char *name, int depth);
+
+qint64 folderByteCount(int folderFd, int depth)
+{
+    if (depth > 4096)
+        return 0;
+    const int listingFd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR *listing = listingFd >= 0 ? ::fdopendir(listingFd) : nullptr;
+    if (!listing) {
+        if (listingFd >= 0)
+            ::close(listingFd);
+        return 0;
+    }
+    qint64 sum = 0;
+    while (const struct dirent *entry = ::readdir(listing)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            sum += byteCountOf(::dirfd(listing), entry->d_name, depth + 1);
+    }
+    ::closedir(listing);
+    return sum;
+}
+
+qint64 byteCountOf(int dirFd, const char *name, int depth)
+{
+    struct stat info;
+    if (::fstatat(dirFd, name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return 0;
+    if (!S_ISDIR(info.st_mode))
+        return S_ISREG(info.st_mode) ? info.st_size : 0;
+    const int folder = ::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0)
+        return 0;
+    const qint64 sum = folderByteCount(folder, depth);
+    ::close(folder);
+    return sum;
+}
+
+} // namespace
+
+FileOperationManager &FileOperationManager::shared()
+{
+    static FileOperationManager *instance = [] {
+        auto *manager = new FileOperationManager;
+        return manager;
+    }();
+    return *instance;
+}
+
+FileOperationManager::FileOperationManager(QObject *parent) : QObject(parent)
+{
+    // Workers block on file systems, so the queue sets no practical limit.
+    m_operationQueue.setMaxThreadCount(256);
+    if (SystemClipboard::isAvailable())
+        m_clipboard = std::make_shared<SystemClipboard>();
+    else
+        m_clipboard = std::make_shared<MemoryClipboard>();
+    configureUndoManager();
+}
+
+FileOperationManager::~FileOperationManager()
+{
+    m_operationQueue.waitForDone();
+}
+
+void FileOperationManager::setConflictPrompter(std::shared_ptr<ConflictPrompter> prompter)
+{
+    m_prompter = std::move(prompter);
+}
+
+void FileOperationManager::setClipboard(std::shared_ptr<ClipboardAccess> clipboard)
+{
+    m_clipboard = std::move(clipboard);
+}
+
+void FileOperationManager::setOriginWindowProvider(std::function<std::optional<QUuid>()> provider)
+{
+    m_originWindowProvider = std::move(provider);
+}
+
+void FileOperationManager::setDropZoneRecordRemover(std::function<void(const QString &)> remover)
+{
+    m_dropZoneRecordRemover = std::move(remover);
+}
+
+std::optional<QUuid> FileOperationManager::currentOriginWindowID() const
+{
+    if (!MainQueue::isMainThread() || !m_originWindowProvider)
+        return std::nullopt;
+    return m_originWindowProvider();
+}
+
+// ---- Undo manager ---------------------------------------------------------------------------
+
+void FileOperationManager::configureUndoManager()
+{
+    m_undoManager.setLevelsOfUndo(20);
+    Log::write(undoLog, QStringLiteral("Initialized with %1 levels").arg(m_undoManager.levelsOfUndo()));
+}
+
+void FileOperationManager::logUndoState() const
+{
+    Log::write(undoLog, QStringLiteral("canUndo: %1, canRedo: %2")
+                            .arg(boolText(m_undoManager.canUndo()), boolText(m_undoManager.canRedo())));
+    if (m_undoManager.canUndo())
+        Log::write(undoLog, QStringLiteral("undoActionName: ") + m_undoManager.undoActionName());
+    if (m_undoManager.canRedo())
+        Log::write(undoLog, QStringLiteral("redoActionName: ") + m_undoManager.redoActionName());
+}
+
+// ---- Clipboard ------------------------------------------------------------------------------
+
+void FileOperationManager::copyToClipboard(const QList<QUrl> &urls)
+{
+    const bool cutWasPending = m_clipboardOperation == ClipboardOperation::cut
+                            && !QSet<QUrl>(m_clipboardURLs.begin(), m_clipboardURLs.end()).isEmpty();
+    m_clipboardURLs = urls;
+    m_clipboardOperation = ClipboardOperation::copy;
+    m_clipboard->writeURLs(urls, false);
+    if (cutWasPending)
+        NotificationCenter::shared().post(AppNotification::cutStateChanged);
+}
+
+void FileOperationManager::cutToClipboard(const QList<QUrl> &urls)
+{
+    m_clipboardURLs = urls;
+    m_clipboardOperation = ClipboardOperation::cut;
+    m_clipboard->writeURLs(urls, true);
+    NotificationCenter::shared().post(AppNotification::cutStateChanged);
+}
+
+// Only local file URLs are pasted: anything else on the clipboard (web addresses, other
+// schemes) is not an item that can be copied or moved.
+void FileOperationManager::pasteItems(const QUrl &destinationFolder, TransferCompletion completion)
+{
+    const QList<QUrl> pasteboard = localFilesOnly(m_clipboard->readURLs());
+    const bool cut = m_clipboardOperation == ClipboardOperation::cut;
+    auto clearingCompletion = [this, completion](bool success, const QList<QUrl> &urls) {
+        clearClipboardAfterCutPaste(success, urls, completion);
+    };
+    if (!pasteboard.isEmpty()) {
+        if (cut && pasteboard == m_clipboardURLs)
+            moveItems(pasteboard, destinationFolder, clearingCompletion);
+        else
+            copyItems(pasteboard, destinationFolder, std::move(completion));
+        return;
+    }
+    if (m_clipboardURLs.isEmpty()) {
+        // Nothing to paste: the caller still hears that nothing was pasted.
+        if (completion)
+            completion(false, {});
+        return;
+    }
+    if (cut)
+        moveItems(m_clipboardURLs, destinationFolder, clearingCompletion);
+    else
+        copyItems(m_clipboardURLs, destinationFolder, std::move(completion));
+}
+
+bool FileOperationManager::pasteboardFileURLs() const
+{
+    return !localFilesOnly(m_clipboard->readURLs()).isEmpty() || !m_clipboardURLs.isEmpty();
+}
+
+void FileOperationManager::clearClipboardAfterCutPaste(bool success, const QList<QUrl> &urls,
+                                                      const TransferCompletion &completion)
+{
+    if (success) {
+        m_clipboardURLs.clear();
+        m_clipboardOperation = ClipboardOperation::copy;
+        NotificationCenter::shared().post(AppNotification::cutStateChanged);
+    }
+    if (completion)
+        completion(success, urls);
+}
+
+// ---- Supporting operations --------------------------------------------------------------------
+
+QList<ConflictInfo> FileOperationManager::findConflicts(const QList<QUrl> &urls, const QUrl &destinationFolder)
+{
+    return NameConflicts::findConflicts(urls, destinationFolder);
+}
+
+QUrl FileOperationManager::uniqueDestinationURL(const QUrl &url)
+{
+    return NameConflicts::uniqueDestinationURL(url);
+}
+
+qint64 FileOperationManager::totalByteCount(const QUrl &url)
+{
+    const QFileInfo info(standardPath(url));
+    const int parent = ::open(QFile::encodeName(info.absolutePath()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (parent < 0)
+        return 1;
+    const qint64 sum = byteCountOf(parent, QFile::encodeName(info.fileName()).constData(), 0);
+    ::close(parent);
+    return qMax<qint64>(1, sum);
+}
+
+ConflictPrompter::Answer FileOperationManager::promptConflictResolution(const ConflictInfo &conflict, int remainingCount)
+{
+    if (!m_prompter) {
+        Log::write(QStringLiteral("FileOperationManager"), QStringLiteral("no conflict prompter; cancelling"));
+        return {};
+    }
+    return m_prompter->promptConflictResolution(conflict, remainingCount);
+}
+
+ConflictResolution FileOperationManager::askFromWorker(const ConflictInfo &conflict)
+{
+    if (MainQueue::isMainThread())
+        return promptConflictResolution(conflict, 0).resolution;
+    auto answer = std::make_shared<std::promise<ConflictResolution>>();
+    std::future<ConflictResolution> future = answer->get_future();
+    MainQueue::async(this, [this, answer, conflict] { answer->set_value(promptConflictResolution(conflict, 0).resolution); });
+    return future.get();
+}
+
+FileOperationInfoPtr FileOperationManager::makeTrackedProgress(const QList<QUrl> &urls, const QString &operationType,
+                                                               const std::optional<QUuid> &originWindowID)
+{
+    auto progress = Progress::create(urls.size());
+    const QUuid id = QUuid::createUuid();
+    auto info = std::make_shared<FileOperationInfo>(FileOperationInfo{
+        id, operationType, false, progress, urls, fileNames(urls), QString(), QDateTime::currentDateTime(),
+        originWindowID ? originWindowID : shared().currentOriginWindowID(), std::nullopt});
+    FileOperationProgressTracker::shared().registerOperation(info);
+    return info;
+}
+
+void FileOperationManager::unregisterDestinationOnMain(const QString &path)
+{
+    MainQueue::async(nullptr, [path] { FileOperationProgressTracker::shared().unregisterDestination(path); });
+}
+
+// ---- Copy and move ----------------------------------------------------------------------------
+
+void FileOperationManager::copyItems(const QList<QUrl> &sources, const QUrl &destinationFolder, TransferCompletion completion)
+{
+    startTransfer(TransferKind::copy, sources, destinationFolder, currentOriginWindowID(), std::move(completion));
+}
+
+void FileOperationManager::moveItems(const QList<QUrl> &urls, const QUrl &destinationFolder, TransferCompletion completion)
+{
+    const std::optional<QUuid> origin = currentOriginWindowID();
+    const QString destination = standardPath(destinationFolder);
+    QList<QUrl> remaining;
+    for (const QUrl &url : urls)
+        if (parentPath(url) != destination)
+            remaining << url;
+    if (remaining.isEmpty()) {
+        if (completion)
+            completion(true, {});
+        return;
+    }
+    startTransfer(TransferKind::move, remaining, destinationFolder, origin, std::move(completion));
+}
+
+void FileOperationManager::startTransfer(TransferKind kind, const QList<QUrl> &items, const QUrl &destinationFolder,
+                                         std::optional<QUuid> origin, TransferCompletion completion)
+{
+    const QList<ConflictInfo> conflicts = findConflicts(items, destinationFolder);
+    if (conflicts.isEmpty()) {
+        QList<TransferPlanEntry> plan;
+        for (const QUrl &url : items)
+            plan.append({url, ConflictResolution::keepBoth});
+        queueTransfer(kind, plan, false, destinationFolder, origin, std::move(completion));
+        return;
+    }
+    MainQueue::async(this, [this, kind, items, conflicts, destinationFolder, origin, completion] {
+        resolveConflicts(kind, items, conflicts, destinationFolder, origin, completion);
+    });
+}
+
+void FileOperationManager::resolveConflicts(TransferKind kind, const QList<QUrl> &items, const QList<ConflictInfo> &conflicts,
+                                            const QUrl &destinationFolder, std::optional<QUuid> origin,
+                                            TransferCompletion completion)
+{
+    QSet<QUrl> conflicting;
+    for (const ConflictInfo &conflict : conflicts)
+        conflicting.insert(conflict.sourceURL);
+    QList<TransferPlanEntry> plan;
+    for (const QUrl &url : items)
+        if (!conflicting.contains(url))
+            plan.append({url, ConflictResolution::keepBoth});
+    std::optional<ConflictResolution> remembered;
+    for (int i = 0; i < conflicts.size(); ++i) {
+        ConflictResolution answer;
+        if (remembered) {
+            answer = *remembered;
+        } else {
+            const ConflictPrompter::Answer asked = promptConflictResolution(conflicts[i], int(conflicts.size()) - i - 1);
+            answer = asked.resolution;
+            if (answer != ConflictResolution::cancel && asked.applyToAll)
+                remembered = answer;
+        }
+        if (answer == ConflictResolution::cancel) {
+            recordCancelledAtQuestion(kind, items, destinationFolder, origin, completion);
+            return;
+        }
+        plan.append({conflicts[i].sourceURL, answer});
+    }
+    queueTransfer(kind, plan, true, destinationFolder, origin, std::move(completion));
+}
+
+void FileOperationManager::recordCancelledAtQuestion(TransferKind kind, const QList<QUrl> &items, const QUrl &destinationFolder,
+                                                     std::optional<QUuid> origin, const TransferCompletion &completion)
+{
+    const QString type = L10n::text(kind == TransferKind::copy ? QStringLiteral("fileOp.type.copy")
+                                                               : QStringLiteral("fileOp.type.move"));
+    auto info = std::make_shared<FileOperationInfo>(FileOperationInfo{
+        QUuid::createUuid(), type, false, Progress::create(1), items, fileNames(items), fileName(destinationFolder),
+        QDateTime::currentDateTime(), origin, std::nullopt});
+    auto &tracker = FileOperationProgressTracker::shared();
+    tracker.registerOperation(info);
+    tracker.completeOperation(info->id, 0, true, QDateTime::currentDateTime(), {}, {});
+    if (completion)
+        completion(false, {});
+}
+
+void FileOperationManager::queueTransfer(TransferKind kind, QList<TransferPlanEntry> plan, bool planned,
+                                         const QUrl &destinationFolder, std::optional<QUuid> origin,
+                                         TransferCompletion completion)
+{
+    auto job = std::make_shared<TransferJob>(this, TransferJob::Request{kind, std::move(plan), planned, destinationFolder,
+                                                                        origin, std::move(completion)});
+    m_operationQueue.start([job] { job->run(); });
+}
+
+void FileOperationManager::finishTransfer(TransferKind kind, bool planned, const TransferJob::Outcome &outcome)
+{
+    const QList<QUrl> &results = outcome.resultURLs;
+    FileOperationProgressTracker::shared().completeOperation(outcome.info->id, results.size(),
+                                                              outcome.info->progress->isCancelled(),
+                                                              QDateTime::currentDateTime(), results, {});
+    // A planned transfer keeps whatever it did undoable, also the entries a merge moved or
+    // copied before it stopped.
+    const bool hasUndoRecords = kind == TransferKind::copy ? !outcome.undoCopies.isEmpty() : !outcome.undoMoves.isEmpty();
+    const bool registersUndo = planned ? !results.isEmpty() || hasUndoRecords : outcome.success && !results.isEmpty();
+    if (registersUndo) {
+        SystemSound::play(QStringLiteral("Volume Mount"));
+        if (kind == TransferKind::copy) {
+            const QList<QUrl> copies = outcome.undoCopies;
+            m_undoManager.registerUndo(this, [this, copies] { deleteCopiesForUndo(copies, postDirectoryChanged); });
+            m_undoManager.setActionName(L10n::text(QStringLiteral("menu.copy")));
+        } else {
+            const QList<MovedPair> moves = outcome.undoMoves;
+            m_undoManager.registerUndo(this, [this, moves] { undoMove(moves); });
+            m_undoManager.setActionName(L10n::text(QStringLiteral("prefs.pending.action.move")));
+        }
+        postDirectoryChanged();
+    }
+}
+
+// ---- Drop forms of the move ---------------------------------------------------------------------
+
+void FileOperationManager::moveItemsDroppedOnListView(const QList<QUrl> &urls, const QUrl &destinationFolder, bool fromDropZone,
+                                                      const QList<QUrl> &dropZoneURLs, QObject *view)
+{
+    moveDropped(urls, destinationFolder, fromDropZone, dropZoneURLs, view);
+}
+
+void FileOperationManager::moveItemsDroppedOnIconView(const QList<QUrl> &urls, const QUrl &destinationFolder, bool fromDropZone,
+                                                      const QList<QUrl> &dropZoneURLs, QObject *view)
+{
+    moveDropped(urls, destinationFolder, fromDropZone, dropZoneURLs, view);
+}
+
+void FileOperationManager::moveDropped(const QList<QUrl> &urls, const QUrl &destinationFolder, bool fromDropZone,
+                                       const QList<QUrl> &dropZoneURLs, QObject *view)
+{
+    QPointer<QObject> heldView(view);
+    moveItems(urls, destinationFolder, [this, heldView, fromDropZone, dropZoneURLs](bool success, const QList<QUrl> &moved) {
+        if (!success)
+            return;
+        if (fromDropZone && m_dropZoneRecordRemover) {
+            for (const QUrl &url : dropZoneURLs)
+                if (!QFileInfo::exists(url.toLocalFile()) && !QFileInfo(url.toLocalFile()).isSymLink())
+                    m_dropZoneRecordRemover(fileName(url));
+        }
+        if (OperationSelectionReceiver *pane = paneOf(heldView.data()))
+            pane->selectItemsAfterOperation(moved);
+    });
+}
+
+void FileOperationManager::moveItemsDroppedOnColumnView(const QList<QUrl> &urls, const QUrl &destinationFolder,
+                                                        QObject *columnDelegate)
+{
+    QPointer<QObject> delegate(columnDelegate);
+    moveItems(urls, destinationFolder, [delegate](bool success, const QList<QUrl> &moved) {
+        if (!success || !delegate)
+            return;
+        if (OperationSelectionReceiver *pane = paneOf(delegate.data()))
+            pane->selectItemsAfterOperation(moved);
+    });
+}
+
+// ---- Undo and redo ------------------------------------------------------------------------------
+
+void FileOperationManager::undoMove(const QList<MovedPair> &items, std::function<void()> completion)
+{
+    runMoveStep(items, std::move(completion), true);
+}
+
+void FileOperationManager::redoMove(const QList<MovedPair> &items, std::function<void()> completion)
+{
+    runMoveStep(items, std::move(completion), false);
+}
+
+// Moves every item from destination back to source, never replacing anything; registers the
+// opposite step for the items that moved.
+void FileOperationManager::runMoveStep(const QList<MovedPair> &items, std::function<void()> completion, bool isUndo)
+{
+    if (!completion)
+        completion = postDirectoryChanged;
+    QList<QUrl> current;
+    for (const MovedPair &pair : items)
+        current << pair.destination;
+    const FileOperationInfoPtr info = makeTrackedProgress(
+        current, L10n::text(isUndo ? QStringLiteral("menu.undo") : QStringLiteral("menu.redo")));
+    auto &tracker = FileOperationProgressTracker::shared();
+    QList<MovedPair> moved;
+    QList<FailedFileInfo> failures;
+    for (const MovedPair &pair : items) {
+        const QString from = pair.destination.toLocalFile();
+        const QString to = pair.source.toLocalFile();
+        // A merged move removed its emptied source folders; the entries go back into them.
+        QDir().mkpath(QFileInfo(to).absolutePath());
+        ItemMover mover;
+        if (const FileError error = mover.move(from, to)) {
+            failures.append({QUuid::createUuid(), info->id, pair.destination, pair.source, info->operationType,
+                             error.localizedDescription(), false, QDateTime::currentDateTime()});
+            Log::plain((isUndo ? QStringLiteral("Undo move failed: ") : QStringLiteral("Redo move failed: ")) + error.description());
+            continue;
+        }
+        moved.append({pair.destination, pair.source});
+        Log::write(undoLog, (isUndo ? QStringLiteral("undoMove: moved %1 back to %2") : QStringLiteral("redoMove: moved %1 to %2"))
+                                .arg(fileName(pair.destination), QFileInfo(QFileInfo(to).absolutePath()).fileName()));
+    }
+    if (!failures.isEmpty())
+        tracker.appendFailures(failures);
+    if (!moved.isEmpty()) {
+        SystemSound::play(QStringLiteral("Volume Mount"));
+        Log::write(undoLog, (isUndo ? QStringLiteral("Registering redo for move: %1 items")
+                                    : QStringLiteral("Registering undo for redo move: %1 items"))
+                                .arg(moved.size()));
+        QPointer<FileOperationManager> self(this);
+        m_undoManager.registerUndo(this, [self, moved, completion, isUndo] {
+            if (self)
+                self->runMoveStep(moved, completion, !isUndo);
+        });
+        m_undoManager.setActionName(L10n::text(QStringLiteral("prefs.pending.action.move")));
+        Log::write(undoLog, QStringLiteral("After %1 - canUndo: %2, canRedo: %3")
+                                .arg(isUndo ? QStringLiteral("undo") : QStringLiteral("redo"),
+                                     boolText(m_undoManager.canUndo()), boolText(m_undoManager.canRedo())));
+    }
+    QList<QUrl> results;
+    for (const MovedPair &pair : moved)
+        results << pair.destination;
+    tracker.completeOperation(info->id, moved.size(), false, QDateTime::currentDateTime(), results, {});
+    completion();
+}
+
+void FileOperationManager::deleteCopiesForUndo(const QList<QUrl> &urls, std::function<void()> completion)
+{
+    const FileOperationInfoPtr info = makeTrackedProgress(urls, L10n::text(QStringLiteral("menu.undo")));
+    QPointer<FileOperationManager> self(this);
+    m_operationQueue.start([self, urls, info, completion] {
+        qint64 removed = 0;
+        for (const QUrl &url : urls) {
+            if (const FileError error = RecoverableRemoval::putAway(url.toLocalFile())) {
+                Log::plain(QStringLiteral("Delete for undo failed: ") + error.description());
+                const FailedFileInfo row{QUuid::createUuid(), info->id, url, url, info->operationType,
+                                         error.localizedDescription(), false, QDateTime::currentDateTime()};
+                MainQueue::async(self, [row] { FileOperationProgressTracker::shared().appendFailure(row); });
+                continue;
+            }
+            ++removed;
+        }
+        QList<QUrl> parents;
+        for (const QUrl &url : urls)
+            parents << QUrl::fromLocalFile(parentPath(url));
+        MainQueue::async(self, [info, removed, parents, completion] {
+            FileOperationProgressTracker::shared().completeOperation(info->id, removed, false, QDateTime::currentDateTime(),
+                                                                      {}, parents);
+            if (completion)
+                completion();
+        });
+    });
+}

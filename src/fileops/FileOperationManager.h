@@ -1,0 +1,126 @@
+#pragma once
+
+#include "fileops/ClipboardAccess.h"
+#include "fileops/ConflictPrompter.h"
+#include "fileops/NameConflicts.h"
+#include "fileops/TransferJob.h"
+#include "fileops/TransferTypes.h"
+#include "platform/UndoManager.h"
+#include "progress/FileOperationInfo.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QThreadPool>
+#include <QUrl>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class FileError;
+
+// The one engine through which every window changes files: clipboard, copy and move (with
+// their conflict questions, tracked progress and undo), and the undo history of the whole
+// application.
+//
+// Threads: every public function is called on the main thread; transfers run on
+// operationQueue() and report back through the main queue. The shared instance lives for the
+// whole process.
+class FileOperationManager : public QObject
+{
+    Q_OBJECT
+public:
+    using ConflictInfo = ::ConflictInfo;
+    using ConflictResolution = ::ConflictResolution;
+    enum class ClipboardOperation { copy, cut };
+
+    static FileOperationManager &shared();
+
+    // Owns its queue, undo manager and clipboard state; tests may make their own.
+    explicit FileOperationManager(QObject *parent = nullptr);
+    ~FileOperationManager() override;
+
+    QThreadPool &operationQueue() { return m_operationQueue; }
+    UndoManager &undoManager() { return m_undoManager; }
+
+    // Replaceable services: where conflict questions go, which clipboard is used, and which
+    // window started the current action. The manager shares ownership of what it is given.
+    void setConflictPrompter(std::shared_ptr<ConflictPrompter> prompter);
+    void setClipboard(std::shared_ptr<ClipboardAccess> clipboard);
+    void setOriginWindowProvider(std::function<std::optional<QUuid>()> provider);
+    // Removes the drop-zone record of an item dragged out of the drop zone (keyed by its name)
+    // and saves the records; installed by the drop zone.
+    void setDropZoneRecordRemover(std::function<void(const QString &name)> remover);
+
+    void configureUndoManager();
+    void logUndoState() const;
+
+    // Clipboard.
+    QList<QUrl> clipboardURLs() const { return m_clipboardURLs; }
+    ClipboardOperation clipboardOperation() const { return m_clipboardOperation; }
+    void copyToClipboard(const QList<QUrl> &urls);
+    void cutToClipboard(const QList<QUrl> &urls);
+    void pasteItems(const QUrl &destinationFolder, TransferCompletion completion);
+    bool pasteboardFileURLs() const;
+    void clearClipboardAfterCutPaste(bool success, const QList<QUrl> &urls, const TransferCompletion &completion);
+
+    // Transfers into one folder; each returns at once and completes on the main queue (a move
+    // with nothing to move completes before it returns).
+    void copyItems(const QList<QUrl> &sources, const QUrl &destinationFolder, TransferCompletion completion);
+    void moveItems(const QList<QUrl> &urls, const QUrl &destinationFolder, TransferCompletion completion);
+    // The moves of a drop on a list or icon view (view: the view whose parent is its pane, held
+    // until the move ends) and on a column (columnDelegate: the column view's controller, held
+    // weakly, whose parent is the pane).
+    void moveItemsDroppedOnListView(const QList<QUrl> &urls, const QUrl &destinationFolder, bool fromDropZone,
+                                    const QList<QUrl> &dropZoneURLs, QObject *view);
+    void moveItemsDroppedOnIconView(const QList<QUrl> &urls, const QUrl &destinationFolder, bool fromDropZone,
+                                    const QList<QUrl> &dropZoneURLs, QObject *view);
+    void moveItemsDroppedOnColumnView(const QList<QUrl> &urls, const QUrl &destinationFolder, QObject *columnDelegate);
+
+    // Undo and redo of moves; synchronous, on the main thread.
+    void undoMove(const QList<MovedPair> &items, std::function<void()> completion = {});
+    void redoMove(const QList<MovedPair> &items, std::function<void()> completion = {});
+    // Undo of operations that created items: puts them into the Trash (never deletes them).
+    void deleteCopiesForUndo(const QList<QUrl> &urls, std::function<void()> completion);
+
+    // Supporting operations.
+    static QList<ConflictInfo> findConflicts(const QList<QUrl> &urls, const QUrl &destinationFolder);
+    static QUrl uniqueDestinationURL(const QUrl &url);
+    // Bytes of an item (a folder's contents summed), at least 1; links are not followed.
+    static qint64 totalByteCount(const QUrl &url);
+    ConflictPrompter::Answer promptConflictResolution(const ConflictInfo &conflict, int remainingCount);
+    // A registered tracked operation of one step per URL.
+    static FileOperationInfoPtr makeTrackedProgress(const QList<QUrl> &urls, const QString &operationType,
+                                                    const std::optional<QUuid> &originWindowID = std::nullopt);
+    static void unregisterDestinationOnMain(const QString &path);
+
+    std::optional<QUuid> currentOriginWindowID() const;
+
+private:
+    friend class TransferJob;
+
+    void startTransfer(TransferKind kind, const QList<QUrl> &items, const QUrl &destinationFolder,
+                       std::optional<QUuid> origin, TransferCompletion completion);
+    void resolveConflicts(TransferKind kind, const QList<QUrl> &items, const QList<ConflictInfo> &conflicts,
+                          const QUrl &destinationFolder, std::optional<QUuid> origin, TransferCompletion completion);
+    void recordCancelledAtQuestion(TransferKind kind, const QList<QUrl> &items, const QUrl &destinationFolder,
+                                   std::optional<QUuid> origin, const TransferCompletion &completion);
+    void queueTransfer(TransferKind kind, QList<TransferPlanEntry> plan, bool planned, const QUrl &destinationFolder,
+                       std::optional<QUuid> origin, TransferCompletion completion);
+    void moveDropped(const QList<QUrl> &urls, const QUrl &destinationFolder, bool fromDropZone,
+                     const QList<QUrl> &dropZoneURLs, QObject *view);
+    void runMoveStep(const QList<MovedPair> &items, std::function<void()> completion, bool isUndo);
+
+    // Called by the transfer workers (through the main queue where noted).
+    ConflictResolution askFromWorker(const ConflictInfo &conflict);
+    void finishTransfer(TransferKind kind, bool planned, const TransferJob::Outcome &outcome);
+
+    QThreadPool m_operationQueue;
+    UndoManager m_undoManager;
+    QList<QUrl> m_clipboardURLs;
+    ClipboardOperation m_clipboardOperation = ClipboardOperation::copy;
+    std::shared_ptr<ClipboardAccess> m_clipboard;
+    std::shared_ptr<ConflictPrompter> m_prompter;
+    std::function<std::optional<QUuid>()> m_originWindowProvider;
+    std::function<void(const QString &)> m_dropZoneRecordRemover;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "fileops/ClipboardAccess.h"
+
+// A clipboard inside the process, for runs without a desktop (headless tools and tests).
+class MemoryClipboard final : public ClipboardAccess
+{
+public:
+    void writeURLs(const QList<QUrl> &urls, bool cut) override
+    {
+        m_urls = urls;
+        m_cut = cut;
+    }
+    QList<QUrl> readURLs() const override { return m_urls; }
+    bool isCut() const { return m_cut; }
+    // What another application does when it puts something else there.
+    void replaceContents(const QList<QUrl> &urls) { m_urls = urls; m_cut = false; }
+
+private:
+    QList<QUrl> m_urls;
+    bool m_cut = false;
+};

@@ -1,0 +1,271 @@
+#include "fileops/TransferJob.h"
+
+#include "fileops/Containment.h"
+#include "fileops/DataCopier.h"
+#include "fileops/FileOperationManager.h"
+#include "fileops/ItemMover.h"
+#include "fileops/ItemRemover.h"
+#include "fileops/ItemReplacer.h"
+#include "model/AppNotification.h"
+#include "platform/L10n.h"
+#include "platform/Log.h"
+#include "platform/MainQueue.h"
+#include "platform/NotificationCenter.h"
+#include "progress/FileOperationProgressTracker.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <sys/stat.h>
+
+namespace {
+
+QString nameOf(const QString &path)
+{
+    return QFileInfo(path).fileName();
+}
+
+bool isFolder(const QString &path)
+{
+    struct stat info;
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool exists(const QString &path)
+{
+    struct stat info;
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+}
+
+// Whether a and b are the same item (the destination a source would collide with is itself).
+bool sameItem(const QString &a, const QString &b)
+{
+    struct stat first, second;
+    return ::lstat(QFile::encodeName(a).constData(), &first) == 0 && ::lstat(QFile::encodeName(b).constData(), &second) == 0
+        && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+qint64 nowMs()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+} // namespace
+
+TransferJob::TransferJob(FileOperationManager *manager, Request request)
+    : m_manager(manager), m_request(std::move(request))
+{
+}
+
+bool TransferJob::cancelled() const
+{
+    return m_progress && m_progress->isCancelled();
+}
+
+QString TransferJob::typeText() const
+{
+    return L10n::text(m_request.kind == TransferKind::copy ? QStringLiteral("fileOp.type.copy")
+                                                           : QStringLiteral("fileOp.type.move"));
+}
+
+void TransferJob::run()
+{
+    FileOperationManager *manager = m_manager;
+    const bool isCopy = m_request.kind == TransferKind::copy;
+    QList<qint64> sizes;
+    qint64 total = 0;
+    QList<QUrl> sources;
+    for (const TransferPlanEntry &entry : m_request.plan) {
+        sizes << FileOperationManager::totalByteCount(entry.url);
+        total += sizes.last();
+        sources << entry.url;
+    }
+    m_progress = Progress::create(total, Progress::Unit::Bytes);
+    m_progress->setCancellable(true);
+    QStringList names;
+    for (const QUrl &url : sources)
+        names << nameOf(url.toLocalFile());
+    m_outcome.info = std::make_shared<FileOperationInfo>(FileOperationInfo{
+        QUuid::createUuid(), typeText(), false, m_progress, sources, names,
+        nameOf(m_request.destinationFolder.toLocalFile()), QDateTime::currentDateTime(), m_request.originWindowID,
+        std::nullopt});
+    const FileOperationInfoPtr info = m_outcome.info;
+    MainQueue::async(manager, [info] { FileOperationProgressTracker::shared().registerOperation(info); });
+
+    m_lastRefreshMs = nowMs();
+    const QString folder = QDir::cleanPath(m_request.destinationFolder.toLocalFile());
+    for (int i = 0; i < m_request.plan.size(); ++i) {
+        if (cancelled()) {
+            m_outcome.success = false;
+            break;
+        }
+        const TransferPlanEntry &entry = m_request.plan[i];
+        const QString source = QDir::cleanPath(entry.url.toLocalFile());
+        const QString destination = folder + QLatin1Char('/') + nameOf(source);
+        m_progress->setLocalizedDescription(L10n::format(
+            isCopy ? QStringLiteral("fileOp.progress.copyingFormat") : QStringLiteral("fileOp.progress.movingFormat"),
+            {nameOf(source)}));
+        const QUuid id = info->id;
+        const qint64 size = sizes[i];
+        const bool folderFlag = isFolder(source);
+        MainQueue::async(manager, [destination, id, size, folderFlag] {
+            FileOperationProgressTracker::shared().registerDestination(destination, id, size, folderFlag, std::nullopt);
+        });
+
+        const ItemResult result = transferItem(entry, destination);
+        if (result.error.isCancelled()) {
+            m_progress->cancel();
+            m_outcome.success = false;
+            if (!isCopy) {
+                Log::plain(QStringLiteral("Move cancelled by user"));
+                FileOperationManager::unregisterDestinationOnMain(destination);
+                if (!result.target.isEmpty() && result.target != destination)
+                    FileOperationManager::unregisterDestinationOnMain(result.target);
+            }
+            break;
+        }
+        if (result.error) {
+            Log::plain((isCopy ? QStringLiteral("Copy failed: ") : QStringLiteral("Move failed: ")) + result.error.description());
+            recordFailure(source, result.target.isEmpty() ? destination : result.target, result.error);
+            m_outcome.success = false;
+        } else if (!result.skipped) {
+            recordSuccess(source, result.target);
+        }
+        m_progress->addCompletedUnits(size);
+        FileOperationManager::unregisterDestinationOnMain(destination);
+        if (m_request.planned && !result.target.isEmpty() && result.target != destination)
+            FileOperationManager::unregisterDestinationOnMain(result.target);
+        if (nowMs() - m_lastRefreshMs > 1000) {
+            MainQueue::async(manager, [] { NotificationCenter::shared().post(AppNotification::directoryChanged); });
+            m_lastRefreshMs = nowMs();
+        }
+    }
+
+    const TransferKind kind = m_request.kind;
+    const bool planned = m_request.planned;
+    const Outcome outcome = m_outcome;
+    const TransferCompletion completion = m_request.completion;
+    MainQueue::async(manager, [manager, kind, planned, outcome, completion] {
+        manager->finishTransfer(kind, planned, outcome);
+        if (completion)
+            completion(outcome.success, outcome.resultURLs);
+    });
+}
+
+TransferJob::ItemResult TransferJob::transferItem(const TransferPlanEntry &entry, const QString &destination)
+{
+    const QString source = QDir::cleanPath(entry.url.toLocalFile());
+    if (!exists(source))
+        return {FileError::noSuchFile(source), destination};
+    if (Containment::wouldContainItself(source, QFileInfo(destination).absolutePath()))
+        return {FileError::intoItself(source), destination};
+    if (!m_request.planned)
+        return plainTransfer(source, destination);
+    switch (entry.resolution) {
+    case ConflictResolution::keepBoth:
+        return keepBoth(source, destination);
+    case ConflictResolution::replace:
+        return replace(source, destination);
+    case ConflictResolution::merge:
+        return merge(source, destination);
+    case ConflictResolution::cancel:
+        break;
+    }
+    return {{}, {}, true};
+}
+
+// The destination was free at the conflict check; something that appeared there since is
+// never overwritten: the item fails instead.
+TransferJob::ItemResult TransferJob::plainTransfer(const QString &source, const QString &target)
+{
+    auto cancelCheck = [this] { return cancelled(); };
+    if (m_request.kind == TransferKind::copy) {
+        DataCopier copier({cancelCheck, false});
+        const FileError error = copier.copy(source, target);
+        if (error && copier.createdDestination())
+            ItemRemover::removeTree(target); // only what this copy created
+        return {error, target};
+    }
+    ItemMover mover(cancelCheck);
+    const FileError error = mover.move(source, target);
+    if (error && mover.destinationComplete())
+        m_outcome.undoMoves.append({QUrl::fromLocalFile(source), QUrl::fromLocalFile(target)});
+    return {error, target};
+}
+
+// A free name taken between choosing it and creating the item means: take the next one.
+TransferJob::ItemResult TransferJob::keepBoth(const QString &source, const QString &destination)
+{
+    ItemResult result;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString target = FileOperationManager::uniqueDestinationURL(QUrl::fromLocalFile(destination)).toLocalFile();
+        result = plainTransfer(source, target);
+        if (result.error.kind() != FileError::Kind::system || result.error.code() != EEXIST
+            || result.error.path() != target)
+            return result;
+    }
+    return result;
+}
+
+TransferJob::ItemResult TransferJob::replace(const QString &source, const QString &destination)
+{
+    if (!exists(destination))
+        return plainTransfer(source, destination);
+    if (sameItem(source, destination))
+        return {{}, destination, true}; // never replace an item with itself
+    ItemReplacer replacer([this] { return cancelled(); });
+    const FileError error = m_request.kind == TransferKind::copy ? replacer.replaceWithCopy(source, destination)
+                                                                 : replacer.replaceWithMove(source, destination);
+    return {error, destination};
+}
+
+TransferJob::ItemResult TransferJob::merge(const QString &source, const QString &destination)
+{
+    if (!exists(destination))
+        return plainTransfer(source, destination);
+    if (sameItem(source, destination))
+        return {{}, destination, true}; // never merge an item into itself
+    if (!isFolder(destination) || !isFolder(source))
+        return {FileError::system(ENOTDIR, destination), destination};
+    m_merger = std::make_unique<FolderMerger>([this] { return cancelled(); },
+                                              [this](const ConflictInfo &c) { return m_manager->askFromWorker(c); });
+    const FileError error = m_request.kind == TransferKind::copy ? m_merger->mergeCopy(source, destination)
+                                                                 : m_merger->mergeMove(source, destination);
+    // What the merge did stays undoable even when it stopped part of the way.
+    for (const QString &created : m_merger->created())
+        m_outcome.undoCopies.append(QUrl::fromLocalFile(created));
+    for (const auto &[from, to] : m_merger->moved())
+        m_outcome.undoMoves.append({QUrl::fromLocalFile(from), QUrl::fromLocalFile(to)});
+    return {error, destination, false};
+}
+
+void TransferJob::recordSuccess(const QString &source, const QString &target)
+{
+    const QUrl targetURL = QUrl::fromLocalFile(target);
+    m_outcome.resultURLs.append(targetURL);
+    if (m_request.kind == TransferKind::copy) {
+        if (!m_merger)
+            m_outcome.undoCopies.append(targetURL);
+    } else if (!m_merger) {
+        m_outcome.undoMoves.append({QUrl::fromLocalFile(source), targetURL});
+    }
+    m_merger.reset();
+}
+
+void TransferJob::recordFailure(const QString &source, const QString &target, const FileError &error)
+{
+    m_merger.reset();
+    const bool isCopy = m_request.kind == TransferKind::copy;
+    const FailedFileInfo row{QUuid::createUuid(), m_outcome.info->id, QUrl::fromLocalFile(source), QUrl::fromLocalFile(target),
+                             typeText(), error.localizedDescription(), true, QDateTime::currentDateTime()};
+    const QString message = L10n::format(isCopy ? QStringLiteral("fileOp.error.copyFailedFormat")
+                                                : QStringLiteral("fileOp.error.moveFailedFormat"),
+                                         {nameOf(source)});
+    const QUuid id = m_outcome.info->id;
+    MainQueue::async(m_manager, [row, message, id] {
+        auto &tracker = FileOperationProgressTracker::shared();
+        tracker.setErrorMessage(id, message);
+        tracker.appendFailure(row);
+    });
+}

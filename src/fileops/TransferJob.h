@@ -1,0 +1,69 @@
+#pragma once
+
+#include "fileops/FileError.h"
+#include "fileops/FolderMerger.h"
+#include "fileops/TransferTypes.h"
+#include "progress/FileOperationInfo.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QUuid>
+#include <memory>
+#include <optional>
+
+class FileOperationManager;
+
+// The worker of one copy or move: measures the items, registers the tracked operation, then
+// transfers item by item on the manager's operation queue. Everything it tells the tracker
+// goes through the main queue, in order; the finish step is queued last.
+class TransferJob
+{
+public:
+    struct Request
+    {
+        TransferKind kind = TransferKind::copy;
+        QList<TransferPlanEntry> plan;
+        bool planned = false; // built by the conflict pass (else every item is a plain transfer)
+        QUrl destinationFolder;
+        std::optional<QUuid> originWindowID;
+        TransferCompletion completion;
+    };
+
+    // What the finish step gets.
+    struct Outcome
+    {
+        FileOperationInfoPtr info;
+        bool success = true;
+        QList<QUrl> resultURLs;     // copies made, or the destinations of moved items
+        QList<QUrl> undoCopies;     // what undoing a copy puts away (never a folder that was there before)
+        QList<MovedPair> undoMoves; // what undoing a move moves back (merged entries one by one)
+    };
+
+    TransferJob(FileOperationManager *manager, Request request);
+    void run();
+
+private:
+    struct ItemResult
+    {
+        FileError error;
+        QString target;      // where the item ended up (or was going)
+        bool skipped = false;
+    };
+
+    ItemResult transferItem(const TransferPlanEntry &entry, const QString &destination);
+    ItemResult plainTransfer(const QString &source, const QString &target);
+    ItemResult keepBoth(const QString &source, const QString &destination);
+    ItemResult replace(const QString &source, const QString &destination);
+    ItemResult merge(const QString &source, const QString &destination);
+    void recordSuccess(const QString &source, const QString &target);
+    void recordFailure(const QString &source, const QString &target, const FileError &error);
+    bool cancelled() const;
+    QString typeText() const;
+
+    FileOperationManager *m_manager;
+    Request m_request;
+    Outcome m_outcome;
+    std::shared_ptr<Progress> m_progress;
+    std::unique_ptr<FolderMerger> m_merger;
+    qint64 m_lastRefreshMs = 0;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "fileops/NameConflicts.h"
+
+#include <QList>
+#include <QUrl>
+#include <functional>
+
+// The values a copy or move passes between its stages.
+enum class TransferKind { copy, move };
+
+// One item of a transfer plan: the item and the answer for it (never cancel).
+struct TransferPlanEntry
+{
+    QUrl url;
+    ConflictResolution resolution = ConflictResolution::keepBoth;
+};
+
+// Where a moved item was (source) and where it is now (destination).
+struct MovedPair
+{
+    QUrl source;
+    QUrl destination;
+    bool operator==(const MovedPair &) const = default;
+};
+
+// Called once on the main thread with the success flag and the URLs the operation produced.
+using TransferCompletion = std::function<void(bool success, const QList<QUrl> &urls)>;

@@ -1,0 +1,202 @@
+#include "ManagerFixture.h"
+
+#include "FileTestUtil.h"
+#include "ScratchVolume.h"
+#include "model/AppNotification.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Trash.h"
+
+#include <QDir>
+#include <QSemaphore>
+
+using namespace FileTestUtil;
+
+namespace {
+
+using Answer = ConflictPrompter::Answer;
+
+class CopyOperationTest : public ManagerFixture {};
+
+TEST_F(CopyOperationTest, CopiesTracksAndUndoesIntoTheTrash)
+{
+    tree.file(QStringLiteral("src/a.txt"), "a");
+    tree.file(QStringLiteral("src/b.txt"), "b");
+    tree.folder(QStringLiteral("dst"));
+    int directoryChanges = 0;
+    QObject context;
+    NotificationCenter::shared().addObserver(AppNotification::directoryChanged, &context, [&](const Notification &) { ++directoryChanges; });
+
+    const Completion done = copy({QStringLiteral("src/a.txt"), QStringLiteral("src/b.txt")}, QStringLiteral("dst"));
+    EXPECT_TRUE(done.success);
+    EXPECT_EQ(done.urls, urls({QStringLiteral("dst/a.txt"), QStringLiteral("dst/b.txt")}));
+    EXPECT_TRUE(prompter->asked.isEmpty());
+    EXPECT_EQ(lastResult().operationType, QStringLiteral("Copy"));
+    EXPECT_EQ(lastResult().outcome, FileOperationOutcome::succeeded);
+    EXPECT_EQ(sounds, QStringList{QStringLiteral("Volume Mount")});
+    EXPECT_EQ(manager.undoManager().undoActionName(), QStringLiteral("Copy"));
+    EXPECT_GE(directoryChanges, 1);
+
+    undoAndSettle();
+    EXPECT_FALSE(tree.exists(QStringLiteral("dst/a.txt")));
+    EXPECT_FALSE(tree.exists(QStringLiteral("dst/b.txt")));
+    const QStringList trashed = QDir(Trash::homeTrashFolder() + QStringLiteral("/files")).entryList(QDir::Files);
+    EXPECT_EQ(trashed, (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt")})) << "undo keeps the copies recoverable";
+    EXPECT_FALSE(manager.undoManager().canRedo());
+}
+
+TEST_F(CopyOperationTest, ApplyToAllAnswersTheRemainingConflicts)
+{
+    for (const char *name : {"one", "two", "three", "four"})
+        tree.file(QStringLiteral("src/%1.txt").arg(QLatin1String(name)), name);
+    for (const char *name : {"one", "two", "three"})
+        tree.file(QStringLiteral("dst/%1.txt").arg(QLatin1String(name)), "old");
+    prompter->answers = {Answer{ConflictResolution::keepBoth, true}};
+    const Completion done = copy({QStringLiteral("src/one.txt"), QStringLiteral("src/two.txt"), QStringLiteral("src/four.txt"),
+                                  QStringLiteral("src/three.txt")},
+                                 QStringLiteral("dst"));
+    ASSERT_EQ(prompter->asked.size(), 1);
+    EXPECT_EQ(prompter->asked[0].second, 2);
+    EXPECT_TRUE(done.success);
+    EXPECT_EQ(done.urls, urls({QStringLiteral("dst/four.txt"), QStringLiteral("dst/one 1.txt"), QStringLiteral("dst/two 1.txt"),
+                               QStringLiteral("dst/three 1.txt")}));
+    EXPECT_EQ(tree.read(QStringLiteral("dst/one.txt")), "old");
+}
+
+TEST_F(CopyOperationTest, CancelAtAQuestionCopiesNothing)
+{
+    for (const char *name : {"a", "b", "c", "free"})
+        tree.file(QStringLiteral("src/%1").arg(QLatin1String(name)), "new");
+    for (const char *name : {"a", "b", "c"})
+        tree.file(QStringLiteral("dst/%1").arg(QLatin1String(name)), "old");
+    prompter->answers = {Answer{ConflictResolution::replace, false}, Answer{ConflictResolution::cancel, true}};
+    const Completion done = copy({QStringLiteral("src/a"), QStringLiteral("src/b"), QStringLiteral("src/c"), QStringLiteral("src/free")},
+                                 QStringLiteral("dst"));
+    EXPECT_FALSE(done.success);
+    EXPECT_TRUE(done.urls.isEmpty());
+    EXPECT_EQ(prompter->asked.size(), 2);
+    EXPECT_EQ(prompter->asked[1].second, 1);
+    EXPECT_FALSE(tree.exists(QStringLiteral("dst/free")));
+    EXPECT_EQ(tree.read(QStringLiteral("dst/a")), "old");
+    EXPECT_EQ(lastResult().outcome, FileOperationOutcome::cancelled);
+}
+
+TEST_F(CopyOperationTest, CopyIntoItsOwnFolderNeverLosesTheSource)
+{
+    tree.file(QStringLiteral("dir/report.pdf"), "r");
+    tree.file(QStringLiteral("dir/folder/inside"), "i");
+    prompter->answers = {Answer{ConflictResolution::replace, false}, Answer{ConflictResolution::merge, false}};
+    Completion done = copy({QStringLiteral("dir/report.pdf"), QStringLiteral("dir/folder")}, QStringLiteral("dir"));
+    ASSERT_EQ(prompter->asked.size(), 2);
+    EXPECT_EQ(prompter->asked[0].first.destinationURL, url(QStringLiteral("dir/report.pdf")));
+    EXPECT_TRUE(prompter->asked[1].first.isDirectory);
+    EXPECT_EQ(tree.read(QStringLiteral("dir/report.pdf")), "r");
+    EXPECT_EQ(tree.read(QStringLiteral("dir/folder/inside")), "i");
+    EXPECT_EQ(QDir(tree.path(QStringLiteral("dir"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(), 2);
+
+    prompter->answers = {Answer{ConflictResolution::keepBoth, false}};
+    done = copy({QStringLiteral("dir/report.pdf")}, QStringLiteral("dir"));
+    EXPECT_EQ(done.urls, urls({QStringLiteral("dir/report 1.pdf")}));
+}
+
+TEST_F(CopyOperationTest, AFolderIntoItsOwnSubfolderIsAFailureRow)
+{
+    tree.file(QStringLiteral("photos/2020/a.jpg"), "a");
+    const Completion done = copy({QStringLiteral("photos")}, QStringLiteral("photos/2020"));
+    EXPECT_FALSE(done.success);
+    EXPECT_FALSE(tree.exists(QStringLiteral("photos/2020/photos")));
+    const QList<FailedFileInfo> failures = tracker().failedFiles().value();
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_TRUE(failures[0].canRetry);
+    EXPECT_EQ(lastResult().outcome, FileOperationOutcome::failed);
+    EXPECT_FALSE(manager.undoManager().canUndo());
+}
+
+TEST_F(CopyOperationTest, OneUnreadableItemFailsAndTheOthersAreCopied)
+{
+    tree.file(QStringLiteral("src/a"), "a");
+    tree.file(QStringLiteral("src/c"), "c");
+    tree.folder(QStringLiteral("dst"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(tree.path(QStringLiteral("src/pipe"))).constData(), 0644), 0);
+    const Completion done = copy({QStringLiteral("src/a"), QStringLiteral("src/pipe"), QStringLiteral("src/c")}, QStringLiteral("dst"));
+    EXPECT_FALSE(done.success);
+    EXPECT_EQ(done.urls, urls({QStringLiteral("dst/a"), QStringLiteral("dst/c")}));
+    EXPECT_FALSE(tree.exists(QStringLiteral("dst/pipe")));
+    ASSERT_EQ(tracker().failedFiles().value().size(), 1);
+    EXPECT_EQ(tracker().failedFiles().value()[0].sourceURL, url(QStringLiteral("src/pipe")));
+    EXPECT_EQ(lastResult().outcome, FileOperationOutcome::partiallyFailed);
+    EXPECT_FALSE(manager.undoManager().canUndo()) << "a partly failed plain copy registers no undo";
+    EXPECT_TRUE(sounds.isEmpty());
+}
+
+TEST_F(CopyOperationTest, ANameTakenAfterTheConflictCheckIsNeverOverwritten)
+{
+    tree.file(QStringLiteral("src/late.txt"), "mine");
+    tree.folder(QStringLiteral("dst"));
+    manager.operationQueue().setMaxThreadCount(1);
+    QSemaphore hold;
+    manager.operationQueue().start([&] { hold.acquire(); });
+    Completion done;
+    manager.copyItems(urls({QStringLiteral("src/late.txt")}), url(QStringLiteral("dst")), recorder(done));
+    tree.file(QStringLiteral("dst/late.txt"), "someone else's");
+    hold.release();
+    ASSERT_TRUE(waitUntil([&] { return done.called; }));
+    EXPECT_FALSE(done.success);
+    EXPECT_EQ(tree.read(QStringLiteral("dst/late.txt")), "someone else's");
+    EXPECT_EQ(tracker().failedFiles().value().size(), 1);
+}
+
+TEST_F(CopyOperationTest, ReplaceWhoseTransferFailsKeepsTheOldItem)
+{
+    ScratchVolume volume(2 * 1024 * 1024);
+    REQUIRE_SCRATCH_VOLUME(volume);
+    writePattern(tree.path(QStringLiteral("big.bin")), 4 * 1024 * 1024);
+    QFile old(volume.path() + QStringLiteral("/big.bin"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("precious");
+    old.close();
+    prompter->answers = {Answer{ConflictResolution::replace, false}};
+    Completion done;
+    manager.copyItems({url(QStringLiteral("big.bin"))}, QUrl::fromLocalFile(volume.path()), recorder(done));
+    ASSERT_TRUE(waitUntil([&] { return done.called; }));
+    EXPECT_FALSE(done.success);
+    EXPECT_EQ(readFile(volume.path() + QStringLiteral("/big.bin")), "precious");
+    EXPECT_EQ(QDir(volume.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{QStringLiteral("big.bin")});
+    EXPECT_EQ(tracker().failedFiles().value().size(), 1);
+}
+
+TEST_F(CopyOperationTest, CancelInTheMiddleOfALargeFileLeavesNoPartialItem)
+{
+    writePattern(tree.path(QStringLiteral("large.bin")), 128 * 1024 * 1024);
+    tree.file(QStringLiteral("later.txt"), "l");
+    tree.folder(QStringLiteral("dst"));
+    QObject context;
+    NotificationCenter::shared().addObserver(AppNotification::fileOperationStarted, &context, [&](const Notification &) {
+        for (const FileOperationInfoPtr &info : tracker().activeOperations().value())
+            info->progress->cancel();
+    });
+    const Completion done = copy({QStringLiteral("large.bin"), QStringLiteral("later.txt")}, QStringLiteral("dst"));
+    EXPECT_FALSE(done.success);
+    EXPECT_EQ(lastResult().outcome, FileOperationOutcome::cancelled);
+    EXPECT_FALSE(tree.exists(QStringLiteral("dst/large.bin"))) << "partial copy left";
+    EXPECT_FALSE(tree.exists(QStringLiteral("dst/later.txt")));
+}
+
+TEST_F(CopyOperationTest, TwentyLevelsOfUndo)
+{
+    tree.folder(QStringLiteral("dst"));
+    for (int i = 0; i < 22; ++i) {
+        tree.file(QStringLiteral("src/%1").arg(i), "x");
+        copy({QStringLiteral("src/%1").arg(i)}, QStringLiteral("dst"));
+    }
+    int undone = 0;
+    while (manager.undoManager().canUndo()) {
+        undoAndSettle();
+        ++undone;
+    }
+    EXPECT_EQ(undone, 20);
+    EXPECT_TRUE(tree.exists(QStringLiteral("dst/0")));
+    EXPECT_TRUE(tree.exists(QStringLiteral("dst/1")));
+    EXPECT_FALSE(tree.exists(QStringLiteral("dst/2")));
+}
+
+} // namespace

@@ -1,0 +1,126 @@
+#include "ManagerFixture.h"
+
+#include "FileTestUtil.h"
+#include "ScratchVolume.h"
+#include "fileops/OperationSelectionReceiver.h"
+#include "model/AppNotification.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Trash.h"
+
+#include <QDir>
+
+using namespace FileTestUtil;
+
+namespace {
+
+using Answer = ConflictPrompter::Answer;
+
+class MoveOperationTest : public ManagerFixture {};
+
+TEST_F(MoveOperationTest, ItemsAlreadyInTheFolderNeedNoMove)
+{
+    tree.file(QStringLiteral("dir/a"), "a");
+    Completion done;
+    manager.moveItems(urls({QStringLiteral("dir/a")}), url(QStringLiteral("dir")), recorder(done));
+    EXPECT_TRUE(done.called) << "completes before returning";
+    EXPECT_TRUE(done.success);
+    EXPECT_TRUE(tracker().activeOperations().value().isEmpty());
+    EXPECT_FALSE(manager.undoManager().canUndo());
+}
+
+TEST_F(MoveOperationTest, UndoAndRedoAlternateAcrossVolumes)
+{
+    ScratchVolume volume(8 * 1024 * 1024);
+    REQUIRE_SCRATCH_VOLUME(volume);
+    tree.file(QStringLiteral("docs/a.txt"), "alpha");
+    tree.file(QStringLiteral("docs/sub/b.txt"), "beta");
+    setMode(tree.path(QStringLiteral("docs/a.txt")), 0600);
+    ASSERT_TRUE(setAttribute(tree.path(QStringLiteral("docs/a.txt")), "user.tag", "red"));
+    const QString there = volume.path() + QStringLiteral("/docs");
+
+    Completion done;
+    manager.moveItems(urls({QStringLiteral("docs")}), QUrl::fromLocalFile(volume.path()), recorder(done));
+    ASSERT_TRUE(waitUntil([&] { return done.called; }));
+    ASSERT_TRUE(done.success);
+    EXPECT_EQ(done.urls, QList<QUrl>{QUrl::fromLocalFile(there)});
+    EXPECT_EQ(manager.undoManager().undoActionName(), QStringLiteral("Move"));
+
+    for (int round = 0; round < 3; ++round) {
+        manager.undoManager().undo();
+        EXPECT_EQ(tree.read(QStringLiteral("docs/sub/b.txt")), "beta") << round;
+        EXPECT_FALSE(exists(there)) << round;
+        EXPECT_EQ(manager.undoManager().redoActionName(), QStringLiteral("Move"));
+        manager.undoManager().redo();
+        EXPECT_EQ(readFile(there + QStringLiteral("/a.txt")), "alpha") << round;
+        EXPECT_FALSE(tree.exists(QStringLiteral("docs"))) << round;
+    }
+    EXPECT_EQ(modeOf(there + QStringLiteral("/a.txt")), 0600u);
+    EXPECT_EQ(attribute(there + QStringLiteral("/a.txt"), "user.tag"), "red");
+    EXPECT_EQ(sounds.count(QStringLiteral("Volume Mount")), 7);
+}
+
+TEST_F(MoveOperationTest, AFailedItemStaysAndRegistersNoUndo)
+{
+    tree.file(QStringLiteral("src/a"), "a");
+    tree.file(QStringLiteral("src/c"), "c");
+    tree.folder(QStringLiteral("dst"));
+    const Completion done = move({QStringLiteral("src/a"), QStringLiteral("src/missing"), QStringLiteral("src/c")}, QStringLiteral("dst"));
+    EXPECT_FALSE(done.success);
+    EXPECT_EQ(done.urls, urls({QStringLiteral("dst/a"), QStringLiteral("dst/c")}));
+    ASSERT_EQ(tracker().failedFiles().value().size(), 1);
+    EXPECT_TRUE(tracker().failedFiles().value()[0].canRetry);
+    EXPECT_FALSE(manager.undoManager().canUndo());
+    EXPECT_TRUE(sounds.isEmpty());
+}
+
+TEST_F(MoveOperationTest, UndoOfAMergedMoveReturnsOnlyWhatItMoved)
+{
+    tree.file(QStringLiteral("src/Photos/new.jpg"), "new");
+    tree.file(QStringLiteral("dst/Photos/mine.jpg"), "mine");
+    prompter->answers = {Answer{ConflictResolution::merge, false}};
+    const Completion done = move({QStringLiteral("src/Photos")}, QStringLiteral("dst"));
+    ASSERT_TRUE(done.success);
+    EXPECT_EQ(done.urls, urls({QStringLiteral("dst/Photos")}));
+    EXPECT_EQ(tree.read(QStringLiteral("dst/Photos/new.jpg")), "new");
+    EXPECT_FALSE(tree.exists(QStringLiteral("src/Photos")));
+
+    manager.undoManager().undo();
+    EXPECT_EQ(tree.read(QStringLiteral("src/Photos/new.jpg")), "new");
+    EXPECT_EQ(tree.read(QStringLiteral("dst/Photos/mine.jpg")), "mine") << "what was there before stays";
+    EXPECT_FALSE(tree.exists(QStringLiteral("src/Photos/mine.jpg")));
+}
+
+TEST_F(MoveOperationTest, ReplaceMovesTheOldItemToTheTrash)
+{
+    tree.file(QStringLiteral("src/report.txt"), "new");
+    tree.file(QStringLiteral("dst/report.txt"), "old");
+    prompter->answers = {Answer{ConflictResolution::replace, false}};
+    const Completion done = move({QStringLiteral("src/report.txt")}, QStringLiteral("dst"));
+    ASSERT_TRUE(done.success);
+    EXPECT_EQ(tree.read(QStringLiteral("dst/report.txt")), "new");
+    QDir trash(Trash::homeTrashFolder() + QStringLiteral("/files"));
+    EXPECT_EQ(readFile(trash.filePath(QStringLiteral("report.txt"))), "old");
+}
+
+struct Pane : QObject, OperationSelectionReceiver
+{
+    QList<QList<QUrl>> selections;
+    void selectItemsAfterOperation(const QList<QUrl> &urls) override { selections << urls; }
+};
+
+TEST_F(MoveOperationTest, ADropSelectsTheMovedItemsInThePaneOfTheView)
+{
+    tree.file(QStringLiteral("zone/a"), "a");
+    tree.folder(QStringLiteral("dst"));
+    Pane pane;
+    QObject *view = new QObject(&pane);
+    QStringList removedRecords;
+    manager.setDropZoneRecordRemover([&](const QString &name) { removedRecords << name; });
+    manager.moveItemsDroppedOnListView(urls({QStringLiteral("zone/a")}), url(QStringLiteral("dst")), true,
+                                       urls({QStringLiteral("zone/a")}), view);
+    ASSERT_TRUE(waitUntil([&] { return !pane.selections.isEmpty(); }));
+    EXPECT_EQ(pane.selections[0], urls({QStringLiteral("dst/a")}));
+    EXPECT_EQ(removedRecords, QStringList{QStringLiteral("a")});
+}
+
+} // namespace
