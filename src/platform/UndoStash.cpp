@@ -7,29 +7,24 @@
 #include <QStringList>
 #include <QUuid>
 #include <cerrno>
-#include <cstring>
 #include <sys/stat.h>
 
 namespace {
 
 // mkdir -p with private modes for every folder it creates.
-bool makePrivatePath(const QString &path, QString *error)
+int makePrivatePath(const QString &path)
 {
     QString current;
     const QStringList parts = QDir::cleanPath(path).split(QLatin1Char('/'), Qt::SkipEmptyParts);
     for (const QString &part : parts) {
         current += QLatin1Char('/') + part;
-        if (::mkdir(QFile::encodeName(current).constData(), 0700) != 0 && errno != EEXIST) {
-            *error = QString::fromLocal8Bit(std::strerror(errno));
-            return false;
-        }
+        if (::mkdir(QFile::encodeName(current).constData(), 0700) != 0 && errno != EEXIST)
+            return errno;
     }
     struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-        *error = QString::fromLocal8Bit(std::strerror(ENOTDIR));
-        return false;
-    }
-    return true;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return errno;
+    return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
 }
 
 } // namespace
@@ -40,16 +35,17 @@ QString UndoStash::directory()
         + QStringLiteral("/Vellumarch/Undo Stash");
 }
 
-QString UndoStash::makeItemPath(const QString &name, QString *error)
+QString UndoStash::makeItemPath(const QString &name, int *errorNumber)
 {
     const QString folder = directory() + QLatin1Char('/')
         + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    if (!makePrivatePath(folder, error))
+    *errorNumber = makePrivatePath(folder);
+    if (*errorNumber != 0)
         return {};
     return folder + QLatin1Char('/') + name;
 }
 
-bool UndoStash::makeParentFolder(const QString &itemPath, QString *error)
+int UndoStash::makeParentFolder(const QString &itemPath)
 {
-    return makePrivatePath(QFileInfo(itemPath).path(), error);
+    return makePrivatePath(QFileInfo(itemPath).path());
 }

@@ -13,9 +13,10 @@ public:
     static QString directory();
 
     // Creates the stash folder and a new folder named by an upper-case UUID inside it, and
-    // returns the path an item called name takes there. Empty, with *error set, on failure.
-    static QString makeItemPath(const QString &name, QString *error);
+    // returns the path an item called name takes there. Empty, with *errorNumber set, on failure.
+    static QString makeItemPath(const QString &name, int *errorNumber);
 
     // Creates the folder that holds itemPath (and the folders above it) when missing.
-    static bool makeParentFolder(const QString &itemPath, QString *error);
+    // Returns 0, or the errno of the failure.
+    static int makeParentFolder(const QString &itemPath);
 };

@@ -8,11 +8,11 @@
 
 TEST(UndoStashTest, EveryItemGetsAFolderOfItsOwnNamedByAnUpperCaseUuid)
 {
-    QString error;
+    int error = 0;
     const QString first = UndoStash::makeItemPath(QStringLiteral("report.pdf"), &error);
     const QString second = UndoStash::makeItemPath(QStringLiteral("report.pdf"), &error);
 
-    ASSERT_FALSE(first.isEmpty()) << error.toStdString();
+    ASSERT_FALSE(first.isEmpty()) << error;
     EXPECT_EQ(UndoStash::directory(),
               QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
                   + QStringLiteral("/Vellumarch/Undo Stash"));
@@ -30,9 +30,9 @@ TEST(UndoStashTest, EveryItemGetsAFolderOfItsOwnNamedByAnUpperCaseUuid)
 
 TEST(UndoStashTest, ParentFolderIsMadeAgainWhenMissing)
 {
-    QString error;
+    int error = 0;
     const QString item = UndoStash::makeItemPath(QStringLiteral("x"), &error);
     ASSERT_TRUE(QDir(QFileInfo(item).path()).removeRecursively());
-    EXPECT_TRUE(UndoStash::makeParentFolder(item, &error)) << error.toStdString();
+    EXPECT_EQ(UndoStash::makeParentFolder(item), 0);
     EXPECT_TRUE(QFileInfo(QFileInfo(item).path()).isDir());
 }
