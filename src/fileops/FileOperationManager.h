@@ -5,7 +5,9 @@
 #include "fileops/NameConflicts.h"
 #include "fileops/TransferJob.h"
 #include "fileops/TransferTypes.h"
+#include "fileops/TrashedItem.h"
 #include "platform/UndoManager.h"
+#include "progress/FailedFileInfo.h"
 #include "progress/FileOperationInfo.h"
 
 #include <QList>
@@ -96,6 +98,50 @@ public:
 
     std::optional<QUuid> currentOriginWindowID() const;
 
+    // ---- Trash, permanent delete, new folder, rename, aliases, duplicate, retry ----
+    using TrashedItem = ::TrashedItem;
+    using TrashStorageKind = ::TrashStorageKind;
+    // Called once on the main thread with the success flag and the item made, if any.
+    using ItemCompletion = std::function<void(bool success, const std::optional<QUrl> &url)>;
+
+    // Whether the volume holding a path is local (none: cannot tell, counts as local); the
+    // system's mount table by default.
+    void setVolumeLocality(std::function<std::optional<bool>(const QString &path)> locality);
+
+    // Moves one item to the Trash of its volume; an item on a volume that is not local, or
+    // that has no usable Trash, goes into the undo stash instead. Any thread.
+    FileError trashItem(const QUrl &url, TrashedItem *trashed) const;
+    // The undo stash folder, created when missing. Any thread.
+    static FileError undoStashDirectory(QString *path);
+    // Moves an item into the undo stash: into a new folder of its own, or to stashURL exactly
+    // (the place it held before). *stored: where it now is. Any thread.
+    static FileError moveToUndoStash(const QUrl &url, const std::optional<QUrl> &stashURL, QUrl *stored);
+    // The Delete command outside the Trash: a tracked worker; undo brings the items back.
+    void moveItemsToTrash(const QList<QUrl> &urls, std::function<void(bool success)> completion);
+    // Undo and redo of a move to the Trash; synchronous, on the main thread.
+    void restoreFromTrash(const QList<TrashedItem> &items, std::function<void()> completion = {});
+    void moveToTrashAgain(const QList<TrashedItem> &items, std::function<void()> completion = {});
+    // Delete inside the Trash and Empty Trash: removes the items for good (and their Trash
+    // records). Cannot be undone.
+    void deleteItemsPermanently(const QList<QUrl> &urls, std::function<void(bool success)> completion);
+
+    // A new empty folder at url, or at the first free numbered name next to it.
+    void createNewFolder(const QUrl &url, ItemCompletion completion);
+    // Renames one item in its folder; with operationID, the caller's tracked operation owns it.
+    // Synchronous: the completion has run when it returns.
+    void renameItem(const QUrl &url, const QString &newName, const std::optional<QUuid> &operationID,
+                    ItemCompletion completion);
+    void undoRename(const QUrl &url, const QString &name);
+    // Aliases are absolute symbolic links to their source.
+    void makeAliases(const QUrl &source, const QUrl &destinationFolder, ItemCompletion completion);
+    void makeAliasesInFolder(const QList<QUrl> &sources, const QUrl &destinationFolder,
+                             TransferCompletion completion);
+    // A copy of one item next to it, named from "common.copyOfFormat".
+    void duplicateItems(const QUrl &url, ItemCompletion completion);
+    // Runs the transfer of one retryable failure row again, as an operation of its own.
+    void retryFailedItems(const FailedFileInfo &failedItem, std::function<void(bool success)> completion);
+    static bool isMoveOperationType(const QString &operationType);
+
 private:
     friend class TransferJob;
 
@@ -123,4 +169,5 @@ private:
     std::shared_ptr<ConflictPrompter> m_prompter;
     std::function<std::optional<QUuid>()> m_originWindowProvider;
     std::function<void(const QString &)> m_dropZoneRecordRemover;
+    std::function<std::optional<bool>(const QString &)> m_volumeLocality;
 };

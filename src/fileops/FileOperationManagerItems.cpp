@@ -1,0 +1,464 @@
+// FileOperationManager: new folders, renames, aliases, duplicates and the retry of failed items.
+#include "fileops/FileOperationManager.h"
+
+#include "fileops/DataCopier.h"
+#include "fileops/FileError.h"
+#include "fileops/ItemMover.h"
+#include "fileops/ItemRemover.h"
+#include "model/AppNotification.h"
+#include "platform/FileNameValidator.h"
+#include "platform/L10n.h"
+#include "platform/Log.h"
+#include "platform/MainQueue.h"
+#include "platform/NotificationCenter.h"
+#include "platform/SystemSound.h"
+#include "progress/FileOperationProgressTracker.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString undoLog = QStringLiteral("UndoManager");
+// How often a free name is chosen again when another process takes it first.
+constexpr int kFreeNameAttempts = 100;
+
+QString boolText(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+void postDirectoryChanged()
+{
+    NotificationCenter::shared().post(AppNotification::directoryChanged);
+}
+
+QString localPath(const QUrl &url)
+{
+    QString path = QDir::cleanPath(url.toLocalFile());
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    return path;
+}
+
+QString nameOf(const QUrl &url)
+{
+    return QFileInfo(localPath(url)).fileName();
+}
+
+QString folderOf(const QUrl &url)
+{
+    return QFileInfo(localPath(url)).path();
+}
+
+QUrl childURL(const QString &folder, const QString &name)
+{
+    return QUrl::fromLocalFile(QDir(folder).filePath(name));
+}
+
+FailedFileInfo failureRow(const QUuid &operationID, const QUrl &source, const QUrl &destination,
+                          const QString &operationType, const QString &message, bool canRetry)
+{
+    return {QUuid::createUuid(), operationID, source, destination, operationType, message, canRetry,
+            QDateTime::currentDateTime()};
+}
+
+bool isFolder(const QString &path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Creates something at the first free name next to wanted, choosing again when another
+// process takes the chosen name first, so that nothing that appeared meanwhile is replaced.
+// create returns 0 or an errno.
+FileError createAtFreeName(const QUrl &wanted, const std::function<int(const QString &path)> &create, QUrl *made)
+{
+    for (int attempt = 0; attempt < kFreeNameAttempts; ++attempt) {
+        *made = FileOperationManager::uniqueDestinationURL(wanted);
+        const int error = create(localPath(*made));
+        if (error == 0)
+            return {};
+        if (error != EEXIST)
+            return FileError::system(error, localPath(*made));
+    }
+    return FileError::system(EEXIST, localPath(*made));
+}
+
+int makeFolder(const QString &path)
+{
+    return ::mkdir(QFile::encodeName(path).constData(), 0777) == 0 ? 0 : errno;
+}
+
+// An alias is an absolute symbolic link to its source.
+FileError makeAlias(const QUrl &source, const QUrl &destinationFolder, QUrl *alias)
+{
+    const QString name = L10n::format(QStringLiteral("fileOp.alias.nameFormat"), {nameOf(source)});
+    const QByteArray target = QFile::encodeName(QFileInfo(localPath(source)).absoluteFilePath());
+    return createAtFreeName(childURL(localPath(destinationFolder), name),
+                            [&target](const QString &path) {
+                                return ::symlink(target.constData(), QFile::encodeName(path).constData()) == 0
+                                    ? 0
+                                    : errno;
+                            },
+                            alias);
+}
+
+// "<base> copy.<extension>" in the words of the current language.
+QString duplicateName(const QString &name)
+{
+    QString base = name;
+    QString extension;
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0) {
+        base = name.left(dot);
+        extension = name.mid(dot + 1);
+    }
+    QString copy = L10n::format(QStringLiteral("common.copyOfFormat"), {base});
+    if (!extension.isEmpty())
+        copy += QLatin1Char('.') + extension;
+    return copy;
+}
+
+} // namespace
+
+// ---- New folder ------------------------------------------------------------------------------
+
+void FileOperationManager::createNewFolder(const QUrl &url, ItemCompletion completion)
+{
+    const FileOperationInfoPtr info = makeTrackedProgress({url}, L10n::text(QStringLiteral("menu.newFolder")));
+    m_operationQueue.start([this, url, info, completion] {
+        QUrl made;
+        const FileError error = createAtFreeName(url, makeFolder, &made);
+        if (error)
+            Log::plain(QStringLiteral("Create folder failed: ") + error.description());
+        MainQueue::async(this, [this, url, made, info, error, completion] {
+            auto &tracker = FileOperationProgressTracker::shared();
+            if (error) {
+                tracker.appendFailure(
+                    failureRow(info->id, url, made, info->operationType, error.localizedDescription(), false));
+                tracker.completeOperation(info->id, 0, false, QDateTime::currentDateTime(), {}, {});
+                if (completion)
+                    completion(false, std::nullopt);
+                return;
+            }
+            QPointer<FileOperationManager> self(this);
+            m_undoManager.registerUndo(this, [self, made] {
+                if (self)
+                    self->deleteCopiesForUndo({made}, postDirectoryChanged);
+            });
+            m_undoManager.setActionName(L10n::text(QStringLiteral("menu.newFolder")));
+            postDirectoryChanged();
+            tracker.completeOperation(info->id, 1, false, QDateTime::currentDateTime(), {made}, {});
+            if (completion)
+                completion(true, made);
+        });
+    });
+}
+
+// ---- Rename ----------------------------------------------------------------------------------
+
+void FileOperationManager::renameItem(const QUrl &url, const QString &newName, const std::optional<QUuid> &operationID,
+                                      ItemCompletion completion)
+{
+    const FileOperationInfoPtr info =
+        operationID ? nullptr : makeTrackedProgress({url}, L10n::text(QStringLiteral("menu.rename")));
+    const QUuid recordID = operationID ? *operationID : info->id;
+    const QString oldName = nameOf(url);
+    const QUrl target = childURL(folderOf(url), newName);
+    auto &tracker = FileOperationProgressTracker::shared();
+
+    // A typed name must name one item in this folder; it is refused, never rewritten.
+    QString problem = FileNameValidator::problem(newName);
+    if (problem.isEmpty()) {
+        ItemMover mover;
+        if (const FileError error = mover.move(localPath(url), localPath(target)))
+            problem = error.localizedDescription();
+    }
+    if (!problem.isEmpty()) {
+        tracker.appendFailure(
+            failureRow(recordID, url, target, L10n::text(QStringLiteral("menu.rename")), problem, false));
+        if (info)
+            tracker.completeOperation(info->id, 0, false, QDateTime::currentDateTime(), {}, {});
+        Log::plain(QStringLiteral("Rename failed: ") + problem);
+        if (completion)
+            completion(false, std::nullopt);
+        return;
+    }
+
+    Log::write(undoLog, QStringLiteral("Registering undo for rename: %1 -> %2").arg(oldName, newName));
+    QPointer<FileOperationManager> self(this);
+    m_undoManager.registerUndo(this, [self, target, oldName] {
+        if (self)
+            self->undoRename(target, oldName);
+    });
+    m_undoManager.setActionName(L10n::text(QStringLiteral("menu.rename")));
+    Log::write(undoLog, QStringLiteral("After registration - canUndo: ") + boolText(m_undoManager.canUndo()));
+    logUndoState();
+    if (info)
+        tracker.completeOperation(info->id, 1, false, QDateTime::currentDateTime(), {target}, {});
+    if (completion)
+        completion(true, target);
+}
+
+void FileOperationManager::undoRename(const QUrl &url, const QString &name)
+{
+    const FileOperationInfoPtr info = makeTrackedProgress({url}, L10n::text(QStringLiteral("menu.undo")));
+    const QUrl target = childURL(folderOf(url), name);
+    const QString currentName = nameOf(url);
+    auto &tracker = FileOperationProgressTracker::shared();
+    ItemMover mover;
+    if (const FileError error = mover.move(localPath(url), localPath(target))) {
+        tracker.appendFailure(
+            failureRow(info->id, url, target, info->operationType, error.localizedDescription(), false));
+        tracker.completeOperation(info->id, 0, false, QDateTime::currentDateTime(), {}, {});
+        Log::plain(QStringLiteral("Undo rename failed: ") + error.localizedDescription());
+        return;
+    }
+    QPointer<FileOperationManager> self(this);
+    m_undoManager.registerUndo(this, [self, target, currentName] {
+        if (self)
+            self->undoRename(target, currentName);
+    });
+    m_undoManager.setActionName(L10n::text(QStringLiteral("menu.rename")));
+    tracker.completeOperation(info->id, 1, false, QDateTime::currentDateTime(), {target}, {});
+    postDirectoryChanged();
+}
+
+// ---- Aliases ---------------------------------------------------------------------------------
+
+void FileOperationManager::makeAliases(const QUrl &source, const QUrl &destinationFolder, ItemCompletion completion)
+{
+    const FileOperationInfoPtr info =
+        makeTrackedProgress({source}, L10n::text(QStringLiteral("fileOp.type.createAlias")));
+    m_operationQueue.start([this, source, destinationFolder, info, completion] {
+        QUrl alias;
+        const FileError error = makeAlias(source, destinationFolder, &alias);
+        if (error)
+            Log::plain(QStringLiteral("Create alias failed: ") + error.description());
+        MainQueue::async(this, [this, source, alias, info, error, completion] {
+            auto &tracker = FileOperationProgressTracker::shared();
+            if (error) {
+                tracker.appendFailure(
+                    failureRow(info->id, source, alias, info->operationType, error.localizedDescription(), false));
+                tracker.completeOperation(info->id, 0, false, QDateTime::currentDateTime(), {}, {});
+                if (completion)
+                    completion(false, std::nullopt);
+                return;
+            }
+            QPointer<FileOperationManager> self(this);
+            m_undoManager.registerUndo(this, [self, alias] {
+                if (self)
+                    self->deleteCopiesForUndo({alias}, postDirectoryChanged);
+            });
+            m_undoManager.setActionName(L10n::text(QStringLiteral("menu.makeAlias")));
+            postDirectoryChanged();
+            tracker.completeOperation(info->id, 1, false, QDateTime::currentDateTime(), {alias}, {});
+            if (completion)
+                completion(true, alias);
+        });
+    });
+}
+
+void FileOperationManager::makeAliasesInFolder(const QList<QUrl> &sources, const QUrl &destinationFolder,
+                                               TransferCompletion completion)
+{
+    const std::optional<QUuid> origin = currentOriginWindowID();
+    m_operationQueue.start([this, sources, destinationFolder, origin, completion] {
+        auto progress = Progress::create(sources.size());
+        progress->setCancellable(true);
+        QStringList names;
+        for (const QUrl &source : sources)
+            names << nameOf(source);
+        const QUuid id = QUuid::createUuid();
+        const auto info = std::make_shared<FileOperationInfo>(FileOperationInfo{
+            id, L10n::text(QStringLiteral("fileOp.type.createAlias")), false, progress, sources, names,
+            nameOf(destinationFolder), QDateTime::currentDateTime(), origin, std::nullopt});
+        MainQueue::async(this, [info] { FileOperationProgressTracker::shared().registerOperation(info); });
+        bool success = true;
+        QList<QUrl> made;
+        for (const QUrl &source : sources) {
+            if (progress->isCancelled()) {
+                success = false;
+                break;
+            }
+            progress->setLocalizedDescription(
+                L10n::format(QStringLiteral("fileOp.progress.creatingAliasFormat"), {nameOf(source)}));
+            QUrl alias;
+            if (const FileError error = makeAlias(source, destinationFolder, &alias)) {
+                success = false;
+                Log::plain(QStringLiteral("Create alias failed for %1: %2").arg(source.toString(), error.description()));
+                const FailedFileInfo row =
+                    failureRow(id, source, alias, info->operationType, error.localizedDescription(), false);
+                MainQueue::async(this, [row] {
+                    auto &tracker = FileOperationProgressTracker::shared();
+                    tracker.setErrorMessage(row.operationID,
+                                            L10n::format(QStringLiteral("fileOp.error.createAliasFailedFormat"),
+                                                         {nameOf(row.sourceURL)}));
+                    tracker.appendFailure(row);
+                });
+            } else {
+                made << alias;
+            }
+            progress->addCompletedUnits(1);
+        }
+        MainQueue::async(this, [this, info, made, success, completion] {
+            FileOperationProgressTracker::shared().completeOperation(
+                info->id, made.size(), info->progress->isCancelled(), QDateTime::currentDateTime(), made, {});
+            if (!made.isEmpty()) {
+                QPointer<FileOperationManager> self(this);
+                m_undoManager.registerUndo(this, [self, made] {
+                    if (self)
+                        self->deleteCopiesForUndo(made, postDirectoryChanged);
+                });
+                m_undoManager.setActionName(L10n::text(QStringLiteral("menu.makeAlias")));
+                postDirectoryChanged();
+            }
+            if (completion)
+                completion(success, made);
+        });
+    });
+}
+
+// ---- Duplicate -------------------------------------------------------------------------------
+
+void FileOperationManager::duplicateItems(const QUrl &url, ItemCompletion completion)
+{
+    const std::optional<QUuid> origin = currentOriginWindowID();
+    m_operationQueue.start([this, url, origin, completion] {
+        const qint64 total = totalByteCount(url);
+        auto progress = Progress::create(total, Progress::Unit::Bytes);
+        progress->setCancellable(true);
+        const QString folder = folderOf(url);
+        const auto info = std::make_shared<FileOperationInfo>(FileOperationInfo{
+            QUuid::createUuid(), L10n::text(QStringLiteral("fileOp.type.duplicate")), false, progress, {url},
+            {nameOf(url)}, QFileInfo(folder).fileName(), QDateTime::currentDateTime(), origin, std::nullopt});
+        MainQueue::async(this, [info] { FileOperationProgressTracker::shared().registerOperation(info); });
+        progress->setLocalizedDescription(
+            L10n::format(QStringLiteral("fileOp.progress.duplicatingFormat"), {nameOf(url)}));
+
+        const QString source = localPath(url);
+        const bool sourceIsFolder = isFolder(source);
+        const QUrl wanted = childURL(folder, duplicateName(nameOf(url)));
+        QUrl destination = uniqueDestinationURL(wanted);
+        FileError error;
+        for (int attempt = 0; attempt < kFreeNameAttempts; ++attempt) {
+            const QString path = localPath(destination);
+            MainQueue::async(this, [info, path, total, sourceIsFolder] {
+                FileOperationProgressTracker::shared().registerDestination(path, info->id, total, sourceIsFolder,
+                                                                           std::nullopt);
+            });
+            DataCopier copier({[progress] { return progress->isCancelled(); }, false});
+            error = copier.copy(source, path);
+            if (error && copier.createdDestination())
+                ItemRemover::removeTree(path); // only what this copy made
+            // Another process took the free name first: choose again, never replace.
+            if (error.kind() == FileError::Kind::system && error.code() == EEXIST && !copier.createdDestination()) {
+                unregisterDestinationOnMain(path);
+                destination = uniqueDestinationURL(wanted);
+                continue;
+            }
+            break;
+        }
+        const QString path = localPath(destination);
+        if (!error) {
+            progress->setCompletedUnitCount(total);
+        } else if (error.isCancelled()) {
+            progress->cancel();
+            Log::plain(QStringLiteral("Duplicate cancelled by user"));
+        } else {
+            Log::plain(QStringLiteral("Duplicate failed: ") + error.description());
+        }
+        MainQueue::async(this, [this, info, url, destination, path, error, completion] {
+            auto &tracker = FileOperationProgressTracker::shared();
+            tracker.unregisterDestination(path);
+            if (!error) {
+                tracker.completeOperation(info->id, 1, false, QDateTime::currentDateTime(), {destination}, {});
+                SystemSound::play(QStringLiteral("Volume Mount"));
+                QPointer<FileOperationManager> self(this);
+                m_undoManager.registerUndo(this, [self, destination] {
+                    if (self)
+                        self->deleteCopiesForUndo({destination}, postDirectoryChanged);
+                });
+                m_undoManager.setActionName(L10n::text(QStringLiteral("common.duplicate")));
+                postDirectoryChanged();
+                if (completion)
+                    completion(true, destination);
+                return;
+            }
+            if (!error.isCancelled()) {
+                tracker.setErrorMessage(info->id, L10n::format(QStringLiteral("fileOp.error.duplicateFailedFormat"),
+                                                               {nameOf(url)}));
+                tracker.appendFailure(
+                    failureRow(info->id, url, destination, info->operationType, error.localizedDescription(), true));
+            }
+            tracker.completeOperation(info->id, 0, info->progress->isCancelled(), QDateTime::currentDateTime(), {}, {});
+            if (completion)
+                completion(false, std::nullopt);
+        });
+    });
+}
+
+// ---- Retry -----------------------------------------------------------------------------------
+
+bool FileOperationManager::isMoveOperationType(const QString &operationType)
+{
+    return operationType == L10n::text(QStringLiteral("fileOp.type.move"))
+        || operationType == QStringLiteral("移動") || operationType == QStringLiteral("Move");
+}
+
+void FileOperationManager::retryFailedItems(const FailedFileInfo &failedItem, std::function<void(bool)> completion)
+{
+    if (!failedItem.canRetry) {
+        if (completion)
+            completion(false);
+        return;
+    }
+    auto progress = Progress::create(1);
+    const auto info = std::make_shared<FileOperationInfo>(FileOperationInfo{
+        QUuid::createUuid(), failedItem.operationType, false, progress, {failedItem.sourceURL},
+        {nameOf(failedItem.sourceURL)}, nameOf(failedItem.destinationURL), QDateTime::currentDateTime(),
+        currentOriginWindowID(), std::nullopt});
+    FileOperationProgressTracker::shared().registerOperation(info);
+    m_operationQueue.start([this, failedItem, info, progress, completion] {
+        const QString source = localPath(failedItem.sourceURL);
+        const QString destination = localPath(failedItem.destinationURL);
+        const DataCopier::CancelCheck cancelled = [progress] { return progress->isCancelled(); };
+        FileError error;
+        if (progress->isCancelled()) {
+            error = FileError::cancelled();
+        } else if (isMoveOperationType(failedItem.operationType)) {
+            ItemMover mover(cancelled);
+            error = mover.move(source, destination);
+        } else {
+            DataCopier copier({cancelled, false});
+            error = copier.copy(source, destination);
+            if (error && copier.createdDestination())
+                ItemRemover::removeTree(destination); // only what this copy made
+        }
+        MainQueue::async(this, [failedItem, info, error, completion] {
+            auto &tracker = FileOperationProgressTracker::shared();
+            const QDateTime now = QDateTime::currentDateTime();
+            if (!error) {
+                tracker.removeFailures(failedItem.id);
+                tracker.completeOperation(info->id, 1, false, now, {failedItem.destinationURL}, {});
+                postDirectoryChanged();
+            } else if (info->progress->isCancelled() || error.isCancelled()) {
+                tracker.completeOperation(info->id, 0, true, now, {}, {});
+            } else {
+                tracker.appendFailure(failureRow(info->id, failedItem.sourceURL, failedItem.destinationURL,
+                                                 failedItem.operationType, error.localizedDescription(), true));
+                tracker.removeFailures(failedItem.id);
+                tracker.completeOperation(info->id, 0, false, now, {}, {});
+            }
+            if (completion)
+                completion(!error);
+        });
+    });
+}

@@ -1,0 +1,353 @@
+// FileOperationManager: the move to the Trash (with the undo stash), its undo and redo, and
+// permanent deletion.
+#include "fileops/FileOperationManager.h"
+
+#include "fileops/FileError.h"
+#include "fileops/ItemMover.h"
+#include "fileops/ItemRemover.h"
+#include "model/AppNotification.h"
+#include "platform/L10n.h"
+#include "platform/Log.h"
+#include "platform/MainQueue.h"
+#include "platform/MountTable.h"
+#include "platform/NotificationCenter.h"
+#include "platform/SystemSound.h"
+#include "platform/Trash.h"
+#include "platform/UndoStash.h"
+#include "progress/FileOperationProgressTracker.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QUuid>
+#include <cerrno>
+#include <unistd.h>
+
+namespace {
+
+const QString undoLog = QStringLiteral("UndoManager");
+
+QString boolText(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+void postDirectoryChanged()
+{
+    NotificationCenter::shared().post(AppNotification::directoryChanged);
+}
+
+QString localPath(const QUrl &url)
+{
+    QString path = QDir::cleanPath(url.toLocalFile());
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    return path;
+}
+
+QString nameOf(const QUrl &url)
+{
+    return QFileInfo(localPath(url)).fileName();
+}
+
+QUrl parentOf(const QUrl &url)
+{
+    return QUrl::fromLocalFile(QFileInfo(localPath(url)).path());
+}
+
+QStringList namesOf(const QList<QUrl> &urls)
+{
+    QStringList names;
+    for (const QUrl &url : urls)
+        names << nameOf(url);
+    return names;
+}
+
+FailedFileInfo failureRow(const QUuid &operationID, const QUrl &source, const QUrl &destination,
+                          const QString &operationType, const FileError &error)
+{
+    return {QUuid::createUuid(), operationID, source, destination, operationType,
+            error.localizedDescription(), false, QDateTime::currentDateTime()};
+}
+
+// A byte-counted, cancellable record of one worker operation, not yet registered.
+FileOperationInfoPtr makeWorkerRecord(const QString &operationType, const QList<QUrl> &urls,
+                                      qint64 totalBytes, const QString &destinationName,
+                                      const std::optional<QUuid> &origin)
+{
+    auto progress = Progress::create(totalBytes, Progress::Unit::Bytes);
+    progress->setCancellable(true);
+    const QUuid id = QUuid::createUuid();
+    return std::make_shared<FileOperationInfo>(FileOperationInfo{
+        id, operationType, false, progress, urls, namesOf(urls), destinationName,
+        QDateTime::currentDateTime(), origin, std::nullopt});
+}
+
+QList<qint64> byteTotals(const QList<QUrl> &urls, qint64 *sum)
+{
+    QList<qint64> totals;
+    *sum = 0;
+    for (const QUrl &url : urls) {
+        totals << FileOperationManager::totalByteCount(url);
+        *sum += totals.last();
+    }
+    return totals;
+}
+
+} // namespace
+
+void FileOperationManager::setVolumeLocality(std::function<std::optional<bool>(const QString &)> locality)
+{
+    m_volumeLocality = std::move(locality);
+}
+
+FileError FileOperationManager::trashItem(const QUrl &url, TrashedItem *trashed) const
+{
+    const QString path = localPath(url);
+    const std::optional<bool> local = m_volumeLocality ? m_volumeLocality(path) : MountTable::isLocal(path);
+    // Network volumes keep no Trash of ours: a .Trash folder there would be shared with every
+    // other client of the volume.
+    if (local.value_or(true)) {
+        const Trash::Outcome outcome = Trash::moveToTrash(path);
+        if (outcome.trashedPath) {
+            *trashed = {url, QUrl::fromLocalFile(*outcome.trashedPath), TrashStorageKind::systemTrash};
+            return {};
+        }
+        if (!outcome.noTrashOnVolume)
+            return FileError::system(outcome.errorNumber, path);
+    }
+    QUrl stored;
+    if (FileError error = moveToUndoStash(url, std::nullopt, &stored))
+        return error;
+    Log::plain((local.value_or(true) ? QStringLiteral("Trash fallback: moved to undo stash for volume without a Trash ")
+                                     : QStringLiteral("Trash fallback: moved to undo stash for network volume "))
+               + path);
+    *trashed = {url, stored, TrashStorageKind::undoStash};
+    return {};
+}
+
+FileError FileOperationManager::undoStashDirectory(QString *path)
+{
+    *path = UndoStash::directory();
+    if (const int error = UndoStash::makeParentFolder(*path + QStringLiteral("/item")))
+        return FileError::system(error, *path);
+    return {};
+}
+
+FileError FileOperationManager::moveToUndoStash(const QUrl &url, const std::optional<QUrl> &stashURL, QUrl *stored)
+{
+    const QString source = localPath(url);
+    QString target;
+    int error = 0;
+    if (stashURL) {
+        target = localPath(*stashURL);
+        error = UndoStash::makeParentFolder(target);
+    } else {
+        target = UndoStash::makeItemPath(QFileInfo(source).fileName(), &error);
+    }
+    if (error != 0)
+        return FileError::system(error, target.isEmpty() ? UndoStash::directory() : target);
+    ItemMover mover;
+    if (FileError moveError = mover.move(source, target))
+        return moveError;
+    *stored = QUrl::fromLocalFile(target);
+    return {};
+}
+
+void FileOperationManager::moveItemsToTrash(const QList<QUrl> &urls, std::function<void(bool)> completion)
+{
+    const std::optional<QUuid> origin = currentOriginWindowID();
+    m_operationQueue.start([this, urls, origin, completion] {
+        qint64 total = 0;
+        const QList<qint64> totals = byteTotals(urls, &total);
+        const FileOperationInfoPtr info = makeWorkerRecord(L10n::text(QStringLiteral("fileOp.type.trash")), urls, total,
+                                                           L10n::text(QStringLiteral("sidebar.system.trash")), origin);
+        MainQueue::async(this, [info] { FileOperationProgressTracker::shared().registerOperation(info); });
+        const std::shared_ptr<Progress> progress = info->progress;
+        auto trashed = std::make_shared<QList<TrashedItem>>();
+        bool success = true;
+        for (qsizetype i = 0; i < urls.size(); ++i) {
+            if (progress->isCancelled()) {
+                success = false;
+                break;
+            }
+            const QUrl url = urls[i];
+            progress->setLocalizedDescription(L10n::format(QStringLiteral("fileOp.progress.trashingFormat"), {nameOf(url)}));
+            TrashedItem item;
+            if (const FileError error = trashItem(url, &item)) {
+                success = false;
+                Log::plain(QStringLiteral("Trash failed: ") + error.description());
+                const FailedFileInfo row = failureRow(info->id, url, url, info->operationType, error);
+                MainQueue::async(this, [info, row] {
+                    auto &tracker = FileOperationProgressTracker::shared();
+                    tracker.setErrorMessage(info->id, L10n::format(QStringLiteral("fileOp.error.trashFailedFormat"),
+                                                                   {nameOf(row.sourceURL)}));
+                    tracker.appendFailure(row);
+                });
+            } else {
+                trashed->append(item);
+            }
+            progress->addCompletedUnits(totals[i]);
+        }
+        MainQueue::async(this, [this, info, trashed, success, completion] {
+            QList<QUrl> folders;
+            for (const TrashedItem &item : *trashed)
+                folders << parentOf(item.original);
+            FileOperationProgressTracker::shared().completeOperation(
+                info->id, trashed->size(), info->progress->isCancelled(), QDateTime::currentDateTime(), {}, folders);
+            // What went to the Trash can always be brought back, also after a failure or a
+            // cancel stopped the rest.
+            if (!trashed->isEmpty()) {
+                SystemSound::play(QStringLiteral("drag to trash"));
+                QPointer<FileOperationManager> self(this);
+                m_undoManager.registerUndo(this, [self, trashed] {
+                    if (self)
+                        self->restoreFromTrash(*trashed);
+                });
+                m_undoManager.setActionName(L10n::text(QStringLiteral("menu.moveToTrash")));
+            }
+            if (completion)
+                completion(success);
+        });
+    });
+}
+
+void FileOperationManager::restoreFromTrash(const QList<TrashedItem> &items, std::function<void()> completion)
+{
+    if (!completion)
+        completion = postDirectoryChanged;
+    QList<QUrl> stored;
+    for (const TrashedItem &item : items)
+        stored << item.stored;
+    const FileOperationInfoPtr info = makeTrackedProgress(stored, L10n::text(QStringLiteral("menu.undo")));
+    auto &tracker = FileOperationProgressTracker::shared();
+    QList<TrashedItem> restored;
+    for (const TrashedItem &item : items) {
+        FileError error;
+        if (item.storage == TrashStorageKind::systemTrash) {
+            if (const int code = Trash::restore(localPath(item.stored), localPath(item.original)))
+                error = FileError::system(code, localPath(item.stored));
+        } else {
+            ItemMover mover;
+            error = mover.move(localPath(item.stored), localPath(item.original));
+        }
+        if (error) {
+            tracker.appendFailure(failureRow(info->id, item.stored, item.original, info->operationType, error));
+            Log::plain(QStringLiteral("Restore from trash failed: ") + error.description());
+            continue;
+        }
+        restored.append(item);
+        Log::write(undoLog, QStringLiteral("restoreFromTrash: restored ") + nameOf(item.original));
+    }
+    if (!restored.isEmpty()) {
+        SystemSound::play(QStringLiteral("Volume Mount"));
+        Log::write(undoLog, QStringLiteral("Registering redo for restore from trash: %1 items").arg(restored.size()));
+        QPointer<FileOperationManager> self(this);
+        m_undoManager.registerUndo(this, [self, restored, completion] {
+            if (self)
+                self->moveToTrashAgain(restored, completion);
+        });
+        m_undoManager.setActionName(L10n::text(QStringLiteral("menu.moveToTrash")));
+        Log::write(undoLog, QStringLiteral("After restore - canUndo: %1, canRedo: %2")
+                                .arg(boolText(m_undoManager.canUndo()), boolText(m_undoManager.canRedo())));
+    }
+    QList<QUrl> results;
+    for (const TrashedItem &item : restored)
+        results << item.original;
+    tracker.completeOperation(info->id, restored.size(), false, QDateTime::currentDateTime(), results, {});
+    completion();
+}
+
+void FileOperationManager::moveToTrashAgain(const QList<TrashedItem> &items, std::function<void()> completion)
+{
+    if (!completion)
+        completion = postDirectoryChanged;
+    QList<QUrl> originals;
+    for (const TrashedItem &item : items)
+        originals << item.original;
+    const FileOperationInfoPtr info = makeTrackedProgress(originals, L10n::text(QStringLiteral("menu.redo")));
+    auto &tracker = FileOperationProgressTracker::shared();
+    QList<TrashedItem> trashed;
+    for (const TrashedItem &item : items) {
+        TrashedItem again{item.original, {}, item.storage};
+        const FileError error = item.storage == TrashStorageKind::undoStash
+            ? moveToUndoStash(item.original, item.stored, &again.stored)
+            : trashItem(item.original, &again);
+        if (error) {
+            tracker.appendFailure(failureRow(info->id, item.original, item.stored, info->operationType, error));
+            Log::plain(QStringLiteral("Move to trash again failed: ") + error.description());
+            continue;
+        }
+        trashed.append(again);
+        Log::write(undoLog, QStringLiteral("moveToTrashAgain: trashed ") + nameOf(item.original));
+    }
+    if (!trashed.isEmpty()) {
+        SystemSound::play(QStringLiteral("drag to trash"));
+        Log::write(undoLog, QStringLiteral("Registering undo for move to trash again: %1 items").arg(trashed.size()));
+        QPointer<FileOperationManager> self(this);
+        m_undoManager.registerUndo(this, [self, trashed, completion] {
+            if (self)
+                self->restoreFromTrash(trashed, completion);
+        });
+        m_undoManager.setActionName(L10n::text(QStringLiteral("menu.moveToTrash")));
+        Log::write(undoLog, QStringLiteral("After trash again - canUndo: %1, canRedo: %2")
+                                .arg(boolText(m_undoManager.canUndo()), boolText(m_undoManager.canRedo())));
+    }
+    QList<QUrl> folders;
+    for (const TrashedItem &item : trashed)
+        folders << parentOf(item.original);
+    tracker.completeOperation(info->id, trashed.size(), false, QDateTime::currentDateTime(), {}, folders);
+    completion();
+}
+
+void FileOperationManager::deleteItemsPermanently(const QList<QUrl> &urls, std::function<void(bool)> completion)
+{
+    const std::optional<QUuid> origin = currentOriginWindowID();
+    m_operationQueue.start([this, urls, origin, completion] {
+        qint64 total = 0;
+        const QList<qint64> totals = byteTotals(urls, &total);
+        const FileOperationInfoPtr info =
+            makeWorkerRecord(L10n::text(QStringLiteral("fileOp.type.delete")), urls, total, QString(), origin);
+        MainQueue::async(this, [info] { FileOperationProgressTracker::shared().registerOperation(info); });
+        const std::shared_ptr<Progress> progress = info->progress;
+        qint64 removed = 0;
+        bool success = true;
+        for (qsizetype i = 0; i < urls.size(); ++i) {
+            if (progress->isCancelled()) {
+                success = false;
+                break;
+            }
+            const QUrl url = urls[i];
+            const QString path = localPath(url);
+            progress->setLocalizedDescription(L10n::format(QStringLiteral("fileOp.progress.deletingFormat"), {nameOf(url)}));
+            // An item of a Trash takes its record with it.
+            const QString trashInfo = Trash::infoPathFor(path);
+            if (const FileError error = ItemRemover::removeTree(path)) {
+                success = false;
+                Log::plain(QStringLiteral("Delete failed: ") + error.description());
+                const FailedFileInfo row = failureRow(info->id, url, url, info->operationType, error);
+                MainQueue::async(this, [info, row] {
+                    auto &tracker = FileOperationProgressTracker::shared();
+                    tracker.setErrorMessage(info->id, L10n::format(QStringLiteral("fileOp.error.deleteFailedFormat"),
+                                                                   {nameOf(row.sourceURL)}));
+                    tracker.appendFailure(row);
+                });
+            } else {
+                ++removed;
+                if (!trashInfo.isEmpty() && ::unlink(QFile::encodeName(trashInfo).constData()) != 0 && errno != ENOENT)
+                    Log::write(QStringLiteral("Trash"), QStringLiteral("could not remove trash info"),
+                               {{QStringLiteral("errno"), errno}});
+            }
+            progress->addCompletedUnits(totals[i]);
+        }
+        QList<QUrl> folders;
+        for (const QUrl &url : urls)
+            folders << parentOf(url);
+        MainQueue::async(this, [info, removed, folders, success, completion] {
+            FileOperationProgressTracker::shared().completeOperation(
+                info->id, removed, info->progress->isCancelled(), QDateTime::currentDateTime(), {}, folders);
+            if (completion)
+                completion(success);
+        });
+    });
+}

@@ -1,0 +1,235 @@
+#include "ManagerFixture.h"
+
+#include "FileTestUtil.h"
+#include "fileops/FileError.h"
+#include "platform/L10n.h"
+#include "platform/Trash.h"
+#include "platform/UndoStash.h"
+#include "support/ScratchVolume.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <unistd.h>
+
+using namespace FileTestUtil;
+
+namespace {
+
+QStringList entriesOf(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
+} // namespace
+
+class TrashOperationsTest : public ManagerFixture
+{
+protected:
+    TrashOperationsTest()
+    {
+        NotificationCenter::shared().addObserver(AppNotification::directoryChanged, &observerContext,
+                                                 [this](const Notification &) { ++directoryChanges; });
+    }
+
+    bool trash(const QList<QUrl> &items)
+    {
+        bool called = false;
+        bool success = false;
+        manager.moveItemsToTrash(items, [&](bool ok) {
+            called = true;
+            success = ok;
+        });
+        EXPECT_TRUE(waitUntil([&] { return called; }));
+        return success;
+    }
+
+    bool deleteForGood(const QList<QUrl> &items)
+    {
+        bool called = false;
+        bool success = false;
+        manager.deleteItemsPermanently(items, [&](bool ok) {
+            called = true;
+            success = ok;
+        });
+        EXPECT_TRUE(waitUntil([&] { return called; }));
+        return success;
+    }
+
+    QList<FailedFileInfo> failures() { return tracker().failedFiles().value(); }
+
+    int directoryChanges = 0;
+};
+
+TEST_F(TrashOperationsTest, TrashThenUndoAndRedoAlternateThreeTimes)
+{
+    tree.file(QStringLiteral("Docs/a.txt"), "a");
+    tree.file(QStringLiteral("Docs/b.txt"), "b");
+
+    EXPECT_TRUE(trash(urls({QStringLiteral("Docs/a.txt"), QStringLiteral("Docs/b.txt")})));
+    EXPECT_EQ(entriesOf(tree.path(QStringLiteral("Docs"))), QStringList());
+    EXPECT_EQ(entriesOf(Trash::homeFilesFolder()), (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
+    EXPECT_EQ(sounds, QStringList{QStringLiteral("drag to trash")});
+    EXPECT_EQ(lastResult().outcome, FileOperationOutcome::succeeded);
+    EXPECT_EQ(manager.undoManager().undoActionName(), L10n::text(QStringLiteral("menu.moveToTrash")));
+    EXPECT_EQ(directoryChanges, 0);
+
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        manager.undoManager().undo();
+        EXPECT_EQ(readFile(tree.path(QStringLiteral("Docs/a.txt"))), "a");
+        EXPECT_EQ(readFile(tree.path(QStringLiteral("Docs/b.txt"))), "b");
+        EXPECT_EQ(entriesOf(Trash::homeTrashFolder() + QStringLiteral("/info")), QStringList());
+        EXPECT_TRUE(manager.undoManager().canRedo());
+        EXPECT_EQ(sounds.last(), QStringLiteral("Volume Mount"));
+
+        manager.undoManager().redo();
+        EXPECT_FALSE(exists(tree.path(QStringLiteral("Docs/a.txt"))));
+        EXPECT_EQ(entriesOf(Trash::homeFilesFolder()).size(), 2);
+        EXPECT_EQ(sounds.last(), QStringLiteral("drag to trash"));
+        EXPECT_EQ(manager.undoManager().undoActionName(), L10n::text(QStringLiteral("menu.moveToTrash")));
+    }
+    EXPECT_EQ(directoryChanges, 6);
+    EXPECT_TRUE(failures().isEmpty());
+}
+
+TEST_F(TrashOperationsTest, PartlyFailedTrashStillOffersUndoForWhatMoved)
+{
+    tree.file(QStringLiteral("a.txt"), "a");
+    tree.file(QStringLiteral("c.txt"), "c");
+
+    EXPECT_FALSE(trash(urls({QStringLiteral("a.txt"), QStringLiteral("missing.txt"), QStringLiteral("c.txt")})));
+
+    ASSERT_EQ(failures().size(), 1);
+    EXPECT_EQ(failures()[0].sourceURL, url(QStringLiteral("missing.txt")));
+    EXPECT_EQ(failures()[0].destinationURL, url(QStringLiteral("missing.txt")));
+    EXPECT_FALSE(failures()[0].canRetry);
+    EXPECT_EQ(lastResult().outcome, FileOperationOutcome::partiallyFailed);
+    ASSERT_TRUE(manager.undoManager().canUndo());
+
+    manager.undoManager().undo();
+    EXPECT_EQ(readFile(tree.path(QStringLiteral("a.txt"))), "a");
+    EXPECT_EQ(readFile(tree.path(QStringLiteral("c.txt"))), "c");
+}
+
+TEST_F(TrashOperationsTest, RestoreNeverReplacesWhatTookTheNameMeanwhile)
+{
+    tree.file(QStringLiteral("notes.txt"), "old");
+    ASSERT_TRUE(trash(urls({QStringLiteral("notes.txt")})));
+    tree.file(QStringLiteral("notes.txt"), "new");
+
+    manager.undoManager().undo();
+
+    EXPECT_EQ(readFile(tree.path(QStringLiteral("notes.txt"))), "new");
+    EXPECT_EQ(readFile(Trash::homeFilesFolder() + QStringLiteral("/notes.txt")), "old");
+    EXPECT_TRUE(exists(Trash::homeTrashFolder() + QStringLiteral("/info/notes.txt.trashinfo")));
+    ASSERT_EQ(failures().size(), 1);
+    EXPECT_FALSE(failures()[0].canRetry);
+    EXPECT_EQ(failures()[0].destinationURL, url(QStringLiteral("notes.txt")));
+    EXPECT_EQ(lastResult().outcome, FileOperationOutcome::failed);
+    EXPECT_FALSE(manager.undoManager().canRedo());
+    EXPECT_EQ(directoryChanges, 1);
+}
+
+TEST_F(TrashOperationsTest, EmptyListCompletesAtOnceWithoutUndo)
+{
+    EXPECT_TRUE(trash({}));
+    EXPECT_EQ(lastResult().outcome, FileOperationOutcome::unknown);
+    EXPECT_FALSE(manager.undoManager().canUndo());
+    EXPECT_TRUE(sounds.isEmpty());
+}
+
+TEST_F(TrashOperationsTest, ItemsOnASecondVolumeUseThatVolumesTrash)
+{
+    ScratchVolume volume;
+    REQUIRE_SCRATCH_VOLUME(volume);
+    QDir().mkpath(volume.path(QStringLiteral("Music")));
+    writePattern(volume.path(QStringLiteral("Music/song.mp3")), 4096);
+    const QUrl item = QUrl::fromLocalFile(volume.path(QStringLiteral("Music/song.mp3")));
+
+    ASSERT_TRUE(trash({item}));
+
+    const QString volumeTrash = volume.path(QStringLiteral(".Trash-") + QString::number(::getuid()));
+    EXPECT_EQ(entriesOf(volumeTrash + QStringLiteral("/files")), QStringList{QStringLiteral("song.mp3")});
+    EXPECT_FALSE(exists(Trash::homeFilesFolder()));
+    manager.undoManager().undo();
+    EXPECT_TRUE(exists(item.toLocalFile()));
+    EXPECT_EQ(entriesOf(volumeTrash + QStringLiteral("/info")), QStringList());
+}
+
+TEST_F(TrashOperationsTest, VolumesWithoutAUsableTrashUseTheUndoStashAndComeBackFromIt)
+{
+    ScratchVolume volume;
+    REQUIRE_SCRATCH_VOLUME(volume);
+    struct Case
+    {
+        const char *name;
+        bool blockTrash;            // something that is no folder sits where the trash would go
+        std::optional<bool> local;  // what the mount table says
+    };
+    const Case cases[] = {{"no trash can be made", true, true}, {"network volume", false, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString blocker = volume.path(QStringLiteral(".Trash-") + QString::number(::getuid()));
+        QDir(blocker).removeRecursively();
+        QFile::remove(blocker);
+        if (c.blockTrash)
+            writePattern(blocker, 1);
+        const std::optional<bool> local = c.local;
+        manager.setVolumeLocality([local](const QString &) { return local; });
+        writePattern(volume.path(QStringLiteral("report.pdf")), 3000);
+        const QByteArray data = readFile(volume.path(QStringLiteral("report.pdf")));
+        const QUrl item = QUrl::fromLocalFile(volume.path(QStringLiteral("report.pdf")));
+
+        ASSERT_TRUE(trash({item}));
+        EXPECT_FALSE(exists(item.toLocalFile()));
+        const QStringList stashFolders = entriesOf(UndoStash::directory());
+        ASSERT_EQ(stashFolders.size(), 1);
+        const QString stashed = UndoStash::directory() + QLatin1Char('/') + stashFolders[0] + QStringLiteral("/report.pdf");
+        EXPECT_EQ(readFile(stashed), data);
+
+        manager.undoManager().undo(); // back across volumes
+        EXPECT_EQ(readFile(item.toLocalFile()), data);
+        EXPECT_FALSE(exists(stashed));
+        manager.undoManager().redo(); // to the very same place in the stash
+        EXPECT_EQ(readFile(stashed), data);
+        manager.undoManager().undo();
+        EXPECT_EQ(readFile(item.toLocalFile()), data);
+        QDir(UndoStash::directory()).removeRecursively();
+        QFile::remove(item.toLocalFile());
+    }
+}
+
+TEST_F(TrashOperationsTest, PermanentDeleteInsideTheTrashLeavesNoRecord)
+{
+    tree.file(QStringLiteral("Old/inner/x.txt"), "x");
+    tree.file(QStringLiteral("y.txt"), "y");
+    ASSERT_TRUE(trash(urls({QStringLiteral("Old"), QStringLiteral("y.txt")})));
+    QList<QUrl> inTrash;
+    for (const QString &name : entriesOf(Trash::homeFilesFolder()))
+        inTrash << QUrl::fromLocalFile(Trash::homeFilesFolder() + QLatin1Char('/') + name);
+
+    EXPECT_TRUE(deleteForGood(inTrash));
+
+    EXPECT_EQ(entriesOf(Trash::homeFilesFolder()), QStringList());
+    EXPECT_EQ(entriesOf(Trash::homeTrashFolder() + QStringLiteral("/info")), QStringList());
+    EXPECT_EQ(lastResult().operationType, L10n::text(QStringLiteral("fileOp.type.delete")));
+    EXPECT_EQ(lastResult().outcome, FileOperationOutcome::succeeded);
+}
+
+TEST_F(TrashOperationsTest, PermanentDeleteGoesOnPastAFailedItemAndKeepsLinkTargets)
+{
+    const QString target = tree.file(QStringLiteral("keep/target.txt"), "target");
+    tree.symlink(QStringLiteral("link"), target);
+    tree.file(QStringLiteral("z.txt"), "z");
+
+    EXPECT_FALSE(deleteForGood(urls({QStringLiteral("link"), QStringLiteral("gone"), QStringLiteral("z.txt")})));
+
+    EXPECT_FALSE(exists(tree.path(QStringLiteral("link"))));
+    EXPECT_FALSE(exists(tree.path(QStringLiteral("z.txt"))));
+    EXPECT_EQ(readFile(target), "target");
+    ASSERT_EQ(failures().size(), 1);
+    EXPECT_EQ(failures()[0].sourceURL, url(QStringLiteral("gone")));
+    EXPECT_FALSE(failures()[0].canRetry);
+    EXPECT_EQ(lastResult().outcome, FileOperationOutcome::partiallyFailed);
+    EXPECT_FALSE(manager.undoManager().canUndo());
+}
