@@ -1,5 +1,7 @@
 #include "fileops/FileOperationManager.h"
 
+#include "browser/UrlHelpers.h"
+
 #include "fileops/ItemMover.h"
 #include "fileops/MemoryClipboard.h"
 #include "fileops/OperationSelectionReceiver.h"
@@ -30,32 +32,14 @@ namespace {
 
 const QString undoLog = QStringLiteral("UndoManager");
 
-QString boolText(bool value)
-{
-    return value ? QStringLiteral("true") : QStringLiteral("false");
-}
-
-void postDirectoryChanged()
-{
-    NotificationCenter::shared().post(AppNotification::directoryChanged);
-}
-
 QString fileName(const QUrl &url)
 {
     return QFileInfo(url.toLocalFile()).fileName();
 }
 
-QString standardPath(const QUrl &url)
-{
-    QString path = QDir::cleanPath(url.toLocalFile());
-    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
-        path.chop(1);
-    return path;
-}
-
 QString parentPath(const QUrl &url)
 {
-    return QFileInfo(standardPath(url)).path();
+    return QFileInfo(normalizedURLPath(url)).path();
 }
 
 QStringList fileNames(const QList<QUrl> &urls)
@@ -121,6 +105,11 @@ qint64 byteCountOf(int dirFd, const char *name, int depth)
 
 } // namespace
 
+void FileOperationManager::postDirectoryChanged()
+{
+    NotificationCenter::shared().post(AppNotification::directoryChanged);
+}
+
 FileOperationManager &FileOperationManager::shared()
 {
     static FileOperationManager *instance = [] {
@@ -184,7 +173,7 @@ void FileOperationManager::configureUndoManager()
 void FileOperationManager::logUndoState() const
 {
     Log::write(undoLog, QStringLiteral("canUndo: %1, canRedo: %2")
-                            .arg(boolText(m_undoManager.canUndo()), boolText(m_undoManager.canRedo())));
+                            .arg(QVariant(m_undoManager.canUndo()).toString(), QVariant(m_undoManager.canRedo()).toString()));
     if (m_undoManager.canUndo())
         Log::write(undoLog, QStringLiteral("undoActionName: ") + m_undoManager.undoActionName());
     if (m_undoManager.canRedo())
@@ -271,7 +260,7 @@ QUrl FileOperationManager::uniqueDestinationURL(const QUrl &url)
 
 qint64 FileOperationManager::totalByteCount(const QUrl &url)
 {
-    const QFileInfo info(standardPath(url));
+    const QFileInfo info(normalizedURLPath(url));
     const int parent = ::open(QFile::encodeName(info.absolutePath()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (parent < 0)
         return 1;
@@ -326,7 +315,7 @@ void FileOperationManager::copyItems(const QList<QUrl> &sources, const QUrl &des
 void FileOperationManager::moveItems(const QList<QUrl> &urls, const QUrl &destinationFolder, TransferCompletion completion)
 {
     const std::optional<QUuid> origin = currentOriginWindowID();
-    const QString destination = standardPath(destinationFolder);
+    const QString destination = normalizedURLPath(destinationFolder);
     QList<QUrl> remaining;
     for (const QUrl &url : urls)
         if (parentPath(url) != destination)
@@ -535,7 +524,7 @@ void FileOperationManager::runMoveStep(const QList<MovedPair> &items, std::funct
         m_undoManager.setActionName(L10n::text(QStringLiteral("prefs.pending.action.move")));
         Log::write(undoLog, QStringLiteral("After %1 - canUndo: %2, canRedo: %3")
                                 .arg(isUndo ? QStringLiteral("undo") : QStringLiteral("redo"),
-                                     boolText(m_undoManager.canUndo()), boolText(m_undoManager.canRedo())));
+                                     QVariant(m_undoManager.canUndo()).toString(), QVariant(m_undoManager.canRedo()).toString()));
     }
     QList<QUrl> results;
     for (const MovedPair &pair : moved)

@@ -143,6 +143,9 @@ public:
     static bool isMoveOperationType(const QString &operationType);
 
 private:
+    // Tells every pane that folders changed (a post without an object: reload all).
+    static void postDirectoryChanged();
+
     friend class TransferJob;
 
     void startTransfer(TransferKind kind, const QList<QUrl> &items, const QUrl &destinationFolder,

@@ -1,6 +1,8 @@
 // FileOperationManager: new folders, renames, aliases, duplicates and the retry of failed items.
 #include "fileops/FileOperationManager.h"
 
+#include "browser/UrlHelpers.h"
+
 #include "fileops/DataCopier.h"
 #include "fileops/FileError.h"
 #include "fileops/ItemMover.h"
@@ -29,32 +31,14 @@ const QString undoLog = QStringLiteral("UndoManager");
 // How often a free name is chosen again when another process takes it first.
 constexpr int kFreeNameAttempts = 100;
 
-QString boolText(bool value)
-{
-    return value ? QStringLiteral("true") : QStringLiteral("false");
-}
-
-void postDirectoryChanged()
-{
-    NotificationCenter::shared().post(AppNotification::directoryChanged);
-}
-
-QString localPath(const QUrl &url)
-{
-    QString path = QDir::cleanPath(url.toLocalFile());
-    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
-        path.chop(1);
-    return path;
-}
-
 QString nameOf(const QUrl &url)
 {
-    return QFileInfo(localPath(url)).fileName();
+    return QFileInfo(normalizedURLPath(url)).fileName();
 }
 
 QString folderOf(const QUrl &url)
 {
-    return QFileInfo(localPath(url)).path();
+    return QFileInfo(normalizedURLPath(url)).path();
 }
 
 QUrl childURL(const QString &folder, const QString &name)
@@ -82,13 +66,13 @@ FileError createAtFreeName(const QUrl &wanted, const std::function<int(const QSt
 {
     for (int attempt = 0; attempt < kFreeNameAttempts; ++attempt) {
         *made = FileOperationManager::uniqueDestinationURL(wanted);
-        const int error = create(localPath(*made));
+        const int error = create(normalizedURLPath(*made));
         if (error == 0)
             return {};
         if (error != EEXIST)
-            return FileError::system(error, localPath(*made));
+            return FileError::system(error, normalizedURLPath(*made));
     }
-    return FileError::system(EEXIST, localPath(*made));
+    return FileError::system(EEXIST, normalizedURLPath(*made));
 }
 
 int makeFolder(const QString &path)
@@ -100,8 +84,8 @@ int makeFolder(const QString &path)
 FileError makeAlias(const QUrl &source, const QUrl &destinationFolder, QUrl *alias)
 {
     const QString name = L10n::format(QStringLiteral("fileOp.alias.nameFormat"), {nameOf(source)});
-    const QByteArray target = QFile::encodeName(QFileInfo(localPath(source)).absoluteFilePath());
-    return createAtFreeName(childURL(localPath(destinationFolder), name),
+    const QByteArray target = QFile::encodeName(QFileInfo(normalizedURLPath(source)).absoluteFilePath());
+    return createAtFreeName(childURL(normalizedURLPath(destinationFolder), name),
                             [&target](const QString &path) {
                                 return ::symlink(target.constData(), QFile::encodeName(path).constData()) == 0
                                     ? 0
@@ -178,7 +162,7 @@ void FileOperationManager::renameItem(const QUrl &url, const QString &newName, c
     QString problem = FileNameValidator::problem(newName);
     if (problem.isEmpty()) {
         ItemMover mover;
-        if (const FileError error = mover.move(localPath(url), localPath(target)))
+        if (const FileError error = mover.move(normalizedURLPath(url), normalizedURLPath(target)))
             problem = error.localizedDescription();
     }
     if (!problem.isEmpty()) {
@@ -199,7 +183,7 @@ void FileOperationManager::renameItem(const QUrl &url, const QString &newName, c
             self->undoRename(target, oldName);
     });
     m_undoManager.setActionName(L10n::text(QStringLiteral("menu.rename")));
-    Log::write(undoLog, QStringLiteral("After registration - canUndo: ") + boolText(m_undoManager.canUndo()));
+    Log::write(undoLog, QStringLiteral("After registration - canUndo: ") + QVariant(m_undoManager.canUndo()).toString());
     logUndoState();
     if (info)
         tracker.completeOperation(info->id, 1, false, QDateTime::currentDateTime(), {target}, {});
@@ -214,7 +198,7 @@ void FileOperationManager::undoRename(const QUrl &url, const QString &name)
     const QString currentName = nameOf(url);
     auto &tracker = FileOperationProgressTracker::shared();
     ItemMover mover;
-    if (const FileError error = mover.move(localPath(url), localPath(target))) {
+    if (const FileError error = mover.move(normalizedURLPath(url), normalizedURLPath(target))) {
         tracker.appendFailure(
             failureRow(info->id, url, target, info->operationType, error.localizedDescription(), false));
         tracker.completeOperation(info->id, 0, false, QDateTime::currentDateTime(), {}, {});
@@ -343,13 +327,13 @@ void FileOperationManager::duplicateItems(const QUrl &url, ItemCompletion comple
         progress->setLocalizedDescription(
             L10n::format(QStringLiteral("fileOp.progress.duplicatingFormat"), {nameOf(url)}));
 
-        const QString source = localPath(url);
+        const QString source = normalizedURLPath(url);
         const bool sourceIsFolder = isFolder(source);
         const QUrl wanted = childURL(folder, duplicateName(nameOf(url)));
         QUrl destination = uniqueDestinationURL(wanted);
         FileError error;
         for (int attempt = 0; attempt < kFreeNameAttempts; ++attempt) {
-            const QString path = localPath(destination);
+            const QString path = normalizedURLPath(destination);
             MainQueue::async(this, [info, path, total, sourceIsFolder] {
                 FileOperationProgressTracker::shared().registerDestination(path, info->id, total, sourceIsFolder,
                                                                            std::nullopt);
@@ -366,7 +350,7 @@ void FileOperationManager::duplicateItems(const QUrl &url, ItemCompletion comple
             }
             break;
         }
-        const QString path = localPath(destination);
+        const QString path = normalizedURLPath(destination);
         if (!error) {
             progress->setCompletedUnitCount(total);
         } else if (error.isCancelled()) {
@@ -427,8 +411,8 @@ void FileOperationManager::retryFailedItems(const FailedFileInfo &failedItem, st
         currentOriginWindowID(), std::nullopt});
     FileOperationProgressTracker::shared().registerOperation(info);
     m_operationQueue.start([this, failedItem, info, progress, completion] {
-        const QString source = localPath(failedItem.sourceURL);
-        const QString destination = localPath(failedItem.destinationURL);
+        const QString source = normalizedURLPath(failedItem.sourceURL);
+        const QString destination = normalizedURLPath(failedItem.destinationURL);
         const DataCopier::CancelCheck cancelled = [progress] { return progress->isCancelled(); };
         FileError error;
         if (progress->isCancelled()) {

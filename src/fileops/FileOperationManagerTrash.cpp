@@ -2,6 +2,8 @@
 // permanent deletion.
 #include "fileops/FileOperationManager.h"
 
+#include "browser/UrlHelpers.h"
+
 #include "fileops/FileError.h"
 #include "fileops/ItemMover.h"
 #include "fileops/ItemRemover.h"
@@ -27,32 +29,14 @@ namespace {
 
 const QString undoLog = QStringLiteral("UndoManager");
 
-QString boolText(bool value)
-{
-    return value ? QStringLiteral("true") : QStringLiteral("false");
-}
-
-void postDirectoryChanged()
-{
-    NotificationCenter::shared().post(AppNotification::directoryChanged);
-}
-
-QString localPath(const QUrl &url)
-{
-    QString path = QDir::cleanPath(url.toLocalFile());
-    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
-        path.chop(1);
-    return path;
-}
-
 QString nameOf(const QUrl &url)
 {
-    return QFileInfo(localPath(url)).fileName();
+    return QFileInfo(normalizedURLPath(url)).fileName();
 }
 
 QUrl parentOf(const QUrl &url)
 {
-    return QUrl::fromLocalFile(QFileInfo(localPath(url)).path());
+    return QUrl::fromLocalFile(QFileInfo(normalizedURLPath(url)).path());
 }
 
 QStringList namesOf(const QList<QUrl> &urls)
@@ -103,7 +87,7 @@ void FileOperationManager::setVolumeLocality(std::function<std::optional<bool>(c
 
 FileError FileOperationManager::trashItem(const QUrl &url, TrashedItem *trashed) const
 {
-    const QString path = localPath(url);
+    const QString path = normalizedURLPath(url);
     const std::optional<bool> local = m_volumeLocality ? m_volumeLocality(path) : MountTable::isLocal(path);
     // Network volumes keep no Trash of ours: a .Trash folder there would be shared with every
     // other client of the volume.
@@ -136,11 +120,11 @@ FileError FileOperationManager::undoStashDirectory(QString *path)
 
 FileError FileOperationManager::moveToUndoStash(const QUrl &url, const std::optional<QUrl> &stashURL, QUrl *stored)
 {
-    const QString source = localPath(url);
+    const QString source = normalizedURLPath(url);
     QString target;
     int error = 0;
     if (stashURL) {
-        target = localPath(*stashURL);
+        target = normalizedURLPath(*stashURL);
         error = UndoStash::makeParentFolder(target);
     } else {
         target = UndoStash::makeItemPath(QFileInfo(source).fileName(), &error);
@@ -225,11 +209,11 @@ void FileOperationManager::restoreFromTrash(const QList<TrashedItem> &items, std
     for (const TrashedItem &item : items) {
         FileError error;
         if (item.storage == TrashStorageKind::systemTrash) {
-            if (const int code = Trash::restore(localPath(item.stored), localPath(item.original)))
-                error = FileError::system(code, localPath(item.stored));
+            if (const int code = Trash::restore(normalizedURLPath(item.stored), normalizedURLPath(item.original)))
+                error = FileError::system(code, normalizedURLPath(item.stored));
         } else {
             ItemMover mover;
-            error = mover.move(localPath(item.stored), localPath(item.original));
+            error = mover.move(normalizedURLPath(item.stored), normalizedURLPath(item.original));
         }
         if (error) {
             tracker.appendFailure(failureRow(info->id, item.stored, item.original, info->operationType, error));
@@ -249,7 +233,7 @@ void FileOperationManager::restoreFromTrash(const QList<TrashedItem> &items, std
         });
         m_undoManager.setActionName(L10n::text(QStringLiteral("menu.moveToTrash")));
         Log::write(undoLog, QStringLiteral("After restore - canUndo: %1, canRedo: %2")
-                                .arg(boolText(m_undoManager.canUndo()), boolText(m_undoManager.canRedo())));
+                                .arg(QVariant(m_undoManager.canUndo()).toString(), QVariant(m_undoManager.canRedo()).toString()));
     }
     QList<QUrl> results;
     for (const TrashedItem &item : restored)
@@ -291,7 +275,7 @@ void FileOperationManager::moveToTrashAgain(const QList<TrashedItem> &items, std
         });
         m_undoManager.setActionName(L10n::text(QStringLiteral("menu.moveToTrash")));
         Log::write(undoLog, QStringLiteral("After trash again - canUndo: %1, canRedo: %2")
-                                .arg(boolText(m_undoManager.canUndo()), boolText(m_undoManager.canRedo())));
+                                .arg(QVariant(m_undoManager.canUndo()).toString(), QVariant(m_undoManager.canRedo()).toString()));
     }
     QList<QUrl> folders;
     for (const TrashedItem &item : trashed)
@@ -318,7 +302,7 @@ void FileOperationManager::deleteItemsPermanently(const QList<QUrl> &urls, std::
                 break;
             }
             const QUrl url = urls[i];
-            const QString path = localPath(url);
+            const QString path = normalizedURLPath(url);
             progress->setLocalizedDescription(L10n::format(QStringLiteral("fileOp.progress.deletingFormat"), {nameOf(url)}));
             // An item of a Trash takes its record with it.
             const QString trashInfo = Trash::infoPathFor(path);
