@@ -1,0 +1,6 @@
+// Precompiled for widget code.
+#pragma once
+
+#include "CorePrecompiled.h"
+
+#include <QWidget>
