@@ -3,7 +3,7 @@
 #include <QString>
 #include <optional>
 
-// The user's Trash after the freedesktop.org Trash specification.
+// The user's Trash after the freedesktop.org Trash standard.
 //
 // An item on the volume of the user's data folder goes to the home trash, $XDG_DATA_HOME/Trash;
 // an item on another volume goes to that volume's trash: $topdir/.Trash/$uid when $topdir/.Trash
