@@ -43,23 +43,6 @@ const QString showWorkspaceSetSidebarSection = QStringLiteral("showWorkspaceSetS
 const QString showWorkspaceSetItemCount = QStringLiteral("showWorkspaceSetItemCount");
 } // namespace Key
 
-bool isIntegerType(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
-}
-
 QStringList itemTexts(const QList<SystemSidebarItemID> &items)
 {
     QStringList texts;
@@ -102,7 +85,7 @@ bool Settings::presentBool(const QString &key, bool fallback) const
 std::optional<qint64> Settings::strictInteger(const QString &key) const
 {
     const QVariant value = m_defaults.object(key);
-    if (!isIntegerType(value))
+    if (!UserDefaults::isInteger(value))
         return std::nullopt;
     return value.toLongLong();
 }

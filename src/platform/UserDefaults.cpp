@@ -16,20 +16,8 @@ namespace {
 
 bool isNumber(const QVariant &value)
 {
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
+    return UserDefaults::isInteger(value) || value.typeId() == QMetaType::Double
+        || value.typeId() == QMetaType::Float;
 }
 
 // The leading number of a string the way the platform's string readings take it: leading white
@@ -45,6 +33,23 @@ double leadingNumber(const QString &text, bool allowFraction)
 }
 
 } // namespace
+
+bool UserDefaults::isInteger(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}
 
 UserDefaults &UserDefaults::shared()
 {

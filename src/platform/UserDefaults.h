@@ -61,6 +61,8 @@ public:
     static bool toBool(const QVariant &value);
     static qint64 toInteger(const QVariant &value);
     static double toDouble(const QVariant &value);
+    // True for a value of any integer type (not a real, not a Boolean).
+    static bool isInteger(const QVariant &value);
 
 signals:
     // Emitted after a key changed in either domain.
