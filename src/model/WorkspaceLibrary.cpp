@@ -1,6 +1,7 @@
 #include "model/WorkspaceLibrary.h"
 
 #include "model/AppNotification.h"
+#include "model/Settings.h"
 #include "platform/Log.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
@@ -22,16 +23,6 @@ qsizetype indexOfID(const QList<Record> &records, const QString &id)
 qsizetype insertionPosition(std::optional<qint64> index, qsizetype count)
 {
     return qsizetype(std::clamp<qint64>(index.value_or(count), 0, count));
-}
-
-template <typename Record>
-bool moveWithin(QList<Record> &records, qint64 from, qint64 to)
-{
-    if (from < 0 || from >= records.size() || to < 0 || to > records.size())
-        return false;
-    Record moved = records.takeAt(from);
-    records.insert(from < to ? to - 1 : to, std::move(moved));
-    return true;
 }
 
 } // namespace
@@ -378,7 +369,7 @@ void WorkspaceLibrary::moveWorkspaceInSet(const QString &setID, qint64 from, qin
     if (setIndex < 0)
         return;
     WorkspaceSetSnapshot &set = sets[setIndex];
-    if (!moveWithin(set.tabs, from, to))
+    if (!Settings::moveSidebarItem(set.tabs, from, to))
         return;
     set.selectedIndex = from < to ? to - 1 : to;
     set.updatedAt = m_clock.now();
@@ -388,13 +379,13 @@ void WorkspaceLibrary::moveWorkspaceInSet(const QString &setID, qint64 from, qin
 void WorkspaceLibrary::moveWorkspace(qint64 from, qint64 to)
 {
     QList<WorkspaceSnapshot> list = workspaces();
-    if (moveWithin(list, from, to))
+    if (Settings::moveSidebarItem(list, from, to))
         commitWorkspaces(list);
 }
 
 void WorkspaceLibrary::moveWorkspaceSet(qint64 from, qint64 to)
 {
     QList<WorkspaceSetSnapshot> sets = workspaceSets();
-    if (moveWithin(sets, from, to))
+    if (Settings::moveSidebarItem(sets, from, to))
         commitWorkspaceSets(sets);
 }
