@@ -203,7 +203,8 @@ void BrowserViewModel::changeViewMode(ViewMode mode)
 
 FolderListing BrowserViewModel::listingFor(const QUrl &folder) const
 {
-    return FolderListing{folder, m_showHiddenFiles, m_sortDescriptor, m_services.dropZone};
+    return FolderListing{folder, m_showHiddenFiles, m_sortDescriptor, m_services.dropZone,
+                         tracker().activeDestinations()};
 }
 
 void BrowserViewModel::reloadContents()
@@ -245,7 +246,7 @@ void BrowserViewModel::publishFolderContents(const QUrl &folder, int generation,
     }
     setItems(items);
     setIsLoading(false);
-    NotificationCenter::shared().post(AppNotification::directoryChanged, this, {{QStringLiteral("url"), folder}});
+    NotificationCenter::shared().post(AppNotification::directoryChanged, this, {{AppNotification::Key::url, folder}});
 }
 
 void BrowserViewModel::mergeInFlightItems(const QUrl &folder, FileItemList &items) const
@@ -293,7 +294,7 @@ void BrowserViewModel::updateSelection(const FileItemPtr &item, bool extend)
     }
     setSelectedItems(selection);
     NotificationCenter::shared().post(AppNotification::fileSelectionChanged, this,
-                                      {{QStringLiteral("selectedItems"), QVariant::fromValue(m_selectedItems)}});
+                                      {{AppNotification::Key::selectedItems, QVariant::fromValue(m_selectedItems)}});
 }
 
 // Outline
@@ -326,8 +327,9 @@ FileItemList BrowserViewModel::childItems(const FileItemPtr &item)
             const FileItem folder = *item; // the worker reads a copy of the attributes only
             const bool showHidden = m_showHiddenFiles;
             const std::optional<SortDescriptor> order = m_sortDescriptor;
-            QThreadPool::globalInstance()->start([self, weak, folder, showHidden, order] {
-                FileItemList children = folder.children(showHidden);
+            const auto inFlight = tracker().activeDestinations();
+            QThreadPool::globalInstance()->start([self, weak, folder, showHidden, order, inFlight] {
+                FileItemList children = folder.children(showHidden, inFlight);
                 ItemOrder(order).sort(children);
                 MainQueue::async(nullptr, [self, weak, children, order] {
                     if (self)

@@ -93,15 +93,19 @@ std::optional<FileItem::Attributes> FileAttributes::readAt(int dirFd, const QByt
 
 std::optional<FileItem::Attributes> FileAttributes::read(const QByteArray &path)
 {
+    // The parent is opened for path lookups only: a folder inside a parent that may be entered
+    // but not listed (mode 0711) is read all the same.
     const QByteArray standardized = FilePath::standardized(path);
     if (standardized == "/") {
-        Descriptor root(::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        Descriptor root(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
         if (root.get() < 0)
             return std::nullopt;
-        return readAt(root.get(), ".", {});
+        auto attributes = readAt(root.get(), ".", {});
+        if (attributes)
+            attributes->isHidden = false; // "." is how the root is named here, not a dot file
+        return attributes;
     }
-    Descriptor folder(::open(FilePath::parent(standardized).constData(),
-                             O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    Descriptor folder(::open(FilePath::parent(standardized).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() < 0)
         return std::nullopt;
     return readAt(folder.get(), FilePath::lastComponent(standardized), hiddenNamesAt(folder.get()));
@@ -135,6 +139,10 @@ QSet<QByteArray> FileAttributes::hiddenNamesAt(int dirFd)
 
 QString FileAttributes::mimeTypeForFileName(const QByteArray &name)
 {
+    // The shared MIME database has no type for web location files (which drop import writes);
+    // they are the same kind of thing as the Internet shortcuts it knows.
+    if (name.toLower().endsWith(".webloc"))
+        return QStringLiteral("application/x-mswinurl");
     static const QMimeDatabase database;
     return database.mimeTypeForFile(FilePath::displayText(name), QMimeDatabase::MatchExtension).name();
 }

@@ -15,7 +15,8 @@ public:
     // hiddenNames is the content of the folder's ".hidden" file.
     static std::optional<FileItem::Attributes> readAt(int dirFd, const QByteArray &name,
                                                       const QSet<QByteArray> &hiddenNames);
-    // The same for an absolute path (opens the parent folder for the ".hidden" test).
+    // The same for an absolute path. The parent folder needs to be searchable only, not
+    // readable; its ".hidden" file counts when it can be read. The root is never hidden.
     static std::optional<FileItem::Attributes> read(const QByteArray &path);
 
     // The names listed in the ".hidden" file of the folder open as dirFd (one a line).

@@ -16,17 +16,40 @@
 #include <QMimeDatabase>
 #include <QSet>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unicode/udat.h>
 
 namespace {
 
 constexpr int aliasHopLimit = 16;
 
-// Reads the link at path and gives its target as a standardised absolute path.
+// The path of an existing entry with every link in it resolved.
+std::optional<QByteArray> realPath(const QByteArray &path)
+{
+    char *real = ::realpath(path.constData(), nullptr);
+    if (!real)
+        return std::nullopt;
+    const QByteArray result(real);
+    std::free(real);
+    return result;
+}
+
+bool hasParentStep(const QByteArray &path)
+{
+    return path.split('/').contains("..");
+}
+
+// Reads the link at path and gives its target as an absolute path, resolved as the kernel
+// resolves it: a relative target starts from the folder that really holds the link (which
+// differs from the link's spelled parent when that is reached through a linked folder), and a
+// ".." after a linked folder climbs out of that folder's target. The final component is left
+// as it is, so a chain of links is still followed one hop at a time.
 std::optional<QByteArray> readLinkTarget(const QByteArray &path)
 {
     QByteArray buffer(4096, Qt::Uninitialized);
@@ -34,9 +57,25 @@ std::optional<QByteArray> readLinkTarget(const QByteArray &path)
     if (length < 0 || length >= buffer.size())
         return std::nullopt;
     buffer.truncate(length);
-    if (!buffer.startsWith('/'))
-        buffer = FilePath::join(FilePath::parent(path), buffer);
-    return FilePath::standardized(buffer);
+    QByteArray target = buffer;
+    if (!target.startsWith('/')) {
+        const auto folder = realPath(FilePath::parent(path));
+        if (!folder)
+            return std::nullopt;
+        target = FilePath::join(*folder, target);
+    }
+    if (!hasParentStep(target))
+        return FilePath::standardized(target);
+    while (target.size() > 1 && target.endsWith('/'))
+        target.chop(1);
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray last = target.mid(slash + 1);
+    if (last.isEmpty() || last == "." || last == "..")
+        return realPath(target);
+    const auto folder = realPath(slash == 0 ? QByteArray("/") : target.left(slash));
+    if (!folder)
+        return std::nullopt;
+    return FilePath::join(*folder, last);
 }
 
 bool entryExists(const QByteArray &path, struct stat *st)
@@ -47,6 +86,46 @@ bool entryExists(const QByteArray &path, struct stat *st)
 QString folderListingError(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// The current locale's medium date and short time ("Dec 24, 2025, 6:05 PM"). Qt's locale data
+// has no medium date style; ICU's has. A formatter must not be shared between threads: each
+// thread keeps its own, made anew when the locale changes. None when ICU cannot format.
+std::optional<QString> mediumDateShortTime(const QDateTime &date)
+{
+    struct Formatter
+    {
+        QString locale;
+        UDateFormat *format = nullptr;
+        ~Formatter()
+        {
+            if (format)
+                udat_close(format);
+        }
+    };
+    thread_local Formatter formatter;
+    const QString locale = QLocale().name();
+    if (!formatter.format || formatter.locale != locale) {
+        if (formatter.format)
+            udat_close(formatter.format);
+        const QByteArray icuLocale = locale == QLatin1String("C") ? QByteArrayLiteral("en_US_POSIX") : locale.toLatin1();
+        UErrorCode status = U_ZERO_ERROR;
+        formatter.format = udat_open(UDAT_SHORT, UDAT_MEDIUM, icuLocale.constData(), nullptr, -1, nullptr, -1, &status);
+        formatter.locale = locale;
+        if (U_FAILURE(status) && formatter.format) {
+            udat_close(formatter.format);
+            formatter.format = nullptr;
+        }
+    }
+    if (!formatter.format)
+        return std::nullopt;
+    UErrorCode status = U_ZERO_ERROR;
+    UChar text[128];
+    const int32_t length = udat_format(formatter.format, UDate(date.toMSecsSinceEpoch()), text,
+                                       int32_t(std::size(text)), nullptr, &status);
+    if (U_FAILURE(status) || length > int32_t(std::size(text)))
+        return std::nullopt;
+    return QString::fromUtf16(reinterpret_cast<const char16_t *>(text), length);
 }
 
 } // namespace
@@ -168,10 +247,12 @@ QString FileItem::kindDescription() const
     return QFileInfo(m_name).suffix().toUpper();
 }
 
-FileItemList FileItem::children(bool showHiddenFiles) const
+FileItemList FileItem::children(bool showHiddenFiles, std::shared_ptr<const DestinationSnapshot> inFlight) const
 {
     if (!isNavigableFolder())
         return {};
+    if (!inFlight)
+        inFlight = FileOperationProgressTracker::shared().activeDestinations();
     const QByteArray folder = (m_isAlias && m_resolvedPath) ? *m_resolvedPath : m_path;
     const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     DIR *dir = dirFd >= 0 ? ::fdopendir(dirFd) : nullptr;
@@ -203,8 +284,7 @@ FileItemList FileItem::children(bool showHiddenFiles) const
         const QString displayName = FilePath::displayText(name);
         // The zip tool's scratch file beside an archive being written is not shown.
         if (DestinationSnapshot::isArchiveTemporaryName(displayName)
-            && FileOperationProgressTracker::shared().isInFlightArchiveTemporaryFile(
-                FilePath::toUrl(childPath)))
+            && inFlight->hidesArchiveTemporaryFile(FilePath::toUrl(childPath)))
             continue;
         // An entry that vanished since readdir still becomes an item, with the defaults.
         const auto attributes = FileAttributes::readAt(dirFd, name, hiddenNames);
@@ -261,10 +341,9 @@ FileItemList FileItem::volumeItems()
 
 QString FileItem::modificationDateText(const QDateTime &date)
 {
-    const QLocale locale;
-    const QDateTime local = date.toLocalTime();
-    return locale.toString(local.date(), QLocale::ShortFormat) + QLatin1Char(' ')
-        + locale.toString(local.time(), QLocale::ShortFormat);
+    if (const auto text = mediumDateShortTime(date))
+        return *text;
+    return QLocale().toString(date.toLocalTime(), QLocale::ShortFormat);
 }
 
 size_t FileItem::hash() const

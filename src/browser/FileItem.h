@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+class DestinationSnapshot;
 class FileItem;
 using FileItemPtr = std::shared_ptr<FileItem>;
 using FileItemList = QList<FileItemPtr>;
@@ -71,8 +72,11 @@ public:
     // The entries of this folder (or of the folder an alias points to), folders first, then
     // by name in natural order, without the scratch files of an archive being written. Empty
     // for anything that is not a navigable folder, and for a folder that cannot be read (with
-    // one log line). Synchronous: callers run it off the main thread.
-    FileItemList children(bool showHiddenFiles) const;
+    // one log line). Synchronous: callers run it off the main thread. The archives being written
+    // are those of inFlight, a snapshot of the caller's progress tracker, or of the shared
+    // tracker when none is given.
+    FileItemList children(bool showHiddenFiles,
+                          std::shared_ptr<const DestinationSnapshot> inFlight = nullptr) const;
 
     // The outline's children cache (main thread only).
     const std::optional<FileItemList> &cachedChildren() const { return m_cachedChildren; }

@@ -2,9 +2,25 @@
 
 #include "browser/FilePath.h"
 #include "browser/ItemOrder.h"
+#include "platform/Log.h"
 #include "platform/Volumes.h"
 
 #include <QFile>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace {
+
+// Why path cannot be listed as a folder.
+QString reasonNotAFolder(const QByteArray &path)
+{
+    struct stat st {};
+    const int error = ::stat(path.constData(), &st) != 0 ? errno : ENOTDIR;
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+} // namespace
 
 bool FolderListing::isVolumesFolder() const
 {
@@ -15,7 +31,13 @@ FileItemList FolderListing::run() const
 {
     if (isVolumesFolder())
         return FileItem::volumeItems();
-    FileItemList items = FileItem(folder).children(showHiddenFiles);
+    const FileItem item(folder);
+    if (!item.isNavigableFolder()) {
+        // The pane would show an empty folder: say why.
+        Log::plain(QStringLiteral("Error reading directory: ") + reasonNotAFolder(FilePath::fromUrl(folder)));
+        return {};
+    }
+    FileItemList items = item.children(showHiddenFiles, inFlight);
     if (dropZone.contains(FilePath::fromUrl(folder))) {
         items.removeIf([this](const FileItemPtr &item) { return dropZone.hiddenFileNames.contains(FilePath::displayText(FilePath::lastComponent(FilePath::fromUrl(item->url())))); });
     }

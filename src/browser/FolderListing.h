@@ -5,7 +5,10 @@
 #include "browser/SortDescriptor.h"
 
 #include <QUrl>
+#include <memory>
 #include <optional>
+
+class DestinationSnapshot;
 
 // One listing of a pane's folder, as the worker makes it: the folder's entries (or, for the
 // folder where removable volumes are mounted, the volume list in its own order), without the
@@ -17,8 +20,11 @@ struct FolderListing
     bool showHiddenFiles = false;
     std::optional<SortDescriptor> sortDescriptor;
     DropZoneFolder dropZone;
+    // The pane's progress tracker's in-flight destinations when the listing started (archives
+    // being written hide their scratch files); none reads the shared tracker's.
+    std::shared_ptr<const DestinationSnapshot> inFlight;
 
     bool isVolumesFolder() const;
-    // Synchronous: runs on a worker.
+    // Synchronous: runs on a worker. A folder that cannot be read lists as empty, with a log line.
     FileItemList run() const;
 };

@@ -8,7 +8,8 @@
 // The two folder-tree walks of the search field: by name (any entry whose name contains the
 // text, ignoring case) and by text content (files of up to 5,000,000 bytes whose UTF-8 text
 // contains the text, ignoring case and diacritics). Hidden entries are skipped, package
-// contents are searched, symbolic links are never followed. Synchronous: runs on a worker.
+// contents are searched, the folder itself may be a symbolic link but links below it are never
+// followed. Synchronous: runs on a worker.
 class FolderTreeSearch
 {
 public:

@@ -68,10 +68,10 @@ QSet<QByteArray> namesHiddenBy(int dirFd)
 }
 
 // Lists one folder completely and closes it again, so a deep tree never holds more than one
-// descriptor open.
-bool listFolder(const QByteArray &path, std::vector<Listed> &out)
+// descriptor open. Only the root of a walk may be reached through a final symbolic link.
+bool listFolder(const QByteArray &path, bool isRoot, std::vector<Listed> &out)
 {
-    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (isRoot ? 0 : O_NOFOLLOW));
     if (fd < 0)
         return false;
     DIR *dir = ::fdopendir(fd);
@@ -97,11 +97,11 @@ bool listFolder(const QByteArray &path, std::vector<Listed> &out)
     return true;
 }
 
-bool walkFolder(const QByteArray &folder, const CancelToken &cancel,
+bool walkFolder(const QByteArray &folder, bool isRoot, const CancelToken &cancel,
                 const FileTreeWalker::Visitor &visitor, bool &stopped)
 {
     std::vector<Listed> listed;
-    if (!listFolder(folder, listed))
+    if (!listFolder(folder, isRoot, listed))
         return false;
     const QByteArray prefix = folder.endsWith('/') ? folder : folder + '/';
     for (Listed &item : listed) {
@@ -115,7 +115,7 @@ bool walkFolder(const QByteArray &folder, const CancelToken &cancel,
             return true;
         }
         if (entry.type == Type::Directory)
-            walkFolder(entry.path, cancel, visitor, stopped);
+            walkFolder(entry.path, false, cancel, visitor, stopped);
     }
     return true;
 }
@@ -125,5 +125,5 @@ bool walkFolder(const QByteArray &folder, const CancelToken &cancel,
 bool FileTreeWalker::walk(const QByteArray &root, const CancelToken &cancel, const Visitor &visitor)
 {
     bool stopped = false;
-    return walkFolder(root, cancel, visitor, stopped);
+    return walkFolder(root, true, cancel, visitor, stopped);
 }

@@ -6,8 +6,8 @@
 #include <functional>
 
 // Walks a folder tree depth first, each folder's entries in the order the file system lists
-// them, a folder's own entry before its contents. Symbolic links are reported but never
-// followed, hidden entries (a leading dot, or named in the folder's ".hidden" file) are left out
+// them, a folder's own entry before its contents. The root is followed when it is a symbolic
+// link; links below it are reported but never followed, hidden entries (a leading dot, or named in the folder's ".hidden" file) are left out
 // together with everything below them, and folders that cannot be read are passed over.
 // Runs on the calling thread; meant for workers.
 class FileTreeWalker

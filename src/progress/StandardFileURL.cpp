@@ -21,5 +21,8 @@ QUrl StandardFileURL::parentFolder(const QUrl &url)
 
 QString StandardFileURL::parentFolderPath(const QString &path)
 {
-    return QDir::cleanPath(QDir::cleanPath(path) + QStringLiteral("/.."));
+    const QString cleaned = QDir::cleanPath(path);
+    if (cleaned == QStringLiteral("/"))
+        return cleaned; // cleanPath keeps a ".." above the root
+    return QDir::cleanPath(cleaned + QStringLiteral("/.."));
 }

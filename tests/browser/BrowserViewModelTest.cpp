@@ -11,7 +11,7 @@
 #include "support/EventLoop.h"
 #include "support/FakeTime.h"
 #include "support/TempTree.h"
-#include "support/TestEnvironment.h"
+#include "support/Unprivileged.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,38 +54,6 @@ public:
         return Answer::openSettings;
     }
     QList<Alert> shown;
-};
-
-// Lets everything below the private test root be entered (not read) by other users.
-void openTraversal(const QString &path)
-{
-    for (QString folder = path; folder.startsWith(TestEnvironment::root()); folder = QFileInfo(folder).path()) {
-        struct stat st;
-        if (::stat(QFile::encodeName(folder).constData(), &st) == 0)
-            ::chmod(QFile::encodeName(folder).constData(), (st.st_mode & 07777) | S_IXOTH);
-        if (folder == TestEnvironment::root())
-            break;
-    }
-}
-
-// Permission checks do not apply to root: while it lives, the test runs as an ordinary user
-// (the saved user id keeps the way back).
-class UnprivilegedScope
-{
-public:
-    UnprivilegedScope()
-    {
-        if (::geteuid() == 0)
-            m_dropped = ::setresgid(65534, 65534, 0) == 0 && ::setresuid(65534, 65534, 0) == 0;
-    }
-    ~UnprivilegedScope()
-    {
-        if (m_dropped && ::setresuid(0, 0, 0) == 0)
-            (void)::setresgid(0, 0, 0);
-    }
-
-private:
-    bool m_dropped = false;
 };
 
 class BrowserViewModelTest : public testing::Test
@@ -198,6 +166,9 @@ TEST_F(BrowserViewModelTest, NavigationAndHistory)
         // Back to a folder deleted meanwhile: the index moves, the folder stays.
         {Step::Back, nullptr, false, {u("A"), u("D"), u("D"), u("Tool.app"), u("link-to-D"), u("E")}, 3, "link-to-D"},
         {Step::Back, nullptr, true, {u("A"), u("D"), u("D"), u("Tool.app"), u("link-to-D"), u("E")}, 2, "D"},
+        // Forward to it: the same.
+        {Step::Forward, nullptr, false, {u("A"), u("D"), u("D"), u("Tool.app"), u("link-to-D"), u("E")}, 3, "D"},
+        {Step::Forward, nullptr, true, {u("A"), u("D"), u("D"), u("Tool.app"), u("link-to-D"), u("E")}, 4, "link-to-D"},
     };
 
     auto model = makeModel(u("A"));
@@ -224,6 +195,31 @@ TEST_F(BrowserViewModelTest, NavigationAndHistory)
         waitLoaded(*model);
     }
     EXPECT_TRUE(alerts.shown.isEmpty());
+}
+
+TEST_F(BrowserViewModelTest, TheScratchFileOfAnArchiveThePanesTrackerWritesIsHidden)
+{
+    tree.file("ziAB12cd");
+    tree.file("notes.txt");
+    tree.folder("sub");
+    tree.file("sub/zi000001");
+    auto compression = std::make_shared<FileOperationInfo>(FileOperationInfo{
+        QUuid::createUuid(), QStringLiteral("Compress"), true, Progress::create(10, Progress::Unit::Bytes),
+        {urlOf(tree.path("notes.txt"))}, {QStringLiteral("notes.txt")}, QStringLiteral("notes.zip"),
+        QDateTime::currentDateTimeUtc(), std::nullopt, std::nullopt});
+    tracker.registerOperation(compression);
+    tracker.registerDestination(tree.path("ziAB12cd"), compression->id, 10, false, tree.path("notes.zip"));
+    tracker.registerDestination(tree.path("sub/zi000001"), compression->id, 10, false, tree.path("sub/x.zip"));
+
+    auto model = makeModel(urlOf(tree.root()));
+    EXPECT_FALSE(namesOf(model->items()).contains("ziAB12cd")) << namesOf(model->items()).join(',').toStdString();
+    EXPECT_TRUE(namesOf(model->items()).contains("notes.txt"));
+
+    const FileItemPtr sub = model->items().value(namesOf(model->items()).indexOf("sub"));
+    ASSERT_TRUE(sub);
+    model->childItems(sub);
+    ASSERT_TRUE(waitUntil([&] { return sub->cachedChildren().has_value(); }));
+    EXPECT_FALSE(namesOf(*sub->cachedChildren()).contains("zi000001"));
 }
 
 TEST_F(BrowserViewModelTest, UnreadableFoldersAreRefusedAndOnlyTheTrashSaysWhy)

@@ -4,6 +4,7 @@
 
 #include "support/TempTree.h"
 
+#include <QFileInfo>
 #include <QMimeDatabase>
 #include <QtConcurrent>
 #include <fcntl.h>
@@ -131,6 +132,34 @@ TEST_F(FileItemTest, RelativeChainResolvesToItsEnd)
     EXPECT_FALSE(item.resolvedTargetIsDirectory());
 }
 
+TEST_F(FileItemTest, LinkTargetsResolveAsTheFileSystemDoes)
+{
+    tree.folder("real/sub");
+    tree.folder("real/other");
+    tree.folder("other"); // where ".." after the linked folder would land if taken as text
+    tree.symlink("linked", tree.path("real/sub"));
+    tree.symlink("real/sub/up", "../other");
+    tree.symlink("real/sub/hop", "up");
+    tree.symlink("absolute", tree.path("linked") + "/../other");
+    const QString real = QFileInfo(tree.path("real")).canonicalFilePath();
+    const struct
+    {
+        const char *link;
+        QString target;
+    } cases[] = {
+        {"linked/up", real + "/other"},
+        {"linked/hop", real + "/other"},
+        {"absolute", real + "/other"},
+        {"real/sub/up", real + "/other"},
+    };
+    for (const auto &c : cases) {
+        FileItem item(urlOf(tree.path(c.link)));
+        ASSERT_TRUE(item.resolvedURL()) << c.link;
+        EXPECT_EQ(*item.resolvedURL(), urlOf(c.target)) << c.link;
+        EXPECT_TRUE(item.isNavigableFolder()) << c.link;
+    }
+}
+
 TEST_F(FileItemTest, UnresolvableLinksHaveNoTarget)
 {
     tree.symlink("dangling", "nowhere");
@@ -204,6 +233,17 @@ TEST_F(FileItemTest, CreationDateOnlyWhereTheFileSystemKeepsIt)
     ASSERT_EQ(::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW, STATX_BTIME, &st), 0);
     FileItem item(urlOf(path));
     EXPECT_EQ(item.creationDate().has_value(), bool(st.stx_mask & STATX_BTIME));
+}
+
+TEST(FileItemDateTest, DatesUseTheMediumStyle)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QDateTime noon(QDate(2025, 12, 24), QTime(12, 0), Qt::LocalTime);
+    EXPECT_TRUE(FileItem::modificationDateText(noon).startsWith(QStringLiteral("Dec 24, 2025")))
+        << FileItem::modificationDateText(noon).toStdString();
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    EXPECT_TRUE(FileItem::modificationDateText(noon).startsWith(QStringLiteral("2025/12/24")))
+        << FileItem::modificationDateText(noon).toStdString();
 }
 
 TEST(FileItemDateTest, DateTextIsSafeOnAnyThread)

@@ -1,14 +1,20 @@
 #include "browser/FileItem.h"
 #include "browser/FilePath.h"
+#include "browser/FolderListing.h"
 #include "browser/NaturalOrder.h"
 #include "progress/FileOperationProgressTracker.h"
 
 #include "support/TempTree.h"
+#include "support/Unprivileged.h"
 
 #include <QDir>
 #include <QtConcurrent>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -19,6 +25,13 @@ QStringList namesOf(const FileItemList &items)
     for (const FileItemPtr &item : items)
         names << item->name();
     return names;
+}
+
+FolderListing listingOf(const QUrl &folder)
+{
+    FolderListing listing;
+    listing.folder = folder;
+    return listing;
 }
 
 class FolderContentsTest : public ::testing::Test
@@ -127,6 +140,55 @@ TEST_F(FolderContentsTest, UnreadableFolderGivesEmptyListAndOneLogLine)
     EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1);
 }
 
+// Like a home folder of mode 0711 holding a readable folder (~/public_html and the like).
+TEST_F(FolderContentsTest, AFolderInsideAParentThatCanOnlyBeEnteredIsListed)
+{
+    tree.file("home/public/page.html");
+    openTraversal(tree.path("home/public"));
+    // Search but no read right for everyone, the owner of the test folders included.
+    ::chmod(QFile::encodeName(tree.path("home")).constData(), 0111);
+    const QUrl folder = QUrl::fromLocalFile(tree.path("home/public"));
+
+    FileItemList items;
+    bool isFolder = false;
+    testing::internal::CaptureStdout();
+    {
+        UnprivilegedScope unprivileged;
+        if (::access(QFile::encodeName(tree.path("home")).constData(), R_OK) == 0) {
+            testing::internal::GetCapturedStdout();
+            GTEST_SKIP() << "permissions are not enforced for this user";
+        }
+        isFolder = FileItem(folder).isNavigableFolder();
+        items = listingOf(folder).run();
+    }
+    const std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(isFolder);
+    EXPECT_EQ(namesOf(items), QStringList({"page.html"}));
+    EXPECT_EQ(output, "");
+}
+
+TEST_F(FolderContentsTest, AListingOfAFolderThatCannotBeReachedSaysWhy)
+{
+    tree.file("closed/inner/file.txt");
+    openTraversal(tree.path("closed/inner"));
+    ::chmod(QFile::encodeName(tree.path("closed")).constData(), 0);
+    const QUrl folder = QUrl::fromLocalFile(tree.path("closed/inner"));
+
+    FileItemList items{FileItem::make(folder)};
+    testing::internal::CaptureStdout();
+    {
+        UnprivilegedScope unprivileged;
+        if (::access(QFile::encodeName(tree.path("closed/inner")).constData(), F_OK) == 0) {
+            testing::internal::GetCapturedStdout();
+            GTEST_SKIP() << "permissions are not enforced for this user";
+        }
+        items = listingOf(folder).run();
+    }
+    const std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(items.isEmpty());
+    EXPECT_EQ(output, "Error reading directory: " + std::string(std::strerror(EACCES)) + "\n");
+}
+
 TEST_F(FolderContentsTest, ClearingTheCacheEmptiesEveryLevel)
 {
     tree.file("one/two/three/leaf.txt");
@@ -170,8 +232,20 @@ TEST_F(FolderContentsTest, ScratchNameIsHiddenOnlyWhileACompressionWritesBesideI
 TEST(NaturalOrderTest, EachThreadHasItsOwnCollator)
 {
     QCollator *here = &NaturalOrder::collator();
-    QCollator *there = QtConcurrent::run([] { return &NaturalOrder::collator(); }).result();
-    EXPECT_NE(here, there);
+    // A thread of its own (a pool task may run on the waiting thread), compared while it lives.
+    bool ownCollator = false;
+    bool sameOneEachTime = false;
+    int order = 0;
+    std::thread worker([&] {
+        QCollator *there = &NaturalOrder::collator();
+        ownCollator = there != here;
+        sameOneEachTime = there == &NaturalOrder::collator();
+        order = NaturalOrder::compare("file2", "file10");
+    });
+    worker.join();
+    EXPECT_TRUE(ownCollator);
+    EXPECT_TRUE(sameOneEachTime);
+    EXPECT_LT(order, 0);
     EXPECT_EQ(here, &NaturalOrder::collator());
     EXPECT_LT(NaturalOrder::compare("file2", "file10"), 0);
     EXPECT_LT(NaturalOrder::compare("a", "B"), 0);
@@ -194,6 +268,7 @@ TEST(VolumeItemsTest, StartupDiskComesFirstAndOnce)
     const FileItemList volumes = FileItem::volumeItems();
     ASSERT_FALSE(volumes.isEmpty());
     EXPECT_EQ(volumes.first()->url(), QUrl::fromLocalFile("/"));
+    EXPECT_FALSE(volumes.first()->isHidden());
     EXPECT_FALSE(volumes.first()->name().isEmpty());
     int roots = 0;
     for (const FileItemPtr &item : volumes)

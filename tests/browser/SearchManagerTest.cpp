@@ -170,6 +170,20 @@ TEST_F(SearchManagerTest, NameWalkIgnoresCaseFindsFoldersAndSkipsHiddenEntries)
                                         tree.path("App.app/Contents/report.txt")}));
 }
 
+TEST_F(SearchManagerTest, AFolderReachedThroughALinkIsWalkedButNoLinkBelowIt)
+{
+    tree.file("real/report.txt");
+    tree.file("elsewhere/report.txt");
+    tree.symlink("real/inner", tree.path("elsewhere"));
+    tree.symlink("shortcut", tree.path("real"));
+
+    Deliveries names;
+    manager.searchNamesSequentially(QStringLiteral("report"), QUrl::fromLocalFile(tree.path("shortcut")),
+                                    names.completion());
+    ASSERT_TRUE(waitUntil([&] { return names.arrived(); }));
+    EXPECT_EQ(names.lastPaths(), QStringList{tree.path("shortcut/report.txt")});
+}
+
 TEST_F(SearchManagerTest, WalksOfAFolderThatCannotBeListedFindNothing)
 {
     Deliveries pane;

@@ -114,6 +114,7 @@ TEST_F(FileItemDecorationsTest, ThumbnailCapabilitiesFollowTheType)
         {"notes.txt", false, true, false},    {"archive.zip", false, false, false},
         {"font.ttf", false, false, false},    {"disk.iso", false, false, false},
         {"card.vcf", false, false, false},    {"event.ics", false, false, false},
+        {"site.webloc", false, false, false}, {"shortcut.url", false, false, false},
     };
     for (const Case &c : cases) {
         const FileItemPtr file = item(tree.file(c.name, "x"));
