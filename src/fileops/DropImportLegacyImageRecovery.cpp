@@ -64,8 +64,10 @@ void startLegacyImageRecovery(DraggingInfo &draggingInfo, const ImportContextPtr
             dropDebug(QStringLiteral("legacy image promise completed count=%1 expected=%2")
                           .arg(result.size())
                           .arg(expectedCount));
-            session->finishReceiving();
+            // The delivery is noted first: the folder may go only after the drop target's
+            // clean-up, never while it still copies the images.
             deliverImages(result, session, context);
+            session->finishReceiving();
         });
 }
 

@@ -292,6 +292,8 @@ FileOperationInfoPtr FileOperationManager::makeTrackedProgress(const QList<QUrl>
                                                                const std::optional<QUuid> &originWindowID)
 {
     auto progress = Progress::create(urls.size());
+    // These one-step operations never look at a cancel request: the popover offers none.
+    progress->setCancellable(false);
     const QUuid id = QUuid::createUuid();
     auto info = std::make_shared<FileOperationInfo>(FileOperationInfo{
         id, operationType, false, progress, urls, fileNames(urls), QString(), QDateTime::currentDateTime(),

@@ -91,7 +91,7 @@ public:
     // Bytes of an item (a folder's contents summed), at least 1; links are not followed.
     static qint64 totalByteCount(const QUrl &url);
     ConflictPrompter::Answer promptConflictResolution(const ConflictInfo &conflict, int remainingCount);
-    // A registered tracked operation of one step per URL.
+    // A registered tracked operation of one step per URL, not cancellable.
     static FileOperationInfoPtr makeTrackedProgress(const QList<QUrl> &urls, const QString &operationType,
                                                     const std::optional<QUuid> &originWindowID = std::nullopt);
     static void unregisterDestinationOnMain(const QString &path);

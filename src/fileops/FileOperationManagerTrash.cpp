@@ -7,6 +7,7 @@
 #include "fileops/FileError.h"
 #include "fileops/ItemMover.h"
 #include "fileops/ItemRemover.h"
+#include "fileops/RecoverableRemoval.h"
 #include "model/AppNotification.h"
 #include "platform/L10n.h"
 #include "platform/Log.h"
@@ -89,24 +90,17 @@ FileError FileOperationManager::trashItem(const QUrl &url, TrashedItem *trashed)
 {
     const QString path = normalizedURLPath(url);
     const std::optional<bool> local = m_volumeLocality ? m_volumeLocality(path) : MountTable::isLocal(path);
-    // Network volumes keep no Trash of ours: a .Trash folder there would be shared with every
-    // other client of the volume.
-    if (local.value_or(true)) {
-        const Trash::Outcome outcome = Trash::moveToTrash(path);
-        if (outcome.trashedPath) {
-            *trashed = {url, QUrl::fromLocalFile(*outcome.trashedPath), TrashStorageKind::systemTrash};
-            return {};
-        }
-        if (!outcome.noTrashOnVolume)
-            return FileError::system(outcome.errorNumber, path);
-    }
-    QUrl stored;
-    if (FileError error = moveToUndoStash(url, std::nullopt, &stored))
+    QString stored;
+    RecoverableRemoval::Place place = RecoverableRemoval::Place::trash;
+    if (FileError error = RecoverableRemoval::putAway(path, &stored, {}, &place,
+                                                      [local](const QString &) { return local; }))
         return error;
-    Log::plain((local.value_or(true) ? QStringLiteral("Trash fallback: moved to undo stash for volume without a Trash ")
-                                     : QStringLiteral("Trash fallback: moved to undo stash for network volume "))
-               + path);
-    *trashed = {url, stored, TrashStorageKind::undoStash};
+    if (place == RecoverableRemoval::Place::undoStash)
+        Log::plain((local.value_or(true) ? QStringLiteral("Trash fallback: moved to undo stash for volume without a Trash ")
+                                         : QStringLiteral("Trash fallback: moved to undo stash for network volume "))
+                   + path);
+    *trashed = {url, QUrl::fromLocalFile(stored),
+                place == RecoverableRemoval::Place::trash ? TrashStorageKind::systemTrash : TrashStorageKind::undoStash};
     return {};
 }
 
@@ -120,20 +114,10 @@ FileError FileOperationManager::undoStashDirectory(QString *path)
 
 FileError FileOperationManager::moveToUndoStash(const QUrl &url, const std::optional<QUrl> &stashURL, QUrl *stored)
 {
-    const QString source = normalizedURLPath(url);
     QString target;
-    int error = 0;
-    if (stashURL) {
-        target = normalizedURLPath(*stashURL);
-        error = UndoStash::makeParentFolder(target);
-    } else {
-        target = UndoStash::makeItemPath(QFileInfo(source).fileName(), &error);
-    }
-    if (error != 0)
-        return FileError::system(error, target.isEmpty() ? UndoStash::directory() : target);
-    ItemMover mover;
-    if (FileError moveError = mover.move(source, target))
-        return moveError;
+    const std::optional<QString> stashPath = stashURL ? std::optional<QString>(normalizedURLPath(*stashURL)) : std::nullopt;
+    if (FileError error = RecoverableRemoval::moveToUndoStash(normalizedURLPath(url), stashPath, &target))
+        return error;
     *stored = QUrl::fromLocalFile(target);
     return {};
 }

@@ -2,40 +2,67 @@
 
 #include "fileops/ItemMover.h"
 #include "platform/Log.h"
+#include "platform/MountTable.h"
 #include "platform/Trash.h"
 #include "platform/UndoStash.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
-#include <QUuid>
 
 QString RecoverableRemoval::undoStashFolder()
 {
     return UndoStash::directory();
 }
 
-FileError RecoverableRemoval::putAway(const QString &path, QString *newPath, const QString &originalPath)
+FileError RecoverableRemoval::putAway(const QString &path, QString *newPath, const QString &originalPath, Place *place,
+                                      const Locality &locality)
 {
-    const Trash::Outcome trashed = Trash::moveToTrash(path, originalPath);
-    if (trashed.trashedPath) {
-        if (newPath)
-            *newPath = *trashed.trashedPath;
-        return {};
+    const std::optional<bool> local = locality ? locality(path) : MountTable::isLocal(path);
+    if (local.value_or(true)) {
+        const Trash::Outcome trashed = Trash::moveToTrash(path, originalPath);
+        if (trashed.trashedPath) {
+            if (newPath)
+                *newPath = *trashed.trashedPath;
+            if (place)
+                *place = Place::trash;
+            return {};
+        }
+        if (!trashed.noTrashOnVolume)
+            return FileError::system(trashed.errorNumber, path);
     }
-    Log::write(QStringLiteral("FileOperationManager"), QStringLiteral("no usable Trash, using the undo stash"),
-               {{QStringLiteral("errno"), trashed.errorNumber}});
-    const QString folder = undoStashFolder() + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    if (!QDir().mkpath(folder))
-        return FileError::system(EACCES, folder);
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    const QString target = folder + QLatin1Char('/') + QFileInfo(originalPath.isEmpty() ? path : originalPath).fileName();
-    ItemMover mover;
-    if (FileError error = mover.move(path, target)) {
-        QDir().rmdir(folder);
+    Log::write(QStringLiteral("FileOperationManager"),
+               local.value_or(true) ? QStringLiteral("no usable Trash, using the undo stash")
+                                    : QStringLiteral("network volume, using the undo stash"));
+    QString stored;
+    const QString name = QFileInfo(originalPath.isEmpty() ? path : originalPath).fileName();
+    if (FileError error = moveToUndoStash(path, std::nullopt, &stored, name))
         return error;
-    }
     if (newPath)
-        *newPath = target;
+        *newPath = stored;
+    if (place)
+        *place = Place::undoStash;
+    return {};
+}
+
+FileError RecoverableRemoval::moveToUndoStash(const QString &path, const std::optional<QString> &stashPath,
+                                              QString *stored, const QString &name)
+{
+    QString target;
+    int error = 0;
+    if (stashPath) {
+        target = *stashPath;
+        error = UndoStash::makeParentFolder(target);
+    } else {
+        target = UndoStash::makeItemPath(name.isEmpty() ? QFileInfo(path).fileName() : name, &error);
+    }
+    if (error != 0)
+        return FileError::system(error, target.isEmpty() ? UndoStash::directory() : target);
+    ItemMover mover;
+    if (FileError moveError = mover.move(path, target)) {
+        if (!stashPath)
+            QDir().rmdir(QFileInfo(target).path()); // the item's own folder, empty again
+        return moveError;
+    }
+    *stored = target;
     return {};
 }

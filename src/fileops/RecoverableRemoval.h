@@ -3,16 +3,32 @@
 #include "fileops/FileError.h"
 
 #include <QString>
+#include <functional>
+#include <optional>
 
-// Takes an item out of the way without destroying it: into the Trash of its volume, or, where
-// that volume has no usable Trash, into the undo stash
-// ($XDG_DATA_HOME/Vellumarch/Undo Stash/<UUID>/<name>). Used for items that an operation
-// replaces and for copies removed by an undo, which must stay recoverable.
+// Takes an item out of the way without destroying it: into the Trash of its volume, or into
+// the undo stash ($XDG_DATA_HOME/Vellumarch/Undo Stash/<UUID>/<name>, private folders) where
+// the volume is a network volume (a Trash folder there would be shared with every other client
+// of the volume) or has no usable Trash. Used by moves to the Trash, for items that an
+// operation replaces and for copies removed by an undo, which must stay recoverable. The one
+// writer of the undo stash.
 class RecoverableRemoval
 {
 public:
-    // The item's new path on success.
-    // originalPath: see Trash::moveToTrash.
-    static FileError putAway(const QString &path, QString *newPath = nullptr, const QString &originalPath = {});
+    enum class Place { trash, undoStash };
+    // Whether the volume holding a path is local; none when that cannot be told.
+    using Locality = std::function<std::optional<bool>(const QString &path)>;
+
+    // The item's new path on success, and where it went. originalPath: see Trash::moveToTrash.
+    // A failure to trash on a local volume that has a Trash is returned as it is.
+    // locality: MountTable::isLocal when empty.
+    static FileError putAway(const QString &path, QString *newPath = nullptr, const QString &originalPath = {},
+                             Place *place = nullptr, const Locality &locality = {});
+
+    // Moves the item at path into the undo stash: to stashPath when given (where an earlier
+    // step kept it), else into a new folder of its own under name (path's name when empty).
+    static FileError moveToUndoStash(const QString &path, const std::optional<QString> &stashPath,
+                                     QString *stored, const QString &name = {});
+
     static QString undoStashFolder();
 };

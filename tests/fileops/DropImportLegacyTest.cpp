@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMimeData>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 namespace {
@@ -174,6 +175,10 @@ TEST_F(DropImportLegacyTest, NamedImagesAreDeliveredOnceSettledAndCleanedUpAfter
               QList<QUrl>({QUrl::fromLocalFile(staged("b.png")), QUrl::fromLocalFile(staged("a.png"))}));
     EXPECT_TRUE(log.contains("legacy image promise completed count=2 expected=2"));
     EXPECT_FALSE(log.contains("b.png"));
+    // The drop target copies the images before it calls the clean-up: until then they stay.
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_TRUE(QFileInfo::exists(staged("a.png")));
+    EXPECT_TRUE(QFileInfo::exists(staged("b.png")));
 
     recorder.deliveries.first().cleanup();
     ASSERT_TRUE(waitUntil([&] { return !QFileInfo::exists(source.destination); }));

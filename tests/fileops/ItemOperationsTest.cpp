@@ -107,6 +107,26 @@ TEST_F(ItemOperationsTest, NewFolderInAMissingFolderFails)
     EXPECT_FALSE(manager.undoManager().canUndo());
 }
 
+TEST_F(ItemOperationsTest, OneStepRecordsOfferNoCancel)
+{
+    QMap<QString, bool> cancellable; // by operation type
+    NotificationCenter::shared().addObserver(AppNotification::fileOperationStarted, &observerContext,
+                                             [&](const Notification &posted) {
+                                                 const auto info = posted.object.value<FileOperationInfoPtr>();
+                                                 cancellable[info->operationType] = info->progress->isCancellable();
+                                             });
+    tree.file(QStringLiteral("a.txt"));
+    tree.folder(QStringLiteral("Desk"));
+    ASSERT_TRUE(newFolder(QStringLiteral("Desk/untitled folder")).success);
+    ASSERT_TRUE(alias(QStringLiteral("a.txt"), QStringLiteral("Desk")).success);
+    undoAndSettle(); // removes the alias: the undo of a copy
+
+    const QString newFolderType = L10n::text(QStringLiteral("menu.newFolder"));
+    const QString aliasType = L10n::text(QStringLiteral("fileOp.type.createAlias"));
+    const QString undoType = L10n::text(QStringLiteral("menu.undo"));
+    EXPECT_EQ(cancellable, (QMap<QString, bool>{{newFolderType, false}, {aliasType, false}, {undoType, false}}));
+}
+
 TEST_F(ItemOperationsTest, RenameUndoAndRedoAlternateThreeTimes)
 {
     tree.file(QStringLiteral("a.txt"), "a");

@@ -1,14 +1,18 @@
 #include "fileops/FolderMerger.h"
 #include "fileops/ItemReplacer.h"
+#include "fileops/RecoverableRemoval.h"
 #include "platform/Trash.h"
+#include "platform/UndoStash.h"
 
 #include "FileTestUtil.h"
 #include "ScratchVolume.h"
 #include "support/TempTree.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace FileTestUtil;
 
@@ -33,6 +37,27 @@ TEST(TrashTest, TrashedItemKeepsItsDataAndARecordWrittenFirst)
     const QString info = QString::fromUtf8(readFile(Trash::homeTrashFolder() + QStringLiteral("/info/notes.txt.trashinfo")));
     EXPECT_TRUE(info.startsWith(QStringLiteral("[Trash Info]\nPath=") + QString::fromLatin1(QUrl::toPercentEncoding(item, "/"))));
     EXPECT_TRUE(info.contains(QStringLiteral("\nDeletionDate=")));
+}
+
+TEST(RecoverableRemovalTest, AnItemOnANetworkVolumeGoesIntoThePrivateUndoStashNotATrash)
+{
+    TempTree tree;
+    const QString item = tree.file(QStringLiteral("report.pdf"), "data");
+    QString stored;
+    RecoverableRemoval::Place place = RecoverableRemoval::Place::trash;
+    const auto network = [](const QString &) { return std::optional<bool>(false); };
+    ASSERT_FALSE(bool(RecoverableRemoval::putAway(item, &stored, {}, &place, network)));
+
+    EXPECT_EQ(place, RecoverableRemoval::Place::undoStash);
+    EXPECT_FALSE(exists(item));
+    EXPECT_EQ(readFile(stored), "data");
+    EXPECT_EQ(QFileInfo(stored).fileName(), QStringLiteral("report.pdf"));
+    EXPECT_TRUE(trashedNames().isEmpty());
+    for (const QString &folder : {QFileInfo(stored).path(), UndoStash::directory()}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0700u) << folder.toStdString();
+    }
 }
 
 TEST(ItemReplacerTest, ReplaceSwapsInTheNewItemAndTrashesTheOldOne)
