@@ -238,7 +238,8 @@ void DropZoneManager::pruneMissingEntries()
 {
     bool removed = false;
     for (const QString &name : m_metadata.files.keys()) {
-        if (existsFollowingLinks(m_folderPath + QLatin1Char('/') + name))
+        // A staged link whose target is gone is still staged: only the entry itself counts.
+        if (anythingAt(m_folderPath + QLatin1Char('/') + name))
             continue;
         modifyMetadata([&](Metadata &metadata) { metadata.files.remove(name); });
         removed = true;

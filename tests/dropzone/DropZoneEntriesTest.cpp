@@ -99,10 +99,13 @@ TEST_F(DropZoneEntriesTest, PruneRemovesEntriesOfVanishedItemsAndSavesOnce)
     EXPECT_TRUE(QFileInfo::exists(zone("unrecorded.txt")));
 }
 
-TEST_F(DropZoneEntriesTest, AStagedLinkWhoseTargetIsGoneCountsAsMissing)
+TEST_F(DropZoneEntriesTest, AStagedLinkWhoseTargetIsGoneKeepsItsRecord)
 {
     tree.symlink("zone/link.txt", tree.path("target.txt"));
     record("link.txt", tree.path("a/link.txt"));
+    manager.pruneMissingEntries();
+    EXPECT_EQ(manager.metadata().files.keys(), QStringList({"link.txt"}));
+    QFile::remove(zone("link.txt"));
     manager.pruneMissingEntries();
     EXPECT_TRUE(manager.metadata().files.isEmpty());
 }
