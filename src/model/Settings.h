@@ -7,6 +7,7 @@
 #include "model/EnterKeyBehavior.h"
 #include "model/FileTemplate.h"
 #include "model/InitialPaneSettings.h"
+#include "model/ListMove.h"
 #include "model/NotificationFolderDestination.h"
 #include "model/SystemSidebarItemID.h"
 #include "model/WindowSize.h"
@@ -129,11 +130,7 @@ public:
     template <typename T>
     static bool moveSidebarItem(QList<T> &list, qint64 from, qint64 to)
     {
-        if (from < 0 || from >= list.size() || to < 0 || to > list.size())
-            return false;
-        const T entry = list.takeAt(from);
-        list.insert(to > from ? to - 1 : to, entry);
-        return true;
+        return ListMove::move(list, from, to);
     }
 
     bool searchInRightPane() const; // present, default true

@@ -1,7 +1,7 @@
 #include "model/WorkspaceLibrary.h"
 
 #include "model/AppNotification.h"
-#include "model/Settings.h"
+#include "model/ListMove.h"
 #include "platform/Log.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
@@ -23,6 +23,28 @@ qsizetype indexOfID(const QList<Record> &records, const QString &id)
 qsizetype insertionPosition(std::optional<qint64> index, qsizetype count)
 {
     return qsizetype(std::clamp<qint64>(index.value_or(count), 0, count));
+}
+
+// A record handed in without its dates would fail to encode and take the whole list with it:
+// what is missing is stamped now.
+template <typename Record>
+void stampMissingDates(Record &record, const QDateTime &now)
+{
+    if (!record.createdAt.isValid())
+        record.createdAt = now;
+    if (!record.updatedAt.isValid())
+        record.updatedAt = now;
+}
+
+void stampMissingDates(WorkspaceSnapshot &workspace, const QDateTime &now)
+{
+    stampMissingDates<WorkspaceSnapshot>(workspace, now);
+    for (auto *tabs : {&workspace.leftPaneTabs, &workspace.rightPaneTabs, &workspace.bottomPaneTabs}) {
+        if (*tabs) {
+            for (WorkspacePaneTabSnapshot &tab : **tabs)
+                stampMissingDates(tab, now);
+        }
+    }
 }
 
 } // namespace
@@ -214,6 +236,7 @@ void WorkspaceLibrary::addWorkspace(const WorkspaceSnapshot &workspace)
 {
     QList<WorkspaceSnapshot> list = workspaces();
     list.append(workspace);
+    stampMissingDates(list.last(), m_clock.now());
     commitWorkspaces(list);
 }
 
@@ -221,6 +244,10 @@ void WorkspaceLibrary::addWorkspaceSet(const WorkspaceSetSnapshot &set)
 {
     QList<WorkspaceSetSnapshot> sets = workspaceSets();
     sets.append(set);
+    const QDateTime now = m_clock.now();
+    stampMissingDates(sets.last(), now);
+    for (WorkspaceSnapshot &tab : sets.last().tabs)
+        stampMissingDates(tab, now);
     commitWorkspaceSets(sets);
 }
 
@@ -369,7 +396,7 @@ void WorkspaceLibrary::moveWorkspaceInSet(const QString &setID, qint64 from, qin
     if (setIndex < 0)
         return;
     WorkspaceSetSnapshot &set = sets[setIndex];
-    if (!Settings::moveSidebarItem(set.tabs, from, to))
+    if (!ListMove::move(set.tabs, from, to))
         return;
     set.selectedIndex = from < to ? to - 1 : to;
     set.updatedAt = m_clock.now();
@@ -379,13 +406,13 @@ void WorkspaceLibrary::moveWorkspaceInSet(const QString &setID, qint64 from, qin
 void WorkspaceLibrary::moveWorkspace(qint64 from, qint64 to)
 {
     QList<WorkspaceSnapshot> list = workspaces();
-    if (Settings::moveSidebarItem(list, from, to))
+    if (ListMove::move(list, from, to))
         commitWorkspaces(list);
 }
 
 void WorkspaceLibrary::moveWorkspaceSet(qint64 from, qint64 to)
 {
     QList<WorkspaceSetSnapshot> sets = workspaceSets();
-    if (Settings::moveSidebarItem(sets, from, to))
+    if (ListMove::move(sets, from, to))
         commitWorkspaceSets(sets);
 }

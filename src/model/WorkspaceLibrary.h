@@ -45,6 +45,7 @@ public:
     std::optional<WorkspaceSetSnapshot> findWorkspaceSet(const QString &id);
     std::optional<WorkspaceSnapshot> findWorkspaceInSet(const QString &setID, const QString &workspaceID);
 
+    // Dates the record (or its tabs) lacks are stamped now, so it can be stored.
     void addWorkspace(const WorkspaceSnapshot &workspace);
     void addWorkspaceSet(const WorkspaceSetSnapshot &set);
     void renameWorkspace(const QString &id, const QString &name);

@@ -281,6 +281,35 @@ TEST_F(WorkspaceLibraryTest, TwoListMoveStoresNeitherWhenOneCannotBeEncoded)
     EXPECT_EQ(storedWorkspaces().size(), workspacesBefore.size());
 }
 
+TEST_F(WorkspaceLibraryTest, RecordsAddedWithoutDatesAreStampedAndStored)
+{
+    WorkspaceSnapshot bare = workspace("A");
+    bare.createdAt = bare.updatedAt = QDateTime();
+    bare.leftPaneTabs = WorkspaceSnapshot::PaneTabs{WorkspacePaneTabSnapshot{"T", "Tab", bare.leftPane, {}, {}}};
+    bare.activeLeftPaneTabID = "T";
+    WorkspaceSetSnapshot set{"S", "S", {bare}, 0, {}, {}};
+    set.tabs[0].id = "B";
+
+    library.addWorkspace(bare);
+    library.addWorkspaceSet(set);
+
+    EXPECT_EQ(posts, 2);
+    const auto workspaces = WorkspaceSnapshot::decodeList(storedWorkspaces());
+    const auto sets = WorkspaceSetSnapshot::decodeList(storedSets());
+    ASSERT_TRUE(workspaces && sets);
+    ASSERT_EQ(ids(*workspaces), QStringList{"A"});
+    ASSERT_EQ(ids(*sets), QStringList{"S"});
+    ASSERT_EQ(ids(sets->first().tabs), QStringList{"B"});
+    for (const WorkspaceSnapshot &w : {workspaces->first(), sets->first().tabs.first()}) {
+        EXPECT_EQ(w.createdAt, time.now()) << w.id.toStdString();
+        EXPECT_EQ(w.updatedAt, time.now()) << w.id.toStdString();
+        ASSERT_TRUE(w.leftPaneTabs) << w.id.toStdString();
+        EXPECT_EQ(w.leftPaneTabs->first().createdAt, time.now()) << w.id.toStdString();
+    }
+    EXPECT_EQ(sets->first().createdAt, time.now());
+    EXPECT_EQ(sets->first().updatedAt, time.now());
+}
+
 TEST_F(WorkspaceLibraryTest, SingleListEncodingFailureKeepsTheStoredList)
 {
     library.addWorkspace(workspace("A"));
