@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QStringList>
 #include <sys/stat.h>
 
@@ -105,17 +106,19 @@ std::optional<bool> MountTable::isLocal(const QString &path)
 
 bool MountTable::isNetworkFileSystemType(const QString &type)
 {
-    static const QStringList network = {
+    // The one answer to "is this a network file system" (the volume list asks it too).
+    static const QSet<QString> network = {
         QStringLiteral("nfs"),       QStringLiteral("nfs4"),   QStringLiteral("cifs"),
         QStringLiteral("smb3"),      QStringLiteral("smbfs"),  QStringLiteral("ncpfs"),
         QStringLiteral("9p"),        QStringLiteral("afs"),    QStringLiteral("ceph"),
         QStringLiteral("glusterfs"), QStringLiteral("lustre"), QStringLiteral("davfs"),
-        QStringLiteral("sshfs"),     QStringLiteral("coda"),
+        QStringLiteral("davfs2"),    QStringLiteral("sshfs"),  QStringLiteral("coda"),
+        QStringLiteral("afpfs"),
     };
-    static const QStringList networkFuse = {
-        QStringLiteral("sshfs"),  QStringLiteral("gvfsd-fuse"), QStringLiteral("rclone"),
-        QStringLiteral("s3fs"),   QStringLiteral("davfs2"),     QStringLiteral("curlftpfs"),
-        QStringLiteral("glusterfs"),
+    static const QSet<QString> networkFuse = {
+        QStringLiteral("sshfs"),     QStringLiteral("gvfsd-fuse"), QStringLiteral("rclone"),
+        QStringLiteral("s3fs"),      QStringLiteral("davfs2"),     QStringLiteral("curlftpfs"),
+        QStringLiteral("glusterfs"), QStringLiteral("afpfs"),
     };
     if (network.contains(type))
         return true;

@@ -3,8 +3,9 @@
 
 #include "platform/Volumes.h"
 
+#include "platform/MountTable.h"
+
 #include <QFileInfo>
-#include <QSet>
 #include <QStorageInfo>
 #include <QSysInfo>
 #include <pwd.h>
@@ -24,7 +25,7 @@ std::optional<QList<MountedVolume>> Volumes::mountedVolumes()
             gchar *name = g_unix_mount_guess_name(entry);
             volume.name = QString::fromUtf8(name);
             g_free(name);
-            volume.isLocal = !isNetworkFileSystem(QString::fromUtf8(g_unix_mount_get_fs_type(entry)));
+            volume.isLocal = !MountTable::isNetworkFileSystemType(QString::fromUtf8(g_unix_mount_get_fs_type(entry)));
             volumes.append(volume);
         }
         g_unix_mount_free(entry);
@@ -52,17 +53,4 @@ QString Volumes::volumesFolderPath()
     if (!QFileInfo(media).isDir() && QFileInfo(runMedia).isDir())
         return runMedia;
     return media;
-}
-
-bool Volumes::isNetworkFileSystem(const QString &fileSystemType)
-{
-    static const QSet<QString> network{
-        QStringLiteral("nfs"),    QStringLiteral("nfs4"),       QStringLiteral("cifs"),
-        QStringLiteral("smb3"),   QStringLiteral("smbfs"),      QStringLiteral("sshfs"),
-        QStringLiteral("davfs"),  QStringLiteral("fuse.sshfs"), QStringLiteral("fuse.davfs2"),
-        QStringLiteral("davfs2"), QStringLiteral("9p"),         QStringLiteral("afs"),
-        QStringLiteral("ncpfs"),  QStringLiteral("ceph"),       QStringLiteral("glusterfs"),
-        QStringLiteral("fuse.glusterfs"), QStringLiteral("afpfs"), QStringLiteral("fuse.afpfs"),
-        QStringLiteral("fuse.rclone")};
-    return network.contains(fileSystemType);
 }

@@ -10,7 +10,7 @@ struct MountedVolume
 {
     QByteArray path;             // mount point, as bytes
     QString name;                // display name; empty when none is known
-    std::optional<bool> isLocal; // false for network file systems; none when unknown
+    std::optional<bool> isLocal; // false for network file systems (MountTable's rule); none when unknown
 };
 
 // The mounted volumes of the machine, from GIO's mount table. GIO's volume monitor may only be
@@ -30,7 +30,4 @@ public:
 
     // The folder where removable volumes are mounted: /media/$USER, else /run/media/$USER.
     static QString volumesFolderPath();
-
-    // Network file systems (nfs, cifs, smb3, sshfs, davfs, 9p, …) do not count as local.
-    static bool isNetworkFileSystem(const QString &fileSystemType);
 };

@@ -32,7 +32,8 @@ TEST(MountTableTest, TypeComesFromTheLongestContainingMountPoint)
 
 TEST(MountTableTest, NetworkFileSystemTypes)
 {
-    for (const char *type : {"nfs", "nfs4", "cifs", "smb3", "9p", "fuse.sshfs", "davfs", "ceph"})
+    for (const char *type : {"nfs", "nfs4", "cifs", "smb3", "9p", "fuse.sshfs", "davfs", "ceph", "davfs2", "afpfs",
+                             "fuse.afpfs", "fuse.rclone", "fuse.gvfsd-fuse"})
         EXPECT_TRUE(MountTable::isNetworkFileSystemType(QString::fromUtf8(type))) << type;
     for (const char *type : {"ext4", "btrfs", "xfs", "tmpfs", "vfat", "fuse.ntfs-3g", "overlay"})
         EXPECT_FALSE(MountTable::isNetworkFileSystemType(QString::fromUtf8(type))) << type;
