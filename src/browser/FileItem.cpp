@@ -7,6 +7,7 @@
 #include "browser/FilePath.h"
 #include "browser/NaturalOrder.h"
 #include "browser/UrlHelpers.h"
+#include "fileops/TemporaryName.h"
 #include "platform/L10n.h"
 #include "platform/Log.h"
 #include "platform/Volumes.h"
@@ -275,7 +276,8 @@ FileItemList FileItem::children(bool showHiddenFiles, std::shared_ptr<const Dest
             break;
         }
         const QByteArray name(entry->d_name);
-        if (name == "." || name == "..")
+        // Items a copy or replace is still writing are never the user's to see.
+        if (name == "." || name == ".." || TemporaryName::isTemporary(name))
             continue;
         const bool hidden = name.startsWith('.') || hiddenNames.contains(name);
         if (hidden && !showHiddenFiles)

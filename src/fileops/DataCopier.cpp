@@ -1,11 +1,14 @@
 #include "fileops/DataCopier.h"
 
 #include "fileops/Containment.h"
+#include "fileops/TemporaryName.h"
 #include "fileops/UniqueFd.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 #include <cerrno>
+#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -42,6 +45,78 @@ bool unsupportedAttributes(int error)
     return error == ENOTSUP || error == EOPNOTSUPP;
 }
 
+// Gives the complete file at temporary its final name, never replacing an item of that name.
+bool renameWithoutReplacing(int dirFd, const char *temporary, const char *name)
+{
+    if (::renameat2(dirFd, temporary, dirFd, name, RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS && !unsupportedAttributes(errno))
+        return false;
+    // Some network and user-space file systems cannot rename without replacing; a hard link
+    // refuses a taken name just the same.
+    if (::linkat(dirFd, temporary, dirFd, name, 0) == 0) {
+        ::unlinkat(dirFd, temporary, 0);
+        return true;
+    }
+    if (errno == EEXIST)
+        return false;
+    // Neither: the last resort checks the name is free just before the plain rename.
+    struct stat existing;
+    if (::fstatat(dirFd, name, &existing, AT_SYMLINK_NOFOLLOW) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::renameat(dirFd, temporary, dirFd, name) == 0;
+}
+
+constexpr char accessListAttribute[] = "system.posix_acl_access";
+constexpr char defaultListAttribute[] = "system.posix_acl_default";
+
+// Reads one attribute of an open file. False when the file has none of that name, or its file
+// system has no such attributes; *error is set for any other failure.
+bool readAttribute(int fd, const char *name, QByteArray *value, int *error)
+{
+    *error = 0;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const ssize_t size = ::fgetxattr(fd, name, nullptr, 0);
+        if (size < 0)
+            break;
+        value->resize(size);
+        const ssize_t got = size ? ::fgetxattr(fd, name, value->data(), size_t(value->size())) : 0;
+        if (got >= 0) {
+            value->truncate(got);
+            return true;
+        }
+        if (errno != ERANGE)
+            break;
+    }
+    if (errno != ENODATA && !unsupportedAttributes(errno))
+        *error = errno;
+    return false;
+}
+
+// The permission bits an access ACL actually grants the owning group: its group entry limited
+// by its mask. The mode's group bits show only the mask, which also bounds the named users and
+// groups, so a copy that cannot carry the ACL must not take the mask as the group's rights.
+// The ACL attribute is a 4-byte version and then 8-byte entries (tag, permissions, id), all
+// little-endian.
+mode_t owningGroupBits(const QByteArray &accessList, mode_t groupBits)
+{
+    enum : quint16 { groupObject = 0x04, mask = 0x10 };
+    int group = -1, maskBits = 07;
+    for (qsizetype at = 4; at + 8 <= accessList.size(); at += 8) {
+        const quint16 tag = qFromLittleEndian<quint16>(accessList.constData() + at);
+        const quint16 permissions = qFromLittleEndian<quint16>(accessList.constData() + at + 2) & 07;
+        if (tag == groupObject)
+            group = permissions;
+        else if (tag == mask)
+            maskBits = permissions;
+    }
+    if (group < 0)
+        return 0; // unreadable: grant the group nothing rather than too much
+    return mode_t(group & maskBits) << 3 & groupBits;
+}
+
 // copy_file_range cannot serve this pair of files: fall back to read and write.
 bool rangeCopyUnavailable(int error)
 {
@@ -60,6 +135,7 @@ FileError DataCopier::copy(const QString &source, const QString &destination)
     m_createdDestination = false;
     m_destinationLacksAttributes = false;
     m_copied.clear();
+    m_refused.clear();
     m_topFolder = {0, 0};
     if (cancelled())
         return FileError::cancelled();
@@ -121,21 +197,47 @@ FileError DataCopier::copyFile(const Place &from, const struct stat &info, const
     if (!S_ISREG(opened.st_mode) || !sameFile(opened, info))
         return FileError::changed(from.path);
 
-    UniqueFd out(::openat(to.dirFd, to.name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                          S_IRUSR | S_IWUSR));
+    // A taken name fails now, as the exclusive create of the final name would, rather than
+    // after the whole copy; the no-replace rename at the end still decides.
+    struct stat existing;
+    if (::fstatat(to.dirFd, to.name, &existing, AT_SYMLINK_NOFOLLOW) == 0)
+        return FileError::system(EEXIST, to.path);
+    QByteArray temporary(to.name);
+    UniqueFd out(createTemporary(to.dirFd, &temporary));
     if (!out.isValid())
         return FileError::system(errno, to.path);
-    if (topLevel)
-        m_createdDestination = true;
 
     FileError error = copyContents(in.get(), out.get(), opened, from.path, to.path);
     if (!error)
-        error = applyTimesAndMode(out.get(), opened, to.path, in.get());
+        error = applyAttributes(out.get(), opened, to.path, in.get());
     if (out.close() != 0 && !error)
         error = FileError::system(errno, to.path);
-    if (!error)
-        record(opened);
-    return error;
+    if (!error && !renameWithoutReplacing(to.dirFd, temporary.constData(), to.name))
+        error = FileError::system(errno, to.path);
+    if (error) {
+        ::unlinkat(to.dirFd, temporary.constData(), 0); // our own partial file; nothing else to do
+        return error;
+    }
+    if (topLevel)
+        m_createdDestination = true;
+    record(opened);
+    return {};
+}
+
+// Creates the file a copy writes into, under the temporary name that belongs to the final
+// name or, should that be taken (another copy to the same name, or one that was killed), under
+// a fresh one.
+int DataCopier::createTemporary(int dirFd, QByteArray *name)
+{
+    const QByteArray finalName = *name;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        *name = attempt == 0 ? TemporaryName::forFile(finalName) : TemporaryName::unique();
+        const int fd = ::openat(dirFd, name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                S_IRUSR | S_IWUSR);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
 }
 
 FileError DataCopier::copyContents(int in, int out, const struct stat &info,
@@ -228,17 +330,48 @@ FileError DataCopier::copyRangeByReadWrite(int in, int out, off_t offset, off_t 
     return {};
 }
 
-FileError DataCopier::applyTimesAndMode(int out, const struct stat &info, const QString &targetPath,
-                                        int in)
+FileError DataCopier::applyAttributes(int out, const struct stat &info, const QString &targetPath, int in)
 {
     const struct timespec times[2] = {info.st_atim, info.st_mtim};
     if (::futimens(out, times) != 0)
         return FileError::system(errno, targetPath);
     if (FileError error = copyExtendedAttributes(in, out, targetPath))
         return error;
-    if (::fchmod(out, keptMode(info)) != 0)
+    return applyModeAndAccessLists(out, info, targetPath, in);
+}
+
+// The mode, then the source's ACLs, as cp -a carries them: an ACL the source lacks is removed
+// from the copy (a folder's default ACL hands its entries to everything created inside). A
+// destination without ACL support keeps the mode with the group bits narrowed.
+FileError DataCopier::applyModeAndAccessLists(int out, const struct stat &info, const QString &targetPath, int in)
+{
+    QByteArray accessList;
+    int error = 0;
+    const bool hasAccessList = readAttribute(in, accessListAttribute, &accessList, &error);
+    if (error)
+        return FileError::system(error, targetPath);
+    mode_t mode = keptMode(info);
+    if (hasAccessList)
+        mode = (mode & ~mode_t(S_IRWXG)) | owningGroupBits(accessList, mode & S_IRWXG);
+    if (::fchmod(out, mode) != 0)
         return FileError::system(errno, targetPath);
-    return {};
+
+    const auto carry = [&](const char *name, bool present, const QByteArray &value) -> FileError {
+        const int result = present ? ::fsetxattr(out, name, value.constData(), size_t(value.size()), 0)
+                                   : ::fremovexattr(out, name);
+        if (result == 0 || unsupportedAttributes(errno) || (!present && errno == ENODATA))
+            return {};
+        return FileError::system(errno, targetPath);
+    };
+    if (FileError failure = carry(accessListAttribute, hasAccessList, accessList))
+        return failure;
+    if (!S_ISDIR(info.st_mode))
+        return {};
+    QByteArray defaultList;
+    const bool hasDefaultList = readAttribute(in, defaultListAttribute, &defaultList, &error);
+    if (error)
+        return FileError::system(error, targetPath);
+    return carry(defaultListAttribute, hasDefaultList, defaultList);
 }
 
 // Copies the user.* attributes (tags live there). Other name spaces belong to the system or
@@ -346,7 +479,7 @@ FileError DataCopier::copyFolder(const Place &from, const struct stat &info, con
         return error;
     // Only now, so that the copied folder keeps the source's modification time and a read-only
     // folder is opened up only after its entries are in.
-    if (FileError error = applyTimesAndMode(target.get(), opened, to.path, source.get()))
+    if (FileError error = applyAttributes(target.get(), opened, to.path, source.get()))
         return error;
     if (target.close() != 0)
         return FileError::system(errno, to.path);
@@ -393,13 +526,19 @@ FileError DataCopier::copyFolderEntries(int sourceFd, const Place &from, int tar
             return FileError::intoItself(entryPath);
         const Place childFrom{sourceFd, name, entryPath};
         const Place childTo{targetFd, name, childPath(to.path, name)};
-        if (FileError error = copyEntry(childFrom, info, childTo, false))
+        FileError error = copyEntry(childFrom, info, childTo, false);
+        if (error.kind() == FileError::Kind::specialFile) {
+            m_refused.push_back({entryPath, childTo.path, error});
+            record(info, true);
+            continue;
+        }
+        if (error)
             return error;
     }
 }
 
-void DataCopier::record(const struct stat &info)
+void DataCopier::record(const struct stat &info, bool refused)
 {
     if (m_options.recordCopiedEntries)
-        m_copied[FileId{info.st_dev, info.st_ino}] = EntryStamp{info.st_mtim, info.st_size};
+        m_copied[FileId{info.st_dev, info.st_ino}] = EntryStamp{info.st_mtim, info.st_size, refused};
 }

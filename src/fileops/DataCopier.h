@@ -10,18 +10,30 @@
 #include <vector>
 
 // Copies one item (a file, a symbolic link or a folder with everything in it) to a new path,
-// the way coreutils' cp -a does, without ever replacing anything:
+// keeping what cp -a keeps, without ever replacing anything:
 // - the source is opened without following links and checked to be the entry that was listed;
-// - every new entry is created exclusively (O_EXCL, mkdirat, symlinkat) through the folder's
-//   descriptor with a restrictive mode, and opened up at the end;
+// - folders and links are created exclusively (mkdirat, symlinkat) through the folder's
+//   descriptor, a folder with a restrictive mode that is opened up at the end;
+// - a file's data is written under a hidden temporary name (TemporaryName) in its destination
+//   folder, created exclusively with mode 0600, and renamed to its final name without
+//   replacing (RENAME_NOREPLACE) only once data, times, attributes and mode are complete, so
+//   that even a crash never leaves a partial file under a final name; a final name taken
+//   meanwhile fails with EEXIST at that name;
 // - file data is cloned (FICLONE) where the file system can, else copied with copy_file_range in
 //   chunks of 1 MiB, else with read and write; holes stay holes;
-// - times, then user.* extended attributes, then the mode are applied last;
-// - symbolic links are recreated, never followed; sockets, FIFOs and devices are refused;
+// - times, then user.* extended attributes, then the mode, then the POSIX ACLs (a folder's
+//   default ACL too) are applied last; where an ACL cannot be carried, the group bits are
+//   narrowed to what the ACL granted the owning group, never widened to its mask;
+// - symbolic links are recreated, never followed; sockets, FIFOs and devices are refused: as
+//   the item itself, the copy fails; inside a folder, only that entry is left out (see
+//   refused()) and the rest is copied;
 // - every call is checked, the close of a written file included.
+// Unlike cp -a, hard links are not kept: entries are copied one by one, so every link to one
+// file becomes a file of its own.
 // The cancel check runs before every folder entry and every chunk. A copy that fails or is
-// cancelled leaves what it wrote; createdDestination() tells the caller whether the destination
-// item is this copy's own (and so may be removed).
+// cancelled removes the temporary file it was writing and leaves the rest of what it wrote;
+// createdDestination() tells the caller whether the destination item is this copy's own (and
+// so may be removed).
 // Not thread-safe: one copier per worker.
 class DataCopier
 {
@@ -40,6 +52,7 @@ public:
     {
         struct timespec modified;
         off_t size;
+        bool refused = false; // a special file left out of the copy: it stays at the source
     };
     struct FileId
     {
@@ -53,6 +66,14 @@ public:
     };
     using CopiedEntries = std::unordered_map<FileId, EntryStamp, FileIdHash>;
 
+    // A special file inside a copied folder that was left out.
+    struct Refusal
+    {
+        QString source;
+        QString target; // where it would have gone
+        FileError error;
+    };
+
     static constexpr size_t chunkSize = 1024 * 1024;
 
     DataCopier();
@@ -63,6 +84,8 @@ public:
 
     bool createdDestination() const { return m_createdDestination; }
     const CopiedEntries &copiedEntries() const { return m_copied; }
+    // The entries left out of the last copy, in the order met.
+    const std::vector<Refusal> &refused() const { return m_refused; }
 
 private:
     struct Place
@@ -84,9 +107,10 @@ private:
     FileError copyRangeByReadWrite(int in, int out, off_t offset, off_t to,
                                    const QString &sourcePath, const QString &targetPath);
     FileError copyExtendedAttributes(int in, int out, const QString &targetPath);
-    FileError applyTimesAndMode(int out, const struct stat &info, const QString &targetPath,
-                                int in);
-    void record(const struct stat &info);
+    FileError applyAttributes(int out, const struct stat &info, const QString &targetPath, int in);
+    FileError applyModeAndAccessLists(int out, const struct stat &info, const QString &targetPath, int in);
+    int createTemporary(int dirFd, QByteArray *name);
+    void record(const struct stat &info, bool refused = false);
     bool cancelled() const { return m_options.isCancelled && m_options.isCancelled(); }
 
     Options m_options;
@@ -94,5 +118,6 @@ private:
     bool m_destinationLacksAttributes = false;
     FileId m_topFolder{0, 0};
     CopiedEntries m_copied;
+    std::vector<Refusal> m_refused;
     std::vector<char> m_buffer;
 };

@@ -45,6 +45,15 @@ FileError FileError::intoItself(const QString &path)
     return FileError(Kind::intoItself, 0, path);
 }
 
+FileError FileError::relocated(const QString &from, const QString &to) const
+{
+    if (m_path == from)
+        return FileError(m_kind, m_code, to);
+    if (m_path.startsWith(from + QLatin1Char('/')))
+        return FileError(m_kind, m_code, to + m_path.mid(from.size()));
+    return *this;
+}
+
 QString FileError::localizedDescription() const
 {
     switch (m_kind) {

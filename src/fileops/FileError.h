@@ -26,6 +26,10 @@ public:
     static FileError changed(const QString &path);
     static FileError intoItself(const QString &path);
 
+    // The same error with a path at or below from taken to the same place at or below to: for an
+    // item that was being written under a temporary name.
+    FileError relocated(const QString &from, const QString &to) const;
+
     bool isError() const { return m_kind != Kind::none; }
     explicit operator bool() const { return isError(); }
     bool isCancelled() const { return m_kind == Kind::cancelled; }

@@ -53,6 +53,17 @@ FailedFileInfo failureRow(const QUuid &operationID, const QUrl &source, const QU
             QDateTime::currentDateTime()};
 }
 
+// The special files a copy or move left out of a folder: one failure row each.
+void appendRefusals(const FileOperationInfoPtr &info, const std::vector<DataCopier::Refusal> &refused)
+{
+    for (const DataCopier::Refusal &refusal : refused) {
+        Log::plain(QStringLiteral("Left out: ") + refusal.error.description());
+        FileOperationProgressTracker::shared().appendFailure(
+            failureRow(info->id, QUrl::fromLocalFile(refusal.source), QUrl::fromLocalFile(refusal.target),
+                       info->operationType, refusal.error.localizedDescription(), true));
+    }
+}
+
 bool isFolder(const QString &path)
 {
     struct stat info {};
@@ -332,6 +343,7 @@ void FileOperationManager::duplicateItems(const QUrl &url, ItemCompletion comple
         const QUrl wanted = childURL(folder, duplicateName(nameOf(url)));
         QUrl destination = uniqueDestinationURL(wanted);
         FileError error;
+        std::vector<DataCopier::Refusal> refused;
         for (int attempt = 0; attempt < kFreeNameAttempts; ++attempt) {
             const QString path = normalizedURLPath(destination);
             MainQueue::async(this, [info, path, total, sourceIsFolder] {
@@ -342,6 +354,8 @@ void FileOperationManager::duplicateItems(const QUrl &url, ItemCompletion comple
             error = copier.copy(source, path);
             if (error && copier.createdDestination())
                 ItemRemover::removeTree(path); // only what this copy made
+            if (!error)
+                refused = copier.refused();
             // Another process took the free name first: choose again, never replace.
             if (error.kind() == FileError::Kind::system && error.code() == EEXIST && !copier.createdDestination()) {
                 unregisterDestinationOnMain(path);
@@ -359,9 +373,10 @@ void FileOperationManager::duplicateItems(const QUrl &url, ItemCompletion comple
         } else {
             Log::plain(QStringLiteral("Duplicate failed: ") + error.description());
         }
-        MainQueue::async(this, [this, info, url, destination, path, error, completion] {
+        MainQueue::async(this, [this, info, url, destination, path, error, refused, completion] {
             auto &tracker = FileOperationProgressTracker::shared();
             tracker.unregisterDestination(path);
+            appendRefusals(info, refused);
             if (!error) {
                 tracker.completeOperation(info->id, 1, false, QDateTime::currentDateTime(), {destination}, {});
                 SystemSound::play(QStringLiteral("Volume Mount"));
@@ -415,19 +430,24 @@ void FileOperationManager::retryFailedItems(const FailedFileInfo &failedItem, st
         const QString destination = normalizedURLPath(failedItem.destinationURL);
         const DataCopier::CancelCheck cancelled = [progress] { return progress->isCancelled(); };
         FileError error;
+        std::vector<DataCopier::Refusal> refused;
         if (progress->isCancelled()) {
             error = FileError::cancelled();
         } else if (isMoveOperationType(failedItem.operationType)) {
             ItemMover mover(cancelled);
             error = mover.move(source, destination);
+            refused = mover.refused();
         } else {
             DataCopier copier({cancelled, false});
             error = copier.copy(source, destination);
             if (error && copier.createdDestination())
                 ItemRemover::removeTree(destination); // only what this copy made
+            if (!error)
+                refused = copier.refused();
         }
-        MainQueue::async(this, [failedItem, info, error, completion] {
+        MainQueue::async(this, [failedItem, info, error, refused, completion] {
             auto &tracker = FileOperationProgressTracker::shared();
+            appendRefusals(info, refused);
             const QDateTime now = QDateTime::currentDateTime();
             if (!error) {
                 tracker.removeFailures(failedItem.id);

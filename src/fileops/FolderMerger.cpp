@@ -52,7 +52,13 @@ FileError FolderMerger::merge(const QString &source, const QString &destination,
     for (const QString &name : names) {
         if (cancelled())
             return FileError::cancelled();
-        if (FileError error = mergeEntry(source + QLatin1Char('/') + name, destination + QLatin1Char('/') + name, mode))
+        const QString entry = source + QLatin1Char('/') + name, target = destination + QLatin1Char('/') + name;
+        const FileError error = mergeEntry(entry, target, mode);
+        if (error.kind() == FileError::Kind::specialFile && error.path() == entry) {
+            m_refused.push_back({entry, target, error});
+            continue;
+        }
+        if (error)
             return error;
     }
     return {};
@@ -99,9 +105,12 @@ FileError FolderMerger::transfer(const QString &entry, const QString &target, Mo
                 ItemRemover::removeTree(target);
             return error;
         }
+        keep(copier.refused());
     } else {
         ItemMover mover(m_isCancelled);
-        if (FileError error = mover.move(entry, target)) {
+        const FileError error = mover.move(entry, target);
+        keep(mover.refused());
+        if (error) {
             if (mover.destinationComplete())
                 note(entry, target, mode);
             return error;
@@ -114,11 +123,18 @@ FileError FolderMerger::transfer(const QString &entry, const QString &target, Mo
 FileError FolderMerger::replace(const QString &entry, const QString &target, Mode mode)
 {
     ItemReplacer replacer(m_isCancelled);
-    if (FileError error = mode == Mode::copy ? replacer.replaceWithCopy(entry, target)
-                                             : replacer.replaceWithMove(entry, target))
+    const FileError error = mode == Mode::copy ? replacer.replaceWithCopy(entry, target)
+                                               : replacer.replaceWithMove(entry, target);
+    keep(replacer.refused());
+    if (error)
         return error;
     note(entry, target, mode);
     return {};
+}
+
+void FolderMerger::keep(const std::vector<DataCopier::Refusal> &refused)
+{
+    m_refused.insert(m_refused.end(), refused.begin(), refused.end());
 }
 
 void FolderMerger::note(const QString &entry, const QString &target, Mode mode)

@@ -16,8 +16,9 @@
 //   goes to the Trash, never away for good;
 // - a folder meeting a non-folder, or the other way round, is a conflict like any other: the
 //   asker decides (replace, keep both or cancel); nothing is removed without asking.
-// The first error ends the merge; what was merged before stays. The cancel check runs before
-// every entry. After a move, the source folder is removed when it is empty.
+// The first error ends the merge; what was merged before stays. A special file (socket, FIFO,
+// device) is no such error: it is left out (refused()) and the merge goes on. The cancel check
+// runs before every entry. After a move, the source folder is removed when it is empty.
 class FolderMerger
 {
 public:
@@ -33,6 +34,8 @@ public:
     const QList<QString> &created() const { return m_created; }
     // The entries a merged move moved: (where it was, where it is now), in order.
     const QList<std::pair<QString, QString>> &moved() const { return m_moved; }
+    // The special files left out, in the order met.
+    const std::vector<DataCopier::Refusal> &refused() const { return m_refused; }
 
 private:
     enum class Mode { copy, move };
@@ -41,10 +44,12 @@ private:
     FileError transfer(const QString &entry, const QString &target, Mode mode);
     FileError replace(const QString &entry, const QString &target, Mode mode);
     void note(const QString &entry, const QString &target, Mode mode);
+    void keep(const std::vector<DataCopier::Refusal> &refused);
     bool cancelled() const { return m_isCancelled && m_isCancelled(); }
 
     DataCopier::CancelCheck m_isCancelled;
     Asker m_ask;
     QList<QString> m_created;
     QList<std::pair<QString, QString>> m_moved;
+    std::vector<DataCopier::Refusal> m_refused;
 };

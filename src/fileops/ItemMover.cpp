@@ -17,6 +17,7 @@ FileError ItemMover::move(const QString &source, const QString &destination)
 {
     m_destinationComplete = false;
     m_copiedAcrossVolumes = false;
+    m_refused.clear();
     if (m_isCancelled && m_isCancelled())
         return FileError::cancelled();
     const QByteArray from = QFile::encodeName(source);
@@ -57,6 +58,7 @@ FileError ItemMover::moveByCopy(const QString &source, const QString &destinatio
         ItemRemover::removeTree(destination);
         return FileError::cancelled();
     }
+    m_refused = copier.refused(); // the destination stays from here on
     if (FileError error = ItemRemover::removeCopiedSource(source, copier.copiedEntries())) {
         m_destinationComplete = true;
         return error;

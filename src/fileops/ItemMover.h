@@ -8,7 +8,9 @@
 // Moves one item to a new path without ever replacing anything: a rename with
 // renameat2(RENAME_NOREPLACE) on one volume; across volumes (EXDEV) a data copy, flushed to the
 // disk, after which exactly the copied source entries are removed. A failed or cancelled copy
-// removes its partial destination and leaves the source as it was.
+// removes its partial destination and leaves the source as it was. Special files inside a
+// folder moved across volumes are left out (refused()) and stay at the source, in their
+// folders; everything else moves.
 class ItemMover
 {
 public:
@@ -22,6 +24,8 @@ public:
     bool destinationComplete() const { return m_destinationComplete; }
     // Whether the last move copied data across volumes.
     bool copiedAcrossVolumes() const { return m_copiedAcrossVolumes; }
+    // The special files the last move left at the source.
+    const std::vector<DataCopier::Refusal> &refused() const { return m_refused; }
 
 private:
     FileError moveByCopy(const QString &source, const QString &destination);
@@ -29,4 +33,5 @@ private:
     DataCopier::CancelCheck m_isCancelled;
     bool m_destinationComplete = false;
     bool m_copiedAcrossVolumes = false;
+    std::vector<DataCopier::Refusal> m_refused;
 };

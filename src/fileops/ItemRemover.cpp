@@ -13,12 +13,17 @@ struct ItemRemover::Walk
 {
     const DataCopier::CopiedEntries *copied = nullptr; // null: remove everything
     FileError firstKept;                              // an entry left because it changed
+    bool keptRefused = false;                         // a special file the copy left out stays
 
     bool mayRemove(const struct stat &info, const QString &path)
     {
         if (!copied)
             return true;
         const auto found = copied->find(DataCopier::FileId{info.st_dev, info.st_ino});
+        if (found != copied->end() && found->second.refused) {
+            keptRefused = true;
+            return false;
+        }
         bool unchanged = found != copied->end();
         // A folder's own time changes as its entries go; emptiness decides for folders.
         if (unchanged && !S_ISDIR(info.st_mode))
@@ -119,7 +124,7 @@ FileError ItemRemover::removeEntry(Walk &walk, int dirFd, const char *name, cons
         return firstError;
     if (::unlinkat(dirFd, name, AT_REMOVEDIR) != 0) {
         // A folder that still holds entries we kept on purpose is not an extra failure.
-        if ((errno == ENOTEMPTY || errno == EEXIST) && walk.firstKept)
+        if ((errno == ENOTEMPTY || errno == EEXIST) && (walk.firstKept || walk.keptRefused))
             return {};
         return FileError::system(errno, path);
     }

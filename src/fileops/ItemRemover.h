@@ -16,7 +16,8 @@ public:
     // The source half of a move across volumes: removes only the entries that the data copy
     // copied and that have not changed since (same inode, size and modification time); a folder
     // only once it is empty. Anything added or changed meanwhile stays, and the result is then an
-    // error: the item exists at both places, the copy being complete.
+    // error: the item exists at both places, the copy being complete. The special files the copy
+    // refused stay too, with their folders, and are no error here: their refusals are.
     static FileError removeCopiedSource(const QString &path, const DataCopier::CopiedEntries &copied);
 
 private:

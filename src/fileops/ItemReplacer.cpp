@@ -4,43 +4,53 @@
 #include "fileops/ItemRemover.h"
 #include "fileops/NameConflicts.h"
 #include "fileops/RecoverableRemoval.h"
+#include "fileops/TemporaryName.h"
 #include "platform/Log.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QUuid>
 #include <fcntl.h>
 #include <stdio.h>
 
 ItemReplacer::ItemReplacer(DataCopier::CancelCheck isCancelled) : m_isCancelled(std::move(isCancelled)) {}
 
-QString ItemReplacer::temporaryPathFor(const QString &destination) const
+QString ItemReplacer::temporaryPathFor(const QString &destination)
 {
-    const QFileInfo info(destination);
-    return info.absolutePath() + QStringLiteral("/.vellumarch-replacing-")
-         + QUuid::createUuid().toString(QUuid::Id128).left(12) + QLatin1Char('-') + info.fileName();
+    return QFileInfo(destination).absolutePath() + QLatin1Char('/') + QFile::decodeName(TemporaryName::unique());
+}
+
+void ItemReplacer::keepRefusals(const std::vector<DataCopier::Refusal> &refused, const QString &temporary,
+                                const QString &destination)
+{
+    for (const DataCopier::Refusal &refusal : refused) {
+        const QString target = destination + refusal.target.mid(temporary.size());
+        m_refused.push_back({refusal.source, target, refusal.error.relocated(temporary, destination)});
+    }
 }
 
 FileError ItemReplacer::replaceWithCopy(const QString &source, const QString &destination)
 {
     m_putAwayPath.clear();
+    m_refused.clear();
     const QString temporary = temporaryPathFor(destination);
     DataCopier copier({m_isCancelled, false});
     if (FileError error = copier.copy(source, temporary)) {
         if (copier.createdDestination())
             ItemRemover::removeTree(temporary);
-        return error;
+        return error.relocated(temporary, destination);
     }
     if (FileError error = swapIn(temporary, destination)) {
         ItemRemover::removeTree(temporary); // our copy; the old item is untouched
-        return error;
+        return error.relocated(temporary, destination);
     }
+    keepRefusals(copier.refused(), temporary, destination);
     return {};
 }
 
 FileError ItemReplacer::replaceWithMove(const QString &source, const QString &destination)
 {
     m_putAwayPath.clear();
+    m_refused.clear();
     const QString temporary = temporaryPathFor(destination);
     ItemMover mover(m_isCancelled);
     if (FileError error = mover.move(source, temporary)) {
@@ -48,9 +58,10 @@ FileError ItemReplacer::replaceWithMove(const QString &source, const QString &de
             // The item is complete at the temporary name and partly still at the source:
             // give it a visible name beside the old item rather than hiding it.
             const QString visible = NameConflicts::uniqueDestinationURL(QUrl::fromLocalFile(destination)).toLocalFile();
-            ItemMover().move(temporary, visible);
+            if (!ItemMover().move(temporary, visible))
+                keepRefusals(mover.refused(), temporary, visible);
         }
-        return error;
+        return error.relocated(temporary, destination);
     }
     if (FileError error = swapIn(temporary, destination)) {
         // Put the item back where it came from; should even that fail, it stays under the
@@ -58,8 +69,9 @@ FileError ItemReplacer::replaceWithMove(const QString &source, const QString &de
         if (ItemMover().move(temporary, source))
             Log::write(QStringLiteral("FileOperationManager"), QStringLiteral("replace: item left under its temporary name"),
                        {{QStringLiteral("path"), temporary}});
-        return error;
+        return error.relocated(temporary, destination);
     }
+    keepRefusals(mover.refused(), temporary, destination);
     return {};
 }
 

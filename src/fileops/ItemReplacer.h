@@ -6,9 +6,10 @@
 #include <QString>
 
 // Replaces an existing item without ever losing it: the new item is written under a temporary
-// name in the destination folder, swapped in (renameat2 RENAME_EXCHANGE), and only then is the
-// old item put away into the Trash (or the undo stash). A transfer that fails leaves the old
-// item where it was.
+// name in the destination folder (TemporaryName, of a fixed length that fits beside any name),
+// swapped in (renameat2 RENAME_EXCHANGE), and only then is the old item put away into the Trash
+// (or the undo stash). A transfer that fails leaves the old item where it was. Errors and
+// refusals name the destination, never the temporary name.
 class ItemReplacer
 {
 public:
@@ -21,11 +22,16 @@ public:
 
     // Where the replaced item went (Trash or undo stash), after success.
     QString putAwayPath() const { return m_putAwayPath; }
+    // The special files inside a replacing folder that were left out (at their source).
+    const std::vector<DataCopier::Refusal> &refused() const { return m_refused; }
 
 private:
-    QString temporaryPathFor(const QString &destination) const;
+    static QString temporaryPathFor(const QString &destination);
+    void keepRefusals(const std::vector<DataCopier::Refusal> &refused, const QString &temporary,
+                      const QString &destination);
     FileError swapIn(const QString &temporary, const QString &destination);
 
     DataCopier::CancelCheck m_isCancelled;
     QString m_putAwayPath;
+    std::vector<DataCopier::Refusal> m_refused;
 };

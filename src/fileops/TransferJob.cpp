@@ -132,6 +132,11 @@ void TransferJob::run()
         } else if (!result.skipped) {
             recordSuccess(source, result.target);
         }
+        for (const DataCopier::Refusal &refusal : result.refused) {
+            Log::plain((isCopy ? QStringLiteral("Copy failed: ") : QStringLiteral("Move failed: ")) + refusal.error.description());
+            recordFailure(refusal.source, refusal.target, refusal.error);
+            m_outcome.success = false;
+        }
         m_progress->addCompletedUnits(size);
         FileOperationManager::unregisterDestinationOnMain(destination);
         if (m_request.planned && !result.target.isEmpty() && result.target != destination)
@@ -185,13 +190,13 @@ TransferJob::ItemResult TransferJob::plainTransfer(const QString &source, const 
         const FileError error = copier.copy(source, target);
         if (error && copier.createdDestination())
             ItemRemover::removeTree(target); // only what this copy created
-        return {error, target};
+        return {error, target, false, error ? std::vector<DataCopier::Refusal>() : copier.refused()};
     }
     ItemMover mover(cancelCheck);
     const FileError error = mover.move(source, target);
     if (error && mover.destinationComplete())
         m_outcome.undoMoves.append({QUrl::fromLocalFile(source), QUrl::fromLocalFile(target)});
-    return {error, target};
+    return {error, target, false, mover.refused()};
 }
 
 // A free name taken between choosing it and creating the item means: take the next one.
@@ -217,7 +222,7 @@ TransferJob::ItemResult TransferJob::replace(const QString &source, const QStrin
     ItemReplacer replacer([this] { return cancelled(); });
     const FileError error = m_request.kind == TransferKind::copy ? replacer.replaceWithCopy(source, destination)
                                                                  : replacer.replaceWithMove(source, destination);
-    return {error, destination};
+    return {error, destination, false, replacer.refused()};
 }
 
 TransferJob::ItemResult TransferJob::merge(const QString &source, const QString &destination)
@@ -237,7 +242,7 @@ TransferJob::ItemResult TransferJob::merge(const QString &source, const QString 
         m_outcome.undoCopies.append(QUrl::fromLocalFile(created));
     for (const auto &[from, to] : m_merger->moved())
         m_outcome.undoMoves.append({QUrl::fromLocalFile(from), QUrl::fromLocalFile(to)});
-    return {error, destination, false};
+    return {error, destination, false, m_merger->refused()};
 }
 
 void TransferJob::recordSuccess(const QString &source, const QString &target)

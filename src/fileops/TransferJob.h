@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fileops/DataCopier.h"
 #include "fileops/FileError.h"
 #include "fileops/FolderMerger.h"
 #include "fileops/TransferTypes.h"
@@ -48,6 +49,7 @@ private:
         FileError error;
         QString target;      // where the item ended up (or was going)
         bool skipped = false;
+        std::vector<DataCopier::Refusal> refused = {}; // special files left out, each a failure of its own
     };
 
     ItemResult transferItem(const TransferPlanEntry &entry, const QString &destination);

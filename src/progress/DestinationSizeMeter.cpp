@@ -1,5 +1,7 @@
 #include "progress/DestinationSizeMeter.h"
 
+#include "fileops/TemporaryName.h"
+
 #include <QFile>
 #include <QSet>
 #include <algorithm>
@@ -63,8 +65,15 @@ double DestinationSizeMeter::fraction(qint64 size, qint64 expectedSize)
 
 qint64 DestinationSizeMeter::fileSize(const QString &path)
 {
+    const QByteArray native = QFile::encodeName(path);
     struct stat info;
-    if (lstat(QFile::encodeName(path).constData(), &info) != 0)
+    if (lstat(native.constData(), &info) == 0)
+        return qint64(info.st_size);
+    if (errno != ENOENT)
+        return 0;
+    const qsizetype slash = native.lastIndexOf('/');
+    const QByteArray temporary = native.left(slash + 1) + TemporaryName::forFile(native.mid(slash + 1));
+    if (lstat(temporary.constData(), &info) != 0 || !S_ISREG(info.st_mode))
         return 0;
     return qint64(info.st_size);
 }
@@ -88,10 +97,13 @@ qint64 DestinationSizeMeter::folderSize(const QString &path)
         const QSet<QByteArray> hidden = hiddenNames(fd);
         while (const dirent *entry = readdir(dir.get())) {
             const QByteArray name(entry->d_name);
-            if (name.startsWith('.') || hidden.contains(name))
+            const bool beingWritten = TemporaryName::isTemporary(name);
+            if (!beingWritten && (name.startsWith('.') || hidden.contains(name)))
                 continue;
             struct stat info;
             if (fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            if (beingWritten && !S_ISREG(info.st_mode))
                 continue;
             if (S_ISREG(info.st_mode))
                 total += qint64(info.st_size);

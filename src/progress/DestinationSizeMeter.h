@@ -8,9 +8,11 @@
 class DestinationSizeMeter
 {
 public:
-    // A file: its size (the entry itself, a symbolic link is not followed). A folder: the summed
-    // sizes of the regular files below it, hidden entries (leading dot or named in the folder's
-    // ".hidden" file) and symbolic links left out. Anything unreadable counts 0.
+    // A file: its size (the entry itself, a symbolic link is not followed) or, while a copy is
+    // still writing it under its temporary name, the size written so far. A folder: the summed
+    // sizes of the regular files below it, files being written under temporary names included,
+    // other hidden entries (leading dot or named in the folder's ".hidden" file) and symbolic
+    // links left out. Anything unreadable counts 0.
     static qint64 measure(const QString &path, bool isDirectory);
 
     // size / expectedSize within 0...1; 0 when expectedSize is below 1.

@@ -2,6 +2,7 @@
 #include "browser/FilePath.h"
 #include "browser/FolderListing.h"
 #include "browser/NaturalOrder.h"
+#include "fileops/TemporaryName.h"
 #include "progress/FileOperationProgressTracker.h"
 
 #include "support/TempTree.h"
@@ -68,6 +69,16 @@ TEST_F(FolderContentsTest, HiddenEntriesOnlyWhenAsked)
     EXPECT_EQ(namesOf(all), QStringList({".dotfile", ".hidden", "secret.txt", "visible.txt"}));
     for (const FileItemPtr &item : all)
         EXPECT_EQ(item->isHidden(), item->name() != "visible.txt") << item->name().toStdString();
+}
+
+TEST_F(FolderContentsTest, ItemsBeingWrittenUnderTemporaryNamesAreNeverListed)
+{
+    tree.file("visible.txt");
+    tree.file(".dotfile");
+    tree.file(QString::fromLatin1(TemporaryName::forFile("movie.mkv")), "partial");
+    tree.folder(QString::fromLatin1(TemporaryName::unique()));
+    tree.file(".vellumarch-notes"); // close, but not one of ours
+    EXPECT_EQ(namesOf(folderItem()->children(true)), QStringList({".dotfile", ".vellumarch-notes", "visible.txt"}));
 }
 
 TEST_F(FolderContentsTest, ListingIsFlatAndCarriesAttributes)

@@ -128,6 +128,24 @@ TEST_F(CopyOperationTest, OneUnreadableItemFailsAndTheOthersAreCopied)
     EXPECT_TRUE(sounds.isEmpty());
 }
 
+TEST_F(CopyOperationTest, ASpecialFileInsideAFolderFailsAloneAndTheRestIsCopied)
+{
+    tree.file(QStringLiteral("src/folder/a"), "a");
+    tree.file(QStringLiteral("src/folder/sub/b"), "b");
+    tree.folder(QStringLiteral("dst"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(tree.path(QStringLiteral("src/folder/sub/pipe"))).constData(), 0644), 0);
+    const Completion done = copy({QStringLiteral("src/folder")}, QStringLiteral("dst"));
+    EXPECT_FALSE(done.success);
+    EXPECT_EQ(done.urls, urls({QStringLiteral("dst/folder")}));
+    EXPECT_EQ(tree.read(QStringLiteral("dst/folder/a")), "a");
+    EXPECT_EQ(tree.read(QStringLiteral("dst/folder/sub/b")), "b");
+    EXPECT_FALSE(tree.exists(QStringLiteral("dst/folder/sub/pipe")));
+    ASSERT_EQ(tracker().failedFiles().value().size(), 1);
+    EXPECT_EQ(tracker().failedFiles().value()[0].sourceURL, url(QStringLiteral("src/folder/sub/pipe")));
+    EXPECT_EQ(tracker().failedFiles().value()[0].destinationURL, url(QStringLiteral("dst/folder/sub/pipe")));
+    EXPECT_EQ(lastResult().outcome, FileOperationOutcome::partiallyFailed);
+}
+
 TEST_F(CopyOperationTest, ANameTakenAfterTheConflictCheckIsNeverOverwritten)
 {
     tree.file(QStringLiteral("src/late.txt"), "mine");

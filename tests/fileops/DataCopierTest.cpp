@@ -5,6 +5,7 @@
 #include "support/TempTree.h"
 
 #include <QDateTime>
+#include <QProcess>
 #include <QTimeZone>
 #include <QDir>
 #include <fcntl.h>
@@ -106,14 +107,25 @@ TEST(DataCopierTest, SpecialFilesAreRefusedWithoutBlocking)
     std::memcpy(address.sun_path, socketPath.constData(), size_t(socketPath.size()));
     ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
 
-    struct Case { const char *source; const char *target; bool createsTarget; };
+    // As the item itself, a special file fails the copy; inside a folder, only that entry is
+    // left out, with a refusal of its own, and everything else is copied.
+    struct Case { const char *source; const char *target; bool copied; };
     for (const Case &c : {Case{"pipe", "pipe-copy", false}, Case{"sock", "sock-copy", false},
                           Case{"folder", "folder-copy", true}}) {
         DataCopier copier;
         const FileError error = copier.copy(tree.path(QString::fromLatin1(c.source)), tree.path(QString::fromLatin1(c.target)));
-        EXPECT_EQ(error.kind(), FileError::Kind::specialFile) << c.source;
-        EXPECT_EQ(copier.createdDestination(), c.createsTarget) << c.source;
+        EXPECT_EQ(error.kind(), c.copied ? FileError::Kind::none : FileError::Kind::specialFile) << c.source;
+        EXPECT_EQ(copier.createdDestination(), c.copied) << c.source;
+        EXPECT_EQ(copier.refused().size(), c.copied ? 1u : 0u) << c.source;
     }
+    EXPECT_EQ(tree.read(QStringLiteral("folder-copy/ok")), "x");
+    EXPECT_FALSE(exists(tree.path(QStringLiteral("folder-copy/zpipe"))));
+    DataCopier copier;
+    ASSERT_FALSE(copier.copy(tree.path(QStringLiteral("folder")), tree.path(QStringLiteral("again"))));
+    ASSERT_EQ(copier.refused().size(), 1u);
+    EXPECT_EQ(copier.refused()[0].source, tree.path(QStringLiteral("folder/zpipe")));
+    EXPECT_EQ(copier.refused()[0].target, tree.path(QStringLiteral("again/zpipe")));
+    EXPECT_EQ(copier.refused()[0].error.kind(), FileError::Kind::specialFile);
     ::close(sock);
 }
 
@@ -168,9 +180,12 @@ TEST(DataCopierTest, CancelStopsBetweenChunksAndBeforeStarting)
     DataCopier copier({[&] { return ++checks > 3; }});
     const FileError error = copier.copy(tree.path(QStringLiteral("large")), tree.path(QStringLiteral("b")));
     if (error) {
+        // Nothing under the final name, and the partial data written so far is gone.
         EXPECT_TRUE(error.isCancelled());
-        EXPECT_TRUE(copier.createdDestination());
-        EXPECT_LT(lstatOf(tree.path(QStringLiteral("b"))).st_size, 8 * qint64(DataCopier::chunkSize));
+        EXPECT_FALSE(copier.createdDestination());
+        EXPECT_FALSE(exists(tree.path(QStringLiteral("b"))));
+        EXPECT_EQ(QDir(tree.root()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("large")});
     } else {
         EXPECT_EQ(readFile(tree.path(QStringLiteral("b"))), readFile(tree.path(QStringLiteral("large"))));
     }
@@ -209,7 +224,81 @@ TEST(DataCopierTest, FullDiskIsAFailureNeverASuccess)
     const QString target = volume.path() + QStringLiteral("/big");
     const FileError error = copier.copy(tree.path(QStringLiteral("big")), target);
     EXPECT_EQ(error.code(), ENOSPC) << error.description().toStdString();
-    EXPECT_TRUE(copier.createdDestination());
+    EXPECT_EQ(error.path(), target); // the final name, never the temporary one
+    EXPECT_FALSE(copier.createdDestination());
+    EXPECT_TRUE(QDir(volume.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+}
+
+// POSIX ACLs, set with setfacl; the copy is compared by the raw attributes.
+bool setAcl(const QString &path, const QStringList &arguments)
+{
+    QProcess setfacl;
+    setfacl.start(QStringLiteral("setfacl"), QStringList(arguments) << path);
+    return setfacl.waitForFinished() && setfacl.exitStatus() == QProcess::NormalExit && setfacl.exitCode() == 0;
+}
+
+constexpr char accessList[] = "system.posix_acl_access";
+constexpr char defaultList[] = "system.posix_acl_default";
+
+TEST(DataCopierTest, AccessControlListsAreCarriedAsCpKeepsThem)
+{
+    TempTree tree;
+    tree.file(QStringLiteral("src/private"), "secret");
+    setMode(tree.path(QStringLiteral("src/private")), 0600);
+    if (!setAcl(tree.path(QStringLiteral("src/private")), {QStringLiteral("-m"), QStringLiteral("u:nobody:r")}))
+        GTEST_SKIP() << "setfacl is missing, or the test folder's file system has no ACLs";
+    tree.file(QStringLiteral("src/shared/inside"), "in");
+    ASSERT_TRUE(setAcl(tree.path(QStringLiteral("src/shared")),
+                       {QStringLiteral("-m"), QStringLiteral("u:nobody:rx,d:u:nobody:rwx")}));
+    tree.file(QStringLiteral("src/plain"), "plain");
+    setMode(tree.path(QStringLiteral("src/plain")), 0644);
+    // A folder whose default ACL hands every new entry to nobody: a copy keeps the source's
+    // (absent) ACL instead, as cp -a does.
+    tree.folder(QStringLiteral("inheriting"));
+    ASSERT_TRUE(setAcl(tree.path(QStringLiteral("inheriting")), {QStringLiteral("-m"), QStringLiteral("d:u:nobody:rw")}));
+
+    ASSERT_FALSE(DataCopier().copy(tree.path(QStringLiteral("src")), tree.path(QStringLiteral("dst"))));
+    ASSERT_FALSE(DataCopier().copy(tree.path(QStringLiteral("src")), tree.path(QStringLiteral("inheriting/dst"))));
+
+    struct Case { const char *path; const char *attribute; };
+    for (const char *copy : {"dst", "inheriting/dst"}) {
+        for (const Case &c : {Case{"/private", accessList}, Case{"/shared", accessList}, Case{"/shared", defaultList},
+                              Case{"/plain", accessList}, Case{"/plain", defaultList}, Case{"", accessList},
+                              Case{"", defaultList}, Case{"/shared/inside", accessList}}) {
+            const QString source = tree.path(QStringLiteral("src") + QLatin1String(c.path));
+            const QString target = tree.path(QLatin1String(copy) + QLatin1String(c.path));
+            EXPECT_EQ(attribute(target, c.attribute), attribute(source, c.attribute)) << copy << c.path << " " << c.attribute;
+            EXPECT_EQ(modeOf(target), modeOf(source)) << copy << c.path;
+        }
+    }
+    EXPECT_NE(attribute(tree.path(QStringLiteral("dst/private")), accessList), "<none>");
+    EXPECT_EQ(modeOf(tree.path(QStringLiteral("dst/private"))), 0640u); // the group bits show the ACL's mask
+}
+
+// Where the destination cannot hold ACLs, the mode's group bits (the ACL's mask) would give the
+// owning group what the ACL granted only to named users: the group keeps only its own entry.
+TEST(DataCopierTest, AnAccessControlListThatCannotBeCarriedNeverWidensAccess)
+{
+    ScratchVolume volume(0, "ramfs");
+    REQUIRE_SCRATCH_VOLUME(volume);
+    TempTree tree;
+    struct Case { const char *name; mode_t mode; const char *acl; mode_t sourceMode; mode_t copyMode; };
+    const Case cases[] = {
+        {"reader", 0600, "u:nobody:r", 0640, 0600},
+        {"groupReads", 0640, "u:nobody:rw", 0660, 0640},
+        {"folder", 0700, "u:nobody:rx", 0750, 0700},
+    };
+    for (const Case &c : cases) {
+        const QString source = c.mode & S_IXUSR ? tree.folder(QLatin1String(c.name)) : tree.file(QLatin1String(c.name), "data");
+        setMode(source, c.mode);
+        if (!setAcl(source, {QStringLiteral("-m"), QLatin1String(c.acl)}))
+            GTEST_SKIP() << "setfacl is missing, or the test folder's file system has no ACLs";
+        ASSERT_EQ(modeOf(source), c.sourceMode) << c.name;
+        const QString target = volume.path(QLatin1String(c.name));
+        const FileError error = DataCopier().copy(source, target);
+        ASSERT_FALSE(error) << c.name << " " << error.description().toStdString();
+        EXPECT_EQ(modeOf(target), c.copyMode) << c.name;
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/Trash.h"
 
 #include <QDir>
+#include <sys/stat.h>
 
 using namespace FileTestUtil;
 
@@ -57,6 +58,34 @@ TEST_F(MoveOperationTest, UndoAndRedoAlternateAcrossVolumes)
     EXPECT_EQ(modeOf(there + QStringLiteral("/a.txt")), 0600u);
     EXPECT_EQ(attribute(there + QStringLiteral("/a.txt"), "user.tag"), "red");
     EXPECT_EQ(sounds.count(QStringLiteral("Volume Mount")), 7);
+}
+
+TEST_F(MoveOperationTest, AMoveAcrossVolumesLeavesOnlyTheSpecialFilesBehind)
+{
+    ScratchVolume volume(8 * 1024 * 1024);
+    REQUIRE_SCRATCH_VOLUME(volume);
+    tree.file(QStringLiteral("docs/a.txt"), "alpha");
+    tree.file(QStringLiteral("docs/sub/b.txt"), "beta");
+    tree.file(QStringLiteral("docs/other/c.txt"), "gamma");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(tree.path(QStringLiteral("docs/sub/pipe"))).constData(), 0644), 0);
+    const QString there = volume.path() + QStringLiteral("/docs");
+
+    Completion done;
+    manager.moveItems(urls({QStringLiteral("docs")}), QUrl::fromLocalFile(volume.path()), recorder(done));
+    ASSERT_TRUE(waitUntil([&] { return done.called; }));
+    EXPECT_FALSE(done.success);
+    EXPECT_EQ(readFile(there + QStringLiteral("/a.txt")), "alpha");
+    EXPECT_EQ(readFile(there + QStringLiteral("/sub/b.txt")), "beta");
+    EXPECT_EQ(readFile(there + QStringLiteral("/other/c.txt")), "gamma");
+    EXPECT_FALSE(exists(there + QStringLiteral("/sub/pipe")));
+    // The source folder holds only what was not moved.
+    EXPECT_EQ(QDir(tree.path(QStringLiteral("docs"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("sub")});
+    EXPECT_EQ(QDir(tree.path(QStringLiteral("docs/sub"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("pipe")});
+    ASSERT_EQ(tracker().failedFiles().value().size(), 1);
+    EXPECT_EQ(tracker().failedFiles().value()[0].sourceURL, url(QStringLiteral("docs/sub/pipe")));
+    EXPECT_EQ(tracker().failedFiles().value()[0].destinationURL, QUrl::fromLocalFile(there + QStringLiteral("/sub/pipe")));
 }
 
 TEST_F(MoveOperationTest, AFailedItemStaysAndRegistersNoUndo)

@@ -93,12 +93,70 @@ TEST(ItemReplacerTest, AFailedTransferLeavesTheOldItemInPlace)
     f.close();
 
     ItemReplacer replacer;
-    EXPECT_EQ(replacer.replaceWithCopy(tree.path(QStringLiteral("big.bin")), old).code(), ENOSPC);
-    EXPECT_EQ(readFile(old), "the old one");
-    EXPECT_EQ(replacer.replaceWithMove(tree.path(QStringLiteral("big.bin")), old).code(), ENOSPC);
-    EXPECT_EQ(readFile(old), "the old one");
+    for (const bool move : {false, true}) {
+        const FileError error = move ? replacer.replaceWithMove(tree.path(QStringLiteral("big.bin")), old)
+                                     : replacer.replaceWithCopy(tree.path(QStringLiteral("big.bin")), old);
+        EXPECT_EQ(error.code(), ENOSPC) << move;
+        // The error names the item being replaced, never the temporary name it was written under.
+        EXPECT_EQ(error.path(), old) << move;
+        EXPECT_TRUE(error.localizedDescription().contains(QStringLiteral("big.bin"))) << move;
+        EXPECT_EQ(readFile(old), "the old one");
+    }
     EXPECT_TRUE(exists(tree.path(QStringLiteral("big.bin"))));
     EXPECT_EQ(QDir(volume.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{QStringLiteral("big.bin")});
+}
+
+// The temporary name has one length whatever the name it stands in for, so names up to the
+// file system's limit of 255 bytes are replaced too.
+TEST(ItemReplacerTest, NamesOfAnyLengthAreReplaced)
+{
+    TempTree tree;
+    const QString longName = QString(246, QLatin1Char('n')) + QStringLiteral(".txt");
+    ASSERT_EQ(QFile::encodeName(longName).size(), 250);
+    for (const QString &name : {QStringLiteral("short.txt"), longName}) {
+        for (const bool move : {false, true}) {
+            const QString source = tree.file(QStringLiteral("src/") + name, "new");
+            const QString destination = tree.file(QStringLiteral("dst/") + name, "old");
+            ItemReplacer replacer;
+            const FileError error = move ? replacer.replaceWithMove(source, destination)
+                                         : replacer.replaceWithCopy(source, destination);
+            ASSERT_FALSE(error) << name.size() << " " << move << " " << error.description().toStdString();
+            EXPECT_EQ(readFile(destination), "new");
+            EXPECT_EQ(readFile(replacer.putAwayPath()), "old");
+            EXPECT_TRUE(QDir(tree.path(QStringLiteral("dst"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).contains(name));
+            EXPECT_TRUE(QDir(tree.path(QStringLiteral("dst"))).entryList({QStringLiteral(".*")}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty())
+                << "no temporary item left behind";
+        }
+    }
+}
+
+TEST(FolderMergerTest, ASpecialFileIsLeftOutAndTheMergeGoesOn)
+{
+    TempTree tree;
+    tree.file(QStringLiteral("src/a.txt"), "new a");
+    tree.file(QStringLiteral("src/sub/b.txt"), "b");
+    tree.file(QStringLiteral("src/z.txt"), "z");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(tree.path(QStringLiteral("src/pipe"))).constData(), 0644), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(tree.path(QStringLiteral("src/sub/pipe"))).constData(), 0644), 0);
+    tree.file(QStringLiteral("dst/a.txt"), "old a");
+    tree.file(QStringLiteral("dst/pipe"), "a file where the source has a FIFO");
+
+    FolderMerger merger({}, {});
+    const FileError error = merger.mergeCopy(tree.path(QStringLiteral("src")), tree.path(QStringLiteral("dst")));
+    ASSERT_FALSE(error) << error.description().toStdString();
+    EXPECT_EQ(tree.read(QStringLiteral("dst/a.txt")), "new a");
+    EXPECT_EQ(tree.read(QStringLiteral("dst/sub/b.txt")), "b");
+    EXPECT_EQ(tree.read(QStringLiteral("dst/z.txt")), "z");
+    EXPECT_EQ(tree.read(QStringLiteral("dst/pipe")), "a file where the source has a FIFO");
+    EXPECT_FALSE(exists(tree.path(QStringLiteral("dst/sub/pipe"))));
+    QStringList refused;
+    for (const DataCopier::Refusal &refusal : merger.refused()) {
+        EXPECT_EQ(refusal.error.kind(), FileError::Kind::specialFile);
+        refused << QDir(tree.root()).relativeFilePath(refusal.source) + QStringLiteral(" -> ")
+                       + QDir(tree.root()).relativeFilePath(refusal.target);
+    }
+    refused.sort();
+    EXPECT_EQ(refused, (QStringList{QStringLiteral("src/pipe -> dst/pipe"), QStringLiteral("src/sub/pipe -> dst/sub/pipe")}));
 }
 
 TEST(FolderMergerTest, MergesFoldersReplacesFilesAndAsksWhenKindsClash)

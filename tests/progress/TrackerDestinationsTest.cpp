@@ -1,5 +1,6 @@
 #include "TrackerFixture.h"
 
+#include "fileops/TemporaryName.h"
 #include "progress/DestinationSizeMeter.h"
 
 #include "support/EventLoop.h"
@@ -92,6 +93,24 @@ TEST_F(TrackerDestinations, AFolderMeasuresItsVisibleRegularFiles)
     const auto info = start();
     tracker->registerDestination(tree.path("out"), info->id, 246, true, std::nullopt);
     measureOnce(time, *tracker, tree.path("out"), 0.5);
+}
+
+// A copy writes each file under a temporary name beside its final one: the bytes written so far
+// are the destination's.
+TEST_F(TrackerDestinations, FilesBeingWrittenUnderTemporaryNamesAreMeasured)
+{
+    TempTree tree;
+    const QString temporary = QString::fromLatin1(TemporaryName::forFile("movie.mkv"));
+    tree.file("out/" + temporary, QByteArray(40, 'm'));
+    EXPECT_EQ(DestinationSizeMeter::measure(tree.path("out/movie.mkv"), false), 40);
+    EXPECT_EQ(DestinationSizeMeter::measure(tree.path("out/other.mkv"), false), 0);
+    tree.file("out/movie.mkv", QByteArray(50, 'm'));
+    EXPECT_EQ(DestinationSizeMeter::measure(tree.path("out/movie.mkv"), false), 50) << "the final file, once there";
+
+    tree.file("folder/a", QByteArray(10, 'a'));
+    tree.file("folder/sub/" + temporary, QByteArray(30, 't'));
+    tree.file("folder/.other", QByteArray(1000, 'h'));
+    EXPECT_EQ(DestinationSizeMeter::measure(tree.path("folder"), true), 40);
 }
 
 TEST_F(TrackerDestinations, AMeasurementOfAnUnregisteredPathIsDropped)

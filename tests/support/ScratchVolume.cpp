@@ -5,16 +5,16 @@
 #include <cstring>
 #include <sys/mount.h>
 
-ScratchVolume::ScratchVolume(qint64 sizeBytes)
+ScratchVolume::ScratchVolume(qint64 sizeBytes, const char *type)
 {
     const QByteArray options = "size=" + QByteArray::number(sizeBytes) + ",mode=0755";
-    if (::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+    if (::mount(type, QFile::encodeName(m_dir.path()).constData(), type, MS_NOSUID | MS_NODEV,
                 options.constData()) == 0) {
         m_mounted = true;
         return;
     }
-    m_message = QStringLiteral("cannot mount a scratch tmpfs here (%1); this test needs another volume")
-                    .arg(QString::fromLocal8Bit(std::strerror(errno)));
+    m_message = QStringLiteral("cannot mount a scratch %1 here (%2); this test needs another volume")
+                    .arg(QString::fromLatin1(type), QString::fromLocal8Bit(std::strerror(errno)));
 }
 
 ScratchVolume::~ScratchVolume()

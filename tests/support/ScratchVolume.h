@@ -5,11 +5,12 @@
 
 // A small tmpfs mounted for one test: another volume, or a disk that fills up. Mounting needs
 // privileges (root); when they are missing, isMounted() is false and the test skips with
-// message(). Unmounted on destruction.
+// message(). Unmounted on destruction. Another file system type can be asked for: "ramfs" is a
+// volume without extended attributes or ACLs (and without a size limit).
 class ScratchVolume
 {
 public:
-    explicit ScratchVolume(qint64 sizeBytes = 16 * 1024 * 1024);
+    explicit ScratchVolume(qint64 sizeBytes = 16 * 1024 * 1024, const char *type = "tmpfs");
     ~ScratchVolume();
     ScratchVolume(const ScratchVolume &) = delete;
     ScratchVolume &operator=(const ScratchVolume &) = delete;

@@ -1,0 +1,42 @@
+#include "fileops/TemporaryName.h"
+
+#include <QCryptographicHash>
+#include <QRandomGenerator>
+#include <algorithm>
+
+namespace {
+
+constexpr char prefix[] = ".vellumarch-";
+constexpr char suffix[] = ".tmp";
+constexpr int digitCount = 16;
+
+bool isHexDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+}
+
+} // namespace
+
+QByteArray TemporaryName::make(const QByteArray &digits)
+{
+    return QByteArray(prefix) + digits + suffix;
+}
+
+QByteArray TemporaryName::forFile(const QByteArray &finalName)
+{
+    return make(QCryptographicHash::hash(finalName, QCryptographicHash::Sha256).left(digitCount / 2).toHex());
+}
+
+QByteArray TemporaryName::unique()
+{
+    const quint64 value = QRandomGenerator::system()->generate64();
+    return make(QByteArray::number(value, 16).rightJustified(digitCount, '0'));
+}
+
+bool TemporaryName::isTemporary(const QByteArray &name)
+{
+    if (name.size() != length || !name.startsWith(prefix) || !name.endsWith(suffix))
+        return false;
+    const QByteArray digits = name.mid(int(sizeof prefix) - 1, digitCount);
+    return std::all_of(digits.begin(), digits.end(), isHexDigit);
+}
