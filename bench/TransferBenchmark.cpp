@@ -1,7 +1,9 @@
 // "copy SRC... DST" and "move SRC... DST": run the application's own copy and move headless
 // (conflicts answered with "keep both"), time them beside `cp -a` and `mv` doing the same, and
-// check that the results are identical: contents, modes, modification times, symbolic links
-// and user.* extended attributes.
+// check that the results are identical: contents, modes, modification times, symbolic links,
+// user.* extended attributes, POSIX ACLs and hard-link counts. Our copy splits hard links into
+// separate files (it copies entry by entry); the check counts such entries apart and never calls
+// a result with them identical.
 #include "BenchCommand.h"
 
 #include "fileops/FileOperationManager.h"
@@ -72,6 +74,8 @@ Run runTool(const QString &program, const QStringList &arguments)
     return {timer.nsecsElapsed() / 1e9, status == 0};
 }
 
+const QString linksTag = QStringLiteral(" links=");
+
 // What a copy must keep of one entry, as text, so two trees can be compared entry by entry.
 QString describe(const QString &path)
 {
@@ -84,7 +88,8 @@ QString describe(const QString &path)
     {
         char target[4096];
         const ssize_t n = ::readlink(native.constData(), target, sizeof target);
-        return text + QStringLiteral(" link=") + QString::fromUtf8(target, int(qMax<ssize_t>(n, 0)));
+        return text + QStringLiteral(" link=") + QString::fromUtf8(target, int(qMax<ssize_t>(n, 0))) + linksTag
+             + QString::number(info.st_nlink);
     }
     if (S_ISREG(info.st_mode)) {
         QFile file(path);
@@ -98,14 +103,21 @@ QString describe(const QString &path)
     QStringList attributes;
     for (ssize_t at = 0; length > 0 && at < length; at += ssize_t(std::strlen(names + at)) + 1) {
         const QByteArray name(names + at);
-        if (!name.startsWith("user."))
+        if (!name.startsWith("user.") && !name.startsWith("system.posix_acl_"))
             continue;
         char value[65536];
         const ssize_t size = ::lgetxattr(native.constData(), name.constData(), value, sizeof value);
         attributes << QString::fromLatin1(name) + QLatin1Char('=') + QString::fromLatin1(QByteArray(value, int(qMax<ssize_t>(size, 0))).toHex());
     }
     attributes.sort();
-    return text + QStringLiteral(" xattr=") + attributes.join(QLatin1Char(','));
+    return text + QStringLiteral(" xattr=") + attributes.join(QLatin1Char(',')) + linksTag
+         + QString::number(info.st_nlink);
+}
+
+// The entry's description without its hard-link count.
+QString withoutLinks(const QString &description)
+{
+    return description.left(description.lastIndexOf(linksTag));
 }
 
 std::map<QString, QString> snapshot(const QString &root)
@@ -120,22 +132,32 @@ std::map<QString, QString> snapshot(const QString &root)
     return entries;
 }
 
-int compareTrees(const QString &ours, const QString &theirs)
+struct Comparison
+{
+    int differences = 0; // entries that differ in anything but their hard-link count
+    int splitLinks = 0;  // entries that differ only in it
+};
+
+Comparison compareTrees(const QString &ours, const QString &theirs)
 {
     const auto a = snapshot(ours), b = snapshot(theirs);
-    int differences = 0;
+    Comparison result;
     for (const auto &[path, text] : a) {
         const auto other = b.find(path);
-        if (other == b.end() || other->second != text) {
-            if (++differences <= 5)
-                std::printf("  differs: %s\n    ours:  %s\n    cp -a: %s\n", qPrintable(path), qPrintable(text),
-                            other == b.end() ? "missing" : qPrintable(other->second));
+        if (other != b.end() && other->second == text)
+            continue;
+        if (other != b.end() && withoutLinks(other->second) == withoutLinks(text)) {
+            ++result.splitLinks;
+            continue;
         }
+        if (++result.differences <= 5)
+            std::printf("  differs: %s\n    ours:  %s\n    cp -a: %s\n", qPrintable(path), qPrintable(text),
+                        other == b.end() ? "missing" : qPrintable(other->second));
     }
     for (const auto &[path, text] : b)
-        if (!a.count(path) && ++differences <= 5)
+        if (!a.count(path) && ++result.differences <= 5)
             std::printf("  only in cp -a: %s\n", qPrintable(path));
-    return differences;
+    return result;
 }
 
 void printRatio(const char *what, const Run &ours, const Run &tool, const char *toolName)
@@ -166,14 +188,21 @@ int copyCommand(const QStringList &arguments)
     const Run ours = runTransfer(false, sources, destination);
     ::sync();
     printRatio("copy (same disk)", ours, tool, "cp -a");
-    int differences = 0;
+    Comparison total;
     for (const QString &source : sources) {
         const QString name = QFileInfo(source).fileName();
-        differences += compareTrees(destination + QLatin1Char('/') + name, reference + QLatin1Char('/') + name);
+        const Comparison one = compareTrees(destination + QLatin1Char('/') + name, reference + QLatin1Char('/') + name);
+        total.differences += one.differences;
+        total.splitLinks += one.splitLinks;
     }
-    std::printf("result identical to cp -a: %s (%d differences)\n", differences ? "NO" : "yes", differences);
+    const bool identical = !total.differences && !total.splitLinks;
+    std::printf("result identical to cp -a: %s (%d differences, %d entries whose hard-link count differs)\n",
+                identical ? "yes" : "NO", total.differences, total.splitLinks);
+    if (total.splitLinks)
+        std::printf("identical apart from the declared hard-link split (hard links are copied as separate files): %s\n",
+                    total.differences ? "NO" : "yes");
     QDir(reference).removeRecursively();
-    return ours.success && !differences ? 0 : 1;
+    return ours.success && !total.differences ? 0 : 1;
 }
 
 // Moves SRC... into DST and back with the application, then the same with mv; the items end
