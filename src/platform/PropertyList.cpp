@@ -1,9 +1,13 @@
 #include "platform/PropertyList.h"
 
+#include "platform/PropertyListBinaryReader.h"
+#include "platform/PropertyListXmlReader.h"
+
 #include <QDateTime>
 #include <QTimeZone>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <plist/plist.h>
 
@@ -18,93 +22,12 @@ struct PlistDeleter
 };
 using PlistPtr = std::unique_ptr<void, PlistDeleter>;
 
-std::optional<QVariant> toVariant(plist_t node, bool strict);
-
-std::optional<QVariant> arrayToVariant(plist_t node, bool strict)
+// Whole seconds since the plist epoch, rounded down, and the microseconds past them.
+std::pair<qint64, qint64> referenceSeconds(const QDateTime &date)
 {
-    QVariantList list;
-    const uint32_t count = plist_array_get_size(node);
-    for (uint32_t i = 0; i < count; ++i) {
-        if (auto value = toVariant(plist_array_get_item(node, i), strict))
-            list.append(*value);
-        else if (strict)
-            return std::nullopt;
-    }
-    return list;
-}
-
-std::optional<QVariant> dictToVariant(plist_t node, bool strict)
-{
-    QVariantMap map;
-    plist_dict_iter iter = nullptr;
-    plist_dict_new_iter(node, &iter);
-    if (!iter)
-        return map;
-    for (;;) {
-        char *key = nullptr;
-        plist_t child = nullptr;
-        plist_dict_next_item(node, iter, &key, &child);
-        if (!key)
-            break;
-        auto value = toVariant(child, strict);
-        if (value)
-            map.insert(QString::fromUtf8(key), *value);
-        std::free(key);
-        if (!value && strict)
-            break;
-    }
-    std::free(iter);
-    if (strict && map.size() != qsizetype(plist_dict_get_size(node)))
-        return std::nullopt;
-    return map;
-}
-
-std::optional<QVariant> toVariant(plist_t node, bool strict)
-{
-    switch (plist_get_node_type(node)) {
-    case PLIST_BOOLEAN: {
-        uint8_t value = 0;
-        plist_get_bool_val(node, &value);
-        return QVariant(value != 0);
-    }
-    case PLIST_UINT: {
-        uint64_t value = 0;
-        plist_get_uint_val(node, &value);
-        return QVariant(qint64(value));
-    }
-    case PLIST_REAL: {
-        double value = 0;
-        plist_get_real_val(node, &value);
-        return QVariant(value);
-    }
-    case PLIST_STRING: {
-        char *value = nullptr;
-        plist_get_string_val(node, &value);
-        QString text = QString::fromUtf8(value);
-        std::free(value);
-        return QVariant(text);
-    }
-    case PLIST_DATA: {
-        char *value = nullptr;
-        uint64_t length = 0;
-        plist_get_data_val(node, &value, &length);
-        QByteArray data(value, qsizetype(length));
-        std::free(value);
-        return QVariant(data);
-    }
-    case PLIST_DATE: {
-        int32_t sec = 0, usec = 0;
-        plist_get_date_val(node, &sec, &usec);
-        const qint64 ms = (qint64(sec) + kReferenceDateOffset) * 1000 + usec / 1000;
-        return QVariant(QDateTime::fromMSecsSinceEpoch(ms, QTimeZone::utc()));
-    }
-    case PLIST_ARRAY:
-        return arrayToVariant(node, strict);
-    case PLIST_DICT:
-        return dictToVariant(node, strict);
-    default:
-        return std::nullopt;
-    }
+    const qint64 ms = date.toMSecsSinceEpoch() - kReferenceDateOffset * 1000;
+    const qint64 sec = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
+    return {sec, (ms - sec * 1000) * 1000};
 }
 
 plist_t fromVariant(const QVariant &value);
@@ -125,6 +48,8 @@ plist_t mapToPlist(const QVariantMap &map)
 {
     PlistPtr dict(plist_new_dict());
     for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        if (!PropertyList::isWritableString(it.key()))
+            return nullptr;
         plist_t child = fromVariant(it.value());
         if (!child)
             return nullptr;
@@ -135,10 +60,18 @@ plist_t mapToPlist(const QVariantMap &map)
 
 plist_t dateToPlist(const QDateTime &date)
 {
-    const qint64 ms = date.toMSecsSinceEpoch() - kReferenceDateOffset * 1000;
-    const qint64 sec = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
-    const qint64 usec = (ms - sec * 1000) * 1000;
+    if (!PropertyList::isWritableDate(date))
+        return nullptr;
+    const auto [sec, usec] = referenceSeconds(date);
     return plist_new_date(int32_t(sec), int32_t(usec));
+}
+
+// libplist takes strings as C strings: a NUL would cut the string short.
+plist_t stringToPlist(const QString &text)
+{
+    if (!PropertyList::isWritableString(text))
+        return nullptr;
+    return plist_new_string(text.toUtf8().constData());
 }
 
 plist_t fromVariant(const QVariant &value)
@@ -154,22 +87,23 @@ plist_t fromVariant(const QVariant &value)
         return plist_new_uint(uint64_t(value.toLongLong()));
     case QMetaType::ULong:
     case QMetaType::ULongLong:
+        // libplist writes values above the signed range as negative numbers.
+        if (value.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
+            return nullptr;
         return plist_new_uint(value.toULongLong());
     case QMetaType::Double:
     case QMetaType::Float: {
         const double real = value.toDouble();
         return std::isfinite(real) ? plist_new_real(real) : nullptr;
     }
-    case QMetaType::QString: {
-        const QByteArray utf8 = value.toString().toUtf8();
-        return plist_new_string(utf8.constData());
-    }
+    case QMetaType::QString:
+        return stringToPlist(value.toString());
     case QMetaType::QByteArray: {
         const QByteArray data = value.toByteArray();
         return plist_new_data(data.constData(), uint64_t(data.size()));
     }
     case QMetaType::QDateTime:
-        return value.toDateTime().isValid() ? dateToPlist(value.toDateTime()) : nullptr;
+        return dateToPlist(value.toDateTime());
     case QMetaType::QStringList:
     case QMetaType::QVariantList:
         return listToPlist(value.toList());
@@ -182,29 +116,28 @@ plist_t fromVariant(const QVariant &value)
 
 } // namespace
 
-std::optional<QVariant> PropertyList::parse(const QByteArray &bytes)
+std::optional<QVariant> PropertyList::parse(const QByteArray &bytes, int *leftOut)
 {
-    return parse(bytes, false);
+    return parse(bytes, false, leftOut);
 }
 
 std::optional<QVariant> PropertyList::parseStrict(const QByteArray &bytes)
 {
-    return parse(bytes, true);
+    return parse(bytes, true, nullptr);
 }
 
-std::optional<QVariant> PropertyList::parse(const QByteArray &bytes, bool strict)
+std::optional<QVariant> PropertyList::parse(const QByteArray &bytes, bool strict, int *leftOut)
 {
-    if (bytes.isEmpty())
+    if (bytes.isEmpty() || bytes.size() > maxBytes)
         return std::nullopt;
-    plist_t root = nullptr;
-    if (bytes.startsWith("bplist00"))
-        plist_from_bin(bytes.constData(), uint32_t(bytes.size()), &root);
-    else
-        plist_from_xml(bytes.constData(), uint32_t(bytes.size()), &root);
-    if (!root)
-        return std::nullopt;
-    PlistPtr owner(root);
-    return toVariant(root, strict);
+    // Every value takes at least one byte of the input (a marker, or a reference to a shared
+    // object), so a tree larger than the input can only come from references that expand.
+    Reading reading{strict, bytes.size(), 0};
+    const auto root = PropertyListBinaryReader::isBinary(bytes) ? PropertyListBinaryReader::read(bytes, reading)
+                                                                : PropertyListXmlReader::read(bytes, reading);
+    if (leftOut)
+        *leftOut = root ? reading.leftOut : 0;
+    return root;
 }
 
 std::optional<QByteArray> PropertyList::serialize(const QVariant &value, Format format)
@@ -229,4 +162,30 @@ bool PropertyList::isSupported(const QVariant &value)
 {
     PlistPtr root(fromVariant(value));
     return root != nullptr;
+}
+
+bool PropertyList::isWritableString(QStringView text)
+{
+    return !text.contains(QChar(0)) && text.isValidUtf16();
+}
+
+bool PropertyList::isWritableDate(const QDateTime &date)
+{
+    if (!date.isValid())
+        return false;
+    const qint64 sec = referenceSeconds(date).first;
+    return sec >= std::numeric_limits<int32_t>::min() && sec <= std::numeric_limits<int32_t>::max();
+}
+
+std::optional<QDateTime> PropertyList::dateFromReferenceSeconds(double seconds)
+{
+    // Checked before converting, so the conversion cannot overflow.
+    if (!std::isfinite(seconds) || seconds < double(std::numeric_limits<int32_t>::min())
+        || seconds >= double(std::numeric_limits<int32_t>::max()) + 1.0)
+        return std::nullopt;
+    const qint64 ms = std::llround(seconds * 1000.0) + kReferenceDateOffset * 1000;
+    QDateTime date = QDateTime::fromMSecsSinceEpoch(ms, QTimeZone::utc());
+    if (!isWritableDate(date))
+        return std::nullopt;
+    return date;
 }

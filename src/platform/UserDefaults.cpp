@@ -5,12 +5,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <cmath>
 #include <cstdlib>
+#include <locale.h>
 
 namespace {
 
@@ -22,14 +24,17 @@ bool isNumber(const QVariant &value)
 
 // The leading number of a string the way the platform's string readings take it: leading white
 // space skipped, an optional sign, digits (and for reals a fraction and exponent); the rest ignored.
+// Read in the C locale whatever LC_NUMERIC says (QCoreApplication sets it from the environment,
+// and a comma locale would read "3.75" as 3).
 double leadingNumber(const QString &text, bool allowFraction)
 {
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
     const QByteArray bytes = text.trimmed().toLatin1();
     const char *begin = bytes.constData();
     char *end = nullptr;
     if (allowFraction)
-        return std::strtod(begin, &end);
-    return double(std::strtoll(begin, &end, 10));
+        return strtod_l(begin, &end, cLocale);
+    return double(strtoll_l(begin, &end, 10, cLocale));
 }
 
 } // namespace
@@ -67,6 +72,10 @@ UserDefaults::UserDefaults(const QString &path, QObject *parent)
     : QObject(parent), m_path(path)
 {
     load();
+    // A change made just before quitting is still waiting for its coalesced save, and the event
+    // loop that would run it is ending. Direct: the loop of this object's thread may be gone.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] { flush(); }, Qt::DirectConnection);
 }
 
 UserDefaults::~UserDefaults()
@@ -88,12 +97,19 @@ void UserDefaults::load()
     const QByteArray bytes = file.readAll();
     if (bytes.isEmpty())
         return;
-    const auto root = PropertyList::parse(bytes);
+    int leftOut = 0;
+    const auto root = PropertyList::parse(bytes, &leftOut);
     if (!root || root->typeId() != QMetaType::QVariantMap) {
         Log::write(QStringLiteral("UserDefaults"), QStringLiteral("defaults file is not readable"),
                    {{QStringLiteral("bytes"), bytes.size()}});
         m_fileUnreadable = true;
         return;
+    }
+    if (leftOut > 0) {
+        // The rest is used; the file as it was is kept before a save drops those values.
+        Log::write(QStringLiteral("UserDefaults"), QStringLiteral("left out undecodable values"),
+                   {{QStringLiteral("count"), leftOut}});
+        m_fileUnreadable = true;
     }
     m_values = root->toMap();
 }
@@ -311,8 +327,11 @@ bool UserDefaults::flush()
         m_fileUnreadable = false;
     }
     const auto bytes = PropertyList::serialize(m_values, PropertyList::Format::Xml);
-    if (!bytes)
+    if (!bytes) {
+        Log::write(QStringLiteral("UserDefaults"), QStringLiteral("cannot encode defaults"),
+                   {{QStringLiteral("keys"), m_values.size()}});
         return false;
+    }
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     // QSaveFile writes a temporary file and renames it over the old one only when complete.
     QSaveFile file(m_path);

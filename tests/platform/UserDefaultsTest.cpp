@@ -1,14 +1,19 @@
 #include "platform/UserDefaults.h"
 
 #include "platform/PropertyList.h"
+#include "support/CommaLocale.h"
 #include "support/TempTree.h"
+#include "support/TestData.h"
 
 #include <QCoreApplication>
+#include <QProcess>
+#include <QTimer>
 #include <QDir>
 #include <QPoint>
 #include <QFile>
 #include <QTimeZone>
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -177,6 +182,108 @@ TEST_F(UserDefaultsTest, UnexpectedValueTypesReadAsAbsent)
     EXPECT_EQ(defaults.stringForKey("name"), QStringLiteral("12"));
     EXPECT_TRUE(defaults.dataForKey("name").isNull());
     EXPECT_TRUE(defaults.dictionaryForKey("count").isEmpty());
+}
+
+// A hostile or damaged value never crashes the store, never stops it saving, and never reaches
+// the file altered: the rest is read, and the file as it was is kept before the next save.
+TEST_F(UserDefaultsTest, HostileFilesNeverCrashAndAreKeptAsTheyWere)
+{
+    auto beside = [](const QByteArray &element) {
+        return "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>kept</key><integer>5</integer>"
+               "<key>bad</key>"
+            + element + "</dict></plist>";
+    };
+    struct Case
+    {
+        const char *name;
+        QByteArray contents;
+        bool restReadable; // "kept" still reads as 5
+    };
+    const Case cases[] = {
+        {"NUL in a string", TestData::read("plist/defaults-nul-string.bplist"), true},
+        {"NUL character reference", beside("<string>Wo&#0;rk</string>"), false},
+        {"shared references", TestData::read("plist/defaults-shared-references.bplist"), false},
+        {"deep nesting", beside(QByteArray("<array>").repeated(50000) + QByteArray("</array>").repeated(50000)), false},
+        {"date before 1933", beside("<date>1901-01-01T00:00:00Z</date>"), true},
+        {"date after 2069", beside("<date>2100-01-01T00:00:00Z</date>"), true},
+        {"malformed date", beside("<date>garbage</date>"), true},
+        {"integer 2^64", beside("<integer>18446744073709551616</integer>"), true},
+        {"bad Base64", beside("<data>!!!!</data>"), true},
+        {"NaN", beside("<real>nan</real>"), true},
+        {"infinity", beside("<real>inf</real>"), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString dir = tree.folder(QString::fromLatin1(c.name));
+        const QString file = tree.file(QString::fromLatin1(c.name) + "/defaults.plist", c.contents);
+        {
+            UserDefaults defaults(file);
+            EXPECT_EQ(defaults.integerForKey("kept"), c.restReadable ? 5 : 0);
+            EXPECT_FALSE(defaults.contains("bad"));
+            ASSERT_TRUE(defaults.setValue("new", true));
+            EXPECT_TRUE(defaults.flush()) << "a save after reading the file must succeed";
+        }
+        const QStringList aside = QDir(dir).entryList({"defaults.plist.corrupt-*"});
+        ASSERT_EQ(aside.size(), 1);
+        QFile kept(dir + "/" + aside.first());
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), c.contents);
+        UserDefaults reread(file);
+        EXPECT_TRUE(reread.boolForKey("new"));
+        EXPECT_EQ(reread.integerForKey("kept"), c.restReadable ? 5 : 0);
+        EXPECT_FALSE(reread.contains("bad"));
+    }
+}
+
+TEST_F(UserDefaultsTest, NumbersReadTheSameUnderADecimalCommaLocale)
+{
+    const CommaLocale locale;
+    if (!locale.failure().isEmpty())
+        GTEST_SKIP() << locale.failure().toStdString();
+    {
+        UserDefaults defaults(path());
+        defaults.setValue("real", 100.5);
+        defaults.setValue("text", QStringLiteral("3.75"));
+        ASSERT_TRUE(defaults.flush());
+    }
+    EXPECT_TRUE(tree.read("config/defaults.plist").contains("<real>100.5</real>"));
+    UserDefaults reread(path());
+    EXPECT_EQ(reread.doubleForKey("real"), 100.5);
+    EXPECT_EQ(reread.doubleForKey("text"), 3.75);
+    EXPECT_EQ(reread.stringForKey("real"), QStringLiteral("100.5"));
+}
+
+// The child process of the test below: the shared store changed in the same turn of the event
+// loop that quits it, and the process then ends without running any destructor, as an
+// application's does for the shared store.
+TEST(UserDefaultsQuitChild, DISABLED_ChangesAndQuits)
+{
+    std::printf("defaults=%s\n", qPrintable(UserDefaults::defaultPath()));
+    std::fflush(stdout);
+    QTimer::singleShot(0, qApp, [] {
+        UserDefaults::shared().setValue("changedLast", 42);
+        QCoreApplication::quit();
+    });
+    QCoreApplication::exec();
+    std::_Exit(0);
+}
+
+TEST_F(UserDefaultsTest, AChangeJustBeforeQuittingIsSaved)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=UserDefaultsQuitChild.DISABLED_ChangesAndQuits"),
+                 QStringLiteral("--gtest_also_run_disabled_tests")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    ASSERT_EQ(child.exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(child.exitCode(), 0);
+    QString childPath;
+    for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
+        if (line.startsWith("defaults="))
+            childPath = QString::fromLocal8Bit(line.mid(9));
+    }
+    ASSERT_FALSE(childPath.isEmpty());
+    EXPECT_EQ(UserDefaults(childPath).integerForKey("changedLast"), 42);
 }
 
 } // namespace
