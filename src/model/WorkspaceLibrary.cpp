@@ -2,6 +2,7 @@
 
 #include "model/AppNotification.h"
 #include "model/ListMove.h"
+#include "model/StrictJson.h"
 #include "platform/Log.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
@@ -17,6 +18,32 @@ qsizetype indexOfID(const QList<Record> &records, const QString &id)
 {
     const auto it = std::find_if(records.begin(), records.end(), [&](const Record &r) { return r.id == id; });
     return it == records.end() ? -1 : qsizetype(it - records.begin());
+}
+
+// The records of a stored list that decode, each on its own. A damaged record is left out (and
+// *damaged set); the stored value keeps it until the list is next changed, and is kept aside
+// before that.
+template <typename Record>
+QList<Record> readableRecords(const QVariant &stored, bool (*read)(const QJsonValue &, Record &), bool *damaged)
+{
+    *damaged = false;
+    if (!stored.isValid())
+        return {};
+    const auto parsed = stored.typeId() == QMetaType::QByteArray ? StrictJson::parse(stored.toByteArray())
+                                                                 : std::nullopt;
+    if (!parsed || !parsed->isArray()) {
+        *damaged = true;
+        return {};
+    }
+    QList<Record> records;
+    for (const QJsonValue &element : parsed->toArray()) {
+        Record record;
+        if (read(element, record))
+            records.append(std::move(record));
+        else
+            *damaged = true;
+    }
+    return records;
 }
 
 // The insertion position: the given index, else the end, clamped to 0 ... count.
@@ -86,16 +113,19 @@ std::optional<QList<WorkspaceSetSnapshot>> WorkspaceLibrary::loadWorkspaceSets(c
 void WorkspaceLibrary::keepUnreadableValue(const QString &key)
 {
     const QVariant stored = m_defaults.object(key);
-    const QString backup = backupKey(key);
-    const QVariant earlier = m_defaults.object(backup);
-    if (earlier == stored)
+    // Every distinct unreadable value keeps its own backup: "<key>.unreadable", then "-2", "-3"...
+    QString backup = backupKey(key);
+    for (int n = 2; m_defaults.contains(backup); ++n) {
+        if (m_defaults.object(backup) == stored)
+            return;
+        backup = backupKey(key) + QStringLiteral("-%1").arg(n);
+    }
+    if (!m_defaults.setValue(backup, stored))
         return;
-    m_defaults.setValue(backup, stored);
     Log::write(component, QStringLiteral("kept unreadable value before writing"),
                {{QStringLiteral("key"), key},
                 {QStringLiteral("backupKey"), backup},
-                {QStringLiteral("type"), QString::fromLatin1(stored.typeName())},
-                {QStringLiteral("replacedEarlierBackup"), earlier.isValid()}});
+                {QStringLiteral("type"), QString::fromLatin1(stored.typeName())}});
 }
 
 std::optional<QByteArray> WorkspaceLibrary::encodeWorkspaces(const QList<WorkspaceSnapshot> &workspaces) const
@@ -146,19 +176,23 @@ bool WorkspaceLibrary::saveWorkspaceSets(const QList<WorkspaceSetSnapshot> &sets
 
 QList<WorkspaceSnapshot> WorkspaceLibrary::workspaces()
 {
-    const QList<WorkspaceSnapshot> loaded = loadWorkspaces(workspacesKey).value_or(QList<WorkspaceSnapshot>());
+    bool damaged = false;
+    const QList<WorkspaceSnapshot> loaded
+        = readableRecords(m_defaults.object(workspacesKey), &WorkspaceSnapshot::read, &damaged);
     const QList<WorkspaceSnapshot> normalized = WorkspaceSnapshot::normalizeWorkspaces(loaded, m_clock);
-    if (normalized != loaded)
+    // A read never replaces a damaged list; the next change does, after keeping it aside.
+    if (normalized != loaded && !damaged)
         saveWorkspaces(normalized, workspacesKey);
     return normalized;
 }
 
 QList<WorkspaceSetSnapshot> WorkspaceLibrary::workspaceSets()
 {
+    bool damaged = false;
     const QList<WorkspaceSetSnapshot> loaded
-        = loadWorkspaceSets(workspaceSetsKey).value_or(QList<WorkspaceSetSnapshot>());
+        = readableRecords(m_defaults.object(workspaceSetsKey), &WorkspaceSetSnapshot::read, &damaged);
     const QList<WorkspaceSetSnapshot> normalized = WorkspaceSetSnapshot::normalizeWorkspaceSets(loaded, m_clock);
-    if (normalized != loaded)
+    if (normalized != loaded && !damaged)
         saveWorkspaceSets(normalized, workspaceSetsKey);
     return normalized;
 }

@@ -15,9 +15,11 @@ class UserDefaults;
 // it into normal form (writing it back when that changed it, without a notification); every
 // change stores the whole normalised list again and posts workspaceLibraryDidChange.
 //
-// A stored list that cannot be decoded reads as empty, but its raw value is kept under
-// "<key>.unreadable" before the key is written again, so a damaged list is never thrown away
-// unseen. A move that changes both lists encodes both before it stores either; if either
+// The lists are read record by record: a damaged record is left out and the others are shown.
+// A stored list that does not decode as a whole keeps its raw value under "<key>.unreadable"
+// before the key is written again, so a damaged record is never thrown away unseen; a later,
+// different damaged value goes under "<key>.unreadable-2" (then -3, ...), never over an earlier
+// one. A move that changes both lists encodes both before it stores either; if either
 // cannot be encoded it stores and posts nothing. Main thread only.
 class WorkspaceLibrary
 {
@@ -33,7 +35,7 @@ public:
     static QString backupKey(const QString &key);
 
     // Storage primitives. Loading gives nothing for a missing key, a value that is not data or
-    // data that does not decode; saving stores nothing when encoding fails (and says so).
+    // data that does not decode as a whole; saving stores nothing when encoding fails (and says so).
     std::optional<QList<WorkspaceSnapshot>> loadWorkspaces(const QString &key) const;
     std::optional<QList<WorkspaceSetSnapshot>> loadWorkspaceSets(const QString &key) const;
     bool saveWorkspaces(const QList<WorkspaceSnapshot> &workspaces, const QString &key);

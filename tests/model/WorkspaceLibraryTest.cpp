@@ -116,10 +116,10 @@ TEST_F(WorkspaceLibraryTest, UnreadableListIsKeptAsideBeforeItIsReplaced)
     const QByteArray damaged = QJsonDocument(sets).toJson(QJsonDocument::Compact);
     defaults.setValue(library.workspaceSetsKey, damaged);
 
-    EXPECT_TRUE(library.workspaceSets().isEmpty());
+    EXPECT_EQ(ids(library.workspaceSets()), QStringList{"S1"}) << "the readable record is shown";
     EXPECT_EQ(storedSets(), damaged) << "a read never replaces an unreadable value";
     library.addWorkspaceSet(set("NEW", {}));
-    EXPECT_EQ(ids(library.workspaceSets()), QStringList{"NEW"});
+    EXPECT_EQ(ids(library.workspaceSets()), (QStringList{"S1", "NEW"}));
     EXPECT_EQ(defaults.dataForKey(WorkspaceLibrary::backupKey(library.workspaceSetsKey)), damaged);
     EXPECT_EQ(WorkspaceLibrary::backupKey(library.workspaceSetsKey), "savedWorkspaceSets.unreadable");
 
@@ -132,6 +132,55 @@ TEST_F(WorkspaceLibraryTest, UnreadableListIsKeptAsideBeforeItIsReplaced)
     // A readable list is replaced without a backup.
     library.addWorkspace(workspace("B"));
     EXPECT_EQ(defaults.stringForKey("savedWorkspaces.unreadable"), "[]");
+}
+
+// Damaged stored lists: the readable records are shown, and every damaged value is kept, each
+// under its own backup key, however many there are in turn.
+TEST_F(WorkspaceLibraryTest, DamagedRecordsHideNothingElseAndEveryDamagedValueIsKept)
+{
+    // Three records, the one at index `bad` without its name.
+    auto damagedList = [this](int bad, const QString &prefix) {
+        QJsonArray list = QJsonDocument::fromJson(*WorkspaceSnapshot::encodeList(
+                                                      {workspace(prefix + "1"), workspace(prefix + "2"),
+                                                       workspace(prefix + "3")}))
+                              .array();
+        QJsonObject record = list[bad].toObject();
+        record.remove("name");
+        list[bad] = record;
+        return QJsonDocument(list).toJson(QJsonDocument::Compact);
+    };
+    const QString first = WorkspaceLibrary::backupKey(library.workspacesKey);
+    const QString second = first + "-2";
+    struct Step
+    {
+        QByteArray stored;  // put under the key before the step
+        QStringList shown;  // what reading then gives
+        QStringList backups; // every backup key afterwards, in order
+    };
+    const QByteArray damageA = damagedList(1, "A");
+    const QByteArray damageB = damagedList(0, "B");
+    const Step steps[] = {
+        {damageA, {"A1", "A3"}, {first}},
+        {damageB, {"B2", "B3"}, {first, second}},
+        {damageA, {"A1", "A3"}, {first, second}}, // the same damage again takes no new key
+    };
+    QList<QByteArray> kept;
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.shown.join(',').toStdString());
+        defaults.setValue(library.workspacesKey, step.stored);
+        EXPECT_EQ(workspaceIDs(), step.shown);
+        EXPECT_EQ(storedWorkspaces(), step.stored) << "reading alone writes nothing";
+        library.addWorkspace(workspace("NEW"));
+        EXPECT_EQ(workspaceIDs(), step.shown + QStringList{"NEW"});
+        if (!kept.contains(step.stored))
+            kept.append(step.stored);
+        QList<QByteArray> backups;
+        for (const QString &key : step.backups)
+            backups.append(defaults.dataForKey(key));
+        EXPECT_EQ(backups, kept);
+        EXPECT_FALSE(defaults.contains(WorkspaceLibrary::backupKey(library.workspacesKey) + "-"
+                                       + QString::number(step.backups.size() + 1)));
+    }
 }
 
 TEST_F(WorkspaceLibraryTest, DuplicateIDsAndUnknownIDs)

@@ -6,6 +6,7 @@
 #include "platform/UserDefaults.h"
 #include "progress/FileOperationProgressTracker.h"
 #include "support/EventLoop.h"
+#include "support/TestData.h"
 #include "tags/TagManager.h"
 
 #include <QThread>
@@ -208,6 +209,28 @@ TEST_F(TagStorageTest, AnUnreadableAttributeIsNeverOverwritten)
     ASSERT_EQ(failures.size(), 6u);
     EXPECT_EQ(failures.front().message, L10n::text(QStringLiteral("tags.error.unreadable")));
     EXPECT_EQ(failures.front().operationID, std::nullopt);
+}
+
+// Tag attributes arrive with copied and unpacked files. Hostile ones crash nothing, read as
+// unreadable (never as a part of what they hold), and stay as they are through every edit.
+TEST_F(TagStorageTest, HostileAttributesReadAsUnreadableAndAreLeftUntouched)
+{
+    const char *const samples[] = {
+        "tags-nul-string.bplist",        // "Wo\0rk", written by Python's plistlib
+        "tags-lone-surrogate.bplist",    // UTF-16 "a\uD800"
+        "tags-shared-references.bplist", // forty arrays, each referring twice to the next
+        "tags-self-reference.bplist",    // an array holding itself
+    };
+    for (const char *sample : samples) {
+        SCOPED_TRACE(sample);
+        const QByteArray bytes = TestData::read(QStringLiteral("plist/") + QString::fromLatin1(sample));
+        const QString path = newFile(QString::fromLatin1(sample));
+        setRawAttribute(path, bytes);
+        EXPECT_EQ(manager().readTagEntryList(url(path)).status, TagAttribute::Status::Unreadable);
+        EXPECT_TRUE(manager().tagNames(url(path)).isEmpty());
+        EXPECT_FALSE(manager().addColorTag(TagColor::Blue, url(path)));
+        EXPECT_EQ(rawAttribute(path), bytes);
+    }
 }
 
 TEST_F(TagStorageTest, ClearingAllTagsRemovesEvenAnUnreadableAttribute)
