@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <cerrno>
@@ -150,19 +151,31 @@ void DropZoneManager::loadMetadata()
     setMetadata(decoded->metadata);
 }
 
+QString DropZoneManager::keptAsideFolderPath() const
+{
+    return QFileInfo(m_folderPath).absolutePath();
+}
+
 bool DropZoneManager::keepUnreadableFileAside()
 {
-    const QString aside = metadataFilePath() + QStringLiteral(".corrupt-")
+    // Beside the drop-zone folder, not in it: inside, the pane would list the copy and the quit
+    // clean-up would take it for one of the user's items.
+    const QString stem = keptAsideFolderPath() + QLatin1Char('/') + metadataFileName() + QStringLiteral(".corrupt-")
         + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    if (anythingAt(aside) || !QFile::copy(metadataFilePath(), aside)) {
-        if (!anythingAt(metadataFilePath()))
-            return true; // gone meanwhile: nothing left to keep
-        Log::write(component, QStringLiteral("メタデータ保存失敗: ")
-                                  + QStringLiteral("cannot keep the unreadable file aside"));
-        return false;
+    constexpr int kAttempts = 1000;
+    for (int n = 1; n <= kAttempts; ++n) {
+        const QString aside = n == 1 ? stem : stem + QStringLiteral("-%1").arg(n);
+        if (anythingAt(aside))
+            continue; // an earlier copy, perhaps from this same second: never replaced
+        if (!QFile::copy(metadataFilePath(), aside))
+            break;
+        Log::write(component, QStringLiteral("kept unreadable metadata"), {{QStringLiteral("path"), aside}});
+        return true;
     }
-    Log::write(component, QStringLiteral("kept unreadable metadata"), {{QStringLiteral("path"), aside}});
-    return true;
+    if (!anythingAt(metadataFilePath()))
+        return true; // gone meanwhile: nothing left to keep
+    Log::write(component, QStringLiteral("メタデータ保存失敗: ") + QStringLiteral("cannot keep the unreadable file aside"));
+    return false;
 }
 
 bool DropZoneManager::saveMetadata()

@@ -53,6 +53,7 @@ public:
     QUrl dropZoneFolderURL() const { return QUrl::fromLocalFile(m_folderPath); }
     QString dropZoneFolderPath() const { return m_folderPath; }
     QString metadataFilePath() const;
+    QString keptAsideFolderPath() const;
     // True when path is the drop-zone folder or lies below it (whole path components).
     bool containsPath(const QString &path) const;
 
@@ -60,7 +61,8 @@ public:
     void ensureDropZoneFolder();
     // Replaces the record with the file's content. A file that cannot be read whole reads as
     // the empty record; an entry that cannot be decoded is left out. Either way the file is
-    // kept aside as "<file>.corrupt-<date>" before the next save replaces it.
+    // kept aside before the next save replaces it, as "<file name>.corrupt-<date>[-<n>]" in the
+    // folder that holds the drop-zone folder (keptAsideFolderPath), where no listing shows it.
     void loadMetadata();
     // Writes the record atomically (pretty printed, sorted keys); a failure is only logged.
     // Returns whether the file was written.

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
@@ -129,11 +130,14 @@ TEST_F(DropZoneStoreTest, OneCorruptEntryLosesOnlyItselfAndTheFileIsKeptAside)
     EXPECT_EQ(manager.metadata().files.keys(), QStringList({"good.txt"}));
 
     ASSERT_TRUE(manager.saveMetadata());
-    const QStringList aside = QDir(folder()).entryList({"dropzone_metadata.json.corrupt-*"}, QDir::Files);
+    // Beside the drop-zone folder, where neither the pane nor the quit clean-up sees it.
+    EXPECT_EQ(manager.keptAsideFolderPath(), tree.path("data/Vellumarch"));
+    EXPECT_TRUE(QDir(folder()).entryList({"*.corrupt-*"}, QDir::AllEntries | QDir::Hidden).isEmpty());
+    const QStringList aside = QDir(manager.keptAsideFolderPath()).entryList({"dropzone_metadata.json.corrupt-*"}, QDir::Files);
     ASSERT_EQ(aside.size(), 1);
-    EXPECT_EQ(tree.read("data/Vellumarch/DropZone/" + aside.first()), original);
+    EXPECT_EQ(tree.read("data/Vellumarch/" + aside.first()), original);
     ASSERT_TRUE(manager.saveMetadata()); // kept aside once, not on every save
-    EXPECT_EQ(QDir(folder()).entryList({"dropzone_metadata.json.corrupt-*"}, QDir::Files).size(), 1);
+    EXPECT_EQ(QDir(manager.keptAsideFolderPath()).entryList({"dropzone_metadata.json.corrupt-*"}, QDir::Files).size(), 1);
 }
 
 TEST_F(DropZoneStoreTest, TruncatedOrForeignFilesReadAsEmptyAndAreKept)
@@ -141,9 +145,9 @@ TEST_F(DropZoneStoreTest, TruncatedOrForeignFilesReadAsEmptyAndAreKept)
     const QByteArray cases[] = {
         R"({"files": {"a.txt": {"addedDate": "2026-02-03T09:30:15Z", "operation": "mo)",
         "not json at all", R"({"entries": {}})"};
+    // One after another, most likely within one second: each copy keeps its own name.
+    QList<QByteArray> keptSoFar;
     for (const QByteArray &content : cases) {
-        for (const QString &old : QDir(folder()).entryList({"*.corrupt-*"}, QDir::Files))
-            QFile::remove(folder() + "/" + old);
         writeMetadata(content);
         testing::internal::CaptureStdout();
         manager.loadMetadata();
@@ -152,9 +156,12 @@ TEST_F(DropZoneStoreTest, TruncatedOrForeignFilesReadAsEmptyAndAreKept)
         EXPECT_TRUE(manager.metadata().files.isEmpty());
         EXPECT_EQ(tree.read("data/Vellumarch/DropZone/dropzone_metadata.json"), content); // untouched
         ASSERT_TRUE(manager.saveMetadata());
-        const QStringList aside = QDir(folder()).entryList({"*.corrupt-*"}, QDir::Files);
-        ASSERT_EQ(aside.size(), 1) << content.constData();
-        EXPECT_EQ(tree.read("data/Vellumarch/DropZone/" + aside.first()), content);
+        keptSoFar.append(content);
+        QList<QByteArray> kept;
+        for (const QString &name : QDir(manager.keptAsideFolderPath()).entryList({"*.corrupt-*"}, QDir::Files))
+            kept.append(tree.read("data/Vellumarch/" + name));
+        EXPECT_EQ(QSet<QByteArray>(kept.begin(), kept.end()), QSet<QByteArray>(keptSoFar.begin(), keptSoFar.end()));
+        EXPECT_EQ(kept.size(), keptSoFar.size()) << content.constData();
     }
 }
 
