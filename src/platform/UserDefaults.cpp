@@ -94,6 +94,12 @@ void UserDefaults::load()
         m_fileUnreadable = true;
         return;
     }
+    if (file.size() > PropertyList::maxBytes) {
+        Log::write(QStringLiteral("UserDefaults"), QStringLiteral("defaults file is too large"),
+                   {{QStringLiteral("bytes"), file.size()}});
+        m_fileUnreadable = true;
+        return;
+    }
     const QByteArray bytes = file.readAll();
     if (bytes.isEmpty())
         return;
@@ -302,16 +308,23 @@ void UserDefaults::scheduleSave()
 
 bool UserDefaults::keepUnreadableFile()
 {
-    const QString aside = m_path + QStringLiteral(".corrupt-")
+    const QString stem = m_path + QStringLiteral(".corrupt-")
         + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    if (!QFile::copy(m_path, aside)) {
-        Log::write(QStringLiteral("UserDefaults"), QStringLiteral("cannot keep unreadable defaults"),
+    // An earlier copy, perhaps from this same second, is never replaced.
+    constexpr int kAttempts = 1000;
+    for (int n = 1; n <= kAttempts; ++n) {
+        const QString aside = n == 1 ? stem : stem + QStringLiteral("-%1").arg(n);
+        if (QFileInfo::exists(aside) || QFileInfo(aside).isSymLink())
+            continue;
+        if (!QFile::copy(m_path, aside))
+            break;
+        Log::write(QStringLiteral("UserDefaults"), QStringLiteral("kept unreadable defaults"),
                    {{QStringLiteral("path"), aside}});
-        return false;
+        return true;
     }
-    Log::write(QStringLiteral("UserDefaults"), QStringLiteral("kept unreadable defaults"),
-               {{QStringLiteral("path"), aside}});
-    return true;
+    Log::write(QStringLiteral("UserDefaults"), QStringLiteral("cannot keep unreadable defaults"),
+               {{QStringLiteral("path"), stem}});
+    return false;
 }
 
 bool UserDefaults::flush()

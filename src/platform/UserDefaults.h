@@ -12,9 +12,10 @@
 // domain that lives only for this run and is read before the stored values.
 //
 // Writes are coalesced: a change schedules one save on the owning thread's event loop; flush()
-// saves at once. The file is replaced atomically, so a crash never leaves half a file. A file
-// that cannot be parsed reads as empty and is kept aside as "<file>.corrupt-<date>" before the
-// store writes again.
+// saves at once, and so does the application's quitting. The file is replaced atomically, so a
+// crash never leaves half a file. A file that cannot be parsed reads as empty, and one holding
+// undecodable values reads without them; either is kept aside as "<file>.corrupt-<date>[-<n>]"
+// before the store writes again.
 class UserDefaults : public QObject
 {
     Q_OBJECT

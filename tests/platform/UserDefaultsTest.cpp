@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QTimeZone>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 
@@ -211,6 +212,7 @@ TEST_F(UserDefaultsTest, HostileFilesNeverCrashAndAreKeptAsTheyWere)
         {"bad Base64", beside("<data>!!!!</data>"), true},
         {"NaN", beside("<real>nan</real>"), true},
         {"infinity", beside("<real>inf</real>"), true},
+        {"oversized", beside("<data>" + QByteArray(PropertyList::maxBytes, 'A') + "</data>"), false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -233,6 +235,22 @@ TEST_F(UserDefaultsTest, HostileFilesNeverCrashAndAreKeptAsTheyWere)
         EXPECT_EQ(reread.integerForKey("kept"), c.restReadable ? 5 : 0);
         EXPECT_FALSE(reread.contains("bad"));
     }
+}
+
+TEST_F(UserDefaultsTest, EachDamagedFileInTurnKeepsItsOwnCopy)
+{
+    const QList<QByteArray> damaged{"first damage", "second damage", "third damage"};
+    for (const QByteArray &contents : damaged) {
+        tree.file("config/defaults.plist", contents);
+        UserDefaults defaults(path());
+        ASSERT_TRUE(defaults.setValue("n", 1));
+        EXPECT_TRUE(defaults.flush()) << contents.constData();
+    }
+    QList<QByteArray> kept;
+    for (const QString &name : QDir(tree.path("config")).entryList({"defaults.plist.corrupt-*"}))
+        kept.append(tree.read("config/" + name));
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, damaged);
 }
 
 TEST_F(UserDefaultsTest, NumbersReadTheSameUnderADecimalCommaLocale)
