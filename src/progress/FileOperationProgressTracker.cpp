@@ -57,9 +57,11 @@ FileOperationProgressTracker &FileOperationProgressTracker::shared()
 
 FileOperationProgressTracker::FileOperationProgressTracker(Clock &clock, Scheduler &scheduler,
                                                            QObject *parent)
-    : QObject(parent), m_clock(clock), m_scheduler(scheduler),
+    : QObject(parent), m_clock(clock), m_scheduler(scheduler), m_measuringPool(std::make_unique<QThreadPool>()),
       m_snapshot(std::make_shared<const DestinationSnapshot>())
 {
+    // One pass at a time runs anyway (see pollDestinationSizes).
+    m_measuringPool->setMaxThreadCount(1);
 }
 
 FileOperationProgressTracker::~FileOperationProgressTracker()
@@ -439,7 +441,7 @@ void FileOperationProgressTracker::pollDestinationSizes()
     m_measurementInFlight = true;
     const std::shared_ptr<const DestinationSnapshot> snapshot = activeDestinations();
     QPointer<FileOperationProgressTracker> self(this);
-    QThreadPool::globalInstance()->start([self, snapshot] {
+    m_measuringPool->start([self, snapshot] {
         QList<std::pair<QString, double>> fractions;
         for (const auto &[path, meta] : snapshot->destinations()) {
             const qint64 size = DestinationSizeMeter::measure(path, meta.isDirectory);

@@ -19,6 +19,7 @@
 #include <optional>
 
 class Clock;
+class QThreadPool;
 
 // The application's record of its file operations: the running ones with their overall
 // progress, the failed items, and a short history of finished results.
@@ -94,6 +95,8 @@ public:
     std::shared_ptr<const DestinationSnapshot> activeDestinations() const;
 
     bool isPollingDestinations() const { return m_pollingTimer.has_value(); }
+    // A measuring pass is running or its result has not been applied yet.
+    bool isMeasuringDestinations() const { return m_measurementInFlight; }
 
 private:
     using ResultList = QList<FileOperationResult>;
@@ -132,6 +135,9 @@ private:
     bool m_pendingProgressUpdate = false;
     std::optional<Scheduler::TimerId> m_pollingTimer;
     bool m_measurementInFlight = false;
+    // Measuring has a thread of its own: searches and listings hold threads of the global pool
+    // for their whole walk, and the progress rings must not wait behind them.
+    std::unique_ptr<QThreadPool> m_measuringPool;
 
     mutable std::mutex m_snapshotMutex;
     std::shared_ptr<const DestinationSnapshot> m_snapshot;

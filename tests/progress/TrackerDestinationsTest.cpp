@@ -7,6 +7,7 @@
 #include "support/TempTree.h"
 
 #include <QFile>
+#include <QSemaphore>
 #include <QtConcurrent>
 #include <atomic>
 
@@ -121,10 +122,27 @@ TEST_F(TrackerDestinations, AMeasurementOfAnUnregisteredPathIsDropped)
     tracker->registerDestination(path, info->id, 10, false, std::nullopt);
     time.advance(200); // the pass runs on a worker; its result waits for the main queue
     tracker->unregisterDestination(path);
-    drainEvents();
-    QThreadPool::globalInstance()->waitForDone();
-    drainEvents();
+    ASSERT_TRUE(waitUntil([&] { return !tracker->isMeasuringDestinations(); }));
     EXPECT_EQ(tracker->destinationFraction(path), std::nullopt);
+}
+
+TEST_F(TrackerDestinations, MeasuringGoesOnWhileLongWalksHoldEveryThreadOfTheGlobalPool)
+{
+    TempTree tree;
+    QThreadPool &global = *QThreadPool::globalInstance();
+    QSemaphore walksMayEnd;
+    const int walks = global.maxThreadCount();
+    for (int i = 0; i < walks; ++i)
+        global.start([&walksMayEnd] { walksMayEnd.acquire(); });
+    const QString path = tree.file("copy", QByteArray(25, 'x'));
+    const auto info = start();
+    tracker->registerDestination(path, info->id, 100, false, std::nullopt);
+
+    time.advance(200);
+    const bool measured = waitUntil([&] { return tracker->destinationFraction(path) == 0.25; });
+    walksMayEnd.release(walks);
+    global.waitForDone();
+    EXPECT_TRUE(measured);
 }
 
 TEST_F(TrackerDestinations, OperationProgressCountsBytesInFlight)
