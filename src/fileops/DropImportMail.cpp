@@ -4,6 +4,8 @@
 #include "fileops/DropImportStaging.h"
 #include "fileops/MailMessageSource.h"
 #include "platform/Log.h"
+#include "platform/MainQueue.h"
+#include "platform/Scheduler.h"
 
 #include <QFileInfo>
 #include <QMimeData>
@@ -23,11 +25,13 @@ void dropDebug(const QString &message)
     Log::write(QStringLiteral("DropDebug"), message);
 }
 
-// Shared by the two legs of one mail drop; `claimed` only under `lock`.
+// Shared by the legs of one mail drop (the promise, the export and the export's deadline);
+// `claimed` and `deadline` only under `lock`.
 struct MailRace
 {
     std::mutex lock;
     bool claimed = false;
+    Scheduler::TimerId deadline = 0;
 };
 
 void logElapsed(SteadyTime start)
@@ -43,6 +47,17 @@ bool claim(MailRace &race)
         return false;
     race.claimed = true;
     return true;
+}
+
+// The export decided the drop: its deadline has nothing left to end.
+void cancelDeadline(MailRace &race, Scheduler *scheduler)
+{
+    Scheduler::TimerId deadline = 0;
+    {
+        std::lock_guard lock(race.lock);
+        deadline = race.deadline;
+    }
+    MainQueue::async(nullptr, [scheduler, deadline] { scheduler->cancel(deadline); });
 }
 
 QString stagingFolderOf(const QUrl &file)
@@ -71,24 +86,47 @@ void exportMailMessageInRace(const QUrl &messageURL, const std::optional<QString
     else
         dropDebug(QStringLiteral("resolveURLs: Mail message export failed in race"));
     if (!claim(*race)) {
-        // The promise leg decided; this file will never be used.
+        // The promise leg or the deadline decided; this file will never be used.
         if (eml)
             context->services.staging.remove(stagingFolderOf(*eml));
         return;
     }
+    cancelDeadline(*race, context->services.scheduler);
     finishWithExport(eml, start, context);
 }
 
-// The export when the drag offers no promise, on a worker thread.
-void exportMailMessage(const QUrl &messageURL, const std::optional<QString> &title, SteadyTime start,
-                       const ImportContextPtr &context)
+// The export when the drag offers no promise, on a worker thread: it races only its deadline.
+void exportMailMessage(const QUrl &messageURL, const std::optional<QString> &title,
+                       const std::shared_ptr<MailRace> &race, SteadyTime start, const ImportContextPtr &context)
 {
     const auto eml = stageMailMessageAsEML(messageURL, title, context->services);
     if (eml)
         dropDebug(QStringLiteral("resolveURLs: exported Mail message as eml"));
     else
         dropDebug(QStringLiteral("resolveURLs: Mail message export failed; no promise receiver"));
+    if (!claim(*race)) {
+        if (eml)
+            context->services.staging.remove(stagingFolderOf(*eml));
+        return;
+    }
+    cancelDeadline(*race, context->services.scheduler);
     finishWithExport(eml, start, context);
+}
+
+// A mail application that never answers must not hold the drop open: at the deadline the
+// drop ends as a failed export (main thread). The export, should it still answer, is dropped.
+void startExportDeadline(const std::shared_ptr<MailRace> &race, SteadyTime start, const ImportContextPtr &context)
+{
+    const int ms = int(context->services.mailExportWaitSeconds * 1000);
+    const Scheduler::TimerId deadline = context->services.scheduler->after(ms, nullptr, [race, start, context] {
+        if (!claim(*race))
+            return;
+        dropDebug(QStringLiteral("resolveURLs: Mail message export timed out"));
+        logElapsed(start);
+        finish({}, true, {}, QStringLiteral("mail-eml-export-failed"), context);
+    });
+    std::lock_guard lock(race->lock);
+    race->deadline = deadline;
 }
 
 // The promise leg's completion, on the main thread.
@@ -106,6 +144,7 @@ void finishMailPromiseLeg(const QList<QUrl> &files, const QString &stagingFolder
         staging.remove(stagingFolder);
         return;
     }
+    cancelDeadline(*race, context->services.scheduler);
     logElapsed(start);
     finish(files, true, runOnce(staging.removalAction({stagingFolder})), QStringLiteral("mail-file-promise"), context);
 }
@@ -208,14 +247,15 @@ void startMailImport(const QUrl &messageURL, const std::optional<QString> &title
                      const ImportContextPtr &context)
 {
     const SteadyTime start = std::chrono::steady_clock::now();
+    auto race = std::make_shared<MailRace>();
+    startExportDeadline(race, start, context);
     if (receivers.isEmpty()) {
-        QThreadPool::globalInstance()->start([messageURL, title, start, context] {
-            exportMailMessage(messageURL, title, start, context);
+        QThreadPool::globalInstance()->start([messageURL, title, race, start, context] {
+            exportMailMessage(messageURL, title, race, start, context);
         });
         return;
     }
     dropDebug(QStringLiteral("resolveURLs: mail racing promise and AppleScript count=%1").arg(receivers.size()));
-    auto race = std::make_shared<MailRace>();
     resolvePromisedFiles(receivers, 1.0, context->services,
                          [race, start, context](const QList<QUrl> &files, const QString &folder) {
                              finishMailPromiseLeg(files, folder, race, start, context);

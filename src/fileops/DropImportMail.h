@@ -29,7 +29,8 @@ std::optional<QUrl> stageMailMessageAsEML(const QUrl &messageURL, const std::opt
                                           const DropImportServices &services);
 
 // Starts the import of a mail drag (main thread): with receivers the race of the promise leg
-// (1 second) and the export leg, else the export alone. It finishes on its own.
+// (1 second) and the export leg, else the export alone; the export has
+// services.mailExportWaitSeconds before the drop ends without it. It finishes on its own.
 void startMailImport(const QUrl &messageURL, const std::optional<QString> &title, const PromiseReceivers &receivers,
                      const ImportContextPtr &context);
 

@@ -24,6 +24,9 @@ struct DropImportServices
     DropStagingArea staging;
     // How long a reported promised file may take to appear on disk.
     double promisedFileWaitSeconds = 3.0;
+    // How long the mail application may take to give a dragged message's source before the
+    // drop ends as a failed export (as long as the wait for older-style promised images).
+    double mailExportWaitSeconds = 30.0;
 
     // The platform's services: no file promises, no mail application, real timers.
     static DropImportServices standard(DropImportAlertPresenter *alertPresenter = nullptr);

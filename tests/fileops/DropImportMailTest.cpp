@@ -160,4 +160,45 @@ TEST_F(DropImportMailTest, ExportFailingFirstEndsTheDropAndDropsTheLatePromise)
     EXPECT_TRUE(stagingFolders(tree.path("staging")).isEmpty()) << "the promise's unused files are removed";
 }
 
+TEST_F(DropImportMailTest, AMailApplicationThatNeverAnswersEndsTheDropAtTheDeadline)
+{
+    struct Case
+    {
+        const char *name;
+        bool withPromise; // a promise receiver that never answers either
+    };
+    for (const Case c : {Case{"export alone", false}, Case{"race with a silent promise", true}}) {
+        SCOPED_TRACE(c.name);
+        FakeMailSource silent;
+        services.mailSource = &silent;
+        promises.list.clear();
+        if (c.withPromise)
+            promises.list.append(std::make_shared<FakePromiseReceiver>());
+        recorder.deliveries.clear();
+        alert.shown = 0;
+        silent.selected = QStringLiteral("too late");
+        silent.closeGate();
+        testing::internal::CaptureStdout();
+        dropMessage();
+
+        time.advance(qint64(services.mailExportWaitSeconds * 1000) - 1);
+        drainEvents();
+        EXPECT_TRUE(recorder.deliveries.isEmpty()) << "still waiting just before the deadline";
+        time.advance(1);
+        drainEvents();
+        ASSERT_EQ(recorder.deliveries.size(), 1);
+        EXPECT_TRUE(recorder.deliveries.first().urls.isEmpty());
+        EXPECT_EQ(alert.shown, 1);
+
+        silent.openGate(); // the answer that comes after all is not used
+        settle();
+        const QString log = QString::fromStdString(testing::internal::GetCapturedStdout());
+        EXPECT_EQ(recorder.deliveries.size(), 1);
+        EXPECT_TRUE(log.contains("Mail message export timed out"));
+        EXPECT_TRUE(log.contains("reason=mail-eml-export-failed count=0"));
+        EXPECT_TRUE(stagingFolders(tree.path("staging")).isEmpty()) << "the late export is removed";
+        EXPECT_EQ(time.pendingCount(), 0);
+    }
+}
+
 } // namespace
