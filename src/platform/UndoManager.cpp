@@ -7,20 +7,37 @@ std::deque<UndoManager::Group> &UndoManager::listForRegistration()
     return m_state == State::undoing ? m_redo : m_undo;
 }
 
-void UndoManager::registerUndo(QObject *target, std::function<void()> fn)
+UndoManager::ActionId UndoManager::registerUndo(QObject *target, std::function<void()> fn)
 {
     if (!fn)
-        return;
+        return 0;
     if (m_state == State::normal)
         m_redo.clear();
+    const ActionId id = ++m_lastId;
     if (m_hasOpen) {
-        m_open.actions.push_back({target, std::move(fn)});
+        m_open.actions.push_back({target, std::move(fn), id});
     } else {
         auto &list = listForRegistration();
-        list.push_back(Group{{Action{target, std::move(fn)}}, {}});
+        list.push_back(Group{{Action{target, std::move(fn), id}}, {}});
         trim(list);
     }
     emit changed();
+    return id;
+}
+
+void UndoManager::withdraw(ActionId id)
+{
+    if (id == 0)
+        return;
+    const auto isIt = [id](const Action &a) { return a.id == id; };
+    bool removed = std::erase_if(m_open.actions, isIt) > 0;
+    for (auto *list : {&m_undo, &m_redo}) {
+        for (auto &group : *list)
+            removed = std::erase_if(group.actions, isIt) > 0 || removed;
+        std::erase_if(*list, [](const Group &g) { return g.actions.empty(); });
+    }
+    if (removed)
+        emit changed();
 }
 
 void UndoManager::setActionName(const QString &name)

@@ -16,6 +16,8 @@
 //   a group of its own;
 // - setActionName names the group being built or, when none is open, the last one;
 // - at most levelsOfUndo() groups are kept (0 = no limit); older ones are dropped.
+// - withdraw(id) takes back one registration, for work that registered its opposite step
+//   before it ran and then found nothing to do.
 // An action whose target has died is skipped. Main thread only.
 class UndoManager : public QObject
 {
@@ -23,7 +25,13 @@ class UndoManager : public QObject
 public:
     explicit UndoManager(QObject *parent = nullptr);
 
-    void registerUndo(QObject *target, std::function<void()> fn);
+    using ActionId = quint64;
+
+    // The id names this one registration (0 when fn is empty and nothing was registered).
+    ActionId registerUndo(QObject *target, std::function<void()> fn);
+    // Removes the registration wherever it is (the group being built, the undo or the redo
+    // list); a group left empty goes too. An action that has run or been dropped is ignored.
+    void withdraw(ActionId id);
     void setActionName(const QString &name);
 
     void beginUndoGrouping();
@@ -56,6 +64,7 @@ private:
     {
         QPointer<QObject> target;
         std::function<void()> fn;
+        ActionId id = 0;
     };
     struct Group
     {
@@ -76,4 +85,5 @@ private:
     int m_groupingLevel = 0;
     int m_levels = 0;
     State m_state = State::normal;
+    ActionId m_lastId = 0;
 };

@@ -113,4 +113,32 @@ TEST(UndoManagerTest, ActionsOfADeadTargetAreSkippedAndChangesAreSignalled)
     EXPECT_FALSE(manager.canUndo());
 }
 
+TEST(UndoManagerTest, AWithdrawnRegistrationLeavesTheRestOfItsList)
+{
+    UndoManager manager;
+    QObject target;
+    int ran = 0;
+    // Registered while undoing, withdrawn after the undo returned (its work found nothing).
+    UndoManager::ActionId pending = 0;
+    manager.registerUndo(&target, [&] { pending = manager.registerUndo(&target, [&] { ++ran; }); });
+    manager.undo();
+    ASSERT_TRUE(manager.canRedo());
+    manager.withdraw(pending);
+    EXPECT_FALSE(manager.canRedo());
+
+    // In a group, only the withdrawn action goes; a withdrawal of one that ran changes nothing.
+    manager.beginUndoGrouping();
+    manager.registerUndo(&target, [&] { ++ran; });
+    const UndoManager::ActionId second = manager.registerUndo(&target, [&] { ran += 10; });
+    manager.endUndoGrouping();
+    const UndoManager::ActionId third = manager.registerUndo(&target, [&] { ran += 100; });
+    manager.withdraw(second);
+    manager.undo();
+    EXPECT_EQ(ran, 100);
+    manager.withdraw(third);
+    manager.undo();
+    EXPECT_EQ(ran, 101);
+    EXPECT_FALSE(manager.canUndo());
+}
+
 } // namespace
