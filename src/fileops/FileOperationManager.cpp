@@ -2,6 +2,7 @@
 
 #include "browser/UrlHelpers.h"
 
+#include "fileops/Containment.h"
 #include "fileops/ItemMover.h"
 #include "fileops/MemoryClipboard.h"
 #include "fileops/OperationSelectionReceiver.h"
@@ -101,6 +102,29 @@ qint64 byteCountOf(int dirFd, const char *name, int depth)
     const qint64 sum = folderByteCount(folder, depth);
     ::close(folder);
     return sum;
+}
+
+// A merged move removed its emptied source folders; its entries go back into them, so those
+// are made again: the merge's source folder and the folders below it that lead to the entry.
+// Nothing above it, and nothing for a plain move: a folder the user deleted since stays
+// deleted, and the entry then fails to go back.
+void remakeMergedFolders(const MovedPair &pair, const QString &entry)
+{
+    if (pair.mergedFolder.isEmpty())
+        return;
+    const QString top = QDir::cleanPath(normalizedURLPath(pair.mergedFolder));
+    const QString parent = QFileInfo(entry).path();
+    if (!Containment::isSameOrInside(parent, top))
+        return;
+    QString folder = top;
+    const QStringList below = parent.mid(top.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (qsizetype i = -1; i < below.size(); ++i) {
+        if (i >= 0)
+            folder += QLatin1Char('/') + below[i];
+        // A failure shows as the entry's own failure when it cannot go back.
+        if (::mkdir(QFile::encodeName(folder).constData(), 0777) != 0 && errno != EEXIST)
+            return;
+    }
 }
 
 } // namespace
@@ -498,8 +522,7 @@ void FileOperationManager::runMoveStep(const QList<MovedPair> &items, std::funct
     for (const MovedPair &pair : items) {
         const QString from = pair.destination.toLocalFile();
         const QString to = pair.source.toLocalFile();
-        // A merged move removed its emptied source folders; the entries go back into them.
-        QDir().mkpath(QFileInfo(to).absolutePath());
+        remakeMergedFolders(pair, to);
         ItemMover mover;
         if (const FileError error = mover.move(from, to)) {
             failures.append({QUuid::createUuid(), info->id, pair.destination, pair.source, info->operationType,
@@ -507,7 +530,7 @@ void FileOperationManager::runMoveStep(const QList<MovedPair> &items, std::funct
             Log::plain((isUndo ? QStringLiteral("Undo move failed: ") : QStringLiteral("Redo move failed: ")) + error.description());
             continue;
         }
-        moved.append({pair.destination, pair.source});
+        moved.append({pair.destination, pair.source, {}}); // the merge's folders are not remade going forward
         Log::write(undoLog, (isUndo ? QStringLiteral("undoMove: moved %1 back to %2") : QStringLiteral("redoMove: moved %1 to %2"))
                                 .arg(fileName(pair.destination), QFileInfo(QFileInfo(to).absolutePath()).fileName()));
     }

@@ -195,7 +195,7 @@ TransferJob::ItemResult TransferJob::plainTransfer(const QString &source, const 
     ItemMover mover(cancelCheck);
     const FileError error = mover.move(source, target);
     if (error && mover.destinationComplete())
-        m_outcome.undoMoves.append({QUrl::fromLocalFile(source), QUrl::fromLocalFile(target)});
+        m_outcome.undoMoves.append({QUrl::fromLocalFile(source), QUrl::fromLocalFile(target), {}});
     return {error, target, false, mover.refused()};
 }
 
@@ -241,7 +241,7 @@ TransferJob::ItemResult TransferJob::merge(const QString &source, const QString 
     for (const QString &created : m_merger->created())
         m_outcome.undoCopies.append(QUrl::fromLocalFile(created));
     for (const auto &[from, to] : m_merger->moved())
-        m_outcome.undoMoves.append({QUrl::fromLocalFile(from), QUrl::fromLocalFile(to)});
+        m_outcome.undoMoves.append({QUrl::fromLocalFile(from), QUrl::fromLocalFile(to), QUrl::fromLocalFile(source)});
     return {error, destination, false, m_merger->refused()};
 }
 
@@ -253,7 +253,7 @@ void TransferJob::recordSuccess(const QString &source, const QString &target)
         if (!m_merger)
             m_outcome.undoCopies.append(targetURL);
     } else if (!m_merger) {
-        m_outcome.undoMoves.append({QUrl::fromLocalFile(source), targetURL});
+        m_outcome.undoMoves.append({QUrl::fromLocalFile(source), targetURL, {}});
     }
     m_merger.reset();
 }

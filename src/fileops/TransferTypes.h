@@ -21,6 +21,10 @@ struct MovedPair
 {
     QUrl source;
     QUrl destination;
+    // For an entry that a merge moved: the source folder of the merge, which the merge removed
+    // with its emptied subfolders. Only those folders may be made again to put the entry back;
+    // empty for every other move.
+    QUrl mergedFolder;
     bool operator==(const MovedPair &) const = default;
 };
 

@@ -119,6 +119,48 @@ TEST_F(MoveOperationTest, UndoOfAMergedMoveReturnsOnlyWhatItMoved)
     EXPECT_FALSE(tree.exists(QStringLiteral("src/Photos/mine.jpg")));
 }
 
+TEST_F(MoveOperationTest, UndoRecreatesOnlyTheFoldersAMergeRemoved)
+{
+    struct Case
+    {
+        const char *name;
+        bool merge;             // the destination has a Photos folder of its own
+        const char *deletedSince; // what the user removed after the move, if anything
+        bool comesBack;
+    };
+    const Case cases[] = {
+        {"plain move, its source folder deleted since", false, "src", false},
+        {"merged move", true, nullptr, true},
+        {"merged move, the folder above the merged one deleted since", true, "src", false},
+    };
+    int index = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString root = QStringLiteral("case%1/").arg(index++);
+        tree.file(root + QStringLiteral("src/Photos/sub/new.jpg"), "new");
+        tree.folder(root + QStringLiteral("dst"));
+        if (c.merge) {
+            tree.file(root + QStringLiteral("dst/Photos/sub/mine.jpg"), "mine");
+            prompter->answers = {Answer{ConflictResolution::merge, false}};
+        }
+        ASSERT_TRUE(move({root + QStringLiteral("src/Photos")}, root + QStringLiteral("dst")).success);
+        ASSERT_FALSE(tree.exists(root + QStringLiteral("src/Photos")));
+        if (c.deletedSince) {
+            ASSERT_TRUE(QDir(tree.path(root + QLatin1String(c.deletedSince))).removeRecursively());
+        }
+        const qsizetype failuresBefore = tracker().failedFiles().value().size();
+
+        undoAndSettle();
+
+        EXPECT_EQ(tree.exists(root + QStringLiteral("src/Photos/sub/new.jpg")), c.comesBack);
+        EXPECT_EQ(tree.exists(root + QStringLiteral("dst/Photos/sub/new.jpg")), !c.comesBack);
+        if (c.deletedSince) {
+            EXPECT_FALSE(tree.exists(root + QLatin1String(c.deletedSince))) << "a folder the user deleted stays deleted";
+        }
+        EXPECT_EQ(tracker().failedFiles().value().size() - failuresBefore, c.comesBack ? 0 : 1);
+    }
+}
+
 TEST_F(MoveOperationTest, ReplaceMovesTheOldItemToTheTrash)
 {
     tree.file(QStringLiteral("src/report.txt"), "new");
