@@ -6,6 +6,8 @@
 #include "fileops/ItemMover.h"
 #include "fileops/MemoryClipboard.h"
 #include "fileops/OperationSelectionReceiver.h"
+#include "fileops/PendingItems.h"
+#include "fileops/QueuedUndoRun.h"
 #include "fileops/RecoverableRemoval.h"
 #include "fileops/SystemClipboard.h"
 #include "model/AppNotification.h"
@@ -108,23 +110,40 @@ qint64 byteCountOf(int dirFd, const char *name, int depth)
 // are made again: the merge's source folder and the folders below it that lead to the entry.
 // Nothing above it, and nothing for a plain move: a folder the user deleted since stays
 // deleted, and the entry then fails to go back.
-void remakeMergedFolders(const MovedPair &pair, const QString &entry)
+QStringList remakeMergedFolders(const MovedPair &pair, const QString &entry)
 {
+    QStringList made;
     if (pair.mergedFolder.isEmpty())
-        return;
+        return made;
     const QString top = QDir::cleanPath(normalizedURLPath(pair.mergedFolder));
     const QString parent = QFileInfo(entry).path();
     if (!Containment::isSameOrInside(parent, top))
-        return;
+        return made;
     QString folder = top;
     const QStringList below = parent.mid(top.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
     for (qsizetype i = -1; i < below.size(); ++i) {
         if (i >= 0)
             folder += QLatin1Char('/') + below[i];
-        // A failure shows as the entry's own failure when it cannot go back.
-        if (::mkdir(QFile::encodeName(folder).constData(), 0777) != 0 && errno != EEXIST)
-            return;
+        if (::mkdir(QFile::encodeName(folder).constData(), 0777) == 0)
+            made.prepend(folder);
+        else if (errno != EEXIST)
+            break; // shows as the entry's own failure to go back
     }
+    return made;
+}
+
+// Moves one entry of an undo or redo of a move from where it is to where it was.
+FileError moveBack(const MovedPair &pair, const DataCopier::CancelCheck &isCancelled)
+{
+    const QString to = normalizedURLPath(pair.source);
+    const QStringList made = remakeMergedFolders(pair, to);
+    ItemMover mover(isCancelled);
+    const FileError error = mover.move(normalizedURLPath(pair.destination), to);
+    if (error) {
+        for (const QString &folder : made)
+            ::rmdir(QFile::encodeName(folder).constData()); // only what this made, only when empty
+    }
+    return error;
 }
 
 } // namespace
@@ -497,65 +516,94 @@ void FileOperationManager::moveItemsDroppedOnColumnView(const QList<QUrl> &urls,
 
 void FileOperationManager::undoMove(const QList<MovedPair> &items, std::function<void()> completion)
 {
-    runMoveStep(items, std::move(completion), true);
+    runMoveStep(PendingItems<MovedPair>::known(items), std::move(completion), true);
 }
 
 void FileOperationManager::redoMove(const QList<MovedPair> &items, std::function<void()> completion)
 {
-    runMoveStep(items, std::move(completion), false);
+    runMoveStep(PendingItems<MovedPair>::known(items), std::move(completion), false);
 }
 
-// Moves every item from destination back to source, never replacing anything; registers the
-// opposite step for the items that moved.
-void FileOperationManager::runMoveStep(const QList<MovedPair> &items, std::function<void()> completion, bool isUndo)
+// Moves every item from destination back to source, never replacing anything, on the queue;
+// the opposite step gets the items that moved.
+//
+// When the opposite step is registered: here, at once, before anything has moved. The undo
+// manager calls this inside undo() (redo()), and only a registration made while it is there
+// becomes the redo (undo) step: in the same group as the other steps of that undo, in the order
+// the user undid things, and without clearing what can be redone. A registration when the work
+// ends would come after undo() has returned: it would land on the undo list and clear the redo
+// list, and two quick undos would be redone in the wrong order. So the step is registered now
+// with items still to come (PendingItems): the run hands it the items it actually moved when it
+// ends, and withdraws the step when it moved nothing, so an undo that moved nothing leaves
+// nothing to redo. A step chosen before its items are known (Redo pressed while the undo still
+// runs) registers its own opposite step at once in the same way and starts when they are known.
+void FileOperationManager::runMoveStep(const Pending<MovedPair> &items, std::function<void()> completion, bool isUndo)
 {
     if (!completion)
         completion = postDirectoryChanged;
-    QList<QUrl> current;
-    for (const MovedPair &pair : items)
-        current << pair.destination;
-    const FileOperationInfoPtr info = makeTrackedProgress(
-        current, L10n::text(isUndo ? QStringLiteral("menu.undo") : QStringLiteral("menu.redo")));
-    auto &tracker = FileOperationProgressTracker::shared();
-    QList<MovedPair> moved;
-    QList<FailedFileInfo> failures;
-    for (const MovedPair &pair : items) {
-        const QString from = pair.destination.toLocalFile();
-        const QString to = pair.source.toLocalFile();
-        remakeMergedFolders(pair, to);
-        ItemMover mover;
-        if (const FileError error = mover.move(from, to)) {
-            failures.append({QUuid::createUuid(), info->id, pair.destination, pair.source, info->operationType,
-                             error.localizedDescription(), false, QDateTime::currentDateTime()});
-            Log::plain((isUndo ? QStringLiteral("Undo move failed: ") : QStringLiteral("Redo move failed: ")) + error.description());
-            continue;
-        }
-        moved.append({pair.destination, pair.source, {}}); // the merge's folders are not remade going forward
-        Log::write(undoLog, (isUndo ? QStringLiteral("undoMove: moved %1 back to %2") : QStringLiteral("redoMove: moved %1 to %2"))
-                                .arg(fileName(pair.destination), QFileInfo(QFileInfo(to).absolutePath()).fileName()));
-    }
-    if (!failures.isEmpty())
-        tracker.appendFailures(failures);
-    if (!moved.isEmpty()) {
-        SystemSound::play(QStringLiteral("Volume Mount"));
-        Log::write(undoLog, (isUndo ? QStringLiteral("Registering redo for move: %1 items")
-                                    : QStringLiteral("Registering undo for redo move: %1 items"))
-                                .arg(moved.size()));
-        QPointer<FileOperationManager> self(this);
-        m_undoManager.registerUndo(this, [self, moved, completion, isUndo] {
-            if (self)
-                self->runMoveStep(moved, completion, !isUndo);
-        });
-        m_undoManager.setActionName(L10n::text(QStringLiteral("prefs.pending.action.move")));
-        Log::write(undoLog, QStringLiteral("After %1 - canUndo: %2, canRedo: %3")
-                                .arg(isUndo ? QStringLiteral("undo") : QStringLiteral("redo"),
-                                     QVariant(m_undoManager.canUndo()).toString(), QVariant(m_undoManager.canRedo()).toString()));
-    }
-    QList<QUrl> results;
-    for (const MovedPair &pair : moved)
-        results << pair.destination;
-    tracker.completeOperation(info->id, moved.size(), false, QDateTime::currentDateTime(), results, {});
-    completion();
+    const auto handedOn = std::make_shared<PendingItems<MovedPair>>();
+    QPointer<FileOperationManager> self(this);
+    const UndoManager::ActionId opposite = m_undoManager.registerUndo(this, [self, handedOn, completion, isUndo] {
+        if (self)
+            self->runMoveStep(handedOn, completion, !isUndo);
+    });
+    m_undoManager.setActionName(L10n::text(QStringLiteral("prefs.pending.action.move")));
+    const std::optional<QUuid> origin = currentOriginWindowID();
+
+    items->whenKnown([self, handedOn, opposite, completion, isUndo, origin](const QList<MovedPair> &pairs) {
+        if (!self)
+            return;
+        QueuedUndoRun<MovedPair>::Plan plan;
+        plan.operationType = L10n::text(isUndo ? QStringLiteral("menu.undo") : QStringLiteral("menu.redo"));
+        for (const MovedPair &pair : pairs)
+            plan.recordURLs << pair.destination;
+        plan.currentURL = [](const MovedPair &pair) { return pair.destination; };
+        plan.targetPath = [](const MovedPair &pair) { return normalizedURLPath(pair.source); };
+        plan.perform = [isUndo](const MovedPair &pair, const DataCopier::CancelCheck &isCancelled, MovedPair *done) {
+            if (FileError error = moveBack(pair, isCancelled)) {
+                if (!error.isCancelled())
+                    Log::plain((isUndo ? QStringLiteral("Undo move failed: ") : QStringLiteral("Redo move failed: "))
+                               + error.description());
+                return error;
+            }
+            // Going forward again, no folder is remade: the merge removed none there.
+            *done = {pair.destination, pair.source, {}};
+            Log::write(undoLog, (isUndo ? QStringLiteral("undoMove: moved %1 back to %2") : QStringLiteral("redoMove: moved %1 to %2"))
+                                    .arg(fileName(pair.destination), QFileInfo(parentPath(pair.source)).fileName()));
+            return FileError();
+        };
+        const QString type = plan.operationType;
+        plan.failureRow = [type](const MovedPair &pair, const QUuid &operationID, const FileError &error) {
+            return FailedFileInfo{QUuid::createUuid(), operationID, pair.destination, pair.source, type,
+                                  error.localizedDescription(), false, QDateTime::currentDateTime()};
+        };
+        plan.finish = [self, handedOn, opposite, completion, isUndo](const QList<MovedPair> &moved, bool cancelled,
+                                                                   const FileOperationInfoPtr &record) {
+            if (!self)
+                return;
+            UndoManager &undoManager = self->m_undoManager;
+            if (moved.isEmpty()) {
+                undoManager.withdraw(opposite);
+            } else {
+                SystemSound::play(QStringLiteral("Volume Mount"));
+                Log::write(undoLog, (isUndo ? QStringLiteral("Registering redo for move: %1 items")
+                                            : QStringLiteral("Registering undo for redo move: %1 items"))
+                                        .arg(moved.size()));
+                Log::write(undoLog, QStringLiteral("After %1 - canUndo: %2, canRedo: %3")
+                                        .arg(isUndo ? QStringLiteral("undo") : QStringLiteral("redo"),
+                                             QVariant(undoManager.canUndo()).toString(),
+                                             QVariant(undoManager.canRedo()).toString()));
+            }
+            QList<QUrl> results;
+            for (const MovedPair &pair : moved)
+                results << pair.destination;
+            FileOperationProgressTracker::shared().completeOperation(record->id, moved.size(), cancelled,
+                                                                      QDateTime::currentDateTime(), results, {});
+            completion();
+            handedOn->set(moved);
+        };
+        QueuedUndoRun<MovedPair>::start(self->m_operationQueue, self, origin, pairs, std::move(plan));
+    });
 }
 
 void FileOperationManager::deleteCopiesForUndo(const QList<QUrl> &urls, std::function<void()> completion)

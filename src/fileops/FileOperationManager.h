@@ -20,6 +20,8 @@
 #include <optional>
 
 class FileError;
+template <typename Item>
+class PendingItems;
 
 // The one engine through which every window changes files: clipboard, copy and move (with
 // their conflict questions, tracked progress and undo), and the undo history of the whole
@@ -79,7 +81,9 @@ public:
                                     const QList<QUrl> &dropZoneURLs, QObject *view);
     void moveItemsDroppedOnColumnView(const QList<QUrl> &urls, const QUrl &destinationFolder, QObject *columnDelegate);
 
-    // Undo and redo of moves; synchronous, on the main thread.
+    // Undo and redo of moves. Each registers its opposite step before it returns, then moves the
+    // items as a tracked, cancellable operation on operationQueue() and calls completion (by
+    // default: post directoryChanged) on the main thread at its end.
     void undoMove(const QList<MovedPair> &items, std::function<void()> completion = {});
     void redoMove(const QList<MovedPair> &items, std::function<void()> completion = {});
     // Undo of operations that created items: puts them into the Trash (never deletes them).
@@ -109,16 +113,18 @@ public:
     void setVolumeLocality(std::function<std::optional<bool>(const QString &path)> locality);
 
     // Moves one item to the Trash of its volume; an item on a volume that is not local, or
-    // that has no usable Trash, goes into the undo stash instead. Any thread.
-    FileError trashItem(const QUrl &url, TrashedItem *trashed) const;
+    // that has no usable Trash, goes into the undo stash instead. Any thread. isCancelled stops
+    // a move into the stash that copies across volumes (nothing partial is left).
+    FileError trashItem(const QUrl &url, TrashedItem *trashed, const std::function<bool()> &isCancelled = {}) const;
     // The undo stash folder, created when missing. Any thread.
     static FileError undoStashDirectory(QString *path);
     // Moves an item into the undo stash: into a new folder of its own, or to stashURL exactly
     // (the place it held before). *stored: where it now is. Any thread.
-    static FileError moveToUndoStash(const QUrl &url, const std::optional<QUrl> &stashURL, QUrl *stored);
+    static FileError moveToUndoStash(const QUrl &url, const std::optional<QUrl> &stashURL, QUrl *stored,
+                                     const std::function<bool()> &isCancelled = {});
     // The Delete command outside the Trash: a tracked worker; undo brings the items back.
     void moveItemsToTrash(const QList<QUrl> &urls, std::function<void(bool success)> completion);
-    // Undo and redo of a move to the Trash; synchronous, on the main thread.
+    // Undo and redo of a move to the Trash; queued, tracked and cancellable like undoMove.
     void restoreFromTrash(const QList<TrashedItem> &items, std::function<void()> completion = {});
     void moveToTrashAgain(const QList<TrashedItem> &items, std::function<void()> completion = {});
     // Delete inside the Trash and Empty Trash: removes the items for good (and their Trash
@@ -158,7 +164,11 @@ private:
                        std::optional<QUuid> origin, TransferCompletion completion);
     void moveDropped(const QList<QUrl> &urls, const QUrl &destinationFolder, bool fromDropZone,
                      const QList<QUrl> &dropZoneURLs, QObject *view);
-    void runMoveStep(const QList<MovedPair> &items, std::function<void()> completion, bool isUndo);
+    template <typename Item>
+    using Pending = std::shared_ptr<PendingItems<Item>>;
+    void runMoveStep(const Pending<MovedPair> &items, std::function<void()> completion, bool isUndo);
+    void runRestoreFromTrash(const Pending<TrashedItem> &items, std::function<void()> completion);
+    void runMoveToTrashAgain(const Pending<TrashedItem> &items, std::function<void()> completion);
 
     // Called by the transfer workers (through the main queue where noted).
     ConflictResolution askFromWorker(const ConflictInfo &conflict);

@@ -8,6 +8,8 @@
 #include "fileops/ItemMover.h"
 #include "fileops/ItemRemover.h"
 #include "fileops/RecoverableRemoval.h"
+#include "fileops/PendingItems.h"
+#include "fileops/QueuedUndoRun.h"
 #include "model/AppNotification.h"
 #include "platform/L10n.h"
 #include "platform/Log.h"
@@ -21,6 +23,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QUuid>
 #include <cerrno>
@@ -86,14 +89,15 @@ void FileOperationManager::setVolumeLocality(std::function<std::optional<bool>(c
     m_volumeLocality = std::move(locality);
 }
 
-FileError FileOperationManager::trashItem(const QUrl &url, TrashedItem *trashed) const
+FileError FileOperationManager::trashItem(const QUrl &url, TrashedItem *trashed,
+                                         const std::function<bool()> &isCancelled) const
 {
     const QString path = normalizedURLPath(url);
     const std::optional<bool> local = m_volumeLocality ? m_volumeLocality(path) : MountTable::isLocal(path);
     QString stored;
     RecoverableRemoval::Place place = RecoverableRemoval::Place::trash;
     if (FileError error = RecoverableRemoval::putAway(path, &stored, {}, &place,
-                                                      [local](const QString &) { return local; }))
+                                                      [local](const QString &) { return local; }, isCancelled))
         return error;
     if (place == RecoverableRemoval::Place::undoStash)
         Log::plain((local.value_or(true) ? QStringLiteral("Trash fallback: moved to undo stash for volume without a Trash ")
@@ -112,11 +116,12 @@ FileError FileOperationManager::undoStashDirectory(QString *path)
     return {};
 }
 
-FileError FileOperationManager::moveToUndoStash(const QUrl &url, const std::optional<QUrl> &stashURL, QUrl *stored)
+FileError FileOperationManager::moveToUndoStash(const QUrl &url, const std::optional<QUrl> &stashURL, QUrl *stored,
+                                               const std::function<bool()> &isCancelled)
 {
     QString target;
     const std::optional<QString> stashPath = stashURL ? std::optional<QString>(normalizedURLPath(*stashURL)) : std::nullopt;
-    if (FileError error = RecoverableRemoval::moveToUndoStash(normalizedURLPath(url), stashPath, &target))
+    if (FileError error = RecoverableRemoval::moveToUndoStash(normalizedURLPath(url), stashPath, &target, {}, isCancelled))
         return error;
     *stored = QUrl::fromLocalFile(target);
     return {};
@@ -142,7 +147,12 @@ void FileOperationManager::moveItemsToTrash(const QList<QUrl> &urls, std::functi
             const QUrl url = urls[i];
             progress->setLocalizedDescription(L10n::format(QStringLiteral("fileOp.progress.trashingFormat"), {nameOf(url)}));
             TrashedItem item;
-            if (const FileError error = trashItem(url, &item)) {
+            const FileError error = trashItem(url, &item, [progress] { return progress->isCancelled(); });
+            if (error.isCancelled()) {
+                success = false;
+                break; // the item stays where it was; nothing partial is left in the stash
+            }
+            if (error) {
                 success = false;
                 Log::plain(QStringLiteral("Trash failed: ") + error.description());
                 const FailedFileInfo row = failureRow(info->id, url, url, info->operationType, error);
@@ -182,90 +192,156 @@ void FileOperationManager::moveItemsToTrash(const QList<QUrl> &urls, std::functi
 
 void FileOperationManager::restoreFromTrash(const QList<TrashedItem> &items, std::function<void()> completion)
 {
-    if (!completion)
-        completion = postDirectoryChanged;
-    QList<QUrl> stored;
-    for (const TrashedItem &item : items)
-        stored << item.stored;
-    const FileOperationInfoPtr info = makeTrackedProgress(stored, L10n::text(QStringLiteral("menu.undo")));
-    auto &tracker = FileOperationProgressTracker::shared();
-    QList<TrashedItem> restored;
-    for (const TrashedItem &item : items) {
-        FileError error;
-        if (item.storage == TrashStorageKind::systemTrash) {
-            if (const int code = Trash::restore(normalizedURLPath(item.stored), normalizedURLPath(item.original)))
-                error = FileError::system(code, normalizedURLPath(item.stored));
-        } else {
-            ItemMover mover;
-            error = mover.move(normalizedURLPath(item.stored), normalizedURLPath(item.original));
-        }
-        if (error) {
-            tracker.appendFailure(failureRow(info->id, item.stored, item.original, info->operationType, error));
-            Log::plain(QStringLiteral("Restore from trash failed: ") + error.description());
-            continue;
-        }
-        restored.append(item);
-        Log::write(undoLog, QStringLiteral("restoreFromTrash: restored ") + nameOf(item.original));
-    }
-    if (!restored.isEmpty()) {
-        SystemSound::play(QStringLiteral("Volume Mount"));
-        Log::write(undoLog, QStringLiteral("Registering redo for restore from trash: %1 items").arg(restored.size()));
-        QPointer<FileOperationManager> self(this);
-        m_undoManager.registerUndo(this, [self, restored, completion] {
-            if (self)
-                self->moveToTrashAgain(restored, completion);
-        });
-        m_undoManager.setActionName(L10n::text(QStringLiteral("menu.moveToTrash")));
-        Log::write(undoLog, QStringLiteral("After restore - canUndo: %1, canRedo: %2")
-                                .arg(QVariant(m_undoManager.canUndo()).toString(), QVariant(m_undoManager.canRedo()).toString()));
-    }
-    QList<QUrl> results;
-    for (const TrashedItem &item : restored)
-        results << item.original;
-    tracker.completeOperation(info->id, restored.size(), false, QDateTime::currentDateTime(), results, {});
-    completion();
+    runRestoreFromTrash(PendingItems<TrashedItem>::known(items), std::move(completion));
 }
 
 void FileOperationManager::moveToTrashAgain(const QList<TrashedItem> &items, std::function<void()> completion)
 {
+    runMoveToTrashAgain(PendingItems<TrashedItem>::known(items), std::move(completion));
+}
+
+// The opposite step is registered at once and handed its items when the run ends, for the
+// reasons given at runMoveStep.
+void FileOperationManager::runRestoreFromTrash(const Pending<TrashedItem> &items, std::function<void()> completion)
+{
     if (!completion)
         completion = postDirectoryChanged;
-    QList<QUrl> originals;
-    for (const TrashedItem &item : items)
-        originals << item.original;
-    const FileOperationInfoPtr info = makeTrackedProgress(originals, L10n::text(QStringLiteral("menu.redo")));
-    auto &tracker = FileOperationProgressTracker::shared();
-    QList<TrashedItem> trashed;
-    for (const TrashedItem &item : items) {
-        TrashedItem again{item.original, {}, item.storage};
-        const FileError error = item.storage == TrashStorageKind::undoStash
-            ? moveToUndoStash(item.original, item.stored, &again.stored)
-            : trashItem(item.original, &again);
-        if (error) {
-            tracker.appendFailure(failureRow(info->id, item.original, item.stored, info->operationType, error));
-            Log::plain(QStringLiteral("Move to trash again failed: ") + error.description());
-            continue;
-        }
-        trashed.append(again);
-        Log::write(undoLog, QStringLiteral("moveToTrashAgain: trashed ") + nameOf(item.original));
-    }
-    if (!trashed.isEmpty()) {
-        SystemSound::play(QStringLiteral("drag to trash"));
-        Log::write(undoLog, QStringLiteral("Registering undo for move to trash again: %1 items").arg(trashed.size()));
-        QPointer<FileOperationManager> self(this);
-        m_undoManager.registerUndo(this, [self, trashed, completion] {
-            if (self)
-                self->restoreFromTrash(trashed, completion);
-        });
-        m_undoManager.setActionName(L10n::text(QStringLiteral("menu.moveToTrash")));
-        Log::write(undoLog, QStringLiteral("After trash again - canUndo: %1, canRedo: %2")
-                                .arg(QVariant(m_undoManager.canUndo()).toString(), QVariant(m_undoManager.canRedo()).toString()));
-    }
-    QList<QUrl> folders;
-    for (const TrashedItem &item : trashed)
-        folders << parentOf(item.original);
-    tracker.completeOperation(info->id, trashed.size(), false, QDateTime::currentDateTime(), {}, folders);
-    completion();
+    const auto handedOn = std::make_shared<PendingItems<TrashedItem>>();
+    QPointer<FileOperationManager> self(this);
+    const UndoManager::ActionId opposite = m_undoManager.registerUndo(this, [self, handedOn, completion] {
+        if (self)
+            self->runMoveToTrashAgain(handedOn, completion);
+    });
+    m_undoManager.setActionName(L10n::text(QStringLiteral("menu.moveToTrash")));
+    const std::optional<QUuid> origin = currentOriginWindowID();
+
+    items->whenKnown([self, handedOn, opposite, completion, origin](const QList<TrashedItem> &trashed) {
+        if (!self)
+            return;
+        QueuedUndoRun<TrashedItem>::Plan plan;
+        plan.operationType = L10n::text(QStringLiteral("menu.undo"));
+        for (const TrashedItem &item : trashed)
+            plan.recordURLs << item.stored;
+        plan.currentURL = [](const TrashedItem &item) { return item.stored; };
+        plan.targetPath = [](const TrashedItem &item) { return normalizedURLPath(item.original); };
+        // A plain move back: no parent folder is made, nothing at the original place replaced.
+        plan.perform = [](const TrashedItem &item, const DataCopier::CancelCheck &isCancelled, TrashedItem *done) {
+            FileError error;
+            if (item.storage == TrashStorageKind::systemTrash) {
+                if (const int code = Trash::restore(normalizedURLPath(item.stored), normalizedURLPath(item.original)))
+                    error = FileError::system(code, normalizedURLPath(item.stored));
+            } else {
+                ItemMover mover(isCancelled);
+                error = mover.move(normalizedURLPath(item.stored), normalizedURLPath(item.original));
+            }
+            if (error) {
+                if (!error.isCancelled())
+                    Log::plain(QStringLiteral("Restore from trash failed: ") + error.description());
+                return error;
+            }
+            *done = item;
+            Log::write(undoLog, QStringLiteral("restoreFromTrash: restored ") + nameOf(item.original));
+            return FileError();
+        };
+        const QString type = plan.operationType;
+        plan.failureRow = [type](const TrashedItem &item, const QUuid &operationID, const FileError &error) {
+            return failureRow(operationID, item.stored, item.original, type, error);
+        };
+        plan.finish = [self, handedOn, opposite, completion](const QList<TrashedItem> &restored, bool cancelled,
+                                                             const FileOperationInfoPtr &record) {
+            if (!self)
+                return;
+            UndoManager &undoManager = self->m_undoManager;
+            if (restored.isEmpty()) {
+                undoManager.withdraw(opposite);
+            } else {
+                SystemSound::play(QStringLiteral("Volume Mount"));
+                Log::write(undoLog, QStringLiteral("Registering redo for restore from trash: %1 items").arg(restored.size()));
+                Log::write(undoLog, QStringLiteral("After restore - canUndo: %1, canRedo: %2")
+                                        .arg(QVariant(undoManager.canUndo()).toString(),
+                                             QVariant(undoManager.canRedo()).toString()));
+            }
+            QList<QUrl> results;
+            for (const TrashedItem &item : restored)
+                results << item.original;
+            FileOperationProgressTracker::shared().completeOperation(record->id, restored.size(), cancelled,
+                                                                      QDateTime::currentDateTime(), results, {});
+            completion();
+            handedOn->set(restored);
+        };
+        QueuedUndoRun<TrashedItem>::start(self->m_operationQueue, self, origin, trashed, std::move(plan));
+    });
+}
+
+void FileOperationManager::runMoveToTrashAgain(const Pending<TrashedItem> &items, std::function<void()> completion)
+{
+    if (!completion)
+        completion = postDirectoryChanged;
+    const auto handedOn = std::make_shared<PendingItems<TrashedItem>>();
+    QPointer<FileOperationManager> self(this);
+    const UndoManager::ActionId opposite = m_undoManager.registerUndo(this, [self, handedOn, completion] {
+        if (self)
+            self->runRestoreFromTrash(handedOn, completion);
+    });
+    m_undoManager.setActionName(L10n::text(QStringLiteral("menu.moveToTrash")));
+    const std::optional<QUuid> origin = currentOriginWindowID();
+
+    items->whenKnown([self, handedOn, opposite, completion, origin](const QList<TrashedItem> &restored) {
+        if (!self)
+            return;
+        QueuedUndoRun<TrashedItem>::Plan plan;
+        plan.operationType = L10n::text(QStringLiteral("menu.redo"));
+        for (const TrashedItem &item : restored)
+            plan.recordURLs << item.original;
+        plan.currentURL = [](const TrashedItem &item) { return item.original; };
+        // Only a stash place is known beforehand; the Trash picks its own name.
+        plan.targetPath = [](const TrashedItem &item) {
+            return item.storage == TrashStorageKind::undoStash ? normalizedURLPath(item.stored) : QString();
+        };
+        const FileOperationManager *manager = self;
+        plan.perform = [manager](const TrashedItem &item, const DataCopier::CancelCheck &isCancelled, TrashedItem *done) {
+            TrashedItem again{item.original, {}, item.storage};
+            // An item of the stash goes back to the very place it held there.
+            const FileError error = item.storage == TrashStorageKind::undoStash
+                ? moveToUndoStash(item.original, item.stored, &again.stored, isCancelled)
+                : manager->trashItem(item.original, &again, isCancelled);
+            if (error) {
+                if (!error.isCancelled())
+                    Log::plain(QStringLiteral("Move to trash again failed: ") + error.description());
+                return error;
+            }
+            *done = again;
+            Log::write(undoLog, QStringLiteral("moveToTrashAgain: trashed ") + nameOf(item.original));
+            return FileError();
+        };
+        const QString type = plan.operationType;
+        plan.failureRow = [type](const TrashedItem &item, const QUuid &operationID, const FileError &error) {
+            return failureRow(operationID, item.original, item.stored, type, error);
+        };
+        plan.finish = [self, handedOn, opposite, completion](const QList<TrashedItem> &trashed, bool cancelled,
+                                                             const FileOperationInfoPtr &record) {
+            if (!self)
+                return;
+            UndoManager &undoManager = self->m_undoManager;
+            if (trashed.isEmpty()) {
+                undoManager.withdraw(opposite);
+            } else {
+                SystemSound::play(QStringLiteral("drag to trash"));
+                Log::write(undoLog, QStringLiteral("Registering undo for move to trash again: %1 items").arg(trashed.size()));
+                Log::write(undoLog, QStringLiteral("After trash again - canUndo: %1, canRedo: %2")
+                                        .arg(QVariant(undoManager.canUndo()).toString(),
+                                             QVariant(undoManager.canRedo()).toString()));
+            }
+            QList<QUrl> folders;
+            for (const TrashedItem &item : trashed)
+                folders << parentOf(item.original);
+            FileOperationProgressTracker::shared().completeOperation(record->id, trashed.size(), cancelled,
+                                                                      QDateTime::currentDateTime(), {}, folders);
+            completion();
+            handedOn->set(trashed);
+        };
+        QueuedUndoRun<TrashedItem>::start(self->m_operationQueue, self, origin, restored, std::move(plan));
+    });
 }
 
 void FileOperationManager::deleteItemsPermanently(const QList<QUrl> &urls, std::function<void(bool)> completion)

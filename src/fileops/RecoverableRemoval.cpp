@@ -15,7 +15,7 @@ QString RecoverableRemoval::undoStashFolder()
 }
 
 FileError RecoverableRemoval::putAway(const QString &path, QString *newPath, const QString &originalPath, Place *place,
-                                      const Locality &locality)
+                                      const Locality &locality, const std::function<bool()> &isCancelled)
 {
     const std::optional<bool> local = locality ? locality(path) : MountTable::isLocal(path);
     if (local.value_or(true)) {
@@ -35,7 +35,7 @@ FileError RecoverableRemoval::putAway(const QString &path, QString *newPath, con
                                     : QStringLiteral("network volume, using the undo stash"));
     QString stored;
     const QString name = QFileInfo(originalPath.isEmpty() ? path : originalPath).fileName();
-    if (FileError error = moveToUndoStash(path, std::nullopt, &stored, name))
+    if (FileError error = moveToUndoStash(path, std::nullopt, &stored, name, isCancelled))
         return error;
     if (newPath)
         *newPath = stored;
@@ -45,7 +45,8 @@ FileError RecoverableRemoval::putAway(const QString &path, QString *newPath, con
 }
 
 FileError RecoverableRemoval::moveToUndoStash(const QString &path, const std::optional<QString> &stashPath,
-                                              QString *stored, const QString &name)
+                                              QString *stored, const QString &name,
+                                              const std::function<bool()> &isCancelled)
 {
     QString target;
     int error = 0;
@@ -57,7 +58,7 @@ FileError RecoverableRemoval::moveToUndoStash(const QString &path, const std::op
     }
     if (error != 0)
         return FileError::system(error, target.isEmpty() ? UndoStash::directory() : target);
-    ItemMover mover;
+    ItemMover mover(isCancelled);
     if (FileError moveError = mover.move(path, target)) {
         if (!stashPath)
             QDir().rmdir(QFileInfo(target).path()); // the item's own folder, empty again

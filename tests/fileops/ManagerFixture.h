@@ -84,12 +84,31 @@ protected:
 
     FileOperationProgressTracker &tracker() { return FileOperationProgressTracker::shared(); }
     FileOperationResult lastResult() { return tracker().results().value().value(0); }
-    // Undo or redo whose work finishes later on the queue (undo of a copy): wait for the result.
+    // Undo or redo, whose work finishes later on the queue: wait for its result.
     void undoAndSettle()
     {
         const int before = recordedResults;
         manager.undoManager().undo();
         EXPECT_TRUE(waitUntil([&] { return recordedResults > before; }));
+    }
+    void redoAndSettle()
+    {
+        const int before = recordedResults;
+        manager.undoManager().redo();
+        EXPECT_TRUE(waitUntil([&] { return recordedResults > before; }));
+    }
+
+    // Cancels the running operations as soon as path is in flight: its item is then being put
+    // in place, part way through the operation.
+    void cancelWhenInFlight(const QString &path)
+    {
+        NotificationCenter::shared().addObserver(AppNotification::transferStateChanged, &observerContext,
+                                                 [this, path](const Notification &) {
+                                                     if (!tracker().activeDestinations()->destinations().contains(path))
+                                                         return;
+                                                     for (const FileOperationInfoPtr &info : tracker().activeOperations().value())
+                                                         info->progress->cancel();
+                                                 });
     }
 
     TempTree tree;

@@ -47,11 +47,11 @@ TEST_F(MoveOperationTest, UndoAndRedoAlternateAcrossVolumes)
     EXPECT_EQ(manager.undoManager().undoActionName(), QStringLiteral("Move"));
 
     for (int round = 0; round < 3; ++round) {
-        manager.undoManager().undo();
+        undoAndSettle();
         EXPECT_EQ(tree.read(QStringLiteral("docs/sub/b.txt")), "beta") << round;
         EXPECT_FALSE(exists(there)) << round;
         EXPECT_EQ(manager.undoManager().redoActionName(), QStringLiteral("Move"));
-        manager.undoManager().redo();
+        redoAndSettle();
         EXPECT_EQ(readFile(there + QStringLiteral("/a.txt")), "alpha") << round;
         EXPECT_FALSE(tree.exists(QStringLiteral("docs"))) << round;
     }
@@ -113,7 +113,7 @@ TEST_F(MoveOperationTest, UndoOfAMergedMoveReturnsOnlyWhatItMoved)
     EXPECT_EQ(tree.read(QStringLiteral("dst/Photos/new.jpg")), "new");
     EXPECT_FALSE(tree.exists(QStringLiteral("src/Photos")));
 
-    manager.undoManager().undo();
+    undoAndSettle();
     EXPECT_EQ(tree.read(QStringLiteral("src/Photos/new.jpg")), "new");
     EXPECT_EQ(tree.read(QStringLiteral("dst/Photos/mine.jpg")), "mine") << "what was there before stays";
     EXPECT_FALSE(tree.exists(QStringLiteral("src/Photos/mine.jpg")));
@@ -159,6 +159,88 @@ TEST_F(MoveOperationTest, UndoRecreatesOnlyTheFoldersAMergeRemoved)
         }
         EXPECT_EQ(tracker().failedFiles().value().size() - failuresBefore, c.comesBack ? 0 : 1);
     }
+}
+
+TEST_F(MoveOperationTest, UndoAcrossVolumesRunsOnTheQueueAndACancelLeavesNothingHalfMoved)
+{
+    ScratchVolume volume(160 * 1024 * 1024);
+    REQUIRE_SCRATCH_VOLUME(volume);
+    tree.file(QStringLiteral("docs/small.txt"), "small");
+    writePattern(tree.path(QStringLiteral("docs/large.bin")), 96 * 1024 * 1024);
+    const QByteArray large = readFile(tree.path(QStringLiteral("docs/large.bin")));
+    Completion moved;
+    manager.moveItems(urls({QStringLiteral("docs/small.txt"), QStringLiteral("docs/large.bin")}),
+                      QUrl::fromLocalFile(volume.path()), recorder(moved));
+    ASSERT_TRUE(waitUntil([&] { return moved.called; }));
+    ASSERT_TRUE(moved.success);
+
+    cancelWhenInFlight(tree.path(QStringLiteral("docs/large.bin")));
+    const int before = recordedResults;
+    manager.undoManager().undo();
+    // Undo has returned with the work only begun: its record is running, its redo is in place.
+    ASSERT_EQ(tracker().activeOperations().value().size(), 1);
+    EXPECT_EQ(tracker().activeOperations().value()[0]->operationType, QStringLiteral("Undo"));
+    EXPECT_TRUE(manager.undoManager().canRedo());
+    ASSERT_TRUE(waitUntil([&] { return recordedResults > before; }));
+
+    EXPECT_EQ(lastResult().outcome, FileOperationOutcome::cancelled);
+    EXPECT_EQ(tree.read(QStringLiteral("docs/small.txt")), "small");
+    EXPECT_EQ(readFile(volume.path(QStringLiteral("large.bin"))), large) << "the cancelled item stays whole";
+    EXPECT_EQ(QDir(tree.path(QStringLiteral("docs"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("small.txt")})
+        << "no partial copy";
+    EXPECT_TRUE(tracker().failedFiles().value().isEmpty());
+
+    redoAndSettle(); // covers what came back
+    EXPECT_EQ(readFile(volume.path(QStringLiteral("small.txt"))), "small");
+    EXPECT_FALSE(tree.exists(QStringLiteral("docs/small.txt")));
+}
+
+TEST_F(MoveOperationTest, ARedoChosenWhileItsUndoRunsFollowsItInOrder)
+{
+    tree.file(QStringLiteral("src/a"), "a");
+    tree.file(QStringLiteral("src/b"), "b");
+    tree.folder(QStringLiteral("one"));
+    tree.folder(QStringLiteral("two"));
+    ASSERT_TRUE(move({QStringLiteral("src/a")}, QStringLiteral("one")).success);
+    ASSERT_TRUE(move({QStringLiteral("src/b")}, QStringLiteral("two")).success);
+
+    // Two undos and a redo before any of them has finished.
+    const int before = recordedResults;
+    manager.undoManager().undo();
+    manager.undoManager().undo();
+    manager.undoManager().redo();
+    ASSERT_TRUE(waitUntil([&] { return recordedResults == before + 3; }));
+    EXPECT_EQ(tree.read(QStringLiteral("one/a")), "a") << "the redo moved a again once its undo had";
+    EXPECT_EQ(tree.read(QStringLiteral("src/b")), "b");
+    EXPECT_FALSE(tree.exists(QStringLiteral("src/a")));
+
+    redoAndSettle();
+    EXPECT_EQ(tree.read(QStringLiteral("two/b")), "b");
+    EXPECT_FALSE(manager.undoManager().canRedo());
+    undoAndSettle();
+    undoAndSettle();
+    EXPECT_EQ(tree.read(QStringLiteral("src/a")), "a");
+    EXPECT_EQ(tree.read(QStringLiteral("src/b")), "b");
+    EXPECT_EQ(sounds.count(QStringLiteral("Volume Mount")), 2 + 6);
+}
+
+TEST_F(MoveOperationTest, AnUndoThatMovesNothingLeavesNothingToRedo)
+{
+    tree.file(QStringLiteral("src/a"), "a");
+    tree.folder(QStringLiteral("dst"));
+    ASSERT_TRUE(move({QStringLiteral("src/a")}, QStringLiteral("dst")).success);
+    QFile::remove(tree.path(QStringLiteral("dst/a")));
+    sounds.clear();
+
+    undoAndSettle();
+    EXPECT_FALSE(manager.undoManager().canRedo());
+    EXPECT_FALSE(manager.undoManager().canUndo());
+    EXPECT_EQ(lastResult().outcome, FileOperationOutcome::failed);
+    ASSERT_EQ(tracker().failedFiles().value().size(), 1);
+    EXPECT_EQ(tracker().failedFiles().value()[0].sourceURL, url(QStringLiteral("dst/a")));
+    EXPECT_FALSE(tracker().failedFiles().value()[0].canRetry);
+    EXPECT_TRUE(sounds.isEmpty());
 }
 
 TEST_F(MoveOperationTest, ReplaceMovesTheOldItemToTheTrash)

@@ -75,14 +75,14 @@ TEST_F(TrashOperationsTest, TrashThenUndoAndRedoAlternateThreeTimes)
 
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
-        manager.undoManager().undo();
+        undoAndSettle();
         EXPECT_EQ(readFile(tree.path(QStringLiteral("Docs/a.txt"))), "a");
         EXPECT_EQ(readFile(tree.path(QStringLiteral("Docs/b.txt"))), "b");
         EXPECT_EQ(entriesOf(Trash::homeTrashFolder() + QStringLiteral("/info")), QStringList());
         EXPECT_TRUE(manager.undoManager().canRedo());
         EXPECT_EQ(sounds.last(), QStringLiteral("Volume Mount"));
 
-        manager.undoManager().redo();
+        redoAndSettle();
         EXPECT_FALSE(exists(tree.path(QStringLiteral("Docs/a.txt"))));
         EXPECT_EQ(entriesOf(Trash::homeFilesFolder()).size(), 2);
         EXPECT_EQ(sounds.last(), QStringLiteral("drag to trash"));
@@ -106,7 +106,7 @@ TEST_F(TrashOperationsTest, PartlyFailedTrashStillOffersUndoForWhatMoved)
     EXPECT_EQ(lastResult().outcome, FileOperationOutcome::partiallyFailed);
     ASSERT_TRUE(manager.undoManager().canUndo());
 
-    manager.undoManager().undo();
+    undoAndSettle();
     EXPECT_EQ(readFile(tree.path(QStringLiteral("a.txt"))), "a");
     EXPECT_EQ(readFile(tree.path(QStringLiteral("c.txt"))), "c");
 }
@@ -117,7 +117,7 @@ TEST_F(TrashOperationsTest, RestoreNeverReplacesWhatTookTheNameMeanwhile)
     ASSERT_TRUE(trash(urls({QStringLiteral("notes.txt")})));
     tree.file(QStringLiteral("notes.txt"), "new");
 
-    manager.undoManager().undo();
+    undoAndSettle();
 
     EXPECT_EQ(readFile(tree.path(QStringLiteral("notes.txt"))), "new");
     EXPECT_EQ(readFile(Trash::homeFilesFolder() + QStringLiteral("/notes.txt")), "old");
@@ -151,7 +151,7 @@ TEST_F(TrashOperationsTest, ItemsOnASecondVolumeUseThatVolumesTrash)
     const QString volumeTrash = volume.path(QStringLiteral(".Trash-") + QString::number(::getuid()));
     EXPECT_EQ(entriesOf(volumeTrash + QStringLiteral("/files")), QStringList{QStringLiteral("song.mp3")});
     EXPECT_FALSE(exists(Trash::homeFilesFolder()));
-    manager.undoManager().undo();
+    undoAndSettle();
     EXPECT_TRUE(exists(item.toLocalFile()));
     EXPECT_EQ(entriesOf(volumeTrash + QStringLiteral("/info")), QStringList());
 }
@@ -187,16 +187,65 @@ TEST_F(TrashOperationsTest, VolumesWithoutAUsableTrashUseTheUndoStashAndComeBack
         const QString stashed = UndoStash::directory() + QLatin1Char('/') + stashFolders[0] + QStringLiteral("/report.pdf");
         EXPECT_EQ(readFile(stashed), data);
 
-        manager.undoManager().undo(); // back across volumes
+        undoAndSettle(); // back across volumes
         EXPECT_EQ(readFile(item.toLocalFile()), data);
         EXPECT_FALSE(exists(stashed));
-        manager.undoManager().redo(); // to the very same place in the stash
+        redoAndSettle(); // to the very same place in the stash
         EXPECT_EQ(readFile(stashed), data);
-        manager.undoManager().undo();
+        undoAndSettle();
         EXPECT_EQ(readFile(item.toLocalFile()), data);
         QDir(UndoStash::directory()).removeRecursively();
         QFile::remove(item.toLocalFile());
     }
+}
+
+TEST_F(TrashOperationsTest, MovesIntoAndOutOfTheStashAcrossVolumesCanBeCancelledPartWay)
+{
+    ScratchVolume volume(160 * 1024 * 1024);
+    REQUIRE_SCRATCH_VOLUME(volume);
+    manager.setVolumeLocality([](const QString &) { return std::optional<bool>(false); });
+    const QString small = volume.path(QStringLiteral("small.txt"));
+    const QString large = volume.path(QStringLiteral("large.bin"));
+    writePattern(small, 10);
+    writePattern(large, 96 * 1024 * 1024);
+    const QByteArray largeData = readFile(large);
+
+    // Into the stash: the large item is cancelled while it is being copied.
+    const NotificationCenter::Token cancelAtStart = NotificationCenter::shared().addObserver(
+        AppNotification::fileOperationStarted, &observerContext, [&](const Notification &) {
+            for (const FileOperationInfoPtr &info : tracker().activeOperations().value())
+                info->progress->cancel();
+        });
+    EXPECT_FALSE(trash({QUrl::fromLocalFile(large)}));
+    NotificationCenter::shared().removeObserver(cancelAtStart);
+    EXPECT_EQ(lastResult().outcome, FileOperationOutcome::cancelled);
+    EXPECT_EQ(readFile(large), largeData);
+    EXPECT_EQ(entriesOf(UndoStash::directory()), QStringList()) << "nothing partial in the stash";
+    EXPECT_TRUE(failures().isEmpty());
+    EXPECT_FALSE(manager.undoManager().canUndo());
+
+    // Out of the stash: undo brings the small item back and is cancelled on the large one.
+    ASSERT_TRUE(trash({QUrl::fromLocalFile(small), QUrl::fromLocalFile(large)}));
+    const QStringList stashFolders = entriesOf(UndoStash::directory());
+    ASSERT_EQ(stashFolders.size(), 2);
+    cancelWhenInFlight(large);
+    const int before = recordedResults;
+    manager.undoManager().undo();
+    ASSERT_EQ(tracker().activeOperations().value().size(), 1) << "undo returns with the work begun";
+    EXPECT_TRUE(manager.undoManager().canRedo());
+    ASSERT_TRUE(waitUntil([&] { return recordedResults > before; }));
+    EXPECT_EQ(lastResult().outcome, FileOperationOutcome::cancelled);
+    EXPECT_TRUE(exists(small));
+    EXPECT_FALSE(exists(large)) << "no partial copy";
+    bool stashedWhole = false;
+    for (const QString &folder : stashFolders)
+        stashedWhole |= readFile(UndoStash::directory() + QLatin1Char('/') + folder + QStringLiteral("/large.bin")) == largeData;
+    EXPECT_TRUE(stashedWhole);
+    EXPECT_TRUE(failures().isEmpty());
+
+    redoAndSettle(); // only what came back goes again
+    EXPECT_FALSE(exists(small));
+    EXPECT_EQ(lastResult().succeededCount, 1);
 }
 
 TEST_F(TrashOperationsTest, PermanentDeleteInsideTheTrashLeavesNoRecord)

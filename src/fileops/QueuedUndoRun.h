@@ -1,0 +1,118 @@
+#pragma once
+
+#include "browser/UrlHelpers.h"
+#include "fileops/FileError.h"
+#include "fileops/FileOperationManager.h"
+#include "platform/MainQueue.h"
+#include "progress/FileOperationProgressTracker.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QThreadPool>
+#include <QUuid>
+#include <functional>
+#include <sys/stat.h>
+
+// The work of one undo or redo of moved or trashed items, as a tracked, cancellable operation
+// on the manager's queue: putting an item back may copy all its data from another volume, which
+// must never hold up the window.
+//
+// start() registers the record at once (so it can be cancelled while the items are still being
+// measured); it counts bytes and shows each item that has a known target as in flight there.
+// On the worker the items are handled in order. A failure becomes a failure row and never stops
+// the run; a cancel stops it before the next item, and an item cancelled half way has already
+// removed its partial target and stays where it was. Then, on the main thread, the failure rows
+// are appended and `finish` runs with what was done, whether the run was cancelled, and the
+// record, which it completes.
+template <typename Item>
+class QueuedUndoRun
+{
+public:
+    using CancelCheck = std::function<bool()>;
+
+    struct Plan
+    {
+        QString operationType; // the localised "menu.undo" or "menu.redo"
+        QList<QUrl> recordURLs; // one per item, in order
+        // Worker thread, for each item in turn.
+        std::function<QUrl(const Item &)> currentURL; // measured before the run
+        std::function<QString(const Item &)> targetPath; // empty: not known beforehand
+        // Moves one item; on success *done is what the opposite step gets for it.
+        std::function<FileError(const Item &, const CancelCheck &, Item *done)> perform;
+        std::function<FailedFileInfo(const Item &, const QUuid &operationID, const FileError &)> failureRow;
+        // Main thread, once, after the failure rows are recorded.
+        std::function<void(const QList<Item> &done, bool cancelled, const FileOperationInfoPtr &record)> finish;
+    };
+
+    // Main thread. context: the owner of queue, which outlives every run it starts.
+    static void start(QThreadPool &queue, const QObject *context, const std::optional<QUuid> &origin,
+                      const QList<Item> &items, Plan plan)
+    {
+        auto progress = Progress::create(0, Progress::Unit::Bytes);
+        progress->setCancellable(true);
+        QStringList names;
+        for (const QUrl &url : plan.recordURLs)
+            names << QFileInfo(normalizedURLPath(url)).fileName();
+        const auto record = std::make_shared<FileOperationInfo>(FileOperationInfo{
+            QUuid::createUuid(), plan.operationType, false, progress, plan.recordURLs, names, QString(),
+            QDateTime::currentDateTime(), origin, std::nullopt});
+        FileOperationProgressTracker::shared().registerOperation(record);
+        queue.start([context, record, items, plan = std::move(plan)] { run(context, record, items, plan); });
+    }
+
+private:
+    static bool isFolder(const QUrl &url)
+    {
+        struct stat info;
+        return ::lstat(QFile::encodeName(normalizedURLPath(url)).constData(), &info) == 0 && S_ISDIR(info.st_mode);
+    }
+
+    static void run(const QObject *context, const FileOperationInfoPtr &record, const QList<Item> &items,
+                    const Plan &plan)
+    {
+        const std::shared_ptr<Progress> progress = record->progress;
+        const CancelCheck isCancelled = [progress] { return progress->isCancelled(); };
+        QList<qint64> sizes;
+        qint64 total = 0;
+        for (const Item &item : items) {
+            sizes << FileOperationManager::totalByteCount(plan.currentURL(item));
+            total += sizes.last();
+        }
+        progress->setTotalUnitCount(total);
+
+        QList<Item> done;
+        QList<FailedFileInfo> failures;
+        for (qsizetype i = 0; i < items.size() && !isCancelled(); ++i) {
+            const Item &item = items[i];
+            const QString target = plan.targetPath(item);
+            if (!target.isEmpty()) {
+                const QUuid id = record->id;
+                const qint64 size = sizes[i];
+                const bool folder = isFolder(plan.currentURL(item));
+                MainQueue::async(context, [target, id, size, folder] {
+                    FileOperationProgressTracker::shared().registerDestination(target, id, size, folder, std::nullopt);
+                });
+            }
+            Item moved;
+            const FileError error = plan.perform(item, isCancelled, &moved);
+            if (!target.isEmpty())
+                FileOperationManager::unregisterDestinationOnMain(target);
+            if (error.isCancelled()) {
+                progress->cancel();
+                break;
+            }
+            if (error)
+                failures << plan.failureRow(item, record->id, error);
+            else
+                done << moved;
+            progress->addCompletedUnits(sizes[i]);
+        }
+        const bool cancelled = isCancelled();
+        MainQueue::async(context, [record, done, failures, cancelled, finish = plan.finish] {
+            if (!failures.isEmpty())
+                FileOperationProgressTracker::shared().appendFailures(failures);
+            finish(done, cancelled, record);
+        });
+    }
+};
