@@ -28,3 +28,13 @@ QIcon FileIconProvider::iconForPath(const QString &path)
     return firstThemeIcon({mime.iconName(), mime.genericIconName(), QStringLiteral("text-x-generic"),
                            QStringLiteral("application-x-generic")});
 }
+
+QIcon FileIconProvider::iconForType(bool isDirectory, const QString &mimeTypeName)
+{
+    IconTheme::ensure();
+    if (isDirectory)
+        return firstThemeIcon({QStringLiteral("folder")});
+    const QMimeType mime = QMimeDatabase().mimeTypeForName(mimeTypeName);
+    return firstThemeIcon({mime.iconName(), mime.genericIconName(), QStringLiteral("text-x-generic"),
+                           QStringLiteral("application-x-generic")});
+}

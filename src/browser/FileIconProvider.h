@@ -10,4 +10,7 @@ class FileIconProvider
 {
 public:
     static QIcon iconForPath(const QString &path);
+    // The same icon from what a listing already knows (folder or not, MIME type name): no
+    // file-system access, so views may call it while painting.
+    static QIcon iconForType(bool isDirectory, const QString &mimeTypeName);
 };

@@ -7,7 +7,7 @@
 #include "tags/TagIcon.h"
 #include "tags/TagManager.h"
 
-#include <QFileInfo>
+#include <QMimeDatabase>
 
 namespace {
 
@@ -18,10 +18,6 @@ QString localPath(const QUrl &url)
     return url.toLocalFile();
 }
 
-bool isGoneOrInProgressFolder(const FileItem &item)
-{
-    return item.isDirectory() && (item.isInProgress() || !QFileInfo::exists(localPath(item.url())));
-}
 
 bool isAliasToFolder(const FileItem &item)
 {
@@ -40,15 +36,20 @@ QIcon FileItemDecorations::makeIcon(const FileItem &item, int side, bool aliasFi
     auto folderSymbol = [] { return SymbolIcon::named(QStringLiteral("folder.fill")); };
     auto aliasIcon = [&] {
         const QUrl target = item.resolvedURL().value_or(item.url());
-        return AliasIconEngine::compose(FileIconProvider::iconForPath(localPath(target)), side);
+        // The target's type comes from its name; the alias already knows it is a folder or not.
+        return AliasIconEngine::compose(
+            FileIconProvider::iconForType(item.resolvedTargetIsDirectory(),
+                                          QMimeDatabase().mimeTypeForFile(localPath(target), QMimeDatabase::MatchExtension).name()),
+            side);
     };
     if (aliasFirst && isAliasToFolder(item))
         return aliasIcon();
-    if (isGoneOrInProgressFolder(item))
+    // Whether a folder is gone is learnt by a worker (setKnownGone): icons never stat.
+    if (item.isDirectory() && (item.isInProgress() || item.decorations().isKnownGone()))
         return folderSymbol();
     if (!aliasFirst && isAliasToFolder(item))
         return aliasIcon();
-    return FileIconProvider::iconForPath(localPath(item.url()));
+    return FileIconProvider::iconForType(item.isDirectory(), item.fileType());
 }
 
 QIcon FileItemDecorations::icon(const FileItem &item)
@@ -134,4 +135,58 @@ QIcon FileItemDecorations::tintedIcon(const FileItem &item, const Clock &clock)
 QIcon FileItemDecorations::tintedLargeIcon(const FileItem &item, const Clock &clock)
 {
     return tinted(item, clock, true);
+}
+
+std::optional<FileItemDecorations::TagAnswer> FileItemDecorations::cachedTagAnswer() const
+{
+    if (!m_tagColorsCache || !m_hasAdditionalTagNamesCache)
+        return std::nullopt;
+    return TagAnswer{*m_tagColorsCache, *m_hasAdditionalTagNamesCache};
+}
+
+bool FileItemDecorations::isTagAnswerFresh(const Clock &clock) const
+{
+    const quint64 generation = TagManager::shared().tagCacheGeneration();
+    const double now = secondsOf(clock);
+    return m_tagColorsCache && m_hasAdditionalTagNamesCache && m_tagColorsCacheGeneration == generation
+           && m_hasAdditionalTagNamesCacheGeneration == generation
+           && now - m_tagColorsCacheTimestamp < kTagCacheLifetimeSeconds
+           && now - m_hasAdditionalTagNamesCacheTimestamp < kTagCacheLifetimeSeconds;
+}
+
+bool FileItemDecorations::storeTagAnswer(const TagAnswer &answer, quint64 generation, const Clock &clock)
+{
+    const std::optional<TagAnswer> before = cachedTagAnswer();
+    if (!m_tagColorsCache || *m_tagColorsCache != answer.colors || m_tagColorsCacheGeneration != generation)
+        forgetTints();
+    const double now = secondsOf(clock);
+    m_tagColorsCache = answer.colors;
+    m_tagColorsCacheGeneration = generation;
+    m_tagColorsCacheTimestamp = now;
+    m_hasAdditionalTagNamesCache = answer.hasAdditionalTagNames;
+    m_hasAdditionalTagNamesCacheGeneration = generation;
+    m_hasAdditionalTagNamesCacheTimestamp = now;
+    return !before || !(*before == answer);
+}
+
+QIcon FileItemDecorations::cachedTintedIcon(const FileItem &item)
+{
+    const QIcon base = icon(item);
+    if (!m_tagColorsCache || m_tagColorsCache->isEmpty())
+        return base;
+    if (!m_tintedIconCache || m_tintedIconCacheGeneration != m_tagColorsCacheGeneration) {
+        m_tintedIconCache = iconTintedForTagColors(base, *m_tagColorsCache);
+        m_tintedIconCacheGeneration = m_tagColorsCacheGeneration;
+    }
+    return *m_tintedIconCache;
+}
+
+void FileItemDecorations::setKnownGone(bool gone)
+{
+    if (m_knownGone == gone)
+        return;
+    m_knownGone = gone;
+    m_icon.reset();
+    m_largeIcon.reset();
+    forgetTints();
 }

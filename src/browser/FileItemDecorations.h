@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <limits>
 #include <optional>
+#include <optional>
 
 class FileItem;
 
@@ -26,6 +27,27 @@ public:
     QIcon tintedIcon(const FileItem &item, const Clock &clock = Clock::system());
     QIcon tintedLargeIcon(const FileItem &item, const Clock &clock = Clock::system());
 
+    // The tag answer as views paint it: read on a worker (TagManager), stored here on the main
+    // thread, and trusted like the answers above. Painting only peeks; it never reads a file.
+    struct TagAnswer
+    {
+        TagColorList colors;
+        bool hasAdditionalTagNames = false;
+        bool operator==(const TagAnswer &other) const = default;
+    };
+    // The last answer stored or read, whatever its age; none before the first.
+    std::optional<TagAnswer> cachedTagAnswer() const;
+    // Whether the cached answer is still trusted (same tag generation, younger than one second).
+    bool isTagAnswerFresh(const Clock &clock = Clock::system()) const;
+    // Stores an answer read for the given tag generation; true when what it shows changed.
+    bool storeTagAnswer(const TagAnswer &answer, quint64 generation, const Clock &clock = Clock::system());
+    // The small icon tinted with the cached colours (no tag read); the plain icon without them.
+    QIcon cachedTintedIcon(const FileItem &item);
+
+    // A folder found gone by a worker shows the folder symbol; changes drop the made icons.
+    bool isKnownGone() const { return m_knownGone; }
+    void setKnownGone(bool gone);
+
 private:
     static constexpr quint64 kNoGeneration = std::numeric_limits<quint64>::max();
 
@@ -45,5 +67,6 @@ private:
     std::optional<QIcon> m_tintedIconCache;
     quint64 m_tintedIconCacheGeneration = kNoGeneration;
     std::optional<QIcon> m_tintedLargeIconCache;
+    bool m_knownGone = false;
     quint64 m_tintedLargeIconCacheGeneration = kNoGeneration;
 };

@@ -122,6 +122,19 @@ ThumbnailService::Ticket FileItemThumbnails::generateThumbnail(const FileItem &i
                            std::move(completion));
 }
 
+ThumbnailService::Ticket FileItemThumbnails::requestThumbnail(const FileItem &item, const TagColorList &tagColors,
+                                                              qreal size, ThumbnailService::Completion completion,
+                                                              ThumbnailService &service)
+{
+    if (!canGenerateThumbnail(item)) {
+        completion(QImage());
+        return 0;
+    }
+    const qreal scale = screenScale();
+    return service.request(thumbnailKey(pathOf(item), size, tagColors), jobFor(item, size, scale),
+                           std::move(completion));
+}
+
 ThumbnailService::Ticket FileItemThumbnails::generateVideoThumbnail(const FileItem &item, qreal size,
                                                                     ThumbnailService::Completion completion,
                                                                     ThumbnailService &service)

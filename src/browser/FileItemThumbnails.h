@@ -25,6 +25,11 @@ public:
     static ThumbnailService::Ticket generateThumbnail(const FileItem &item, const TagColorList &tagColors,
                                                       qreal size, ThumbnailService::Completion completion,
                                                       ThumbnailService &service = ThumbnailService::shared());
+    // The same request as painting makes it: no file-system access on the calling thread (a
+    // missing file is found by the worker and answers with no picture).
+    static ThumbnailService::Ticket requestThumbnail(const FileItem &item, const TagColorList &tagColors, qreal size,
+                                                     ThumbnailService::Completion completion,
+                                                     ThumbnailService &service = ThumbnailService::shared());
     // A picture of any plain file's content (a movie's first frame, else what the system can draw).
     static ThumbnailService::Ticket generateVideoThumbnail(const FileItem &item, qreal size,
                                                            ThumbnailService::Completion completion,

@@ -3,9 +3,106 @@
 #include "platform/IconTheme.h"
 
 #include <QHash>
+#include <QIconEngine>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+// Shapes in a 1 x 1 square; the engine scales them to the requested rectangle.
+QPainterPath tagShape()
+{
+    QPainterPath path;
+    path.moveTo(0.08, 0.12);
+    path.lineTo(0.5, 0.12);
+    path.lineTo(0.92, 0.54);
+    path.lineTo(0.54, 0.92);
+    path.lineTo(0.08, 0.5);
+    path.closeSubpath();
+    QPainterPath hole;
+    hole.addEllipse(QPointF(0.3, 0.34), 0.08, 0.08);
+    return path.subtracted(hole);
+}
+
+QPainterPath exclamationCircle()
+{
+    QPainterPath disc;
+    disc.addEllipse(QRectF(0, 0, 1, 1));
+    QPainterPath mark;
+    mark.addRoundedRect(QRectF(0.44, 0.18, 0.12, 0.42), 0.06, 0.06);
+    mark.addEllipse(QPointF(0.5, 0.74), 0.075, 0.075);
+    return disc.subtracted(mark);
+}
+
+QPainterPath backwardArrowCircle()
+{
+    QPainterPath disc;
+    disc.addEllipse(QRectF(0, 0, 1, 1));
+    // A U-turn: a band from the right going up and round to the left, ending in a head.
+    QPainterPath band;
+    band.moveTo(0.72, 0.78);
+    band.lineTo(0.72, 0.5);
+    band.arcTo(QRectF(0.34, 0.26, 0.38, 0.38), 0, 90);
+    band.lineTo(0.4, 0.26);
+    QPainterPathStroker stroker;
+    stroker.setWidth(0.11);
+    stroker.setCapStyle(Qt::FlatCap);
+    QPainterPath cut = stroker.createStroke(band);
+    QPainterPath head;
+    head.moveTo(0.22, 0.26);
+    head.lineTo(0.42, 0.1);
+    head.lineTo(0.42, 0.42);
+    head.closeSubpath();
+    cut = cut.united(head);
+    return disc.subtracted(cut);
+}
+
+const QHash<QString, QPainterPath (*)()> &paintedSymbols()
+{
+    static const QHash<QString, QPainterPath (*)()> table = {
+        {QStringLiteral("tag.fill"), &tagShape},
+        {QStringLiteral("exclamationmark.circle.fill"), &exclamationCircle},
+        {QStringLiteral("arrow.uturn.backward.circle.fill"), &backwardArrowCircle},
+    };
+    return table;
+}
+
+class PaintedSymbolEngine final : public QIconEngine
+{
+public:
+    explicit PaintedSymbolEngine(QPainterPath shape) : m_shape(std::move(shape)) {}
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode, QIcon::State) override
+    {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->translate(rect.topLeft());
+        painter->scale(rect.width(), rect.height());
+        painter->fillPath(m_shape, Qt::black);
+        painter->restore();
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        QPixmap pixmap(size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        paint(&painter, QRect(QPoint(), size), mode, state);
+        return pixmap;
+    }
+
+    QIconEngine *clone() const override { return new PaintedSymbolEngine(m_shape); }
+
+private:
+    QPainterPath m_shape;
+};
+
+} // namespace
 
 QIcon SymbolIcon::named(const QString &name)
 {
+    if (const auto painted = paintedSymbols().find(name); painted != paintedSymbols().end())
+        return QIcon(new PaintedSymbolEngine((*painted)()));
     // Platform symbol name -> freedesktop icon name.
     static const QHash<QString, QString> table = {
         {QStringLiteral("folder.fill"), QStringLiteral("folder")},
@@ -15,4 +112,21 @@ QIcon SymbolIcon::named(const QString &name)
         return {};
     IconTheme::ensure();
     return QIcon::fromTheme(themeName);
+}
+
+QPixmap SymbolIcon::tinted(const QString &name, int side, const QColor &color, qreal devicePixelRatio)
+{
+    const QIcon icon = named(name);
+    if (icon.isNull())
+        return {};
+    const int pixels = qMax(1, qRound(side * devicePixelRatio));
+    QPixmap pixmap(pixels, pixels);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    icon.paint(&painter, QRect(0, 0, pixels, pixels));
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(pixmap.rect(), color);
+    painter.end();
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    return pixmap;
 }

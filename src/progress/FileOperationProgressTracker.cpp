@@ -335,6 +335,14 @@ std::optional<double> FileOperationProgressTracker::destinationFraction(const QS
     return std::nullopt;
 }
 
+QSet<QString> FileOperationProgressTracker::presentationDestinationPaths() const
+{
+    QSet<QString> paths;
+    for (const auto &entry : m_presentationDestinations)
+        paths.insert(entry.first);
+    return paths;
+}
+
 double FileOperationProgressTracker::operationProgress(const QUuid &operationID) const
 {
     const FileOperationInfoPtr info = findActive(operationID);

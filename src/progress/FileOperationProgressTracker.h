@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <functional>
 #include <map>
 #include <memory>
@@ -83,6 +84,8 @@ public:
     // The fraction to show on a listed item, none when it is not in flight. A presented item
     // (the final name of an archive being written) shows its whole operation's progress.
     std::optional<double> destinationFraction(const QString &path) const;
+    // The paths that listings show as placeholders of destinations still being written.
+    QSet<QString> presentationDestinationPaths() const;
     // One operation's fraction, counting the bytes its destinations hold so far; 0 when the
     // operation is not running.
     double operationProgress(const QUuid &operationID) const;

@@ -1,0 +1,116 @@
+#include "views/FileItemCellServices.h"
+
+#include "browser/FileItemThumbnails.h"
+#include "browser/FilePath.h"
+#include "dropzone/DropZoneManager.h"
+#include "fileops/FileOperationManager.h"
+#include "progress/FileOperationProgressTracker.h"
+
+#include <QFile>
+#include <QPointer>
+
+FileItemCellServices::FileItemCellServices(Shared shared, QObject *parent)
+    : QObject(parent), m_shared(shared), m_loader(shared.clock ? *shared.clock : Clock::system())
+{
+    if (!m_shared.fileOperations)
+        m_shared.fileOperations = &FileOperationManager::shared();
+    if (!m_shared.tracker)
+        m_shared.tracker = &FileOperationProgressTracker::shared();
+    if (!m_shared.dropZone)
+        m_shared.dropZone = &DropZoneManager::shared();
+    if (!m_shared.thumbnails)
+        m_shared.thumbnails = &ThumbnailService::shared();
+    connect(&m_loader, &FileItemDecorationLoader::decorationsChanged, this, &FileItemCellServices::rowNeedsRepaint);
+    refreshCutPaths();
+}
+
+FileItemCellServices::~FileItemCellServices()
+{
+    for (const ThumbnailRequest &request : std::as_const(m_thumbnailRequests))
+        m_shared.thumbnails->cancel(request.ticket);
+}
+
+void FileItemCellServices::refreshCutPaths()
+{
+    m_cutPaths.clear();
+    if (m_shared.fileOperations->clipboardOperation() != FileOperationManager::ClipboardOperation::cut)
+        return;
+    for (const QUrl &url : m_shared.fileOperations->clipboardURLs())
+        m_cutPaths.insert(FilePath::fromUrl(url));
+}
+
+bool FileItemCellServices::isCut(const FileItem &item) const
+{
+    return m_cutPaths.contains(item.path());
+}
+
+std::optional<double> FileItemCellServices::transferFraction(const FileItem &item) const
+{
+    return m_shared.tracker->destinationFraction(QFile::decodeName(item.path()));
+}
+
+FileItemCellServices::DropZoneBadge FileItemCellServices::dropZoneBadge(const FileItem &item) const
+{
+    // Whole path components: a sibling folder whose name merely begins like the drop zone's is
+    // not inside it.
+    if (!m_shared.dropZone->containsPath(QFile::decodeName(item.path())))
+        return DropZoneBadge::none;
+    const auto entry = m_shared.dropZone->entryForFileName(item.name());
+    if (!entry || !entry->originalPath)
+        return DropZoneBadge::none;
+    return m_shared.dropZone->cachedOrphanedFiles().contains(item.name()) ? DropZoneBadge::orphaned
+                                                                           : DropZoneBadge::returnable;
+}
+
+std::optional<FileItemDecorations::TagAnswer> FileItemCellServices::tagAnswer(const FileItemPtr &item,
+                                                                              const QModelIndex &row)
+{
+    if (!item)
+        return std::nullopt;
+    if (m_loader.needsRead(*item))
+        m_loader.request(item, row);
+    return item->decorations().cachedTagAnswer();
+}
+
+std::optional<QImage> FileItemCellServices::thumbnail(const FileItemPtr &item, const QModelIndex &row,
+                                                      const TagColorList &colors, qreal size)
+{
+    if (!item || !FileItemThumbnails::canGenerateThumbnail(*item))
+        return std::nullopt;
+    const QString key = FileItemThumbnails::thumbnailKey(QFile::decodeName(item->path()), size, colors);
+    if (std::optional<QImage> cached = m_shared.thumbnails->cachedImage(key))
+        return cached;
+    const QByteArray path = item->path();
+    if (m_thumbnailRequests.contains(path))
+        return std::nullopt;
+    QPointer<FileItemCellServices> self(this);
+    const QPersistentModelIndex persistent(row);
+    const ThumbnailService::Ticket ticket = FileItemThumbnails::requestThumbnail(
+        *item, colors, size,
+        [self, path, persistent](const QImage &image) {
+            if (!self)
+                return;
+            self->m_thumbnailRequests.remove(path);
+            // The row may show another item by now: repaint only the row of this path, which
+            // then finds the picture in the cache under its own key.
+            if (!image.isNull() && persistent.isValid())
+                emit self->rowNeedsRepaint(persistent);
+        },
+        *m_shared.thumbnails);
+    if (ticket != 0) {
+        m_thumbnailRequests.insert(path, ThumbnailRequest{ticket, persistent});
+    }
+    return std::nullopt;
+}
+
+void FileItemCellServices::keepThumbnailRequestsOnly(const QSet<QByteArray> &paths)
+{
+    for (auto it = m_thumbnailRequests.begin(); it != m_thumbnailRequests.end();) {
+        if (paths.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        m_shared.thumbnails->cancel(it->ticket);
+        it = m_thumbnailRequests.erase(it);
+    }
+}

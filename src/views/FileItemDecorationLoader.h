@@ -1,0 +1,55 @@
+#pragma once
+
+#include "browser/FileItem.h"
+#include "platform/Clock.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPersistentModelIndex>
+#include <QSet>
+
+// Reads what a painted row shows beyond its listing (tags, the further-tags flag, whether a
+// folder is gone) on a worker, for the rows being painted only, and hands each answer to the
+// item's decorations on the main thread. Painting asks with request() when the item's answer is
+// missing or no longer trusted; a changed answer is announced by decorationsChanged with the
+// row, so the view repaints it. Requests are gathered for one turn of the main queue and read in
+// one batch; an item already being read is not read twice.
+class FileItemDecorationLoader : public QObject
+{
+    Q_OBJECT
+public:
+    explicit FileItemDecorationLoader(const Clock &clock = Clock::system(), QObject *parent = nullptr);
+    ~FileItemDecorationLoader() override;
+
+    // Whether painting item needs a fresh read.
+    bool needsRead(const FileItem &item) const;
+    void request(const FileItemPtr &item, const QModelIndex &row);
+
+    // Number of items whose read has not come back (tests wait on it).
+    int pendingCount() const { return int(m_pending.size() + m_reading.size()); }
+
+signals:
+    void decorationsChanged(const QPersistentModelIndex &row);
+
+private:
+    struct Request
+    {
+        QByteArray path;
+        std::weak_ptr<FileItem> item;
+        QPersistentModelIndex row;
+    };
+    struct Answer
+    {
+        TagColorList colors;
+        bool hasAdditionalTagNames = false;
+        bool gone = false;
+    };
+
+    void startBatch();
+    void finish(const QList<Request> &batch, const QList<Answer> &answers, quint64 generation);
+
+    const Clock &m_clock;
+    QHash<QByteArray, Request> m_pending;
+    QSet<QByteArray> m_reading;
+    bool m_batchQueued = false;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QRect>
+#include <memory>
+
+class QMenu;
+class QWidget;
+
+// The context menu of a file view: the pane builds the entries, the view's own menu receives
+// them afresh at every opening.
+class FileViewContextMenu
+{
+public:
+    // Empties target, then moves the entries of source into it one by one, keeping their order
+    // and submenus. A missing source leaves target empty.
+    static void fill(QMenu &target, std::unique_ptr<QMenu> source);
+    // A rectangle of widget in its window's coordinates.
+    static QRect toWindow(const QWidget &widget, const QRect &rect);
+    // The 1 x 1 anchor at the pointer, in window coordinates ((0, 0) without a window).
+    static QRect pointerAnchor(const QWidget &widget);
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "browser/FileItem.h"
+
+#include <QRect>
+#include <QString>
+#include <memory>
+
+class QMenu;
+
+// How a file view (list or icon) reaches the pane that owns it. The pane implements it; the view
+// holds it weakly (a guard object tells the view when the pane is gone) and calls it on the main
+// thread only.
+class FileViewControllerDelegate
+{
+public:
+    virtual ~FileViewControllerDelegate() = default;
+
+    // The user acted in the view: the pane becomes the active pane of its window (unless it is
+    // selecting programmatically).
+    virtual void fileViewDidBecomeActive() = 0;
+    // The view's selection, in the view's order, becomes the model's selection.
+    virtual void fileViewSelectionDidChange(const FileItemList &items) = 0;
+    // Folders are entered, archives extracted, anything else opened.
+    virtual void openItem(const FileItemPtr &item) = 0;
+    // Enters a folder (or the folder an alias points to); anything else is left alone.
+    virtual void navigateIntoItem(const FileItemPtr &item) = 0;
+    // Renames item to newName (already trimmed) and selects it under its new name.
+    virtual void commitInlineRename(const FileItemPtr &item, const QString &newName) = 0;
+    virtual void toggleQuickLook() = 0;
+    // The context menu for items (empty: a click on empty space), anchored at a rectangle in
+    // window coordinates. The pane makes exactly these items the model's selection. The view
+    // takes the entries out of the returned menu; none gives an empty menu.
+    virtual std::unique_ptr<QMenu> makeItemContextMenu(const FileItemList &items, const QRect &anchorInWindow) = 0;
+    // Whether the pane is the active pane of its window.
+    virtual bool isActivePane() const = 0;
+};

@@ -1,0 +1,164 @@
+#include "views/KeyHandlingOutlineView.h"
+
+#include "fileops/FileOperationManager.h"
+#include "model/AppNotification.h"
+#include "platform/L10n.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UndoManager.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QMouseEvent>
+#include <cstdio>
+
+namespace {
+
+constexpr Qt::KeyboardModifiers kNonRenameModifiers =
+    Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+
+UndoManager &undoManager()
+{
+    return FileOperationManager::shared().undoManager();
+}
+
+void printLine(const QString &line)
+{
+    std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
+} // namespace
+
+KeyHandlingOutlineView::KeyHandlingOutlineView(QWidget *parent) : QTreeView(parent)
+{
+    m_undoAction = new QAction(L10n::text(QStringLiteral("menu.undo")), this);
+    m_undoAction->setObjectName(QStringLiteral("undo:"));
+    m_undoAction->setShortcut(QKeySequence::Undo);
+    m_undoAction->setShortcutContext(Qt::WidgetShortcut);
+    m_redoAction = new QAction(L10n::text(QStringLiteral("menu.redo")), this);
+    m_redoAction->setObjectName(QStringLiteral("redo:"));
+    m_redoAction->setShortcut(QKeySequence::Redo);
+    m_redoAction->setShortcutContext(Qt::WidgetShortcut);
+    addAction(m_undoAction);
+    addAction(m_redoAction);
+    connect(m_undoAction, &QAction::triggered, this, &KeyHandlingOutlineView::undo);
+    connect(m_redoAction, &QAction::triggered, this, &KeyHandlingOutlineView::redo);
+    connect(&undoManager(), &UndoManager::changed, this, &KeyHandlingOutlineView::validateUndoActions);
+    validateUndoActions();
+}
+
+void KeyHandlingOutlineView::setKeyDelegate(KeyHandlingOutlineViewDelegate *delegate, QObject *guard)
+{
+    m_keyDelegate = delegate;
+    m_guard = guard;
+}
+
+void KeyHandlingOutlineView::undo()
+{
+    // Sent even when there is nothing to undo: the action is disabled then, but a shortcut may
+    // still arrive; the views reload either way.
+    undoManager().undo();
+    NotificationCenter::shared().post(AppNotification::directoryChanged);
+}
+
+void KeyHandlingOutlineView::redo()
+{
+    undoManager().redo();
+    NotificationCenter::shared().post(AppNotification::directoryChanged);
+}
+
+void KeyHandlingOutlineView::validateUndoActions()
+{
+    validate(m_undoAction);
+    validate(m_redoAction);
+}
+
+void KeyHandlingOutlineView::validate(QAction *action)
+{
+    UndoManager &undo = undoManager();
+    printLine(QStringLiteral("[OutlineView] validateMenuItem called for action: Optional(%1)").arg(action->objectName()));
+    const bool isUndo = action == m_undoAction;
+    const bool can = isUndo ? undo.canUndo() : undo.canRedo();
+    if (isUndo) {
+        printLine(QStringLiteral("[OutlineView] validateMenuItem undo: canUndo=%1").arg(can ? "true" : "false"));
+        FileOperationManager::shared().logUndoState();
+    } else {
+        printLine(QStringLiteral("[OutlineView] validateMenuItem redo: canRedo=%1").arg(can ? "true" : "false"));
+    }
+    action->setEnabled(can);
+    if (can)
+        action->setText(L10n::format(isUndo ? QStringLiteral("menu.undo.withAction") : QStringLiteral("menu.redo.withAction"),
+                                     {isUndo ? undo.undoActionName() : undo.redoActionName()}));
+    else
+        action->setText(L10n::text(isUndo ? QStringLiteral("menu.undo") : QStringLiteral("menu.redo")));
+}
+
+void KeyHandlingOutlineView::endEditingWithoutCommit(QWidget *editor)
+{
+    if (editor && state() == QAbstractItemView::EditingState)
+        closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+}
+
+void KeyHandlingOutlineView::keyPressEvent(QKeyEvent *event)
+{
+    if (KeyHandlingOutlineViewDelegate *delegate = keyDelegate(); delegate && delegate->outlineViewKeyDown(event))
+        return;
+    QTreeView::keyPressEvent(event);
+}
+
+void KeyHandlingOutlineView::mousePressEvent(QMouseEvent *event)
+{
+    KeyHandlingOutlineViewDelegate *delegate = keyDelegate();
+    if (event->button() == Qt::RightButton) {
+        // The controller keeps the view's selection in step with the menu's items.
+        if (delegate)
+            delegate->showContextMenu(event->position().toPoint(), event->globalPosition().toPoint());
+        event->accept();
+        return;
+    }
+    const QModelIndex clicked = indexAt(event->position().toPoint());
+    // A click on the disclosure triangle (left of the row's content) only opens or closes.
+    const bool onContent = clicked.isValid() && event->position().x() >= visualRect(clicked).left();
+    const QModelIndexList selected = selectionModel() ? selectionModel()->selectedRows() : QModelIndexList();
+    const bool qualifies = event->button() == Qt::LeftButton && onContent && selected.size() == 1
+                           && selected.first().row() == clicked.row() && selected.first().parent() == clicked.parent()
+                           && !(event->modifiers() & kNonRenameModifiers);
+    // Read before the click is processed: processing it may make the pane active.
+    const bool paneWasActive = !delegate || !delegate->hasPane() || delegate->isPaneActive();
+    QTreeView::mousePressEvent(event);
+    delegate = keyDelegate();
+    if (!delegate)
+        return;
+    delegate->handleSingleClick();
+    if (qualifies && paneWasActive)
+        delegate->scheduleClickRename();
+}
+
+void KeyHandlingOutlineView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QTreeView::mouseDoubleClickEvent(event);
+        return;
+    }
+    // The tree's own double-click handling (expanding, editing) is replaced by opening.
+    const QModelIndex clicked = indexAt(event->position().toPoint());
+    if (KeyHandlingOutlineViewDelegate *delegate = keyDelegate())
+        delegate->handleDoubleClick(clicked);
+    event->accept();
+}
+
+void KeyHandlingOutlineView::contextMenuEvent(QContextMenuEvent *event)
+{
+    // Mouse menus were opened on the press; the menu key opens one at the current row.
+    if (event->reason() == QContextMenuEvent::Mouse) {
+        event->accept();
+        return;
+    }
+    KeyHandlingOutlineViewDelegate *delegate = keyDelegate();
+    if (!delegate)
+        return;
+    const QRect current = visualRect(currentIndex());
+    const QPoint pos = current.isValid() ? current.center() : QPoint(0, 0);
+    delegate->showContextMenu(pos, viewport()->mapToGlobal(pos));
+    event->accept();
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QPointer>
+#include <QTreeView>
+
+class QAction;
+
+// What the list view's outline offers its controller first: keys, the click on the only
+// selected row, secondary clicks and the context menu.
+class KeyHandlingOutlineViewDelegate
+{
+public:
+    virtual ~KeyHandlingOutlineViewDelegate() = default;
+    // True when the key was handled; otherwise the tree view handles it.
+    virtual bool outlineViewKeyDown(QKeyEvent *event) = 0;
+    // Any click in the outline (after the tree view has processed it).
+    virtual void handleSingleClick() = 0;
+    virtual void handleDoubleClick(const QModelIndex &clicked) = 0;
+    // A plain click on the only selected row, in a pane that was active already.
+    virtual void scheduleClickRename() = 0;
+    // Whether the controller has a pane, and whether that pane is active.
+    virtual bool hasPane() const = 0;
+    virtual bool isPaneActive() const = 0;
+    // A secondary click (or the menu key) at pos in viewport coordinates.
+    virtual void showContextMenu(const QPoint &viewportPos, const QPoint &globalPos) = 0;
+};
+
+// The list view's tree. Keys go to the key delegate first; a plain single click on the only
+// selected row may start the click-to-rename; Undo and Redo act on the file operations' undo
+// manager (widget shortcuts, so an open name editor keeps its own Ctrl+Z).
+class KeyHandlingOutlineView : public QTreeView
+{
+    Q_OBJECT
+public:
+    explicit KeyHandlingOutlineView(QWidget *parent = nullptr);
+
+    void setKeyDelegate(KeyHandlingOutlineViewDelegate *delegate, QObject *guard);
+    KeyHandlingOutlineViewDelegate *keyDelegate() const { return m_guard ? m_keyDelegate : nullptr; }
+
+    QAction *undoAction() const { return m_undoAction; }
+    QAction *redoAction() const { return m_redoAction; }
+
+    // Undo and redo of file operations; then every folder view reloads.
+    void undo();
+    void redo();
+    // Titles and enabled states of the two actions from the undo manager, with a diagnostic
+    // line per action.
+    void validateUndoActions();
+
+    // Ends the open name editor without committing.
+    void endEditingWithoutCommit(QWidget *editor);
+    bool isEditingName() const { return state() == QAbstractItemView::EditingState; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    void validate(QAction *action);
+
+    KeyHandlingOutlineViewDelegate *m_keyDelegate = nullptr;
+    QPointer<QObject> m_guard;
+    QAction *m_undoAction = nullptr;
+    QAction *m_redoAction = nullptr;
+};

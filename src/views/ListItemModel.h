@@ -1,0 +1,90 @@
+#pragma once
+
+#include "browser/FileItem.h"
+#include "views/ListColumns.h"
+
+#include <QAbstractItemModel>
+#include <QHash>
+#include <QStringList>
+#include <memory>
+#include <unordered_map>
+
+// The outline of the list view: the pane's items as the top level, and below every open folder
+// the children the pane's model gave for it. It holds a snapshot that the list view controller
+// replaces on every reload and extends when a folder opens or its children arrive, so the rows
+// Qt sees never change behind its back. Only open folders have a node of their own, which keeps
+// a listing of 100,000 entries at one pointer per row.
+//
+// data() reads only what the items already hold: it never touches the file system.
+// Main thread only.
+class ListItemModel : public QAbstractItemModel
+{
+    Q_OBJECT
+public:
+    explicit ListItemModel(QObject *parent = nullptr);
+    ~ListItemModel() override;
+
+    // The rows of the top level; forgets every open folder (a model reset).
+    void setItems(const FileItemList &items);
+    const FileItemList &topLevelItems() const;
+
+    // While on, no row has or can have children (search results are flat).
+    void setSearchMode(bool searchMode);
+    bool isSearchMode() const { return m_searchMode; }
+
+    // Adds or removes the Location column (model column 4).
+    void setLocationColumnShown(bool shown);
+    bool isLocationColumnShown() const { return m_locationShown; }
+
+    // The item of a row, null for an invalid index (or one out of range).
+    FileItemPtr itemAt(const QModelIndex &index) const;
+    // Whether the row is a folder (or an alias to one) that can open in place.
+    bool isExpandable(const QModelIndex &index) const;
+
+    // Opening and closing folders. openFolder makes the row a parent showing children;
+    // setChildren replaces the rows shown below an open folder (found by its item).
+    void openFolder(const QModelIndex &index, const FileItemList &children);
+    bool setChildren(const FileItem *folder, const FileItemList &children);
+    void closeFolder(const QModelIndex &index);
+    bool isOpen(const QModelIndex &index) const;
+    // The row of an open folder's item, invalid when it is not open.
+    QModelIndex indexOfOpenFolder(const FileItem *folder) const;
+
+    // Repaints rows (all columns) without changing them.
+    void refreshRows(const QModelIndexList &rows);
+
+    // QAbstractItemModel
+    QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
+    QModelIndex parent(const QModelIndex &child) const override;
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    bool hasChildren(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    // The texts of the text columns.
+    static QString dateText(const FileItem &item);
+    static QString sizeText(const FileItem &item);
+    static QString locationText(const FileItem &item);
+
+private:
+    struct Node
+    {
+        Node *parent = nullptr;
+        int row = -1; // in parent
+        FileItemPtr item;
+        FileItemList children;
+        std::unordered_map<int, std::unique_ptr<Node>> open; // rows of children that are open
+    };
+
+    Node *parentNodeOf(const QModelIndex &index) const; // the node the index's row belongs to
+    Node *nodeOf(const QModelIndex &index) const;       // the index's own node, when open
+    void forget(Node &node);
+
+    std::unique_ptr<Node> m_root;
+    QHash<const FileItem *, Node *> m_openNodes;
+    QStringList m_titles; // looked up once
+    bool m_searchMode = false;
+    bool m_locationShown = false;
+};

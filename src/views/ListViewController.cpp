@@ -1,0 +1,811 @@
+#include "views/ListViewController.h"
+
+#include "browser/BrowserViewModel.h"
+#include "model/AppNotification.h"
+#include "model/EnterKeyBehavior.h"
+#include "model/Settings.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "progress/FileOperationProgressTracker.h"
+#include "views/FileItemCellDelegate.h"
+#include "views/FileViewContextMenu.h"
+#include "views/FileViewControllerDelegate.h"
+#include "views/FileViewIdentity.h"
+#include "views/ListColumns.h"
+#include "views/ListItemModel.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPropertyAnimation>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+constexpr int kMinimumRenameDelayMs = 150;
+constexpr int kRenameAfterSelectDelayMs = 100;
+constexpr int kScrollAnimationMs = 180;
+
+// The chain of rows from the top level down to index: display order is the order of these.
+QList<int> rowPath(QModelIndex index)
+{
+    QList<int> path;
+    for (; index.isValid(); index = index.parent())
+        path.prepend(index.row());
+    return path;
+}
+
+void sortInDisplayOrder(QModelIndexList &rows)
+{
+    QList<std::pair<QList<int>, QModelIndex>> keyed;
+    keyed.reserve(rows.size());
+    for (const QModelIndex &row : std::as_const(rows))
+        keyed.append({rowPath(row), row});
+    std::sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    rows.clear();
+    for (const auto &entry : std::as_const(keyed))
+        rows.append(entry.second);
+}
+
+} // namespace
+
+ListViewController::ListViewController(QWidget *parent, Environment environment)
+    : QWidget(parent),
+      m_scheduler(environment.scheduler ? *environment.scheduler : Scheduler::system()),
+      m_cellServices(environment.cellServices)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    setupOutlineView();
+    layout->addWidget(m_outlineView);
+    setupColumns();
+
+    NotificationCenter::shared().addObserver(AppNotification::cutStateChanged, this,
+                                             [this](const Notification &) { handleCutStateChanged(); });
+    NotificationCenter::shared().addObserver(AppNotification::transferStateChanged, this,
+                                             [this](const Notification &) { handleTransferStateChanged(); });
+    connect(&m_cellServices, &FileItemCellServices::rowNeedsRepaint, this, [this](const QPersistentModelIndex &row) {
+        if (row.isValid())
+            m_model->refreshRows({QModelIndex(row)});
+    });
+}
+
+ListViewController::~ListViewController()
+{
+    m_scheduler.cancel(m_pendingRename.value_or(0));
+}
+
+void ListViewController::setupOutlineView()
+{
+    m_outlineView = new KeyHandlingOutlineView(this);
+    m_model = new ListItemModel(this);
+    m_cellDelegate = new FileItemCellDelegate(m_cellServices, this);
+    m_cellDelegate->setEditDelegate(this, this);
+    m_outlineView->setModel(m_model);
+    m_outlineView->setItemDelegate(m_cellDelegate);
+    m_outlineView->setKeyDelegate(this, this);
+    m_outlineView->setUniformRowHeights(true);
+    m_outlineView->setAlternatingRowColors(true);
+    m_outlineView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_outlineView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_outlineView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_outlineView->setExpandsOnDoubleClick(false);
+    m_outlineView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_outlineView->setFrameShape(QFrame::NoFrame);
+    m_outlineView->setAllColumnsShowFocus(true);
+    m_outlineView->setIndentation(16);
+    m_contextMenu = new QMenu(this);
+
+    m_scrollAnimation = new QPropertyAnimation(m_outlineView->verticalScrollBar(), "value", this);
+    m_scrollAnimation->setDuration(kScrollAnimationMs);
+    m_scrollAnimation->setEasingCurve(QEasingCurve::InOutQuad);
+
+    connect(m_outlineView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &ListViewController::onSelectionChanged);
+    connect(m_outlineView, &QTreeView::expanded, this, &ListViewController::onExpanded);
+    connect(m_outlineView, &QTreeView::collapsed, this, &ListViewController::onCollapsed);
+    connect(m_outlineView->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (m_thumbnailSweepQueued)
+            return;
+        m_thumbnailSweepQueued = true;
+        QMetaObject::invokeMethod(this, &ListViewController::keepVisibleThumbnailRequests, Qt::QueuedConnection);
+    });
+    connect(m_cellDelegate, &FileItemCellDelegate::editingCancelledByUser, this, [] {
+        // Escape leaves no view of the window with the focus.
+        if (QWidget *focus = QApplication::focusWidget())
+            focus->clearFocus();
+    });
+}
+
+void ListViewController::setupColumns()
+{
+    QHeaderView *header = m_outlineView->header();
+    header->setSectionsMovable(true);
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(false);
+    header->setStretchLastSection(true);
+    header->setMinimumSectionSize(ListColumn::of(ListColumn::size).minimumWidth);
+    for (int id = 0; id < ListColumn::kFixedCount; ++id)
+        header->resizeSection(id, ListColumn::of(ListColumn::Id(id)).width);
+    connect(header, &QHeaderView::sectionClicked, this, &ListViewController::onHeaderClicked);
+    connect(header, &QHeaderView::sectionResized, this, [header](int logical, int, int size) {
+        if (logical > ListColumn::location)
+            return;
+        const int minimum = ListColumn::of(ListColumn::Id(logical)).minimumWidth;
+        if (size < minimum)
+            header->resizeSection(logical, minimum);
+    });
+}
+
+void ListViewController::setDelegate(FileViewControllerDelegate *delegate, QObject *guard)
+{
+    m_delegate = delegate;
+    m_delegateGuard = guard;
+}
+
+FileViewControllerDelegate *ListViewController::delegate() const
+{
+    return m_delegateGuard ? m_delegate : nullptr;
+}
+
+void ListViewController::setViewModel(BrowserViewModel *model)
+{
+    if (m_viewModel)
+        disconnect(m_viewModel, nullptr, this, nullptr);
+    m_viewModel = model;
+    if (model)
+        connect(model, &BrowserViewModel::childItemsLoaded, this, &ListViewController::onChildItemsLoaded);
+}
+
+// Columns
+
+void ListViewController::updateLocationColumn()
+{
+    const bool wanted = m_viewModel && m_viewModel->isSearchMode();
+    if (wanted == m_model->isLocationColumnShown())
+        return;
+    m_model->setLocationColumnShown(wanted);
+    if (!wanted)
+        return;
+    QHeaderView *header = m_outlineView->header();
+    const ListColumn &location = ListColumn::of(ListColumn::location);
+    header->resizeSection(ListColumn::location, location.width);
+    // Second from the left, whatever the user has put first.
+    header->moveSection(header->visualIndex(ListColumn::location), 1);
+}
+
+void ListViewController::onHeaderClicked(int logicalIndex)
+{
+    if (logicalIndex < 0 || logicalIndex > ListColumn::location)
+        return;
+    const std::optional<SortDescriptor> &prototype = ListColumn::of(ListColumn::Id(logicalIndex)).sortPrototype;
+    QHeaderView *header = m_outlineView->header();
+    if (!prototype) {
+        // Not sortable: keep the indicator where it was.
+        if (m_sortColumn >= 0)
+            header->setSortIndicator(m_sortColumn, m_sortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
+        return;
+    }
+    m_sortAscending = m_sortColumn == logicalIndex ? !m_sortAscending : prototype->ascending;
+    m_sortColumn = logicalIndex;
+    header->setSortIndicatorShown(true);
+    header->setSortIndicator(logicalIndex, m_sortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    if (m_viewModel)
+        m_viewModel->applySortDescriptor(SortDescriptor{prototype->key, m_sortAscending});
+    reloadItems();
+}
+
+// Reloading
+
+QSet<QByteArray> ListViewController::expandedPaths() const
+{
+    QSet<QByteArray> paths;
+    if (!m_viewModel)
+        return paths;
+    for (const QUrl &url : m_viewModel->expandedFolders())
+        paths.insert(FileViewIdentity::plainKey(url));
+    return paths;
+}
+
+void ListViewController::collectRows(const QModelIndex &parent, QModelIndexList &rows) const
+{
+    const int count = m_model->rowCount(parent);
+    for (int row = 0; row < count; ++row) {
+        const QModelIndex index = m_model->index(row, 0, parent);
+        rows.append(index);
+        if (m_model->isOpen(index))
+            collectRows(index, rows);
+    }
+}
+
+QModelIndexList ListViewController::allRows() const
+{
+    QModelIndexList rows;
+    rows.reserve(m_model->rowCount());
+    collectRows({}, rows);
+    return rows;
+}
+
+QItemSelection ListViewController::selectionOf(const QModelIndexList &rows, int lastColumn)
+{
+    // One range per run of neighbouring siblings, so selecting thousands of rows is one call.
+    QItemSelection selection;
+    for (qsizetype i = 0; i < rows.size();) {
+        qsizetype j = i;
+        while (j + 1 < rows.size() && rows[j + 1].parent() == rows[i].parent() && rows[j + 1].row() == rows[j].row() + 1)
+            ++j;
+        selection.append(QItemSelectionRange(rows[i].siblingAtColumn(0), rows[j].siblingAtColumn(lastColumn)));
+        i = j + 1;
+    }
+    return selection;
+}
+
+void ListViewController::selectRowsMuted(const QItemSelection &selection, QItemSelectionModel::SelectionFlags flags)
+{
+    const bool wasMuted = m_muteSelectionReport;
+    m_muteSelectionReport = true;
+    m_outlineView->selectionModel()->select(selection, flags | QItemSelectionModel::Rows);
+    m_muteSelectionReport = wasMuted;
+}
+
+void ListViewController::reloadItems()
+{
+    QSet<QByteArray> wanted;
+    for (const FileItemPtr &item : selectedFileItems())
+        wanted.insert(item->path());
+    const bool hadSelection = !wanted.isEmpty();
+
+    m_model->setSearchMode(m_viewModel && m_viewModel->isSearchMode());
+    m_model->setItems(m_viewModel ? m_viewModel->items() : FileItemList());
+    m_pendingReselect = wanted;
+    m_reselectReportOwed = false;
+    if (m_viewModel)
+        restoreExpandedFolders({});
+
+    QModelIndexList marked;
+    for (const QModelIndex &row : allRows()) {
+        const FileItemPtr item = m_model->itemAt(row);
+        if (item && m_pendingReselect.remove(item->path()))
+            marked.append(row);
+    }
+    if (!marked.isEmpty()) {
+        m_outlineView->selectionModel()->select(selectionOf(marked, m_model->columnCount() - 1),
+                                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        m_outlineView->selectionModel()->setCurrentIndex(marked.constLast(), QItemSelectionModel::NoUpdate);
+    } else if (hadSelection) {
+        // The reset emptied the view's selection without a word; the pane must hear of it, or
+        // its model would keep items that are no longer shown selected.
+        m_reselectReportOwed = true;
+    }
+    finishReselectionIfDone();
+    keepVisibleThumbnailRequests();
+}
+
+void ListViewController::restoreExpandedFolders(const QModelIndex &parent)
+{
+    if (!m_viewModel || m_viewModel->expandedFolders().isEmpty() || m_model->isSearchMode())
+        return;
+    const QSet<QByteArray> expanded = expandedPaths();
+    const int count = m_model->rowCount(parent);
+    for (int row = 0; row < count; ++row) {
+        const QModelIndex index = m_model->index(row, 0, parent);
+        const FileItemPtr item = m_model->itemAt(index);
+        if (item && expanded.contains(item->path()))
+            m_outlineView->expand(index); // onExpanded opens it and goes on below it
+    }
+}
+
+void ListViewController::onExpanded(const QModelIndex &index)
+{
+    const FileItemPtr item = m_model->itemAt(index);
+    if (!m_viewModel || !item || m_model->isOpen(index))
+        return;
+    m_viewModel->markFolderExpanded(item);
+    m_model->openFolder(index, m_viewModel->childItems(item));
+    restoreExpandedFolders(index);
+    applyPendingReselection(index);
+}
+
+void ListViewController::onCollapsed(const QModelIndex &index)
+{
+    const FileItemPtr item = m_model->itemAt(index);
+    if (!m_viewModel || !item)
+        return;
+    // Forgets the folder and every open folder below it, and drops their rows, so that opening
+    // it again shows its subfolders closed.
+    m_viewModel->markFolderCollapsed(item);
+    m_model->closeFolder(index);
+}
+
+void ListViewController::onChildItemsLoaded(const FileItemPtr &item)
+{
+    if (!m_viewModel || !item)
+        return;
+    const QModelIndex folder = m_model->indexOfOpenFolder(item.get());
+    if (!folder.isValid())
+        return;
+    m_model->setChildren(item.get(), m_viewModel->childItems(item));
+    restoreExpandedFolders(folder);
+    applyPendingReselection(folder);
+    finishReselectionIfDone();
+}
+
+void ListViewController::applyPendingReselection(const QModelIndex &parent)
+{
+    if (m_pendingReselect.isEmpty())
+        return;
+    QModelIndexList found;
+    QModelIndexList rows;
+    collectRows(parent, rows);
+    for (const QModelIndex &row : std::as_const(rows)) {
+        const FileItemPtr item = m_model->itemAt(row);
+        if (item && m_pendingReselect.remove(item->path()))
+            found.append(row);
+    }
+    if (found.isEmpty())
+        return;
+    const QItemSelectionModel::SelectionFlags flags =
+        m_reselectReportOwed ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::Select;
+    m_reselectReportOwed = false;
+    m_outlineView->selectionModel()->select(selectionOf(found, m_model->columnCount() - 1),
+                                            flags | QItemSelectionModel::Rows);
+}
+
+void ListViewController::finishReselectionIfDone()
+{
+    if (!m_reselectReportOwed)
+        return;
+    // Children of open folders still being read may hold the selected items.
+    if (!m_pendingReselect.isEmpty()) {
+        for (const QModelIndex &row : allRows()) {
+            const FileItemPtr item = m_model->itemAt(row);
+            if (item && m_model->isOpen(row) && !item->cachedChildren())
+                return;
+        }
+    }
+    m_reselectReportOwed = false;
+    m_pendingReselect.clear();
+    afterSelectionChange();
+    reportSelection(selectedFileItems());
+}
+
+void ListViewController::refreshVisibleRows()
+{
+    const QModelIndexList rows = visibleRows();
+    if (!rows.isEmpty())
+        m_model->refreshRows(rows);
+}
+
+QModelIndexList ListViewController::visibleRows() const
+{
+    QModelIndexList rows;
+    const int height = m_outlineView->viewport()->height();
+    for (QModelIndex row = m_outlineView->indexAt(QPoint(0, 0)).siblingAtColumn(0); row.isValid();
+         row = m_outlineView->indexBelow(row)) {
+        if (m_outlineView->visualRect(row).top() >= height)
+            break;
+        rows.append(row);
+    }
+    return rows;
+}
+
+bool ListViewController::isRowOnScreen(const QModelIndex &row) const
+{
+    const QRect rect = m_outlineView->visualRect(row);
+    return rect.isValid() && rect.intersects(m_outlineView->viewport()->rect());
+}
+
+void ListViewController::keepVisibleThumbnailRequests()
+{
+    m_thumbnailSweepQueued = false;
+    QSet<QByteArray> paths;
+    for (const QModelIndex &row : visibleRows()) {
+        if (const FileItemPtr item = m_model->itemAt(row))
+            paths.insert(item->path());
+    }
+    m_cellServices.keepThumbnailRequestsOnly(paths);
+}
+
+void ListViewController::handleCutStateChanged()
+{
+    m_cellServices.refreshCutPaths();
+    refreshVisibleRows();
+}
+
+void ListViewController::handleTransferStateChanged()
+{
+    const QSet<QString> paths = FileOperationProgressTracker::shared().presentationDestinationPaths();
+    if (paths == m_lastPresentationPaths) {
+        refreshVisibleRows();
+        return;
+    }
+    m_lastPresentationPaths = paths;
+    // Destinations appeared or finished: their rows inside open folders come or go. A full
+    // reload here also keeps the open folders and the selection (a bare reset would lose both).
+    reloadItems();
+}
+
+// Selection
+
+void ListViewController::onSelectionChanged()
+{
+    if (m_muteSelectionReport)
+        return;
+    m_pendingReselect.clear();
+    m_reselectReportOwed = false;
+    afterSelectionChange();
+    reportSelection(selectedFileItems());
+}
+
+void ListViewController::afterSelectionChange()
+{
+    cancelPendingClickRename();
+    if (FileViewControllerDelegate *pane = delegate())
+        pane->fileViewDidBecomeActive();
+}
+
+void ListViewController::reportSelection(const FileItemList &items)
+{
+    if (FileViewControllerDelegate *pane = delegate())
+        pane->fileViewSelectionDidChange(items);
+}
+
+FileItemList ListViewController::selectedFileItems() const
+{
+    QModelIndexList rows = m_outlineView->selectionModel()->selectedRows(0);
+    sortInDisplayOrder(rows);
+    FileItemList items;
+    items.reserve(rows.size());
+    for (const QModelIndex &row : std::as_const(rows)) {
+        if (FileItemPtr item = m_model->itemAt(row))
+            items.append(item);
+    }
+    return items;
+}
+
+QModelIndex ListViewController::selectedRow() const
+{
+    const QItemSelectionModel *selection = m_outlineView->selectionModel();
+    const QModelIndex current = selection->currentIndex().siblingAtColumn(0);
+    if (current.isValid() && selection->isRowSelected(current.row(), current.parent()))
+        return current;
+    const QModelIndexList rows = selection->selectedRows(0);
+    return rows.isEmpty() ? QModelIndex() : rows.constLast();
+}
+
+void ListViewController::selectSingleRow(const QModelIndex &row)
+{
+    m_outlineView->selectionModel()->setCurrentIndex(row.siblingAtColumn(0),
+                                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_outlineView->scrollTo(row, QAbstractItemView::EnsureVisible);
+}
+
+std::optional<QRect> ListViewController::selectionAnchorRect(const QList<QUrl> &urls) const
+{
+    const QSet<QByteArray> wanted = FileViewIdentity::pathKeys(urls);
+    QModelIndex anchor;
+    if (!wanted.isEmpty()) {
+        for (const QModelIndex &row : allRows()) {
+            const FileItemPtr item = m_model->itemAt(row);
+            if (item && wanted.contains(FileViewIdentity::pathKey(*item))) {
+                anchor = row;
+                break;
+            }
+        }
+    }
+    if (!anchor.isValid()) {
+        QModelIndexList selected = m_outlineView->selectionModel()->selectedRows(0);
+        sortInDisplayOrder(selected);
+        if (selected.isEmpty())
+            return std::nullopt;
+        anchor = selected.constLast();
+    }
+    const QRect rect = m_outlineView->visualRect(anchor);
+    const QRect row(0, rect.top(), m_outlineView->viewport()->width(), rect.height());
+    return FileViewContextMenu::toWindow(*m_outlineView->viewport(), row);
+}
+
+void ListViewController::scrollRowToMiddle(const QModelIndex &row, bool animated)
+{
+    if (!row.isValid())
+        return;
+    m_scrollAnimation->stop();
+    QScrollBar *bar = m_outlineView->verticalScrollBar();
+    const QRect rect = m_outlineView->visualRect(row);
+    if (!animated || rect.height() <= 0) {
+        m_outlineView->scrollTo(row, QAbstractItemView::EnsureVisible);
+        return;
+    }
+    const int current = bar->value();
+    const double midY = rect.center().y() + 0.5 + current; // in content coordinates
+    const double visible = m_outlineView->viewport()->height();
+    const double content = bar->maximum() + visible;
+    const double target = std::min(std::max(midY - visible * 0.5, 0.0), std::max(content - visible, 0.0));
+    if (std::abs(target - current) <= 1.0) {
+        m_outlineView->scrollTo(row, QAbstractItemView::EnsureVisible);
+        return;
+    }
+    m_scrollAnimation->setStartValue(current);
+    m_scrollAnimation->setEndValue(int(std::lround(target)));
+    m_scrollAnimation->start();
+}
+
+bool ListViewController::trySelectItems(const QList<QUrl> &urls, bool animated)
+{
+    const QSet<QByteArray> wanted = FileViewIdentity::pathKeys(urls);
+    if (wanted.isEmpty())
+        return false;
+    QModelIndexList rows;
+    FileItemList items;
+    QSet<QByteArray> found;
+    for (const QModelIndex &row : allRows()) {
+        const FileItemPtr item = m_model->itemAt(row);
+        if (!item)
+            continue;
+        const QByteArray key = FileViewIdentity::pathKey(*item);
+        if (wanted.contains(key)) {
+            rows.append(row);
+            items.append(item);
+            found.insert(key);
+        }
+    }
+    // All or nothing, by the paths themselves: a path shown twice must not stand in for one
+    // that is missing.
+    if (found != wanted)
+        return false;
+    selectRowsMuted(selectionOf(rows, m_model->columnCount() - 1), QItemSelectionModel::ClearAndSelect);
+    m_outlineView->selectionModel()->setCurrentIndex(rows.constLast(), QItemSelectionModel::NoUpdate);
+    afterSelectionChange();
+    scrollRowToMiddle(rows.constLast(), animated);
+    m_outlineView->setFocus(Qt::OtherFocusReason);
+    reportSelection(items);
+    return true;
+}
+
+void ListViewController::selectItems(const QList<QUrl> &urls, bool focus, bool animated)
+{
+    if (!m_viewModel)
+        return;
+    const QSet<QByteArray> wanted = FileViewIdentity::pathKeys(urls);
+    QModelIndexList rows;
+    FileItemList items;
+    const FileItemList &listing = m_model->topLevelItems();
+    for (qsizetype i = 0; i < listing.size(); ++i) {
+        if (wanted.contains(FileViewIdentity::pathKey(*listing[i]))) {
+            rows.append(m_model->index(int(i), 0));
+            items.append(listing[i]);
+        }
+    }
+    if (rows.isEmpty())
+        return;
+    selectRowsMuted(selectionOf(rows, m_model->columnCount() - 1), QItemSelectionModel::ClearAndSelect);
+    m_outlineView->selectionModel()->setCurrentIndex(rows.constLast(), QItemSelectionModel::NoUpdate);
+    afterSelectionChange();
+    scrollRowToMiddle(rows.constLast(), animated);
+    reportSelection(items);
+    if (focus)
+        m_outlineView->setFocus(Qt::OtherFocusReason);
+}
+
+void ListViewController::selectAllItems()
+{
+    if (!m_viewModel || m_model->topLevelItems().isEmpty())
+        return;
+    const int count = m_model->rowCount();
+    const QItemSelection all(m_model->index(0, 0), m_model->index(count - 1, m_model->columnCount() - 1));
+    selectRowsMuted(all, QItemSelectionModel::ClearAndSelect);
+    afterSelectionChange();
+    reportSelection(m_model->topLevelItems());
+}
+
+// Clicks and rename
+
+bool ListViewController::isPaneActive() const
+{
+    const FileViewControllerDelegate *pane = delegate();
+    return pane && pane->isActivePane();
+}
+
+void ListViewController::handleSingleClick()
+{
+    if (FileViewControllerDelegate *pane = delegate())
+        pane->fileViewDidBecomeActive();
+}
+
+void ListViewController::handleDoubleClick(const QModelIndex &clicked)
+{
+    cancelPendingClickRename();
+    const FileItemPtr item = m_model->itemAt(clicked);
+    FileViewControllerDelegate *pane = delegate();
+    if (!item || !pane)
+        return;
+    if (item->isNavigableFolder())
+        pane->navigateIntoItem(item);
+    else
+        pane->openItem(item);
+}
+
+void ListViewController::scheduleClickRename()
+{
+    cancelPendingClickRename();
+    const int delay = std::max(QApplication::doubleClickInterval(), kMinimumRenameDelayMs);
+    QPointer<ListViewController> self(this);
+    m_pendingRename = m_scheduler.after(delay, this, [self] {
+        if (self)
+            self->beginInlineRename();
+    });
+}
+
+void ListViewController::cancelPendingClickRename()
+{
+    if (m_pendingRename)
+        m_scheduler.cancel(*m_pendingRename);
+    m_pendingRename.reset();
+}
+
+void ListViewController::beginInlineRename()
+{
+    const QModelIndex row = selectedRow();
+    // Only a row on screen has a cell to edit in.
+    if (!row.isValid() || !isRowOnScreen(row) || m_outlineView->isEditingName())
+        return;
+    m_outlineView->edit(row.siblingAtColumn(ListColumn::name));
+}
+
+void ListViewController::selectItemAndBeginRename(const QUrl &url)
+{
+    if (!m_viewModel)
+        return;
+    const QByteArray wanted = FileViewIdentity::plainKey(url);
+    const FileItemList &listing = m_model->topLevelItems();
+    for (qsizetype i = 0; i < listing.size(); ++i) {
+        if (listing[i]->path() != wanted)
+            continue;
+        selectSingleRow(m_model->index(int(i), 0));
+        QPointer<ListViewController> self(this);
+        m_scheduler.after(kRenameAfterSelectDelayMs, this, [self] {
+            if (self)
+                self->beginInlineRename();
+        });
+        return;
+    }
+}
+
+void ListViewController::cancelInlineRename()
+{
+    cancelPendingClickRename();
+    m_outlineView->endEditingWithoutCommit(m_cellDelegate->editor());
+    if (qobject_cast<QLineEdit *>(QApplication::focusWidget()) && isAncestorOf(QApplication::focusWidget()))
+        m_outlineView->setFocus(Qt::OtherFocusReason);
+}
+
+void ListViewController::didCommitRename(const FileItemPtr &item, const QString &newName)
+{
+    if (FileViewControllerDelegate *pane = delegate())
+        pane->commitInlineRename(item, newName);
+}
+
+// Keys
+
+bool ListViewController::outlineViewKeyDown(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (key == Qt::Key_Space) {
+        if (FileViewControllerDelegate *pane = delegate())
+            pane->toggleQuickLook();
+        return true;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        return handleEnterKey();
+    const QModelIndex row = selectedRow();
+    const FileItemPtr item = m_model->itemAt(row);
+    if (key == Qt::Key_Down && (event->modifiers() & Qt::ControlModifier)) {
+        if (!item || !item->isNavigableFolder())
+            return false;
+        if (FileViewControllerDelegate *pane = delegate())
+            pane->navigateIntoItem(item);
+        return true;
+    }
+    if (key == Qt::Key_Right) {
+        if (!item || !item->isNavigableFolder())
+            return false;
+        if (!m_outlineView->isExpanded(row)) {
+            m_outlineView->expand(row);
+            return true;
+        }
+        if (m_viewModel && m_model->rowCount(row) > 0)
+            selectSingleRow(m_model->index(0, 0, row));
+        return true;
+    }
+    if (key == Qt::Key_Left) {
+        if (!item)
+            return false;
+        if (item->isNavigableFolder() && m_outlineView->isExpanded(row)) {
+            m_outlineView->collapse(row);
+            return true;
+        }
+        if (const QModelIndex parent = row.parent(); parent.isValid())
+            selectSingleRow(parent);
+        return true;
+    }
+    return false;
+}
+
+bool ListViewController::handleEnterKey()
+{
+    const QModelIndex row = selectedRow();
+    const FileItemPtr item = m_model->itemAt(row);
+    if (!item)
+        return false;
+    const auto stored = Settings::shared().defaults().integerForKey(QStringLiteral("enterKeyBehavior"));
+    switch (enterKeyBehaviorFromRawValue(stored).value_or(EnterKeyBehavior::rename)) {
+    case EnterKeyBehavior::rename:
+        if (isRowOnScreen(row))
+            m_outlineView->edit(row.siblingAtColumn(ListColumn::name));
+        break;
+    case EnterKeyBehavior::open:
+        if (FileViewControllerDelegate *pane = delegate()) {
+            if (item->isNavigableFolder())
+                pane->navigateIntoItem(item);
+            else
+                pane->openItem(item);
+        }
+        break;
+    case EnterKeyBehavior::nextRow: {
+        const QModelIndex below = m_outlineView->indexBelow(row.siblingAtColumn(0));
+        selectSingleRow(below.isValid() ? below : row);
+        break;
+    }
+    case EnterKeyBehavior::none:
+        break;
+    }
+    return true;
+}
+
+// Context menu
+
+void ListViewController::menuNeedsUpdate(const QPoint &viewportPos)
+{
+    m_contextMenu->clear();
+    const QModelIndex clicked = m_outlineView->indexAt(viewportPos).siblingAtColumn(0);
+    QItemSelectionModel *selection = m_outlineView->selectionModel();
+    auto rowAnchor = [this](const QModelIndex &row) {
+        const QRect rect = m_outlineView->visualRect(row);
+        return FileViewContextMenu::toWindow(*m_outlineView->viewport(),
+                                             QRect(0, rect.top(), m_outlineView->viewport()->width(), rect.height()));
+    };
+    FileItemList items;
+    QRect anchor;
+    if (!clicked.isValid()) {
+        QModelIndexList selected = selection->selectedRows(0);
+        sortInDisplayOrder(selected);
+        anchor = selected.isEmpty() ? FileViewContextMenu::pointerAnchor(*m_outlineView) : rowAnchor(selected.constLast());
+        // The menu is about no items and the pane empties its model's selection: the view shows
+        // none selected either.
+        selectRowsMuted(QItemSelection(), QItemSelectionModel::Clear);
+    } else if (selection->isRowSelected(clicked.row(), clicked.parent())) {
+        items = selectedFileItems();
+        anchor = rowAnchor(clicked);
+    } else {
+        if (const FileItemPtr item = m_model->itemAt(clicked))
+            items.append(item);
+        anchor = rowAnchor(clicked);
+        // The menu's items become the model's selection: the view shows the same.
+        selectRowsMuted(QItemSelection(clicked, clicked.siblingAtColumn(m_model->columnCount() - 1)),
+                        QItemSelectionModel::ClearAndSelect);
+        selection->setCurrentIndex(clicked, QItemSelectionModel::NoUpdate);
+    }
+    cancelPendingClickRename();
+    if (FileViewControllerDelegate *pane = delegate())
+        FileViewContextMenu::fill(*m_contextMenu, pane->makeItemContextMenu(items, anchor));
+}
+
+void ListViewController::showContextMenu(const QPoint &viewportPos, const QPoint &globalPos)
+{
+    menuNeedsUpdate(viewportPos);
+    m_contextMenu->popup(globalPos);
+}

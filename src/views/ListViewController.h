@@ -1,0 +1,145 @@
+#pragma once
+
+#include "browser/FileItem.h"
+#include "platform/Scheduler.h"
+#include "views/FileItemCellServices.h"
+#include "views/FileItemCellViewDelegate.h"
+#include "views/KeyHandlingOutlineView.h"
+
+#include <QItemSelection>
+#include <QPointer>
+#include <QSet>
+#include <QUrl>
+#include <QWidget>
+#include <optional>
+
+#include "browser/BrowserViewModel.h"
+class FileItemCellDelegate;
+class FileViewControllerDelegate;
+class ListItemModel;
+class QMenu;
+class QPropertyAnimation;
+
+// What a list view runs on; tests replace the timers and the sources of the cells.
+struct ListViewEnvironment
+{
+    Scheduler *scheduler = nullptr; // null: the system scheduler
+    FileItemCellSources cellServices;
+};
+
+// The list mode of a pane: the pane's items as an outline with columns, folders that open in
+// place (remembered in the pane's model, so they outlive this view), sorting by a header click
+// and a Location column in search mode. The pane sets the model and itself as delegate, and calls
+// updateLocationColumn() and reloadItems() on every publication of the items; the view reports
+// selection, activation, opening and renames back through the delegate. Main thread only.
+class ListViewController : public QWidget, public KeyHandlingOutlineViewDelegate, public FileItemCellViewDelegate
+{
+    Q_OBJECT
+public:
+    using Environment = ListViewEnvironment;
+
+    explicit ListViewController(QWidget *parent = nullptr, Environment environment = {});
+    ~ListViewController() override;
+
+    // The pane, held weakly: guard is the pane's object, whose death ends the calls.
+    void setDelegate(FileViewControllerDelegate *delegate, QObject *guard);
+    FileViewControllerDelegate *delegate() const;
+    void setViewModel(BrowserViewModel *model);
+    BrowserViewModel *viewModel() const { return m_viewModel; }
+
+    KeyHandlingOutlineView *outlineView() const { return m_outlineView; }
+    ListItemModel *itemModel() const { return m_model; }
+    FileItemCellDelegate *cellDelegate() const { return m_cellDelegate; }
+    FileItemCellServices &cellServices() { return m_cellServices; }
+    QMenu *contextMenu() const { return m_contextMenu; }
+
+    // Driven by the pane.
+    void updateLocationColumn();
+    // Shows the model's items again, keeping open folders and the selection (by URL).
+    void reloadItems();
+    // Repaints the rows on screen (cut, tag and transfer changes) without touching the outline.
+    void refreshVisibleRows();
+    void handleCutStateChanged();
+    void handleTransferStateChanged();
+
+    // Selection by URL.
+    std::optional<QRect> selectionAnchorRect(const QList<QUrl> &urls) const;
+    void scrollRowToMiddle(const QModelIndex &row, bool animated);
+    bool trySelectItems(const QList<QUrl> &urls, bool animated);
+    void selectItems(const QList<QUrl> &urls, bool focus, bool animated);
+    void selectAllItems();
+    // The items of the selected rows in row order.
+    FileItemList selectedFileItems() const;
+    // The row the keys act on: the current row when selected, else the last selected one.
+    QModelIndex selectedRow() const;
+    // Every row in display order (open folders' children included).
+    QModelIndexList allRows() const;
+    QPropertyAnimation *scrollAnimation() const { return m_scrollAnimation; }
+
+    // Inline rename.
+    void beginInlineRename();
+    void selectItemAndBeginRename(const QUrl &url);
+    void cancelInlineRename();
+    bool hasPendingClickRename() const { return m_pendingRename.has_value(); }
+
+    // Keys.
+    bool handleEnterKey();
+
+    // Fills the context menu for a secondary click at pos (viewport coordinates).
+    void menuNeedsUpdate(const QPoint &viewportPos);
+
+    // KeyHandlingOutlineViewDelegate
+    bool outlineViewKeyDown(QKeyEvent *event) override;
+    void handleSingleClick() override;
+    void handleDoubleClick(const QModelIndex &clicked) override;
+    void scheduleClickRename() override;
+    bool hasPane() const override { return delegate() != nullptr; }
+    bool isPaneActive() const override;
+    void showContextMenu(const QPoint &viewportPos, const QPoint &globalPos) override;
+
+    // FileItemCellViewDelegate
+    void didCommitRename(const FileItemPtr &item, const QString &newName) override;
+
+private:
+    void setupOutlineView();
+    void setupColumns();
+    void onSelectionChanged();
+    void afterSelectionChange();
+    void reportSelection(const FileItemList &items);
+    void onExpanded(const QModelIndex &index);
+    void onCollapsed(const QModelIndex &index);
+    void onChildItemsLoaded(const FileItemPtr &item);
+    void restoreExpandedFolders(const QModelIndex &parent);
+    void applyPendingReselection(const QModelIndex &parent);
+    void finishReselectionIfDone();
+    void onHeaderClicked(int logicalIndex);
+    void cancelPendingClickRename();
+    void selectRowsMuted(const QItemSelection &selection, QItemSelectionModel::SelectionFlags flags);
+    void selectSingleRow(const QModelIndex &row);
+    bool isRowOnScreen(const QModelIndex &row) const;
+    QModelIndexList visibleRows() const;
+    void keepVisibleThumbnailRequests();
+    void collectRows(const QModelIndex &parent, QModelIndexList &rows) const;
+    QSet<QByteArray> expandedPaths() const;
+    static QItemSelection selectionOf(const QModelIndexList &rows, int lastColumn);
+
+    Scheduler &m_scheduler;
+    FileItemCellServices m_cellServices;
+    FileViewControllerDelegate *m_delegate = nullptr;
+    QPointer<QObject> m_delegateGuard;
+    QPointer<BrowserViewModel> m_viewModel;
+    KeyHandlingOutlineView *m_outlineView = nullptr;
+    ListItemModel *m_model = nullptr;
+    FileItemCellDelegate *m_cellDelegate = nullptr;
+    QMenu *m_contextMenu = nullptr;
+    QPropertyAnimation *m_scrollAnimation = nullptr;
+    std::optional<Scheduler::TimerId> m_pendingRename;
+    QSet<QString> m_lastPresentationPaths;
+    int m_sortColumn = -1;
+    bool m_sortAscending = true;
+    bool m_muteSelectionReport = false;
+    // Reselection after a reload that waits for the children of open folders.
+    QSet<QByteArray> m_pendingReselect;
+    bool m_reselectReportOwed = false;
+    bool m_thumbnailSweepQueued = false;
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "views/FileViewControllerDelegate.h"
+
+#include <QList>
+#include <QMenu>
+#include <QObject>
+#include <QStringList>
+#include <functional>
+
+// A pane stand-in for file-view tests: records every call, in order, and answers from fields the
+// test sets. Like the real pane it makes the menu's items the model selection it reports, and
+// becomes active on fileViewDidBecomeActive unless suppressActivation is set.
+class RecordingFileViewDelegate final : public QObject, public FileViewControllerDelegate
+{
+    Q_OBJECT
+public:
+    struct MenuRequest
+    {
+        FileItemList items;
+        QRect anchor;
+    };
+
+    // Calls by name, in order ("fileViewDidBecomeActive", "fileViewSelectionDidChange", ...).
+    QStringList calls;
+    QList<FileItemList> selections;
+    FileItemList opened;
+    FileItemList navigated;
+    QList<std::pair<FileItemPtr, QString>> renames;
+    int quickLookToggles = 0;
+    QList<MenuRequest> menuRequests;
+
+    bool active = true;
+    bool suppressActivation = false;
+    // Entries the next menus get (titles); empty: an empty menu. makeMenu overrides.
+    QStringList menuTitles;
+    std::function<std::unique_ptr<QMenu>(const FileItemList &)> makeMenu;
+
+    int count(const QString &call) const { return int(calls.count(call)); }
+    void clear();
+
+    void fileViewDidBecomeActive() override;
+    void fileViewSelectionDidChange(const FileItemList &items) override;
+    void openItem(const FileItemPtr &item) override;
+    void navigateIntoItem(const FileItemPtr &item) override;
+    void commitInlineRename(const FileItemPtr &item, const QString &newName) override;
+    void toggleQuickLook() override;
+    std::unique_ptr<QMenu> makeItemContextMenu(const FileItemList &items, const QRect &anchorInWindow) override;
+    bool isActivePane() const override { return active; }
+};
