@@ -265,11 +265,17 @@ void FileItemCellDelegate::setEditorData(QWidget *editor, const QModelIndex &ind
     if (!line || !item || line->isModified())
         return;
     line->setText(item->name());
-    const InlineRenameRange range = InlineRenameRange::forName(item->name(), item->isDirectory());
+}
+
+void FileItemCellDelegate::selectInitialRange() const
+{
+    if (!m_editor || !m_editingItem)
+        return;
+    const InlineRenameRange range = InlineRenameRange::forName(m_editingItem->name(), m_editingItem->isDirectory());
     if (range.length > 0)
-        line->setSelection(range.start, range.length);
+        m_editor->setSelection(range.start, range.length);
     else
-        line->setCursorPosition(range.start);
+        m_editor->setCursorPosition(range.start);
 }
 
 void FileItemCellDelegate::setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &) const

@@ -38,6 +38,10 @@ public:
     FileItemPtr editingItem() const { return m_editingItem; }
     QString originalName() const { return m_originalName; }
 
+    // Selects the part of the name that renaming starts with (the view selects the whole text
+    // when it opens an editor; this runs right after).
+    void selectInitialRange() const;
+
     // Geometry of one name cell (cell rectangle in view coordinates).
     static QRectF iconRect(const QRectF &cell);
     static QRectF badgeRect(const QRectF &cell);

@@ -77,6 +77,11 @@ ListViewController::ListViewController(QWidget *parent, Environment environment)
 ListViewController::~ListViewController()
 {
     m_scheduler.cancel(m_pendingRename.value_or(0));
+    // The tree and its editor still paint and lay out while they go, through the cell
+    // services that are members here: they go first.
+    disconnect(m_outlineView->selectionModel(), nullptr, this, nullptr);
+    disconnect(m_outlineView, nullptr, this, nullptr);
+    delete m_outlineView;
 }
 
 void ListViewController::setupOutlineView()
@@ -653,7 +658,13 @@ void ListViewController::beginInlineRename()
     // Only a row on screen has a cell to edit in.
     if (!row.isValid() || !isRowOnScreen(row) || m_outlineView->isEditingName())
         return;
+    editName(row);
+}
+
+void ListViewController::editName(const QModelIndex &row)
+{
     m_outlineView->edit(row.siblingAtColumn(ListColumn::name));
+    m_cellDelegate->selectInitialRange();
 }
 
 void ListViewController::selectItemAndBeginRename(const QUrl &url)
@@ -744,8 +755,8 @@ bool ListViewController::handleEnterKey()
     const auto stored = Settings::shared().defaults().integerForKey(QStringLiteral("enterKeyBehavior"));
     switch (enterKeyBehaviorFromRawValue(stored).value_or(EnterKeyBehavior::rename)) {
     case EnterKeyBehavior::rename:
-        if (isRowOnScreen(row))
-            m_outlineView->edit(row.siblingAtColumn(ListColumn::name));
+        if (isRowOnScreen(row) && !m_outlineView->isEditingName())
+            editName(row);
         break;
     case EnterKeyBehavior::open:
         if (FileViewControllerDelegate *pane = delegate()) {

@@ -114,6 +114,7 @@ private:
     void finishReselectionIfDone();
     void onHeaderClicked(int logicalIndex);
     void cancelPendingClickRename();
+    void editName(const QModelIndex &row);
     void selectRowsMuted(const QItemSelection &selection, QItemSelectionModel::SelectionFlags flags);
     void selectSingleRow(const QModelIndex &row);
     bool isRowOnScreen(const QModelIndex &row) const;
