@@ -1,0 +1,285 @@
+#include "platform/ui/PreviewView.h"
+
+#include "browser/FileIconProvider.h"
+#include "browser/FilePath.h"
+#include "platform/ByteCountText.h"
+#include "platform/MainQueue.h"
+
+#include <QFile>
+#include <QImageReader>
+#include <QLabel>
+#include <QMediaPlayer>
+#include <QMimeDatabase>
+#include <QPdfDocument>
+#include <QPdfView>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QStackedLayout>
+#include <QThread>
+#include <QThreadPool>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QVideoWidget>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kLargestImageSide = 2048;
+
+bool isKindOf(const QMimeType &mime, const QString &prefix)
+{
+    if (mime.name().startsWith(prefix))
+        return true;
+    const QStringList parents = mime.allAncestors();
+    return std::any_of(parents.cbegin(), parents.cend(), [&](const QString &p) { return p.startsWith(prefix); });
+}
+
+} // namespace
+
+struct PreviewView::Loaded
+{
+    Kind kind = Kind::icon;
+    QImage image;
+    QString text;
+    std::unique_ptr<QPdfDocument> pdf;
+    QString mimeName;
+    qint64 size = 0;
+    bool isDirectory = false;
+
+    // Runs on a worker: reads and decodes what the preview needs, never more.
+    static std::shared_ptr<Loaded> read(const QByteArray &path, QThread *mainThread)
+    {
+        auto loaded = std::make_shared<Loaded>();
+        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return loaded;
+        struct stat st;
+        if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+            loaded->isDirectory = S_ISDIR(st.st_mode);
+            ::close(fd);
+            return loaded;
+        }
+        loaded->size = st.st_size;
+        QFile file;
+        if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            return loaded;
+        }
+        const QString name = FilePath::displayText(FilePath::lastComponent(path));
+        const QMimeType mime = QMimeDatabase().mimeTypeForFileNameAndData(name, &file);
+        loaded->mimeName = mime.name();
+        file.seek(0);
+        if (isKindOf(mime, QStringLiteral("image/"))) {
+            QImageReader reader(&file);
+            reader.setAutoTransform(true);
+            QSize size = reader.size();
+            if (size.isValid() && (size.width() > kLargestImageSide || size.height() > kLargestImageSide)) {
+                size.scale(kLargestImageSide, kLargestImageSide, Qt::KeepAspectRatio);
+                reader.setScaledSize(size);
+            }
+            loaded->image = reader.read();
+            if (!loaded->image.isNull())
+                loaded->kind = Kind::image;
+        } else if (mime.name() == QLatin1String("application/pdf")) {
+            // The document keeps reading its file while it is shown: the file goes with it.
+            auto document = std::make_unique<QPdfDocument>();
+            auto *source = new QFile(document.get());
+            const int copy = ::dup(file.handle());
+            if (copy >= 0 && source->open(copy, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+                document->load(source);
+                if (document->status() == QPdfDocument::Status::Ready && document->pageCount() > 0) {
+                    document->moveToThread(mainThread);
+                    loaded->pdf = std::move(document);
+                    loaded->kind = Kind::pdf;
+                }
+            } else if (copy >= 0) {
+                ::close(copy);
+            }
+        } else if (isKindOf(mime, QStringLiteral("audio/")) || isKindOf(mime, QStringLiteral("video/"))) {
+            loaded->kind = Kind::media;
+        } else if (mime.inherits(QStringLiteral("text/plain"))) {
+            const QByteArray bytes = file.read(kTextPreviewBytes);
+            if (file.error() == QFileDevice::NoError) {
+                loaded->text = QString::fromUtf8(bytes);
+                loaded->kind = Kind::text;
+            }
+        }
+        return loaded;
+    }
+};
+
+PreviewView::PreviewView(QWidget *parent) : QWidget(parent)
+{
+    m_stack = new QStackedLayout(this);
+    m_empty = new QWidget(this);
+    m_imageLabel = new QLabel(this);
+    m_imageLabel->setAlignment(Qt::AlignCenter);
+    m_imageLabel->setMinimumSize(1, 1);
+    m_text = new QPlainTextEdit(this);
+    m_text->setReadOnly(true);
+    m_pdfView = new QPdfView(this);
+    m_pdfView->setPageMode(QPdfView::PageMode::MultiPage);
+    m_pdfView->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+
+    m_mediaPage = new QWidget(this);
+    auto *mediaLayout = new QVBoxLayout(m_mediaPage);
+    m_video = new QVideoWidget(m_mediaPage);
+    m_playButton = new QToolButton(m_mediaPage);
+    m_playButton->setIcon(QIcon::fromTheme(QStringLiteral("media-playback-start")));
+    m_playButton->setCheckable(true);
+    mediaLayout->addWidget(m_video, 1);
+    mediaLayout->addWidget(m_playButton, 0, Qt::AlignHCenter);
+    m_player = new QMediaPlayer(this);
+    m_player->setVideoOutput(m_video);
+    connect(m_playButton, &QToolButton::toggled, this, [this](bool play) {
+        if (play)
+            m_player->play();
+        else
+            m_player->pause();
+    });
+
+    m_iconPage = new QWidget(this);
+    auto *iconLayout = new QVBoxLayout(m_iconPage);
+    m_iconLabel = new QLabel(m_iconPage);
+    m_nameLabel = new QLabel(m_iconPage);
+    m_detailLabel = new QLabel(m_iconPage);
+    for (QLabel *label : {m_iconLabel, m_nameLabel, m_detailLabel}) {
+        label->setAlignment(Qt::AlignCenter);
+        label->setTextFormat(Qt::PlainText);
+    }
+    QFont bold = m_nameLabel->font();
+    bold.setBold(true);
+    m_nameLabel->setFont(bold);
+    iconLayout->addStretch();
+    iconLayout->addWidget(m_iconLabel);
+    iconLayout->addWidget(m_nameLabel);
+    iconLayout->addWidget(m_detailLabel);
+    iconLayout->addStretch();
+
+    for (QWidget *page : {m_empty, static_cast<QWidget *>(m_imageLabel), static_cast<QWidget *>(m_text),
+                          static_cast<QWidget *>(m_pdfView), m_mediaPage, m_iconPage})
+        m_stack->addWidget(page);
+}
+
+PreviewView::~PreviewView()
+{
+    m_player->stop();
+    m_pdfView->setDocument(nullptr);
+}
+
+QString PreviewView::shownText() const
+{
+    return m_text->toPlainText();
+}
+
+void PreviewView::setKind(Kind kind)
+{
+    m_kind = kind;
+    switch (kind) {
+    case Kind::none:
+    case Kind::loading:
+        m_stack->setCurrentWidget(m_empty);
+        break;
+    case Kind::image:
+        m_stack->setCurrentWidget(m_imageLabel);
+        break;
+    case Kind::text:
+        m_stack->setCurrentWidget(m_text);
+        break;
+    case Kind::pdf:
+        m_stack->setCurrentWidget(m_pdfView);
+        break;
+    case Kind::media:
+        m_stack->setCurrentWidget(m_mediaPage);
+        break;
+    case Kind::icon:
+        m_stack->setCurrentWidget(m_iconPage);
+        break;
+    }
+}
+
+void PreviewView::resetDisplayState()
+{
+    ++m_generation; // a read still running is not shown
+    m_player->stop();
+    m_player->setSource(QUrl());
+    m_playButton->setChecked(false);
+    m_pdfView->setDocument(nullptr);
+    m_pdf.reset();
+    m_image = QImage();
+    m_imageLabel->clear();
+    m_text->clear();
+    setKind(Kind::none);
+}
+
+void PreviewView::setPreviewItem(const std::optional<QByteArray> &path)
+{
+    resetDisplayState();
+    m_path = path;
+    emit previewItemChanged();
+    if (!path)
+        return;
+    setKind(Kind::loading);
+    const quint64 generation = m_generation;
+    QPointer<PreviewView> self(this);
+    QThread *mainThread = thread();
+    const QByteArray bytes = *path;
+    QThreadPool::globalInstance()->start([self, generation, bytes, mainThread] {
+        std::shared_ptr<Loaded> loaded = Loaded::read(bytes, mainThread);
+        MainQueue::async(nullptr, [self, generation, loaded] {
+            if (self)
+                self->showLoaded(generation, loaded);
+        });
+    });
+}
+
+void PreviewView::showLoaded(quint64 generation, const std::shared_ptr<Loaded> &loaded)
+{
+    if (generation != m_generation || !m_path)
+        return;
+    switch (loaded->kind) {
+    case Kind::image: {
+        m_image = loaded->image;
+        QPixmap pixmap = QPixmap::fromImage(m_image);
+        const QSize available = size().isEmpty() ? m_image.size() : size();
+        if (pixmap.width() > available.width() || pixmap.height() > available.height())
+            pixmap = pixmap.scaled(available, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        m_imageLabel->setPixmap(pixmap);
+        break;
+    }
+    case Kind::text:
+        m_text->setPlainText(loaded->text);
+        break;
+    case Kind::pdf:
+        m_pdf = std::move(loaded->pdf);
+        m_pdfView->setDocument(m_pdf.get());
+        break;
+    case Kind::media:
+        m_player->setSource(FilePath::toUrl(*m_path));
+        if (m_autostarts)
+            m_playButton->setChecked(true);
+        break;
+    case Kind::icon:
+    case Kind::none:
+    case Kind::loading:
+        showIconForm(*m_path, loaded->isDirectory ? QStringLiteral("inode/directory") : loaded->mimeName, loaded->size);
+        emit previewReady(Kind::icon);
+        return;
+    }
+    setKind(loaded->kind);
+    emit previewReady(loaded->kind);
+}
+
+void PreviewView::showIconForm(const QByteArray &path, const QString &mimeName, qint64 size)
+{
+    const bool isDirectory = mimeName == QLatin1String("inode/directory");
+    const QMimeType mime = QMimeDatabase().mimeTypeForName(mimeName.isEmpty() ? QStringLiteral("application/octet-stream")
+                                                                               : mimeName);
+    const QIcon icon = FileIconProvider::iconForType(isDirectory, mime.name());
+    m_iconLabel->setPixmap(icon.pixmap(128, 128));
+    m_nameLabel->setText(FilePath::displayText(FilePath::lastComponent(path)));
+    m_detailLabel->setText(isDirectory ? mime.comment() : mime.comment() + QStringLiteral(" — ") + ByteCountText::file(size));
+    setKind(Kind::icon);
+}

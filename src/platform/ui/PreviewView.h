@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QWidget>
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QMediaPlayer;
+class QPdfDocument;
+class QPdfView;
+class QPlainTextEdit;
+class QStackedLayout;
+class QToolButton;
+class QVideoWidget;
+
+// An embeddable preview of one file: a picture, the start of a text (first 256 KiB), a PDF, a
+// movie or sound with its own play button (never started by itself), else the file's large
+// icon with its name, kind and size. The file is read and decoded on a worker; a file that
+// cannot be read or decoded shows the icon form. Main thread only.
+class PreviewView : public QWidget
+{
+    Q_OBJECT
+public:
+    enum class Kind { none, loading, image, text, pdf, media, icon };
+    static constexpr qint64 kTextPreviewBytes = 256 * 1024;
+
+    explicit PreviewView(QWidget *parent = nullptr);
+    ~PreviewView() override;
+
+    // The file shown (its path bytes); none shows nothing. Setting the same path again reads it
+    // again.
+    void setPreviewItem(const std::optional<QByteArray> &path);
+    const std::optional<QByteArray> &previewItem() const { return m_path; }
+    // Stops playback and forgets what was shown, leaving the item as it is.
+    void resetDisplayState();
+
+    // Movies and sounds start only when asked (off unless set).
+    bool autostarts() const { return m_autostarts; }
+    void setAutostarts(bool autostarts) { m_autostarts = autostarts; }
+
+    Kind kind() const { return m_kind; }
+    QString shownText() const;
+    QImage shownImage() const { return m_image; }
+    QMediaPlayer *mediaPlayer() const { return m_player; }
+    QPdfDocument *pdfDocument() const { return m_pdf.get(); }
+
+signals:
+    // The preview of the current item is shown (or the icon form, when it could not be).
+    void previewReady(PreviewView::Kind kind);
+    // setPreviewItem was called (for owners and tests that count requests).
+    void previewItemChanged();
+
+private:
+    struct Loaded;
+    void showLoaded(quint64 generation, const std::shared_ptr<Loaded> &loaded);
+    void showIconForm(const QByteArray &path, const QString &mimeName, qint64 size);
+    void setKind(Kind kind);
+
+    std::optional<QByteArray> m_path;
+    quint64 m_generation = 0;
+    bool m_autostarts = false;
+    Kind m_kind = Kind::none;
+    QImage m_image;
+
+    QStackedLayout *m_stack = nullptr;
+    QWidget *m_empty = nullptr;
+    QLabel *m_imageLabel = nullptr;
+    QPlainTextEdit *m_text = nullptr;
+    QPdfView *m_pdfView = nullptr;
+    std::unique_ptr<QPdfDocument> m_pdf;
+    QWidget *m_mediaPage = nullptr;
+    QVideoWidget *m_video = nullptr;
+    QToolButton *m_playButton = nullptr;
+    QMediaPlayer *m_player = nullptr;
+    QWidget *m_iconPage = nullptr;
+    QLabel *m_iconLabel = nullptr;
+    QLabel *m_nameLabel = nullptr;
+    QLabel *m_detailLabel = nullptr;
+};

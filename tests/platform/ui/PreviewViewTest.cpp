@@ -1,0 +1,131 @@
+#include "platform/ByteCountText.h"
+#include "platform/ui/PreviewView.h"
+
+#include "support/EventLoop.h"
+#include "support/TempTree.h"
+#include "support/ui/Snapshot.h"
+
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QMediaPlayer>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPdfWriter>
+#include <QSignalSpy>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray silentWave(int samples)
+{
+    QByteArray data;
+    auto put32 = [&](quint32 v) { v = qToLittleEndian(v); data.append(reinterpret_cast<const char *>(&v), 4); };
+    auto put16 = [&](quint16 v) { v = qToLittleEndian(v); data.append(reinterpret_cast<const char *>(&v), 2); };
+    data.append("RIFF");
+    put32(36 + samples * 2);
+    data.append("WAVEfmt ");
+    put32(16);
+    put16(1);
+    put16(1);
+    put32(8000);
+    put32(16000);
+    put16(2);
+    put16(16);
+    data.append("data");
+    put32(samples * 2);
+    data.append(QByteArray(samples * 2, '\0'));
+    return data;
+}
+
+class PreviewViewTest : public testing::Test
+{
+protected:
+    TempTree tree;
+    PreviewView view;
+
+    PreviewView::Kind show(const QString &path)
+    {
+        QSignalSpy ready(&view, &PreviewView::previewReady);
+        view.setPreviewItem(QFile::encodeName(path));
+        EXPECT_TRUE(waitUntil([&] { return ready.count() > 0; }));
+        return view.kind();
+    }
+};
+
+TEST_F(PreviewViewTest, EachKindOfFileShowsItsOwnPreview)
+{
+    view.resize(400, 300);
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    const QString png = tree.path(QStringLiteral("picture.png"));
+    ASSERT_TRUE(picture.save(png));
+    const QString pdf = tree.path(QStringLiteral("paper.pdf"));
+    {
+        QPdfWriter writer(pdf);
+        QPainter painter(&writer);
+        painter.drawText(100, 100, QStringLiteral("Hello"));
+    }
+    struct Case
+    {
+        const char *what;
+        QString path;
+        PreviewView::Kind kind;
+    };
+    const QList<Case> cases = {
+        {"picture", png, PreviewView::Kind::image},
+        {"text", tree.file(QStringLiteral("notes.txt"), "hello\n"), PreviewView::Kind::text},
+        {"pdf", pdf, PreviewView::Kind::pdf},
+        {"sound", tree.file(QStringLiteral("quiet.wav"), silentWave(800)), PreviewView::Kind::media},
+        {"unknown", tree.file(QStringLiteral("data.bin"), QByteArray(1500, '\x01')), PreviewView::Kind::icon},
+        {"undecodable picture", tree.file(QStringLiteral("broken.png"), "not a picture"), PreviewView::Kind::icon},
+        {"missing", tree.path(QStringLiteral("gone.txt")), PreviewView::Kind::icon},
+        {"folder", tree.folder(QStringLiteral("folder")), PreviewView::Kind::icon},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(show(c.path), c.kind);
+        snapshotWidget(&view, QStringLiteral("preview-") + QString::fromLatin1(c.what).replace(' ', '-'));
+    }
+    // The sound waits for the user.
+    show(tree.path(QStringLiteral("quiet.wav")));
+    EXPECT_NE(view.mediaPlayer()->playbackState(), QMediaPlayer::PlayingState);
+}
+
+TEST_F(PreviewViewTest, TextShowsOnlyTheFirst256KiB)
+{
+    const QString path = tree.file(QStringLiteral("long.txt"), QByteArray(300 * 1024, 'a'));
+    ASSERT_EQ(show(path), PreviewView::Kind::text);
+    EXPECT_EQ(view.shownText().size(), PreviewView::kTextPreviewBytes);
+}
+
+TEST_F(PreviewViewTest, TheIconFormNamesTheFileItsKindAndSize)
+{
+    const QString path = tree.file(QStringLiteral("data.bin"), QByteArray(1500, '\x01'));
+    ASSERT_EQ(show(path), PreviewView::Kind::icon);
+    const QList<QLabel *> labels = view.findChildren<QLabel *>();
+    QStringList texts;
+    for (const QLabel *label : labels)
+        texts << label->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("data.bin")));
+    EXPECT_TRUE(std::any_of(texts.cbegin(), texts.cend(),
+                            [](const QString &t) { return t.endsWith(ByteCountText::file(1500)); }));
+}
+
+TEST_F(PreviewViewTest, ANewerItemWinsOverALateRead)
+{
+    const QString first = tree.file(QStringLiteral("first.txt"), "first");
+    const QString second = tree.file(QStringLiteral("second.txt"), "second");
+    QSignalSpy ready(&view, &PreviewView::previewReady);
+    view.setPreviewItem(QFile::encodeName(first));
+    view.setPreviewItem(QFile::encodeName(second));
+    ASSERT_TRUE(waitUntil([&] { return ready.count() > 0; }));
+    drainEvents();
+    EXPECT_EQ(ready.count(), 1);
+    EXPECT_EQ(view.shownText(), QStringLiteral("second"));
+    view.setPreviewItem(std::nullopt);
+    EXPECT_EQ(view.kind(), PreviewView::Kind::none);
+}
+
+} // namespace
