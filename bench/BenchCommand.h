@@ -12,6 +12,8 @@ struct BenchCommand
     QString name;
     QString usage;
     std::function<int(const QStringList &arguments)> run;
+    // Runs inside an offscreen QApplication instead of a QCoreApplication.
+    bool needsWidgets = false;
 
     static std::vector<BenchCommand> &all();
 

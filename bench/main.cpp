@@ -1,7 +1,9 @@
 // vellumarch-bench: speed and memory measurements, one subcommand per benchmark.
 #include "BenchCommand.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <memory>
 #include <cstdio>
 
 std::vector<BenchCommand> &BenchCommand::all()
@@ -24,14 +26,18 @@ int usage()
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    QStringList arguments = app.arguments().mid(1);
-    if (arguments.isEmpty())
-        return usage();
-    const QString name = arguments.takeFirst();
-    for (const BenchCommand &command : BenchCommand::all()) {
-        if (command.name == name)
-            return command.run(arguments);
+    const QString name = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    const auto command = std::find_if(BenchCommand::all().cbegin(), BenchCommand::all().cend(),
+                                      [&](const BenchCommand &c) { return c.name == name; });
+    std::unique_ptr<QCoreApplication> app;
+    if (command != BenchCommand::all().cend() && command->needsWidgets) {
+        // Widget benchmarks measure our own painting, never a display server's.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
     }
-    return usage();
+    if (command == BenchCommand::all().cend())
+        return usage();
+    return command->run(app->arguments().mid(2));
 }

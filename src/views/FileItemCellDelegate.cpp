@@ -137,6 +137,12 @@ void FileItemCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
         paintNameCell(painter, option, index);
         return;
     }
+    // The selection fills the whole cell; the text keeps 4 points off both edges.
+    QStyleOptionViewItem background(option);
+    initStyleOption(&background, index);
+    background.text.clear();
+    const QWidget *widget = option.widget;
+    (widget ? widget->style() : QApplication::style())->drawPrimitive(QStyle::PE_PanelItemViewItem, &background, painter, widget);
     QStyleOptionViewItem textOption(option);
     textOption.font.setPixelSize(12);
     textOption.textElideMode = Qt::ElideRight;
