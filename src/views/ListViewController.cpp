@@ -278,9 +278,11 @@ void ListViewController::reloadItems()
             marked.append(row);
     }
     if (!marked.isEmpty()) {
+        m_applyingReselection = true;
         m_outlineView->selectionModel()->select(selectionOf(marked, m_model->columnCount() - 1),
                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         m_outlineView->selectionModel()->setCurrentIndex(marked.constLast(), QItemSelectionModel::NoUpdate);
+        m_applyingReselection = false;
     } else if (hadSelection) {
         // The reset emptied the view's selection without a word; the pane must hear of it, or
         // its model would keep items that are no longer shown selected.
@@ -356,8 +358,10 @@ void ListViewController::applyPendingReselection(const QModelIndex &parent)
     const QItemSelectionModel::SelectionFlags flags =
         m_reselectReportOwed ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::Select;
     m_reselectReportOwed = false;
+    m_applyingReselection = true;
     m_outlineView->selectionModel()->select(selectionOf(found, m_model->columnCount() - 1),
                                             flags | QItemSelectionModel::Rows);
+    m_applyingReselection = false;
 }
 
 void ListViewController::finishReselectionIfDone()
@@ -440,8 +444,11 @@ void ListViewController::onSelectionChanged()
 {
     if (m_muteSelectionReport)
         return;
-    m_pendingReselect.clear();
-    m_reselectReportOwed = false;
+    // A selection the user makes ends the wait for items still to be reselected.
+    if (!m_applyingReselection) {
+        m_pendingReselect.clear();
+        m_reselectReportOwed = false;
+    }
     afterSelectionChange();
     reportSelection(selectedFileItems());
 }

@@ -142,5 +142,6 @@ private:
     // Reselection after a reload that waits for the children of open folders.
     QSet<QByteArray> m_pendingReselect;
     bool m_reselectReportOwed = false;
+    bool m_applyingReselection = false;
     bool m_thumbnailSweepQueued = false;
 };

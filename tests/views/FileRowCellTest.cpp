@@ -239,6 +239,8 @@ TEST_F(ThumbnailRowsTest, RowsThatScrollAwayWithdrawTheirRequests)
     environment.scheduler = &time;
     environment.cellServices.thumbnails = &service;
     view = std::make_unique<ListViewController>(nullptr, environment);
+    tester = std::make_unique<QAbstractItemModelTester>(view->itemModel(),
+                                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
     view->setViewModel(model.get());
     view->resize(600, 300);
     view->show();

@@ -49,18 +49,21 @@ TEST_F(ListViewOutlineTest, ASelectionInsideAnOpenSubfolderSurvivesAReload)
     expand(QStringLiteral("a/inner"));
     outline().selectionModel()->select(rowOf(QStringLiteral("a/x.txt")),
                                        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    ASSERT_EQ(selectedNames(), QStringList{QStringLiteral("x.txt")});
+    outline().selectionModel()->select(rowOf(QStringLiteral("c.txt")),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    const QStringList selected = {QStringLiteral("x.txt"), QStringLiteral("c.txt")};
+    ASSERT_EQ(selectedNames(), selected);
     pane.clear();
 
     reloadFromDisk();
 
-    // The reload brings new items whose children are read again: the open folders come back
-    // first, then the selection inside them.
-    ASSERT_TRUE(waitUntil([&] { return selectedNames() == QStringList{QStringLiteral("x.txt")}; }));
+    // The reload brings new items whose children are read again: the top-level item is
+    // selected at once, the open folders come back, then the selection inside them.
+    ASSERT_TRUE(waitUntil([&] { return selectedNames() == selected; }));
     EXPECT_TRUE(items().isOpen(rowOf(QStringLiteral("a/inner"))));
     EXPECT_TRUE(outline().isExpanded(rowOf(QStringLiteral("a/inner"))));
     ASSERT_FALSE(pane.selections.isEmpty());
-    EXPECT_EQ(names(pane.selections.constLast()), QStringList{QStringLiteral("x.txt")});
+    EXPECT_EQ(names(pane.selections.constLast()), selected);
 }
 
 TEST_F(ListViewOutlineTest, ASelectionThatIsGoneAfterAReloadIsReportedEmpty)
