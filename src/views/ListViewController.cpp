@@ -393,7 +393,10 @@ QModelIndexList ListViewController::visibleRows() const
 {
     QModelIndexList rows;
     const int height = m_outlineView->viewport()->height();
-    for (QModelIndex row = m_outlineView->indexAt(QPoint(0, 0)).siblingAtColumn(0); row.isValid();
+    // A point inside the name column's content, never on a disclosure triangle.
+    const QHeaderView *header = m_outlineView->header();
+    const int x = std::max(0, header->sectionViewportPosition(ListColumn::name) + header->sectionSize(ListColumn::name) - 2);
+    for (QModelIndex row = m_outlineView->indexAt(QPoint(x, 1)).siblingAtColumn(0); row.isValid();
          row = m_outlineView->indexBelow(row)) {
         if (m_outlineView->visualRect(row).top() >= height)
             break;

@@ -156,8 +156,10 @@ TEST_F(ListViewOutlineTest, TheLocationColumnComesSecondWhateverTheUserPutFirst)
 
     model->setIsSearchMode(true);
     view->updateLocationColumn();
+    view->reloadItems();
     ASSERT_EQ(items().columnCount(), 5);
     EXPECT_EQ(header->visualIndex(ListColumn::location), 1);
+    EXPECT_EQ(header->logicalIndex(0), int(ListColumn::kind));
     EXPECT_EQ(items().headerData(ListColumn::location, Qt::Horizontal).toString(),
               L10n::text(QStringLiteral("list.column.location")));
 
@@ -167,6 +169,7 @@ TEST_F(ListViewOutlineTest, TheLocationColumnComesSecondWhateverTheUserPutFirst)
 
     model->setIsSearchMode(false);
     view->updateLocationColumn();
+    view->reloadItems();
     EXPECT_EQ(items().columnCount(), 4);
     EXPECT_EQ(header->logicalIndex(0), int(ListColumn::kind));
 }
