@@ -46,6 +46,7 @@ inline const QString workspaceLibraryDidChange = QStringLiteral("workspaceLibrar
 inline const QString paneHeaderVisibilityChanged = QStringLiteral("paneHeaderVisibilityChanged");
 inline const QString dropZoneToolbarBadgeVisibilityChanged = QStringLiteral("dropZoneToolbarBadgeVisibilityChanged");
 inline const QString iconDisplaySizeChanged = QStringLiteral("iconDisplaySizeChanged");
+inline const QString tagsChanged = QStringLiteral("tagsChanged");
 
 // Every app-wide name, in the order above.
 inline const QStringList all = {
@@ -81,6 +82,7 @@ inline const QStringList all = {
     paneHeaderVisibilityChanged,
     dropZoneToolbarBadgeVisibilityChanged,
     iconDisplaySizeChanged,
+    tagsChanged,
 };
 
 // User-info keys.

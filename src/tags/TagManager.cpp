@@ -5,9 +5,11 @@
 #include "platform/MainQueue.h"
 #include "platform/UserDefaults.h"
 #include "progress/FileOperationProgressTracker.h"
+#include "tags/TagEditPass.h"
 #include "tags/TagNames.h"
 
 #include <QHash>
+#include <QSet>
 #include <QtGlobal>
 
 namespace {
@@ -32,6 +34,16 @@ TagManager &TagManager::shared()
 {
     static TagManager instance;
     return instance;
+}
+
+TagManager::TagManager()
+{
+    m_writerQueue.setMaxThreadCount(1);
+}
+
+TagManager::~TagManager()
+{
+    m_writerQueue.waitForDone();
 }
 
 TagAttribute::ReadResult TagManager::readTagEntryList(const QUrl &url) const
@@ -131,15 +143,7 @@ std::optional<TagManager::WriteError> TagManager::writeTagEntries(const QStringL
 bool TagManager::setTags(const QStringList &names, const QUrl &url,
                          const std::optional<QUuid> &operationID)
 {
-    const QStringList clean = normalizeTagNames(names);
-    std::lock_guard lock(m_writeMutex);
-    if (const auto error = writeTagEntries(clean, url)) {
-        reportFailure(operationID, url, *error);
-        return false;
-    }
-    recordRecentTagNames(clean);
-    m_tagCacheGeneration.fetch_add(1);
-    return true;
+    return setTagsReporting(names, url, reporterFor(operationID));
 }
 
 bool TagManager::setColorTags(const TagColorList &colors, const QUrl &url,
@@ -156,6 +160,30 @@ bool TagManager::setColorTags(const TagColorList &colors, const QUrl &url,
 bool TagManager::addColorTag(TagColor color, const QUrl &url,
                              const std::optional<QUuid> &operationID)
 {
+    return addColorTagReporting(color, url, reporterFor(operationID));
+}
+
+bool TagManager::removeColorTag(TagColor color, const QUrl &url,
+                                const std::optional<QUuid> &operationID)
+{
+    return removeColorTagReporting(color, url, reporterFor(operationID));
+}
+
+bool TagManager::setTagsReporting(const QStringList &names, const QUrl &url, const ErrorReport &report)
+{
+    const QStringList clean = normalizeTagNames(names);
+    std::lock_guard lock(m_writeMutex);
+    if (const auto error = writeTagEntries(clean, url)) {
+        report(url, *error);
+        return false;
+    }
+    recordRecentTagNames(clean);
+    m_tagCacheGeneration.fetch_add(1);
+    return true;
+}
+
+bool TagManager::addColorTagReporting(TagColor color, const QUrl &url, const ErrorReport &report)
+{
     if (color == TagColor::None)
         return false;
     std::lock_guard lock(m_writeMutex);
@@ -170,17 +198,16 @@ bool TagManager::addColorTag(TagColor color, const QUrl &url,
             return true;
     }
     // An unreadable attribute reads as no entries here; the write below then refuses it.
-    return setTags(names + QStringList{TagColors::localizedName(color)}, url, operationID);
+    return setTagsReporting(names + QStringList{TagColors::localizedName(color)}, url, report);
 }
 
-bool TagManager::removeColorTag(TagColor color, const QUrl &url,
-                                const std::optional<QUuid> &operationID)
+bool TagManager::removeColorTagReporting(TagColor color, const QUrl &url, const ErrorReport &report)
 {
     std::lock_guard lock(m_writeMutex);
     const TagAttribute::ReadResult current = readTagEntryList(url);
     if (current.status == TagAttribute::Status::Unreadable) {
         // Writing the remaining names would clear tags that could not be read.
-        reportFailure(operationID, url, errorFor(current));
+        report(url, errorFor(current));
         return false;
     }
     QStringList names;
@@ -188,7 +215,108 @@ bool TagManager::removeColorTag(TagColor color, const QUrl &url,
         if (TagColors::ofEntry(entry) != color)
             names.append(TagEntryParts::split(entry).name);
     }
-    return setTags(names, url, operationID);
+    return setTagsReporting(names, url, report);
+}
+
+bool TagManager::editTagNames(const std::function<QStringList(QStringList)> &edit, const QUrl &url,
+                              const ErrorReport &report)
+{
+    // One read-modify-write under the lock: no other writer can slip in between.
+    std::lock_guard lock(m_writeMutex);
+    const TagAttribute::ReadResult current = readTagEntryList(url);
+    if (current.status != TagAttribute::Status::Ok) {
+        report(url, errorFor(current));
+        return false;
+    }
+    return setTagsReporting(edit(namesOfEntries(current.entries)), url, report);
+}
+
+TagManager::ErrorReport TagManager::reporterFor(const std::optional<QUuid> &operationID)
+{
+    return [this, operationID](const QUrl &url, const WriteError &error) {
+        reportFailure(operationID, url, error);
+    };
+}
+
+void TagManager::setColorTagsOnItems(const TagColorList &colors, const QList<QUrl> &urls,
+                                     Completion completion)
+{
+    QStringList names;
+    for (const TagColor color : colors) {
+        if (color != TagColor::None)
+            names.append(TagColors::localizedName(color));
+    }
+    startBulkEdit(urls, [this, names](const QUrl &url, const ErrorReport &report) {
+        return setTagsReporting(names, url, report);
+    }, std::move(completion));
+}
+
+void TagManager::addColorTagToItems(TagColor color, const QList<QUrl> &urls, Completion completion)
+{
+    startBulkEdit(urls, [this, color](const QUrl &url, const ErrorReport &report) {
+        return addColorTagReporting(color, url, report);
+    }, std::move(completion));
+}
+
+void TagManager::removeColorTagFromItems(TagColor color, const QList<QUrl> &urls, Completion completion)
+{
+    startBulkEdit(urls, [this, color](const QUrl &url, const ErrorReport &report) {
+        return removeColorTagReporting(color, url, report);
+    }, std::move(completion));
+}
+
+void TagManager::applyTagEdits(const QStringList &addedNames, const QStringList &removedNames,
+                               const QList<QUrl> &urls, Completion completion)
+{
+    const QStringList added = normalizeTagNames(addedNames);
+    const QStringList removed = normalizeTagNames(removedNames);
+    if (urls.isEmpty() || (added.isEmpty() && removed.isEmpty())) {
+        if (completion)
+            completion(true);
+        return;
+    }
+    QSet<QString> removedKeys;
+    for (const QString &name : removed)
+        removedKeys.insert(foldTagName(name));
+    // Removal first, so a name both removed and added ends up at the end of the list.
+    auto edit = [added, removedKeys](QStringList names) {
+        if (!removedKeys.isEmpty()) {
+            names.removeIf([&removedKeys](const QString &name) {
+                return removedKeys.contains(foldTagName(name.trimmed()));
+            });
+        }
+        if (!added.isEmpty()) {
+            QSet<QString> keys;
+            for (const QString &name : std::as_const(names))
+                keys.insert(foldTagName(name.trimmed()));
+            for (const QString &name : added) {
+                const QString key = foldTagName(name);
+                if (!keys.contains(key)) {
+                    names.append(name);
+                    keys.insert(key);
+                }
+            }
+        }
+        return names;
+    };
+    startBulkEdit(urls, [this, edit](const QUrl &url, const ErrorReport &report) {
+        return editTagNames(edit, url, report);
+    }, std::move(completion));
+}
+
+void TagManager::startBulkEdit(const QList<QUrl> &urls, ItemEdit edit, Completion completion)
+{
+    QStringList fileNames;
+    fileNames.reserve(urls.size());
+    for (const QUrl &url : urls)
+        fileNames.append(url.fileName());
+    const std::optional<QUuid> origin =
+        m_originWindowProvider && MainQueue::isMainThread() ? m_originWindowProvider() : std::nullopt;
+    auto info = std::make_shared<FileOperationInfo>(FileOperationInfo{
+        QUuid::createUuid(), L10n::text(QStringLiteral("menu.tag")), false, Progress::create(urls.size()),
+        urls, fileNames, QString(), QDateTime::currentDateTimeUtc(), origin, std::nullopt});
+    FileOperationProgressTracker::shared().registerOperation(info);
+    m_writerQueue.start(new TagEditPass(*this, info, std::move(edit), std::move(completion)));
 }
 
 QStringList TagManager::recentTagNames(int limit) const
@@ -226,6 +354,36 @@ void TagManager::recordTagWriteFailure(const std::optional<QUuid> &operationID, 
         m_failureSink(failure);
     else
         recordInProgressTracker(failure);
+}
+
+void TagManager::recordTagWriteFailures(const QList<WriteFailure> &failures)
+{
+    if (failures.isEmpty())
+        return;
+    if (m_failureSink) {
+        for (const WriteFailure &failure : failures)
+            m_failureSink(failure);
+        return;
+    }
+    // Rows of a bulk edit always carry its operation; a stray one is recorded on its own.
+    QList<FailedFileInfo> rows;
+    rows.reserve(failures.size());
+    const QString operationType = L10n::text(QStringLiteral("menu.tag"));
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (const WriteFailure &failure : failures) {
+        if (!failure.operationID) {
+            recordInProgressTracker(failure);
+            continue;
+        }
+        rows.append(FailedFileInfo{QUuid::createUuid(), *failure.operationID, failure.url, failure.url,
+                                   operationType, failure.message, false, now});
+    }
+    FileOperationProgressTracker::shared().appendFailures(rows);
+}
+
+void TagManager::setOriginWindowProvider(std::function<std::optional<QUuid>()> provider)
+{
+    m_originWindowProvider = std::move(provider);
 }
 
 void TagManager::recordInProgressTracker(const WriteFailure &failure)
@@ -290,4 +448,29 @@ TagManager::WriteError TagManager::errorForCode(int code)
                                 ? L10n::text(QStringLiteral("tags.error.unsupported"))
                                 : systemText;
     return WriteError{code, message, QStringLiteral("%1 (errno %2)").arg(systemText).arg(code)};
+}
+
+QStringList additionalTagNamesOfItems(const QList<QUrl> &urls)
+{
+    if (urls.isEmpty())
+        return {};
+    TagManager &manager = TagManager::shared();
+    const QStringList first = deduplicateTagNames(manager.additionalTagNames(urls.first()));
+    if (urls.size() == 1)
+        return first;
+    auto keysOf = [](const QStringList &names) {
+        QSet<QString> keys;
+        for (const QString &name : names)
+            keys.insert(foldTagName(name));
+        return keys;
+    };
+    QSet<QString> common = keysOf(first);
+    for (qsizetype i = 1; i < urls.size() && !common.isEmpty(); ++i)
+        common.intersect(keysOf(deduplicateTagNames(manager.additionalTagNames(urls[i]))));
+    QStringList result;
+    for (const QString &name : first) {
+        if (common.contains(foldTagName(name)))
+            result.append(name);
+    }
+    return result;
 }

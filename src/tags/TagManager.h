@@ -3,8 +3,10 @@
 #include "tags/TagAttribute.h"
 #include "tags/TagColor.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 #include <QUrl>
 #include <QUuid>
 #include <atomic>
@@ -20,6 +22,13 @@
 // The tag attribute is the only store of tags here. Reading is forgiving for display (an
 // attribute that cannot be read shows as no tags), but no edit ever writes back a list it could
 // not read: such an edit fails and leaves the attribute as it was.
+//
+// Edits of many files (the *OnItems/*ToItems/*FromItems operations and applyTagEdits) are each
+// one tracked operation of the progress tracker. They run one after another, in the order they
+// were submitted, on the one tag-writer thread, and finish on the main thread: tagsChanged is
+// posted, the operation is completed with the tracker, then the caller's completion gets true
+// when every item succeeded. Cancelling the operation stops it before its next item; it then
+// completes as cancelled and the completion gets false.
 class TagManager
 {
 public:
@@ -41,6 +50,9 @@ public:
         std::optional<QUuid> originWindowID;
     };
     using FailureSink = std::function<void(const WriteFailure &)>;
+    using Completion = std::function<void(bool allSucceeded)>;
+    // Where a per-item operation reports a failed write; the bulk edits collect them in batches.
+    using ErrorReport = std::function<void(const QUrl &url, const WriteError &error)>;
 
     static TagManager &shared();
 
@@ -76,6 +88,21 @@ public:
     bool removeColorTag(TagColor color, const QUrl &url,
                         const std::optional<QUuid> &operationID = std::nullopt);
 
+    // Bulk edits; main thread. The completion runs on the main thread. applyTagEdits calls it at
+    // once with true, and registers nothing, when there are no URLs or nothing to add or remove
+    // (after normalizeTagNames); names compare without regard to case.
+    void setColorTagsOnItems(const TagColorList &colors, const QList<QUrl> &urls, Completion completion);
+    void addColorTagToItems(TagColor color, const QList<QUrl> &urls, Completion completion);
+    void removeColorTagFromItems(TagColor color, const QList<QUrl> &urls, Completion completion);
+    void applyTagEdits(const QStringList &addedNames, const QStringList &removedNames,
+                       const QList<QUrl> &urls, Completion completion);
+
+    // The tag-writer queue: work started on it runs between the bulk edits, in submission order.
+    QThreadPool &writerQueue() { return m_writerQueue; }
+
+    // The window that started the current user action (main thread); none without a provider.
+    void setOriginWindowProvider(std::function<std::optional<QUuid>()> provider);
+
     // The stored recent names, newest first; at most limit of them.
     QStringList recentTagNames(int limit) const;
     // Moves names to the front of the recent names (unique ignoring case, at most 40).
@@ -87,16 +114,32 @@ public:
     // Main thread only: hands a failed write to the failure sink.
     void recordTagWriteFailure(const std::optional<QUuid> &operationID, const QUrl &url,
                                const QString &message, const std::optional<QUuid> &originWindowID);
+    // Main thread only: the failed writes of one bulk edit, handed over together so that the
+    // tracker announces one new list for the batch.
+    void recordTagWriteFailures(const QList<WriteFailure> &failures);
 
     // Failed writes go to the progress tracker unless a sink is set (tests watch them there).
     // Main thread only.
     void setFailureSink(FailureSink sink);
 
-    TagManager() = default;
+    TagManager();
+    ~TagManager();
     TagManager(const TagManager &) = delete;
     TagManager &operator=(const TagManager &) = delete;
 
+    // The per-item operations of the bulk edits: as the public ones, but a failed write goes to
+    // report. editTagNames reads strictly, so an attribute it cannot read is never rewritten.
+    bool setTagsReporting(const QStringList &names, const QUrl &url, const ErrorReport &report);
+    bool addColorTagReporting(TagColor color, const QUrl &url, const ErrorReport &report);
+    bool removeColorTagReporting(TagColor color, const QUrl &url, const ErrorReport &report);
+    bool editTagNames(const std::function<QStringList(QStringList)> &edit, const QUrl &url,
+                      const ErrorReport &report);
+
 private:
+    using ItemEdit = std::function<bool(const QUrl &url, const ErrorReport &report)>;
+
+    void startBulkEdit(const QList<QUrl> &urls, ItemEdit edit, Completion completion);
+    ErrorReport reporterFor(const std::optional<QUuid> &operationID);
     static WriteError errorFor(const TagAttribute::ReadResult &read);
     static void recordInProgressTracker(const WriteFailure &failure);
     static WriteError errorForCode(int code);
@@ -110,4 +153,11 @@ private:
     mutable std::mutex m_recentMutex;
     std::atomic<quint64> m_tagCacheGeneration{0};
     FailureSink m_failureSink;
+    std::function<std::optional<QUuid>()> m_originWindowProvider;
+    // The one tag writer of the bulk edits: one thread, so edits run in submission order.
+    QThreadPool m_writerQueue;
 };
+
+// The named (not colour) tags that every one of urls carries, cleaned with deduplicateTagNames:
+// in the first file's order and written form. Reads the files; any thread.
+QStringList additionalTagNamesOfItems(const QList<QUrl> &urls);

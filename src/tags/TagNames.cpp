@@ -78,6 +78,23 @@ QStringList normalizeTagNames(const QStringList &names)
     return result;
 }
 
+QStringList deduplicateTagNames(const QStringList &names)
+{
+    QStringList result;
+    QSet<QString> seen;
+    for (const QString &name : names) {
+        const QString trimmed = name.trimmed();
+        if (trimmed.isEmpty())
+            continue;
+        const QString key = foldTagName(trimmed);
+        if (seen.contains(key))
+            continue;
+        seen.insert(key);
+        result.append(trimmed);
+    }
+    return result;
+}
+
 void sortTagNames(QStringList &names)
 {
     // The locale of the interface language: the C locale of a bare environment would compare

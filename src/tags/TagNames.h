@@ -28,5 +28,9 @@ bool tagNamesEqual(const QString &a, const QString &b);
 // and case-insensitive repeats are dropped (the first occurrence wins). The order is kept.
 QStringList normalizeTagNames(const QStringList &names);
 
+// Trims names and drops empty names and case-insensitive repeats (the first written form wins),
+// keeping the order. Unlike normalizeTagNames it leaves line feeds inside a name alone.
+QStringList deduplicateTagNames(const QStringList &names);
+
 // Sorts names for display: locale-aware, case-insensitive, runs of digits by value; stable.
 void sortTagNames(QStringList &names);
