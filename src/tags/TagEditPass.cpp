@@ -20,6 +20,10 @@ void TagEditPass::run()
         collectFailure(url, error);
     };
     bool cancelled = false;
+    // Every progress change wakes the main thread: report the items done a few times a second.
+    QElapsedTimer sinceProgress;
+    sinceProgress.start();
+    qint64 unreportedItems = 0;
     for (const QUrl &url : m_info->sourceURLs) {
         if (m_info->progress->isCancelled()) {
             cancelled = true;
@@ -31,11 +35,16 @@ void TagEditPass::run()
         } else {
             m_allSucceeded = false;
         }
-        m_info->progress->addCompletedUnits(1);
+        ++unreportedItems;
+        if (sinceProgress.hasExpired(progressIntervalMs)) {
+            m_info->progress->addCompletedUnits(std::exchange(unreportedItems, 0));
+            sinceProgress.restart();
+        }
         if (!m_pendingFailures.isEmpty()
             && (m_pendingFailures.size() >= failureBatchSize || m_sinceFlush.hasExpired(failureBatchIntervalMs)))
             flushFailures();
     }
+    m_info->progress->addCompletedUnits(unreportedItems);
     flushFailures();
     finish(cancelled);
 }

@@ -9,7 +9,7 @@
 #include <QUrl>
 
 // One bulk tag edit, run on the tag-writer thread: the per-item operation for every URL in
-// order, one progress unit each, stopping before the next item once the operation is
+// order, one progress unit each (reported a few times a second), stopping before the next item once the operation is
 // cancelled. Failed writes reach the main thread in batches; the finishing step follows them on
 // the main queue, so the tracker holds every failure row before the operation completes.
 class TagEditPass : public QRunnable
@@ -25,6 +25,7 @@ public:
     // Rows are handed over at least this often, and whenever this many are waiting.
     static constexpr int failureBatchIntervalMs = 250;
     static constexpr int failureBatchSize = 500;
+    static constexpr int progressIntervalMs = 50;
 
 private:
     void collectFailure(const QUrl &url, const TagManager::WriteError &error);

@@ -121,8 +121,13 @@ std::optional<TagManager::WriteError> TagManager::writeTagEntries(const QStringL
                                                                    const QUrl &url)
 {
     std::lock_guard lock(m_writeMutex);
+    return writeTagEntries(names, url, readTagEntryList(url));
+}
+
+std::optional<TagManager::WriteError> TagManager::writeTagEntries(const QStringList &names, const QUrl &url,
+                                                                   const TagAttribute::ReadResult &current)
+{
     const QString path = pathOf(url);
-    const TagAttribute::ReadResult current = TagAttribute::read(path);
     if (current.status == TagAttribute::Status::Unsupported)
         return errorFor(current);
     if (names.isEmpty()) {
@@ -171,9 +176,15 @@ bool TagManager::removeColorTag(TagColor color, const QUrl &url,
 
 bool TagManager::setTagsReporting(const QStringList &names, const QUrl &url, const ErrorReport &report)
 {
-    const QStringList clean = normalizeTagNames(names);
     std::lock_guard lock(m_writeMutex);
-    if (const auto error = writeTagEntries(clean, url)) {
+    return storeTags(names, url, readTagEntryList(url), report);
+}
+
+bool TagManager::storeTags(const QStringList &names, const QUrl &url,
+                           const TagAttribute::ReadResult &current, const ErrorReport &report)
+{
+    const QStringList clean = normalizeTagNames(names);
+    if (const auto error = writeTagEntries(clean, url, current)) {
         report(url, *error);
         return false;
     }
@@ -228,7 +239,7 @@ bool TagManager::editTagNames(const std::function<QStringList(QStringList)> &edi
         report(url, errorFor(current));
         return false;
     }
-    return setTagsReporting(edit(namesOfEntries(current.entries)), url, report);
+    return storeTags(edit(namesOfEntries(current.entries)), url, current, report);
 }
 
 TagManager::ErrorReport TagManager::reporterFor(const std::optional<QUuid> &operationID)
@@ -334,7 +345,8 @@ void TagManager::recordRecentTagNames(const QStringList &names)
         return;
     std::lock_guard lock(m_recentMutex);
     UserDefaults &defaults = UserDefaults::shared();
-    QStringList recent = defaults.stringArrayForKey(recentTagNamesDefaultsKey);
+    const QStringList stored = defaults.stringArrayForKey(recentTagNamesDefaultsKey);
+    QStringList recent = stored;
     for (auto it = clean.crbegin(); it != clean.crend(); ++it) {
         const QString &name = *it;
         recent.removeIf([&name](const QString &old) { return tagNamesEqual(old, name); });
@@ -342,7 +354,9 @@ void TagManager::recordRecentTagNames(const QStringList &names)
     }
     if (recent.size() > maxRecentTagNames)
         recent.resize(maxRecentTagNames);
-    defaults.setValue(recentTagNamesDefaultsKey, recent);
+    // A bulk edit records the same names for file after file: store only a real change.
+    if (recent != stored)
+        defaults.setValue(recentTagNamesDefaultsKey, recent);
 }
 
 void TagManager::recordTagWriteFailure(const std::optional<QUuid> &operationID, const QUrl &url,

@@ -138,6 +138,11 @@ public:
 private:
     using ItemEdit = std::function<bool(const QUrl &url, const ErrorReport &report)>;
 
+    // The write of setTags, given what the caller read under the write lock.
+    bool storeTags(const QStringList &names, const QUrl &url, const TagAttribute::ReadResult &current,
+                   const ErrorReport &report);
+    std::optional<WriteError> writeTagEntries(const QStringList &names, const QUrl &url,
+                                              const TagAttribute::ReadResult &current);
     void startBulkEdit(const QList<QUrl> &urls, ItemEdit edit, Completion completion);
     ErrorReport reporterFor(const std::optional<QUuid> &operationID);
     static WriteError errorFor(const TagAttribute::ReadResult &read);
