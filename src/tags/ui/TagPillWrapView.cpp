@@ -64,6 +64,12 @@ qreal TagPillWrapView::availableWidth(qreal width) const
     return width > 1 ? width : m_preferredMaxLayoutWidth;
 }
 
+qreal TagPillWrapView::ownWidth() const
+{
+    // A widget that was never laid out still carries Qt's default size, which is no width.
+    return m_hasOwnWidth ? width() : 0;
+}
+
 QList<QSizeF> TagPillWrapView::labelSizes() const
 {
     QList<QSizeF> sizes;
@@ -75,7 +81,7 @@ QList<QSizeF> TagPillWrapView::labelSizes() const
 
 void TagPillWrapView::layoutChips()
 {
-    const auto result = TagPillLayout::layout(labelSizes(), availableWidth(width()), m_lineAlignment);
+    const auto result = TagPillLayout::layout(labelSizes(), availableWidth(ownWidth()), m_lineAlignment);
     for (qsizetype i = 0; i < m_chipViews.size(); ++i)
         m_chipViews[i]->setGeometry(result.frames[i].toRect());
     if (std::abs(result.height - m_cachedIntrinsicHeight) > 0.5) {
@@ -96,5 +102,6 @@ int TagPillWrapView::heightForWidth(int width) const
 
 void TagPillWrapView::resizeEvent(QResizeEvent *)
 {
+    m_hasOwnWidth = true;
     layoutChips();
 }

@@ -51,6 +51,7 @@ private:
     void rebuildChipViews();
     void layoutChips();
     qreal availableWidth(qreal width) const;
+    qreal ownWidth() const;
     QList<QSizeF> labelSizes() const;
 
     QStringList m_tagNames;
@@ -58,4 +59,5 @@ private:
     qreal m_preferredMaxLayoutWidth = 220;
     QList<TagPillChipView *> m_chipViews;
     qreal m_cachedIntrinsicHeight = 0;
+    bool m_hasOwnWidth = false;
 };
