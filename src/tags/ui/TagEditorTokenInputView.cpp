@@ -383,7 +383,10 @@ void TagEditorTokenInputView::paintEvent(QPaintEvent *)
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius, cornerRadius);
     painter.fillPath(shape, palette().color(QPalette::Base));
-    painter.strokePath(shape, QPen(palette().color(QPalette::Mid), 1));
+    // The separator colour: the text colour, faint, so it reads in light and dark palettes.
+    QColor separator = palette().color(QPalette::Text);
+    separator.setAlphaF(0.2f);
+    painter.strokePath(shape, QPen(separator, 1));
 }
 
 void TagEditorTokenInputView::resizeEvent(QResizeEvent *)
