@@ -69,6 +69,29 @@ bool renameWithoutReplacing(int dirFd, const char *temporary, const char *name)
     return ::renameat(dirFd, temporary, dirFd, name) == 0;
 }
 
+// The names of an open file's extended attributes; none when it has none or its file system
+// cannot list them.
+QList<QByteArray> attributeNames(int fd)
+{
+    QByteArray names;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const ssize_t size = ::flistxattr(fd, nullptr, 0);
+        if (size <= 0)
+            return {};
+        names.resize(size);
+        const ssize_t got = ::flistxattr(fd, names.data(), size_t(names.size()));
+        if (got >= 0) {
+            names.truncate(got);
+            if (names.endsWith('\0'))
+                names.chop(1);
+            return names.split('\0');
+        }
+        if (errno != ERANGE)
+            return {};
+    }
+    return {};
+}
+
 constexpr char accessListAttribute[] = "system.posix_acl_access";
 constexpr char defaultListAttribute[] = "system.posix_acl_default";
 
@@ -150,10 +173,14 @@ FileError DataCopier::copy(const QString &source, const QString &destination)
                                  O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!sourceParent.isValid())
         return errno == ENOENT ? FileError::noSuchFile(source) : FileError::system(errno, source);
-    UniqueFd destinationParent(::open(QFile::encodeName(destinationInfo.absolutePath()).constData(),
-                                      O_PATH | O_DIRECTORY | O_CLOEXEC));
+    const QByteArray destinationFolder = QFile::encodeName(destinationInfo.absolutePath());
+    UniqueFd destinationParent(::open(destinationFolder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!destinationParent.isValid())
         return FileError::system(errno, destinationInfo.absolutePath());
+    // What the copy creates takes ACL entries only from the destination folder's default ACL
+    // (a copied folder gets its own only after its entries are in).
+    m_createdItemsInherit = ::getxattr(destinationFolder.constData(), defaultListAttribute, nullptr, 0) >= 0
+                         || (errno != ENODATA && !unsupportedAttributes(errno));
 
     struct stat info;
     if (::fstatat(sourceParent.get(), sourceName.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
@@ -335,19 +362,22 @@ FileError DataCopier::applyAttributes(int out, const struct stat &info, const QS
     const struct timespec times[2] = {info.st_atim, info.st_mtim};
     if (::futimens(out, times) != 0)
         return FileError::system(errno, targetPath);
-    if (FileError error = copyExtendedAttributes(in, out, targetPath))
+    const QList<QByteArray> names = attributeNames(in);
+    if (FileError error = copyExtendedAttributes(in, out, names, targetPath))
         return error;
-    return applyModeAndAccessLists(out, info, targetPath, in);
+    return applyModeAndAccessLists(out, info, targetPath, in, names);
 }
 
 // The mode, then the source's ACLs, as cp -a carries them: an ACL the source lacks is removed
 // from the copy (a folder's default ACL hands its entries to everything created inside). A
 // destination without ACL support keeps the mode with the group bits narrowed.
-FileError DataCopier::applyModeAndAccessLists(int out, const struct stat &info, const QString &targetPath, int in)
+FileError DataCopier::applyModeAndAccessLists(int out, const struct stat &info, const QString &targetPath, int in,
+                                              const QList<QByteArray> &names)
 {
     QByteArray accessList;
     int error = 0;
-    const bool hasAccessList = readAttribute(in, accessListAttribute, &accessList, &error);
+    const bool hasAccessList = names.contains(accessListAttribute)
+                            && readAttribute(in, accessListAttribute, &accessList, &error);
     if (error)
         return FileError::system(error, targetPath);
     mode_t mode = keptMode(info);
@@ -357,6 +387,8 @@ FileError DataCopier::applyModeAndAccessLists(int out, const struct stat &info, 
         return FileError::system(errno, targetPath);
 
     const auto carry = [&](const char *name, bool present, const QByteArray &value) -> FileError {
+        if (!present && !m_createdItemsInherit)
+            return {}; // nothing to remove
         const int result = present ? ::fsetxattr(out, name, value.constData(), size_t(value.size()), 0)
                                    : ::fremovexattr(out, name);
         if (result == 0 || unsupportedAttributes(errno) || (!present && errno == ENODATA))
@@ -368,36 +400,24 @@ FileError DataCopier::applyModeAndAccessLists(int out, const struct stat &info, 
     if (!S_ISDIR(info.st_mode))
         return {};
     QByteArray defaultList;
-    const bool hasDefaultList = readAttribute(in, defaultListAttribute, &defaultList, &error);
+    const bool hasDefaultList = names.contains(defaultListAttribute)
+                             && readAttribute(in, defaultListAttribute, &defaultList, &error);
     if (error)
         return FileError::system(error, targetPath);
     return carry(defaultListAttribute, hasDefaultList, defaultList);
 }
 
 // Copies the user.* attributes (tags live there). Other name spaces belong to the system or
-// need privileges and are not the user's data. A destination file system without user
-// attributes cannot keep them; that is not a failure of the copy.
-FileError DataCopier::copyExtendedAttributes(int in, int out, const QString &targetPath)
+// need privileges and are not the user's data (the ACLs are carried with the mode). A
+// destination file system without user attributes cannot keep them; that is not a failure of
+// the copy.
+FileError DataCopier::copyExtendedAttributes(int in, int out, const QList<QByteArray> &names,
+                                             const QString &targetPath)
 {
     if (m_destinationLacksAttributes)
         return {};
-    QByteArray names;
-    for (int attempt = 0; attempt < 4; ++attempt) {
-        const ssize_t size = ::flistxattr(in, nullptr, 0);
-        if (size <= 0)
-            return {}; // none, or the source file system has none
-        names.resize(size);
-        const ssize_t got = ::flistxattr(in, names.data(), size_t(names.size()));
-        if (got >= 0) {
-            names.truncate(got);
-            break;
-        }
-        if (errno != ERANGE)
-            return {};
-        names.clear();
-    }
     QByteArray value;
-    for (const QByteArray &name : names.split('\0')) {
+    for (const QByteArray &name : names) {
         if (!name.startsWith("user."))
             continue;
         ssize_t size = ::fgetxattr(in, name.constData(), nullptr, 0);

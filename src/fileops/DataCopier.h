@@ -3,6 +3,7 @@
 #include "fileops/FileError.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <functional>
 #include <sys/stat.h>
@@ -106,9 +107,10 @@ private:
                         const QString &targetPath);
     FileError copyRangeByReadWrite(int in, int out, off_t offset, off_t to,
                                    const QString &sourcePath, const QString &targetPath);
-    FileError copyExtendedAttributes(int in, int out, const QString &targetPath);
+    FileError copyExtendedAttributes(int in, int out, const QList<QByteArray> &names, const QString &targetPath);
     FileError applyAttributes(int out, const struct stat &info, const QString &targetPath, int in);
-    FileError applyModeAndAccessLists(int out, const struct stat &info, const QString &targetPath, int in);
+    FileError applyModeAndAccessLists(int out, const struct stat &info, const QString &targetPath, int in,
+                                      const QList<QByteArray> &names);
     int createTemporary(int dirFd, QByteArray *name);
     void record(const struct stat &info, bool refused = false);
     bool cancelled() const { return m_options.isCancelled && m_options.isCancelled(); }
@@ -116,6 +118,7 @@ private:
     Options m_options;
     bool m_createdDestination = false;
     bool m_destinationLacksAttributes = false;
+    bool m_createdItemsInherit = true; // the destination folder may hand down ACL entries
     FileId m_topFolder{0, 0};
     CopiedEntries m_copied;
     std::vector<Refusal> m_refused;
