@@ -19,8 +19,20 @@ struct RawRead
     QByteArray bytes;
 };
 
+// Tag lists are small: one read into a buffer of this size serves nearly every file, without
+// asking for the size first.
+constexpr qsizetype kFirstReadSize = 1024;
+
 RawRead readRaw(const QByteArray &path, const QByteArray &attribute)
 {
+    QByteArray first(kFirstReadSize, Qt::Uninitialized);
+    const ssize_t direct = ::getxattr(path.constData(), attribute.constData(), first.data(), size_t(first.size()));
+    if (direct >= 0) {
+        first.truncate(qsizetype(direct));
+        return {0, first};
+    }
+    if (errno != ERANGE)
+        return {errno, {}};
     for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
         const ssize_t size = ::getxattr(path.constData(), attribute.constData(), nullptr, 0);
         if (size < 0)
@@ -69,8 +81,13 @@ int TagAttribute::write(const QString &path, const QStringList &entries)
     const auto bytes = encode(entries);
     if (!bytes)
         return EINVAL;
-    if (::setxattr(QFile::encodeName(path).constData(), name.toUtf8().constData(), bytes->constData(),
-                   size_t(bytes->size()), 0) != 0)
+    return writeEncoded(path, *bytes);
+}
+
+int TagAttribute::writeEncoded(const QString &path, const QByteArray &bytes)
+{
+    if (::setxattr(QFile::encodeName(path).constData(), name.toUtf8().constData(), bytes.constData(),
+                   size_t(bytes.size()), 0) != 0)
         return errno;
     return 0;
 }

@@ -32,6 +32,8 @@ public:
     // Writes entries, replacing the attribute. Returns 0 or the errno of the failure (EINVAL when
     // the entries cannot be encoded).
     static int write(const QString &path, const QStringList &entries);
+    // Writes bytes that encode() made.
+    static int writeEncoded(const QString &path, const QByteArray &bytes);
 
     // Removes the attribute; a missing attribute counts as removed. Returns 0 or the errno.
     static int remove(const QString &path);

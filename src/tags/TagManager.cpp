@@ -9,6 +9,7 @@
 #include "tags/TagNames.h"
 
 #include <QHash>
+#include <cerrno>
 #include <QSet>
 #include <QtGlobal>
 
@@ -140,9 +141,24 @@ std::optional<TagManager::WriteError> TagManager::writeTagEntries(const QStringL
     // could not be read must not be replaced.
     if (current.status == TagAttribute::Status::Unreadable)
         return errorFor(current);
-    if (const int code = TagAttribute::write(path, buildEntries(names, current.entries)))
+    const std::optional<QByteArray> bytes = encodedEntries(buildEntries(names, current.entries));
+    if (!bytes)
+        return errorForCode(EINVAL);
+    if (const int code = TagAttribute::writeEncoded(path, *bytes))
         return errorForCode(code);
     return std::nullopt;
+}
+
+std::optional<QByteArray> TagManager::encodedEntries(const QStringList &entries)
+{
+    // A bulk edit writes the same list to file after file: encode it once.
+    if (!m_lastEncoded || m_lastEncoded->first != entries) {
+        const std::optional<QByteArray> bytes = TagAttribute::encode(entries);
+        if (!bytes)
+            return std::nullopt;
+        m_lastEncoded = std::pair(entries, *bytes);
+    }
+    return m_lastEncoded->second;
 }
 
 bool TagManager::setTags(const QStringList &names, const QUrl &url,

@@ -13,6 +13,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 // Reads and writes the Finder tags of files, keeps the recent tag names and counts successful
 // writes in the tag-cache generation by which file items decide whether their cached tag data is
@@ -143,6 +144,8 @@ private:
                    const ErrorReport &report);
     std::optional<WriteError> writeTagEntries(const QStringList &names, const QUrl &url,
                                               const TagAttribute::ReadResult &current);
+    // The attribute bytes of entries; the write lock must be held.
+    std::optional<QByteArray> encodedEntries(const QStringList &entries);
     void startBulkEdit(const QList<QUrl> &urls, ItemEdit edit, Completion completion);
     ErrorReport reporterFor(const std::optional<QUuid> &operationID);
     static WriteError errorFor(const TagAttribute::ReadResult &read);
@@ -159,6 +162,8 @@ private:
     std::atomic<quint64> m_tagCacheGeneration{0};
     FailureSink m_failureSink;
     std::function<std::optional<QUuid>()> m_originWindowProvider;
+    // The last list encoded, with its bytes; guarded by the write lock.
+    std::optional<std::pair<QStringList, QByteArray>> m_lastEncoded;
     // The one tag writer of the bulk edits: one thread, so edits run in submission order.
     QThreadPool m_writerQueue;
 };

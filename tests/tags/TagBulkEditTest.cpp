@@ -92,6 +92,18 @@ TEST_F(TagBulkEditTest, NamedTagPassEditsEachItemsList)
     }
 }
 
+TEST_F(TagBulkEditTest, LongTagListsAreReadWhole)
+{
+    QStringList many;
+    for (int i = 0; i < 80; ++i)
+        many << QStringLiteral("a fairly long tag name %1").arg(i);
+    const QString path = newFile();
+    setEntries(path, many);
+    ASSERT_GT(rawAttribute(path)->size(), 2048) << "more than a first read takes";
+    EXPECT_TRUE(applyEdits({"Last"}, {}, {url(path)}));
+    EXPECT_EQ(manager().tagNames(url(path)), many + QStringList{"Last"});
+}
+
 TEST_F(TagBulkEditTest, UndecodableItemFailsAloneAndKeepsItsAttribute)
 {
     const QString first = newFile("first");
