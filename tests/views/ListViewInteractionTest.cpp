@@ -316,6 +316,28 @@ TEST_F(ListViewInteractionTest, CancelInlineRenameEndsTheEditorWithoutCommitting
     EXPECT_EQ(editor(), first);
 }
 
+TEST_F(ListViewInteractionTest, EscapeLeavesNoFocusAndCancelMovesItBackToTheList)
+{
+    selectOnly(QStringLiteral("z-last.txt"));
+    view->beginInlineRename();
+    ASSERT_TRUE(isEditing());
+    editor()->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == editor(); }));
+    ViewEvents::pressKey(*editor(), Qt::Key_Escape);
+    drainEvents();
+    EXPECT_FALSE(outline().isEditingName());
+    EXPECT_EQ(QApplication::focusWidget(), nullptr);
+
+    // A field editor with the focus hands it back to the list when renaming is cancelled.
+    view->beginInlineRename();
+    ASSERT_TRUE(isEditing());
+    editor()->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == editor(); }));
+    view->cancelInlineRename();
+    drainEvents();
+    EXPECT_EQ(QApplication::focusWidget(), &outline());
+}
+
 TEST_F(ListViewInteractionTest, SelectItemAndBeginRenameStartsAfterAShortDelay)
 {
     const QString name = QStringLiteral("z-last.txt");
