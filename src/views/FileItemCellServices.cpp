@@ -83,14 +83,24 @@ std::optional<QImage> FileItemCellServices::thumbnail(const FileItemPtr &item, c
     const QByteArray path = item->path();
     if (m_thumbnailRequests.contains(path))
         return std::nullopt;
+    if (const auto failed = m_thumbnailFailures.constFind(path);
+        failed != m_thumbnailFailures.cend() && *failed == item->modificationDate())
+        return std::nullopt;
     QPointer<FileItemCellServices> self(this);
     const QPersistentModelIndex persistent(row);
+    const std::optional<QDateTime> modified = item->modificationDate();
     const ThumbnailService::Ticket ticket = FileItemThumbnails::requestThumbnail(
         *item, colors, size,
-        [self, path, persistent](const QImage &image) {
+        [self, path, persistent, modified](const QImage &image) {
             if (!self)
                 return;
             self->m_thumbnailRequests.remove(path);
+            if (image.isNull()) {
+                constexpr qsizetype kMostFailuresKept = 10000;
+                if (self->m_thumbnailFailures.size() >= kMostFailuresKept)
+                    self->m_thumbnailFailures.clear();
+                self->m_thumbnailFailures.insert(path, modified);
+            }
             // The row may show another item by now: repaint only the row of this path, which
             // then finds the picture in the cache under its own key.
             if (!image.isNull() && persistent.isValid())

@@ -194,6 +194,43 @@ TEST_F(FileItemCellServicesTest, TagsAreReadOnAWorkerAndTheRowIsToldWhenTheyChan
     ASSERT_TRUE(waitUntil([&] { return services.decorationLoader().pendingCount() == 0; }));
 }
 
+// A generator that can make no picture and counts how often it was asked.
+class FailingGenerator final : public ThumbnailGenerator
+{
+public:
+    QImage generate(const ThumbnailJob &, const std::atomic<bool> &) override
+    {
+        ++calls;
+        return {};
+    }
+    std::atomic<int> calls{0};
+};
+
+TEST_F(FileItemCellServicesTest, APictureThatCannotBeMadeIsNotAskedForAgainUntilTheFileChanges)
+{
+    const QString path = tree.file(QStringLiteral("broken.png"), "not a picture", QDateTime::currentDateTimeUtc().addSecs(-60));
+    auto generator = std::make_shared<FailingGenerator>();
+    ThumbnailService service(generator);
+    FileItemCellSources sources;
+    sources.thumbnails = &service;
+    FileItemCellServices services(sources);
+    const FileItemPtr item = FileItem::make(QUrl::fromLocalFile(path));
+    ASSERT_TRUE(FileItemThumbnails::canGenerateThumbnail(*item));
+    for (int repaint = 0; repaint < 3; ++repaint) {
+        EXPECT_FALSE(services.thumbnail(item, {}, {}, 16).has_value());
+        service.waitForWorkers();
+        drainEvents();
+    }
+    EXPECT_EQ(generator->calls.load(), 1);
+    // Written again: another try.
+    tree.file(QStringLiteral("broken.png"), "still not a picture", QDateTime::currentDateTimeUtc());
+    const FileItemPtr changed = FileItem::make(QUrl::fromLocalFile(path));
+    services.thumbnail(changed, {}, {}, 16);
+    service.waitForWorkers();
+    drainEvents();
+    EXPECT_EQ(generator->calls.load(), 2);
+}
+
 // A generator that holds every job until the test lets it go.
 class HeldGenerator final : public ThumbnailGenerator
 {
