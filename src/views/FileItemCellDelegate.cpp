@@ -4,6 +4,7 @@
 #include "browser/InlineRenameRange.h"
 #include "platform/SymbolIcon.h"
 #include "tags/TagColor.h"
+#include "tags/ui/TagDotView.h"
 #include "views/FileItemCellViewDelegate.h"
 #include "views/ListColumns.h"
 #include "views/ListItemModel.h"
@@ -212,12 +213,8 @@ void FileItemCellDelegate::paintNameCell(QPainter *painter, const QStyleOptionVi
     };
     QList<TagDotLayout::Dot> ordered = dots.dots;
     std::sort(ordered.begin(), ordered.end(), [](const auto &a, const auto &b) { return a.zPosition < b.zPosition; });
-    painter->setRenderHint(QPainter::Antialiasing);
-    for (const TagDotLayout::Dot &dot : ordered) {
-        painter->setBrush(TagColors::displayColor(dot.color));
-        painter->setPen(QPen(QColor(255, 255, 255, 77), 0.5));
-        painter->drawEllipse(toView(dot.frame).adjusted(0.5, 0.5, -0.5, -0.5));
-    }
+    for (const TagDotLayout::Dot &dot : ordered)
+        TagDotView::paint(*painter, toView(dot.frame), TagColors::displayColor(dot.color));
     if (dots.showsMark) {
         const QColor tint = selected ? palette.color(QPalette::HighlightedText) : palette.color(QPalette::PlaceholderText);
         const QRectF mark = toView(dots.markFrame);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tags/TagColor.h"
+#include "tags/ui/TagDotView.h"
 
 #include <QList>
 #include <QRectF>
@@ -24,8 +25,8 @@ struct TagDotLayout
     QRectF markFrame;
     qreal width = 0;
 
-    static constexpr qreal kDotSide = 10;
-    static constexpr qreal kDotStep = 6;
+    static constexpr qreal kDotSide = TagDotView::rowCellGeometry.diameter;
+    static constexpr qreal kDotStep = TagDotView::rowCellGeometry.step;
     static constexpr qreal kMarkSide = 9;
 
     static TagDotLayout make(const TagColorList &colors, bool hasAdditionalTagNames);
