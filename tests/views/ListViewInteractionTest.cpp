@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTest>
 
 namespace {
 
@@ -347,6 +348,31 @@ TEST_F(ListViewInteractionTest, SelectItemAndBeginRenameStartsAfterAShortDelay)
     time.advance(100);
     EXPECT_TRUE(isEditing());
     EXPECT_EQ(editor()->selectedText(), QStringLiteral("z-last"));
+}
+
+TEST_F(ListViewInteractionTest, CtrlZUndoesFileOperationsButAnOpenEditorKeepsItsOwn)
+{
+    UndoManager &undo = FileOperationManager::shared().undoManager();
+    int undone = 0;
+    QObject target;
+    undo.registerUndo(&target, [&] { ++undone; });
+    undo.setActionName(QStringLiteral("Rename"));
+
+    selectOnly(QStringLiteral("z-last.txt"));
+    view->beginInlineRename();
+    ASSERT_TRUE(isEditing());
+    editor()->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == editor(); }));
+    QTest::keyClicks(editor(), QStringLiteral("abc"));
+    QTest::keyClick(editor(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(undone, 0);
+    EXPECT_NE(editor()->text(), QStringLiteral("abc"));
+
+    view->cancelInlineRename();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == &outline(); }));
+    QTest::keyClick(&outline(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(undone, 1);
+    undo.removeAllActions();
 }
 
 TEST_F(ListViewInteractionTest, UndoAndRedoActOnTheFileOperationsAndTellEveryFolder)
