@@ -1,9 +1,10 @@
 #include "browser/FileIconProvider.h"
 
+#include "browser/FilePath.h"
 #include "platform/IconTheme.h"
 
-#include <QFileInfo>
 #include <QMimeDatabase>
+#include <sys/stat.h>
 
 namespace {
 
@@ -18,13 +19,14 @@ QIcon firstThemeIcon(std::initializer_list<QString> names)
 
 } // namespace
 
-QIcon FileIconProvider::iconForPath(const QString &path)
+QIcon FileIconProvider::iconForPath(const QByteArray &path)
 {
     IconTheme::ensure();
-    const QFileInfo info(path);
-    if (info.isDir())
+    struct stat info;
+    if (::stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode))
         return firstThemeIcon({QStringLiteral("folder")});
-    const QMimeType mime = QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension);
+    const QString name = FilePath::displayText(FilePath::lastComponent(path));
+    const QMimeType mime = QMimeDatabase().mimeTypeForFile(name, QMimeDatabase::MatchExtension);
     return firstThemeIcon({mime.iconName(), mime.genericIconName(), QStringLiteral("text-x-generic"),
                            QStringLiteral("application-x-generic")});
 }

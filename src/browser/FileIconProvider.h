@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QIcon>
 #include <QString>
 
@@ -9,7 +10,8 @@
 class FileIconProvider
 {
 public:
-    static QIcon iconForPath(const QString &path);
+    // path: bytes, exactly as the file system names the entry.
+    static QIcon iconForPath(const QByteArray &path);
     // The same icon from what a listing already knows (folder or not, MIME type name): no
     // file-system access, so views may call it while painting.
     static QIcon iconForType(bool isDirectory, const QString &mimeTypeName);

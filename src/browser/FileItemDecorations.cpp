@@ -3,6 +3,7 @@
 #include "browser/AliasIconEngine.h"
 #include "browser/FileIconProvider.h"
 #include "browser/FileItem.h"
+#include "browser/FilePath.h"
 #include "platform/SymbolIcon.h"
 #include "tags/TagIcon.h"
 #include "tags/TagManager.h"
@@ -13,9 +14,10 @@ namespace {
 
 constexpr double kTagCacheLifetimeSeconds = 1.0;
 
+// The path as text, for matching a MIME type by name only (never to open the file).
 QString localPath(const QUrl &url)
 {
-    return url.toLocalFile();
+    return FilePath::displayText(FilePath::fromUrl(url));
 }
 
 

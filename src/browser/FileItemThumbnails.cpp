@@ -1,13 +1,13 @@
 #include "browser/FileItemThumbnails.h"
 
 #include "browser/FileItem.h"
+#include "browser/FilePath.h"
 #include "platform/UniformType.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <cmath>
+#include <sys/stat.h>
 
 namespace {
 
@@ -31,9 +31,16 @@ bool isPlainFile(const FileItem &item)
     return !item.isAlias() && !item.isDirectory();
 }
 
-QString pathOf(const FileItem &item)
+// The cache key stands for the path's bytes one to one; the job gets the bytes themselves.
+QString keyOf(const FileItem &item)
 {
-    return QFile::decodeName(item.path());
+    return FilePath::comparableText(item.path());
+}
+
+bool exists(const FileItem &item)
+{
+    struct stat info;
+    return ::stat(item.path().constData(), &info) == 0;
 }
 
 qint64 rounded(qreal value)
@@ -44,7 +51,7 @@ qint64 rounded(qreal value)
 ThumbnailJob jobFor(const FileItem &item, qreal size, qreal scale)
 {
     const int pixels = int(std::max<qint64>(1, rounded(size * scale)));
-    return ThumbnailJob{pathOf(item), item.fileType(), QSize(pixels, pixels)};
+    return ThumbnailJob{item.path(), item.fileType(), QSize(pixels, pixels)};
 }
 
 } // namespace
@@ -113,12 +120,12 @@ ThumbnailService::Ticket FileItemThumbnails::generateThumbnail(const FileItem &i
                                                                qreal size, ThumbnailService::Completion completion,
                                                                ThumbnailService &service)
 {
-    if (!canGenerateThumbnail(item) || !QFileInfo::exists(pathOf(item))) {
+    if (!canGenerateThumbnail(item) || !exists(item)) {
         completion(QImage());
         return 0;
     }
     const qreal scale = screenScale();
-    return service.request(thumbnailKey(pathOf(item), size, tagColors), jobFor(item, size, scale),
+    return service.request(thumbnailKey(keyOf(item), size, tagColors), jobFor(item, size, scale),
                            std::move(completion));
 }
 
@@ -131,7 +138,7 @@ ThumbnailService::Ticket FileItemThumbnails::requestThumbnail(const FileItem &it
         return 0;
     }
     const qreal scale = screenScale();
-    return service.request(thumbnailKey(pathOf(item), size, tagColors), jobFor(item, size, scale),
+    return service.request(thumbnailKey(keyOf(item), size, tagColors), jobFor(item, size, scale),
                            std::move(completion));
 }
 
@@ -144,6 +151,6 @@ ThumbnailService::Ticket FileItemThumbnails::generateVideoThumbnail(const FileIt
         return 0;
     }
     const qreal scale = screenScale();
-    return service.request(contentThumbnailKey(pathOf(item), size, scale), jobFor(item, size, scale),
+    return service.request(contentThumbnailKey(keyOf(item), size, scale), jobFor(item, size, scale),
                            std::move(completion));
 }

@@ -35,8 +35,9 @@ public:
                                                            ThumbnailService::Completion completion,
                                                            ThumbnailService &service = ThumbnailService::shared());
 
-    static QString thumbnailKey(const QString &path, qreal size, const TagColorList &tagColors);
-    static QString contentThumbnailKey(const QString &path, qreal size, qreal scale);
+    // pathKey: FilePath::comparableText of the item's path, which stands for its bytes one to one.
+    static QString thumbnailKey(const QString &pathKey, qreal size, const TagColorList &tagColors);
+    static QString contentThumbnailKey(const QString &pathKey, qreal size, qreal scale);
     // The main screen's device pixel ratio; 2.0 without a screen.
     static qreal screenScale();
 };

@@ -1,5 +1,7 @@
 #include "browser/FilePath.h"
 
+#include <QDir>
+#include <QFile>
 #include <QList>
 #include <QStringDecoder>
 
@@ -105,7 +107,16 @@ bool FilePath::isValidUtf8(const QByteArray &bytes)
 
 QString FilePath::comparableText(const QByteArray &bytes)
 {
+    // Percent-decoding the UTF-8 of either form gives the bytes back, so no two byte strings
+    // share a text: "%" itself is escaped in both.
     if (isValidUtf8(bytes))
-        return QString::fromUtf8(bytes);
+        return QString::fromUtf8(bytes).replace(QLatin1Char('%'), QStringLiteral("%25"));
     return QString::fromLatin1(bytes.toPercentEncoding("/"));
+}
+
+QByteArray FilePath::absolute(const QByteArray &path)
+{
+    if (path.startsWith('/'))
+        return standardized(path);
+    return standardized(join(QFile::encodeName(QDir::currentPath()), path));
 }

@@ -34,9 +34,11 @@ public:
 
     // Text for showing a path or name: exact for UTF-8, U+FFFD for bytes that are not.
     static QString displayText(const QByteArray &bytes);
-    // Text that stands for the bytes one to one: the decoded text when the bytes are valid
-    // UTF-8, else the percent-encoded form, so two different byte strings never give the same
-    // text.
+    // Text that stands for the bytes one to one, for comparing and keying only (never a path to
+    // open): the decoded text with "%" written "%25" when the bytes are valid UTF-8, else the
+    // percent-encoded form, so two different byte strings never give the same text.
     static QString comparableText(const QByteArray &bytes);
+    // The standardised absolute form of a path (a relative one is taken from the working folder).
+    static QByteArray absolute(const QByteArray &path);
     static bool isValidUtf8(const QByteArray &bytes);
 };

@@ -1,16 +1,17 @@
 #include "browser/FolderTreeSearch.h"
 
+#include "browser/FilePath.h"
 #include "platform/FileContentMatcher.h"
 #include "platform/FileTreeWalker.h"
 #include "platform/TextMatcher.h"
 
-#include <QFile>
 
 namespace {
 
+// The item keeps the entry's exact bytes, so a hit always names the file that matched.
 FileItemPtr itemAt(const QByteArray &path)
 {
-    return FileItem::make(QUrl::fromLocalFile(QFile::decodeName(path)));
+    return FileItem::make(FilePath::toUrl(path));
 }
 
 FileItemList searchNames(const QString &text, const QByteArray &folder, const CancelToken &cancel)
@@ -41,8 +42,7 @@ FileItemList searchContents(const QString &text, const QByteArray &folder, const
 
 } // namespace
 
-FileItemList FolderTreeSearch::run(Kind kind, const QString &text, const QString &folder, const CancelToken &cancel)
+FileItemList FolderTreeSearch::run(Kind kind, const QString &text, const QByteArray &path, const CancelToken &cancel)
 {
-    const QByteArray path = QFile::encodeName(folder);
     return kind == Kind::Names ? searchNames(text, path, cancel) : searchContents(text, path, cancel);
 }

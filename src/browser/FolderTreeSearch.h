@@ -19,5 +19,5 @@ public:
 
     // The items found, in walk order, at most resultLimit; what was found so far when cancel
     // was set; empty when folder cannot be listed.
-    static FileItemList run(Kind kind, const QString &text, const QString &folder, const CancelToken &cancel);
+    static FileItemList run(Kind kind, const QString &text, const QByteArray &folder, const CancelToken &cancel);
 };

@@ -1,18 +1,18 @@
 #include "browser/SearchManager.h"
 
+#include "browser/FilePath.h"
 #include "platform/MainQueue.h"
 #include "tags/TagAttribute.h"
 #include "tags/TagNames.h"
-
-#include <QFile>
 
 #include <QThreadPool>
 
 namespace {
 
-QString localPath(const QUrl &folder)
+// The folder's exact bytes: a text form cannot reach a folder whose name is not UTF-8.
+QByteArray localPath(const QUrl &folder)
 {
-    return folder.toLocalFile();
+    return FilePath::fromUrl(folder);
 }
 
 } // namespace
@@ -55,7 +55,7 @@ void SearchManager::startSpotlightSearch(const QString &text, const std::optiona
     m_searchCompletion = std::move(completion);
     auto *query = new MetadataQuery(m_scheduler, this);
     m_metadataQuery = query;
-    query->setSearchScopes(folder ? QStringList{localPath(*folder)} : QStringList());
+    query->setSearchScopes(folder ? QList<QByteArray>{localPath(*folder)} : QList<QByteArray>());
     query->setPredicate(predicateFor(text, attributes));
     query->setNotificationBatchingInterval(MetadataQuery::defaultBatchingIntervalMs);
     query->setTagReader(&SearchManager::tagNames);
@@ -69,7 +69,7 @@ void SearchManager::startSpotlightSearch(const QString &text, const std::optiona
 QStringList SearchManager::tagNames(const QByteArray &path)
 {
     QStringList names;
-    for (const QString &entry : TagAttribute::read(QFile::decodeName(path)).entries)
+    for (const QString &entry : TagAttribute::read(path).entries)
         names.append(TagEntryParts::split(entry).name);
     return names;
 }
@@ -94,7 +94,7 @@ void SearchManager::processQueryResults()
     if (!query)
         return;
     query->disableUpdates();
-    const QStringList paths = query->results().mid(0, resultLimit);
+    const QList<QByteArray> paths = query->results().mid(0, resultLimit);
     query->enableUpdates();
 
     // Items read the file system: build them on a worker, deliver in batch order.
@@ -104,8 +104,8 @@ void SearchManager::processQueryResults()
     QThreadPool::globalInstance()->start([self, source, batch, paths] {
         FileItemList items;
         items.reserve(paths.size());
-        for (const QString &path : paths)
-            items.append(FileItem::make(QUrl::fromLocalFile(path)));
+        for (const QByteArray &path : paths)
+            items.append(FileItem::make(FilePath::toUrl(path)));
         MainQueue::async(nullptr, [self, source, batch, items] {
             if (self)
                 self->deliverQueryResults(source.data(), batch, items);
@@ -141,7 +141,7 @@ void SearchManager::startWalk(FolderTreeSearch::Kind kind, const QString &text, 
     const CancelToken cancel;
     m_runningWalks.append(cancel);
     QPointer<SearchManager> self(this);
-    const QString path = localPath(folder);
+    const QByteArray path = localPath(folder);
     QThreadPool::globalInstance()->start([self, kind, text, path, cancel, completion = std::move(completion)] {
         const FileItemList items = FolderTreeSearch::run(kind, text, path, cancel);
         MainQueue::async(nullptr, [self, cancel, completion, items] {

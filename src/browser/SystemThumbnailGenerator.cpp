@@ -1,5 +1,7 @@
 #include "browser/SystemThumbnailGenerator.h"
 
+#include "browser/FilePath.h"
+
 #include <QEventLoop>
 #include <QImageReader>
 #include <QMediaPlayer>
@@ -8,6 +10,8 @@
 #include <QUrl>
 #include <QVideoFrame>
 #include <QVideoSink>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -21,6 +25,37 @@ QSize fitted(const QSize &size, const QSize &box)
         return size;
     return size.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
 }
+
+// A file name Qt's readers can open for a path in bytes: the path itself when it is UTF-8, else
+// the file opened by its exact bytes and reached through /proc/self/fd while this object lives
+// (a text form of such a path would name another file, or none).
+class OpenableName
+{
+public:
+    explicit OpenableName(const QByteArray &path)
+    {
+        if (FilePath::isValidUtf8(path)) {
+            m_name = QString::fromUtf8(path);
+            return;
+        }
+        m_fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+        if (m_fd >= 0)
+            m_name = QStringLiteral("/proc/self/fd/%1").arg(m_fd);
+    }
+    ~OpenableName()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    OpenableName(const OpenableName &) = delete;
+    OpenableName &operator=(const OpenableName &) = delete;
+
+    QString name() const { return m_name; }
+
+private:
+    QString m_name;
+    int m_fd = -1;
+};
 
 } // namespace
 
@@ -37,9 +72,12 @@ QImage SystemThumbnailGenerator::generate(const ThumbnailJob &job, const std::at
     return {};
 }
 
-QImage SystemThumbnailGenerator::imageThumbnail(const QString &path, const QSize &maxPixels)
+QImage SystemThumbnailGenerator::imageThumbnail(const QByteArray &path, const QSize &maxPixels)
 {
-    QImageReader reader(path);
+    const OpenableName file(path);
+    if (file.name().isEmpty())
+        return {};
+    QImageReader reader(file.name());
     reader.setAutoTransform(true);
     if (!reader.canRead())
         return {};
@@ -61,10 +99,11 @@ QImage SystemThumbnailGenerator::imageThumbnail(const QString &path, const QSize
     return image;
 }
 
-QImage SystemThumbnailGenerator::pdfThumbnail(const QString &path, const QSize &maxPixels)
+QImage SystemThumbnailGenerator::pdfThumbnail(const QByteArray &path, const QSize &maxPixels)
 {
+    const OpenableName file(path);
     QPdfDocument document;
-    if (document.load(path) != QPdfDocument::Error::None || document.pageCount() < 1)
+    if (file.name().isEmpty() || document.load(file.name()) != QPdfDocument::Error::None || document.pageCount() < 1)
         return {};
     const QSizeF points = document.pagePointSize(0);
     if (points.isEmpty())
@@ -74,9 +113,12 @@ QImage SystemThumbnailGenerator::pdfThumbnail(const QString &path, const QSize &
     return image;
 }
 
-QImage SystemThumbnailGenerator::movieFrame(const QString &path, const QSize &maxPixels,
+QImage SystemThumbnailGenerator::movieFrame(const QByteArray &path, const QSize &maxPixels,
                                             const std::atomic<bool> &cancelled)
 {
+    const OpenableName file(path);
+    if (file.name().isEmpty())
+        return {};
     // The player needs an event loop on this thread; it lives only for this call.
     QEventLoop loop;
     QMediaPlayer player;
@@ -102,7 +144,7 @@ QImage SystemThumbnailGenerator::movieFrame(const QString &path, const QSize &ma
         if (cancelled.load())
             loop.quit();
     });
-    player.setSource(QUrl::fromLocalFile(path));
+    player.setSource(QUrl::fromLocalFile(file.name()));
     player.play();
     timeout.start(kMovieFrameTimeoutMs);
     cancelPoll.start(kCancelPollMs);

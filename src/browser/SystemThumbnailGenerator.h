@@ -10,7 +10,7 @@ class SystemThumbnailGenerator final : public ThumbnailGenerator
 public:
     QImage generate(const ThumbnailJob &job, const std::atomic<bool> &cancelled) override;
 
-    static QImage imageThumbnail(const QString &path, const QSize &maxPixels);
-    static QImage pdfThumbnail(const QString &path, const QSize &maxPixels);
-    static QImage movieFrame(const QString &path, const QSize &maxPixels, const std::atomic<bool> &cancelled);
+    static QImage imageThumbnail(const QByteArray &path, const QSize &maxPixels);
+    static QImage pdfThumbnail(const QByteArray &path, const QSize &maxPixels);
+    static QImage movieFrame(const QByteArray &path, const QSize &maxPixels, const std::atomic<bool> &cancelled);
 };

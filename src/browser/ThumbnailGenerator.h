@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -8,7 +9,7 @@
 // What a thumbnail is made of: the file, its MIME type and the largest picture wanted, in pixels.
 struct ThumbnailJob
 {
-    QString path;
+    QByteArray path; // bytes, exactly as the file system names the file
     QString mimeType;
     QSize maxPixels;
 };

@@ -1,20 +1,9 @@
 #include "fileops/Containment.h"
 
+#include "browser/FilePath.h"
 #include "fileops/UniqueFd.h"
 
-#include <QDir>
-#include <QFile>
 #include <fcntl.h>
-
-bool Containment::isSameOrInside(const QString &path, const QString &folder)
-{
-    const QString cleanPath = QDir::cleanPath(path);
-    const QString cleanFolder = QDir::cleanPath(folder);
-    if (cleanPath == cleanFolder)
-        return true;
-    const QString prefix = cleanFolder.endsWith(QLatin1Char('/')) ? cleanFolder : cleanFolder + QLatin1Char('/');
-    return cleanPath.startsWith(prefix);
-}
 
 bool Containment::folderIsItemOrInside(int dirFd, dev_t itemDevice, ino_t itemInode)
 {
@@ -37,14 +26,13 @@ bool Containment::folderIsItemOrInside(int dirFd, dev_t itemDevice, ino_t itemIn
     return false;
 }
 
-bool Containment::wouldContainItself(const QString &itemPath, const QString &destinationFolder)
+bool Containment::wouldContainItself(const QByteArray &itemPath, const QByteArray &destinationFolder)
 {
     struct stat item;
-    if (::lstat(QFile::encodeName(itemPath).constData(), &item) != 0 || !S_ISDIR(item.st_mode))
+    if (::lstat(itemPath.constData(), &item) != 0 || !S_ISDIR(item.st_mode))
         return false;
-    if (isSameOrInside(destinationFolder, itemPath))
+    if (FilePath::isSameOrInside(FilePath::absolute(destinationFolder), FilePath::absolute(itemPath)))
         return true;
-    UniqueFd folder(::open(QFile::encodeName(destinationFolder).constData(),
-                           O_PATH | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd folder(::open(destinationFolder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     return folder.isValid() && folderIsItemOrInside(folder.get(), item.st_dev, item.st_ino);
 }

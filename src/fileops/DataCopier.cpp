@@ -1,5 +1,6 @@
 #include "fileops/DataCopier.h"
 
+#include "browser/FilePath.h"
 #include "fileops/Containment.h"
 #include "fileops/TemporaryName.h"
 #include "fileops/UniqueFd.h"
@@ -18,9 +19,9 @@
 
 namespace {
 
-QString childPath(const QString &folder, const char *name)
+QByteArray childPath(const QByteArray &folder, const char *name)
 {
-    return folder + QLatin1Char('/') + QFile::decodeName(name);
+    return folder + '/' + name;
 }
 
 bool sameFile(const struct stat &a, const struct stat &b)
@@ -153,7 +154,7 @@ DataCopier::DataCopier() = default;
 
 DataCopier::DataCopier(Options options) : m_options(std::move(options)) {}
 
-FileError DataCopier::copy(const QString &source, const QString &destination)
+FileError DataCopier::copy(const QByteArray &sourcePath, const QByteArray &destinationPath)
 {
     m_createdDestination = false;
     m_destinationLacksAttributes = false;
@@ -163,20 +164,20 @@ FileError DataCopier::copy(const QString &source, const QString &destination)
     if (cancelled())
         return FileError::cancelled();
 
-    const QFileInfo sourceInfo(source), destinationInfo(destination);
-    const QByteArray sourceName = QFile::encodeName(sourceInfo.fileName());
-    const QByteArray destinationName = QFile::encodeName(destinationInfo.fileName());
+    const QByteArray source = FilePath::absolute(sourcePath);
+    const QByteArray destination = FilePath::absolute(destinationPath);
+    const QByteArray sourceName = FilePath::lastComponent(source);
+    const QByteArray destinationName = FilePath::lastComponent(destination);
     if (sourceName.isEmpty() || destinationName.isEmpty())
         return FileError::system(EINVAL, source);
 
-    UniqueFd sourceParent(::open(QFile::encodeName(sourceInfo.absolutePath()).constData(),
-                                 O_PATH | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd sourceParent(::open(FilePath::parent(source).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!sourceParent.isValid())
         return errno == ENOENT ? FileError::noSuchFile(source) : FileError::system(errno, source);
-    const QByteArray destinationFolder = QFile::encodeName(destinationInfo.absolutePath());
+    const QByteArray destinationFolder = FilePath::parent(destination);
     UniqueFd destinationParent(::open(destinationFolder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!destinationParent.isValid())
-        return FileError::system(errno, destinationInfo.absolutePath());
+        return FileError::system(errno, destinationFolder);
     // What the copy creates takes ACL entries only from the destination folder's default ACL
     // (a copied folder gets its own only after its entries are in).
     m_createdItemsInherit = ::getxattr(destinationFolder.constData(), defaultListAttribute, nullptr, 0) >= 0
@@ -268,7 +269,7 @@ int DataCopier::createTemporary(int dirFd, QByteArray *name)
 }
 
 FileError DataCopier::copyContents(int in, int out, const struct stat &info,
-                                   const QString &sourcePath, const QString &targetPath)
+                                   const QByteArray &sourcePath, const QByteArray &targetPath)
 {
     if (info.st_size == 0)
         return {};
@@ -302,8 +303,8 @@ FileError DataCopier::copyContents(int in, int out, const struct stat &info,
 }
 
 // Copies [from, to) of in to the same offsets of out; to < 0 means up to the end of the file.
-FileError DataCopier::copyRange(int in, int out, off_t from, off_t to, const QString &sourcePath,
-                                const QString &targetPath)
+FileError DataCopier::copyRange(int in, int out, off_t from, off_t to, const QByteArray &sourcePath,
+                                const QByteArray &targetPath)
 {
     off_t offset = from;
     while (to < 0 || offset < to) {
@@ -327,7 +328,7 @@ FileError DataCopier::copyRange(int in, int out, off_t from, off_t to, const QSt
 }
 
 FileError DataCopier::copyRangeByReadWrite(int in, int out, off_t offset, off_t to,
-                                           const QString &sourcePath, const QString &targetPath)
+                                           const QByteArray &sourcePath, const QByteArray &targetPath)
 {
     if (m_buffer.size() != chunkSize)
         m_buffer.resize(chunkSize);
@@ -357,7 +358,7 @@ FileError DataCopier::copyRangeByReadWrite(int in, int out, off_t offset, off_t 
     return {};
 }
 
-FileError DataCopier::applyAttributes(int out, const struct stat &info, const QString &targetPath, int in)
+FileError DataCopier::applyAttributes(int out, const struct stat &info, const QByteArray &targetPath, int in)
 {
     const struct timespec times[2] = {info.st_atim, info.st_mtim};
     if (::futimens(out, times) != 0)
@@ -371,7 +372,7 @@ FileError DataCopier::applyAttributes(int out, const struct stat &info, const QS
 // The mode, then the source's ACLs, as cp -a carries them: an ACL the source lacks is removed
 // from the copy (a folder's default ACL hands its entries to everything created inside). A
 // destination without ACL support keeps the mode with the group bits narrowed.
-FileError DataCopier::applyModeAndAccessLists(int out, const struct stat &info, const QString &targetPath, int in,
+FileError DataCopier::applyModeAndAccessLists(int out, const struct stat &info, const QByteArray &targetPath, int in,
                                               const QList<QByteArray> &names)
 {
     QByteArray accessList;
@@ -412,7 +413,7 @@ FileError DataCopier::applyModeAndAccessLists(int out, const struct stat &info, 
 // destination file system without user attributes cannot keep them; that is not a failure of
 // the copy.
 FileError DataCopier::copyExtendedAttributes(int in, int out, const QList<QByteArray> &names,
-                                             const QString &targetPath)
+                                             const QByteArray &targetPath)
 {
     if (m_destinationLacksAttributes)
         return {};
@@ -534,7 +535,7 @@ FileError DataCopier::copyFolderEntries(int sourceFd, const Place &from, int tar
         if (cancelled())
             return FileError::cancelled();
         struct stat info;
-        const QString entryPath = childPath(from.path, name);
+        const QByteArray entryPath = childPath(from.path, name);
         if (::fstatat(sourceFd, name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
             if (errno == ENOENT)
                 return FileError::changed(entryPath);

@@ -70,8 +70,8 @@ public:
     // A special file inside a copied folder that was left out.
     struct Refusal
     {
-        QString source;
-        QString target; // where it would have gone
+        QByteArray source; // paths in bytes
+        QByteArray target; // where it would have gone
         FileError error;
     };
 
@@ -81,7 +81,8 @@ public:
     explicit DataCopier(Options options);
 
     // source: the item to copy; destination: the full path of the copy, which must not exist.
-    FileError copy(const QString &source, const QString &destination);
+    // Both are paths in bytes, exactly as the file system names them.
+    FileError copy(const QByteArray &source, const QByteArray &destination);
 
     bool createdDestination() const { return m_createdDestination; }
     const CopiedEntries &copiedEntries() const { return m_copied; }
@@ -93,7 +94,7 @@ private:
     {
         int dirFd;
         const char *name;
-        QString path; // for messages only
+        QByteArray path; // the entry's whole path, for messages and refusals
     };
 
     FileError copyEntry(const Place &from, const struct stat &info, const Place &to, bool topLevel);
@@ -101,15 +102,15 @@ private:
     FileError copyFolder(const Place &from, const struct stat &info, const Place &to, bool topLevel);
     FileError copyFolderEntries(int sourceFd, const Place &from, int targetFd, const Place &to);
     FileError copyLink(const Place &from, const struct stat &info, const Place &to, bool topLevel);
-    FileError copyContents(int in, int out, const struct stat &info, const QString &sourcePath,
-                           const QString &targetPath);
-    FileError copyRange(int in, int out, off_t from, off_t to, const QString &sourcePath,
-                        const QString &targetPath);
+    FileError copyContents(int in, int out, const struct stat &info, const QByteArray &sourcePath,
+                           const QByteArray &targetPath);
+    FileError copyRange(int in, int out, off_t from, off_t to, const QByteArray &sourcePath,
+                        const QByteArray &targetPath);
     FileError copyRangeByReadWrite(int in, int out, off_t offset, off_t to,
-                                   const QString &sourcePath, const QString &targetPath);
-    FileError copyExtendedAttributes(int in, int out, const QList<QByteArray> &names, const QString &targetPath);
-    FileError applyAttributes(int out, const struct stat &info, const QString &targetPath, int in);
-    FileError applyModeAndAccessLists(int out, const struct stat &info, const QString &targetPath, int in,
+                                   const QByteArray &sourcePath, const QByteArray &targetPath);
+    FileError copyExtendedAttributes(int in, int out, const QList<QByteArray> &names, const QByteArray &targetPath);
+    FileError applyAttributes(int out, const struct stat &info, const QByteArray &targetPath, int in);
+    FileError applyModeAndAccessLists(int out, const struct stat &info, const QByteArray &targetPath, int in,
                                       const QList<QByteArray> &names);
     int createTemporary(int dirFd, QByteArray *name);
     void record(const struct stat &info, bool refused = false);

@@ -1,5 +1,6 @@
 #include "fileops/DropImportFilePromises.h"
 
+#include "browser/FilePath.h"
 #include "fileops/DropImportSerialQueue.h"
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <sys/stat.h>
@@ -72,15 +74,27 @@ void unregisterSession(const QUuid &id)
     activePromiseSessions().erase(id);
 }
 
-bool itemExists(const QString &path)
+// Paths are bytes here: a promised file keeps exactly the name its writer gave it.
+bool itemExists(const QByteArray &path)
 {
     struct stat info;
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+    return ::lstat(path.constData(), &info) == 0;
 }
 
-bool isBelow(const QString &path, const QString &folder)
+bool isBelow(const QByteArray &path, const QByteArray &folder)
 {
-    return !folder.isEmpty() && path.startsWith(folder + QLatin1Char('/'));
+    return !folder.isEmpty() && path.startsWith(folder + '/');
+}
+
+// The path with every symbolic link resolved; empty when it cannot be resolved.
+QByteArray realPath(const QByteArray &path)
+{
+    char *resolved = ::realpath(path.constData(), nullptr);
+    if (!resolved)
+        return {};
+    const QByteArray result(resolved);
+    ::free(resolved);
+    return result;
 }
 
 class PromiseImport : public std::enable_shared_from_this<PromiseImport>
@@ -158,17 +172,18 @@ private:
                           .arg(error->code));
             return std::nullopt;
         }
-        const QString path = file.isLocalFile() ? QDir::cleanPath(file.toLocalFile()) : QString();
-        if (!isBelow(path, m_session->destination)) {
+        const QByteArray path = file.isLocalFile() ? FilePath::standardized(FilePath::fromUrl(file)) : QByteArray();
+        const QByteArray destination = FilePath::standardized(QFile::encodeName(m_session->destination));
+        if (!isBelow(path, destination)) {
             dropDebug(QStringLiteral("resolvePromisedFiles: file outside the staging folder refused"));
             return std::nullopt;
         }
-        const auto found = waitUntilFileExists(QUrl::fromLocalFile(path), m_fileWaitSeconds);
+        const auto found = waitUntilFileExists(FilePath::toUrl(path), m_fileWaitSeconds);
         if (!found) {
             dropDebug(QStringLiteral("resolvePromisedFiles: file not reachable in time"));
             return std::nullopt;
         }
-        if (!isInsideFolder(path, m_session->destination)) {
+        if (!isInsideFolder(path, destination)) {
             dropDebug(QStringLiteral("resolvePromisedFiles: file outside the staging folder refused"));
             return std::nullopt;
         }
@@ -234,7 +249,7 @@ void finishPromisedFiles(const QList<QUrl> &files, const QString &stagingFolder,
 
 std::optional<QUrl> waitUntilFileExists(const QUrl &url, double timeoutSeconds)
 {
-    const auto exists = [&url] { return url.isLocalFile() && itemExists(url.toLocalFile()); };
+    const auto exists = [&url] { return url.isLocalFile() && itemExists(FilePath::fromUrl(url)); };
     const QDateTime deadline = QDateTime::currentDateTimeUtc().addMSecs(qint64(timeoutSeconds * 1000));
     while (QDateTime::currentDateTimeUtc() < deadline) {
         if (exists())
@@ -244,15 +259,15 @@ std::optional<QUrl> waitUntilFileExists(const QUrl &url, double timeoutSeconds)
     return exists() ? std::optional<QUrl>(url) : std::nullopt;
 }
 
-bool isInsideFolder(const QString &path, const QString &folder)
+bool isInsideFolder(const QByteArray &path, const QByteArray &folder)
 {
-    const QString cleanPath = QDir::cleanPath(path);
-    const QString cleanFolder = QDir::cleanPath(folder);
+    const QByteArray cleanPath = FilePath::standardized(path);
+    const QByteArray cleanFolder = FilePath::standardized(folder);
     if (!isBelow(cleanPath, cleanFolder))
         return false;
     // The item itself may be a link (it is copied as a link); its folder must not lead out.
-    const QString realParent = QFileInfo(QFileInfo(cleanPath).path()).canonicalFilePath();
-    const QString realFolder = QFileInfo(cleanFolder).canonicalFilePath();
+    const QByteArray realParent = realPath(FilePath::parent(cleanPath));
+    const QByteArray realFolder = realPath(cleanFolder);
     if (realParent.isEmpty() || realFolder.isEmpty())
         return !itemExists(cleanPath);
     return realParent == realFolder || isBelow(realParent, realFolder);

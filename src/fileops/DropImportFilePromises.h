@@ -32,9 +32,9 @@ void finishPromisedFiles(const QList<QUrl> &files, const QString &stagingFolder,
 // otherwise. Blocks the calling (worker) thread.
 std::optional<QUrl> waitUntilFileExists(const QUrl &url, double timeoutSeconds);
 
-// True when path lies inside folder, compared by whole path components, both as written and
+// True when path lies inside folder (paths in bytes), compared by whole path components, both as written and
 // with symbolic links resolved (for paths that exist).
-bool isInsideFolder(const QString &path, const QString &folder);
+bool isInsideFolder(const QByteArray &path, const QByteArray &folder);
 
 // How many promise imports are running (the registry that keeps them alive).
 int activePromiseSessionCount();

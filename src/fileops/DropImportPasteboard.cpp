@@ -1,5 +1,6 @@
 #include "fileops/DropImportPasteboard.h"
 
+#include "browser/FilePath.h"
 #include "platform/Log.h"
 #include "platform/PropertyList.h"
 
@@ -8,6 +9,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringDecoder>
+#include <sys/stat.h>
 
 namespace DropImportResolver {
 
@@ -109,7 +111,8 @@ QList<QUrl> existingFileURLs(const QMimeData &pasteboard)
 {
     QList<QUrl> result;
     for (const QUrl &url : fileURLs(pasteboard)) {
-        if (QFileInfo::exists(url.toLocalFile()))
+        struct stat info;
+        if (::stat(FilePath::fromUrl(url).constData(), &info) == 0)
             result.append(url);
     }
     return result;

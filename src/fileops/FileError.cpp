@@ -1,5 +1,6 @@
 #include "fileops/FileError.h"
 
+#include "browser/FilePath.h"
 #include "platform/L10n.h"
 
 #include <QFileInfo>
@@ -18,6 +19,31 @@ QString nameOf(const QString &path)
 FileError FileError::system(int errorNumber, const QString &path)
 {
     return FileError(Kind::system, errorNumber, path);
+}
+
+FileError FileError::system(int errorNumber, const QByteArray &path)
+{
+    return system(errorNumber, FilePath::displayText(path));
+}
+
+FileError FileError::noSuchFile(const QByteArray &path)
+{
+    return noSuchFile(FilePath::displayText(path));
+}
+
+FileError FileError::specialFile(const QByteArray &path)
+{
+    return specialFile(FilePath::displayText(path));
+}
+
+FileError FileError::changed(const QByteArray &path)
+{
+    return changed(FilePath::displayText(path));
+}
+
+FileError FileError::intoItself(const QByteArray &path)
+{
+    return intoItself(FilePath::displayText(path));
 }
 
 FileError FileError::cancelled()
@@ -52,6 +78,11 @@ FileError FileError::relocated(const QString &from, const QString &to) const
     if (m_path.startsWith(from + QLatin1Char('/')))
         return FileError(m_kind, m_code, to + m_path.mid(from.size()));
     return *this;
+}
+
+FileError FileError::relocated(const QByteArray &from, const QByteArray &to) const
+{
+    return relocated(FilePath::displayText(from), FilePath::displayText(to));
 }
 
 QString FileError::localizedDescription() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // The outcome of one file-system step of a copy, move, merge or removal: none (success), a
@@ -25,10 +26,17 @@ public:
     static FileError specialFile(const QString &path);
     static FileError changed(const QString &path);
     static FileError intoItself(const QString &path);
+    // The same for a path in bytes (kept as display text: the path is for messages only).
+    static FileError system(int errorNumber, const QByteArray &path);
+    static FileError noSuchFile(const QByteArray &path);
+    static FileError specialFile(const QByteArray &path);
+    static FileError changed(const QByteArray &path);
+    static FileError intoItself(const QByteArray &path);
 
     // The same error with a path at or below from taken to the same place at or below to: for an
     // item that was being written under a temporary name.
     FileError relocated(const QString &from, const QString &to) const;
+    FileError relocated(const QByteArray &from, const QByteArray &to) const;
 
     bool isError() const { return m_kind != Kind::none; }
     explicit operator bool() const { return isError(); }

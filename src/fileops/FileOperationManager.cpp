@@ -1,8 +1,8 @@
 #include "fileops/FileOperationManager.h"
 
+#include "browser/FilePath.h"
 #include "browser/UrlHelpers.h"
 
-#include "fileops/Containment.h"
 #include "fileops/ItemMover.h"
 #include "fileops/MemoryClipboard.h"
 #include "fileops/OperationSelectionReceiver.h"
@@ -19,9 +19,7 @@
 #include "progress/FileOperationProgressTracker.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QSet>
 #include <QUuid>
 #include <future>
@@ -37,12 +35,27 @@ const QString undoLog = QStringLiteral("UndoManager");
 
 QString fileName(const QUrl &url)
 {
-    return QFileInfo(url.toLocalFile()).fileName();
+    return urlDisplayName(url);
 }
 
-QString parentPath(const QUrl &url)
+// Paths come from URLs through FilePath::fromUrl: exactly the bytes the URL names, never a text
+// form that could name a neighbour.
+QByteArray pathOf(const QUrl &url)
 {
-    return QFileInfo(normalizedURLPath(url)).path();
+    return FilePath::standardized(FilePath::fromUrl(url));
+}
+
+// The folder that holds the item, in bytes.
+QByteArray parentPath(const QUrl &url)
+{
+    return FilePath::parent(pathOf(url));
+}
+
+// Whether anything, a dangling link included, is at path.
+bool entryExists(const QByteArray &path)
+{
+    struct stat info;
+    return ::lstat(path.constData(), &info) == 0;
 }
 
 QStringList fileNames(const QList<QUrl> &urls)
@@ -110,21 +123,22 @@ qint64 byteCountOf(int dirFd, const char *name, int depth)
 // are made again: the merge's source folder and the folders below it that lead to the entry.
 // Nothing above it, and nothing for a plain move: a folder the user deleted since stays
 // deleted, and the entry then fails to go back.
-QStringList remakeMergedFolders(const MovedPair &pair, const QString &entry)
+QList<QByteArray> remakeMergedFolders(const MovedPair &pair, const QByteArray &entry)
 {
-    QStringList made;
+    QList<QByteArray> made;
     if (pair.mergedFolder.isEmpty())
         return made;
-    const QString top = QDir::cleanPath(normalizedURLPath(pair.mergedFolder));
-    const QString parent = QFileInfo(entry).path();
-    if (!Containment::isSameOrInside(parent, top))
+    const QByteArray top = pathOf(pair.mergedFolder);
+    const QByteArray parent = FilePath::parent(entry);
+    if (!FilePath::isSameOrInside(parent, top))
         return made;
-    QString folder = top;
-    const QStringList below = parent.mid(top.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QByteArray folder = top;
+    QList<QByteArray> below = parent.mid(top.size()).split('/');
+    below.removeAll(QByteArray());
     for (qsizetype i = -1; i < below.size(); ++i) {
         if (i >= 0)
-            folder += QLatin1Char('/') + below[i];
-        if (::mkdir(QFile::encodeName(folder).constData(), 0777) == 0)
+            folder = FilePath::join(folder, below[i]);
+        if (::mkdir(folder.constData(), 0777) == 0)
             made.prepend(folder);
         else if (errno != EEXIST)
             break; // shows as the entry's own failure to go back
@@ -135,13 +149,13 @@ QStringList remakeMergedFolders(const MovedPair &pair, const QString &entry)
 // Moves one entry of an undo or redo of a move from where it is to where it was.
 FileError moveBack(const MovedPair &pair, const DataCopier::CancelCheck &isCancelled)
 {
-    const QString to = normalizedURLPath(pair.source);
-    const QStringList made = remakeMergedFolders(pair, to);
+    const QByteArray to = pathOf(pair.source);
+    const QList<QByteArray> made = remakeMergedFolders(pair, to);
     ItemMover mover(isCancelled);
-    const FileError error = mover.move(normalizedURLPath(pair.destination), to);
+    const FileError error = mover.move(pathOf(pair.destination), to);
     if (error) {
-        for (const QString &folder : made)
-            ::rmdir(QFile::encodeName(folder).constData()); // only what this made, only when empty
+        for (const QByteArray &folder : made)
+            ::rmdir(folder.constData()); // only what this made, only when empty
     }
     return error;
 }
@@ -303,11 +317,11 @@ QUrl FileOperationManager::uniqueDestinationURL(const QUrl &url)
 
 qint64 FileOperationManager::totalByteCount(const QUrl &url)
 {
-    const QFileInfo info(normalizedURLPath(url));
-    const int parent = ::open(QFile::encodeName(info.absolutePath()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const QByteArray path = pathOf(url);
+    const int parent = ::open(FilePath::parent(path).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (parent < 0)
         return 1;
-    const qint64 sum = byteCountOf(parent, QFile::encodeName(info.fileName()).constData(), 0);
+    const qint64 sum = byteCountOf(parent, FilePath::lastComponent(path).constData(), 0);
     ::close(parent);
     return qMax<qint64>(1, sum);
 }
@@ -360,7 +374,7 @@ void FileOperationManager::copyItems(const QList<QUrl> &sources, const QUrl &des
 void FileOperationManager::moveItems(const QList<QUrl> &urls, const QUrl &destinationFolder, TransferCompletion completion)
 {
     const std::optional<QUuid> origin = currentOriginWindowID();
-    const QString destination = normalizedURLPath(destinationFolder);
+    const QByteArray destination = pathOf(destinationFolder);
     QList<QUrl> remaining;
     for (const QUrl &url : urls)
         if (parentPath(url) != destination)
@@ -492,7 +506,7 @@ void FileOperationManager::moveDropped(const QList<QUrl> &urls, const QUrl &dest
             return;
         if (fromDropZone && m_dropZoneRecordRemover) {
             for (const QUrl &url : dropZoneURLs)
-                if (!QFileInfo::exists(url.toLocalFile()) && !QFileInfo(url.toLocalFile()).isSymLink())
+                if (!entryExists(FilePath::fromUrl(url)))
                     m_dropZoneRecordRemover(fileName(url));
         }
         if (OperationSelectionReceiver *pane = paneOf(heldView.data()))
@@ -558,7 +572,7 @@ void FileOperationManager::runMoveStep(const Pending<MovedPair> &items, std::fun
         for (const MovedPair &pair : pairs)
             plan.recordURLs << pair.destination;
         plan.currentURL = [](const MovedPair &pair) { return pair.destination; };
-        plan.targetPath = [](const MovedPair &pair) { return normalizedURLPath(pair.source); };
+        plan.targetPath = [](const MovedPair &pair) { return FilePath::displayText(pathOf(pair.source)); };
         plan.perform = [isUndo](const MovedPair &pair, const DataCopier::CancelCheck &isCancelled, MovedPair *done) {
             if (FileError error = moveBack(pair, isCancelled)) {
                 if (!error.isCancelled())
@@ -569,7 +583,8 @@ void FileOperationManager::runMoveStep(const Pending<MovedPair> &items, std::fun
             // Going forward again, no folder is remade: the merge removed none there.
             *done = {pair.destination, pair.source, {}};
             Log::write(undoLog, (isUndo ? QStringLiteral("undoMove: moved %1 back to %2") : QStringLiteral("redoMove: moved %1 to %2"))
-                                    .arg(fileName(pair.destination), QFileInfo(parentPath(pair.source)).fileName()));
+                                    .arg(fileName(pair.destination),
+                                         FilePath::displayText(FilePath::lastComponent(parentPath(pair.source)))));
             return FileError();
         };
         const QString type = plan.operationType;
@@ -613,7 +628,7 @@ void FileOperationManager::deleteCopiesForUndo(const QList<QUrl> &urls, std::fun
     m_operationQueue.start([self, urls, info, completion] {
         qint64 removed = 0;
         for (const QUrl &url : urls) {
-            if (const FileError error = RecoverableRemoval::putAway(url.toLocalFile())) {
+            if (const FileError error = RecoverableRemoval::putAway(FilePath::fromUrl(url))) {
                 Log::plain(QStringLiteral("Delete for undo failed: ") + error.description());
                 const FailedFileInfo row{QUuid::createUuid(), info->id, url, url, info->operationType,
                                          error.localizedDescription(), false, QDateTime::currentDateTime()};
@@ -624,7 +639,7 @@ void FileOperationManager::deleteCopiesForUndo(const QList<QUrl> &urls, std::fun
         }
         QList<QUrl> parents;
         for (const QUrl &url : urls)
-            parents << QUrl::fromLocalFile(parentPath(url));
+            parents << FilePath::toUrl(parentPath(url));
         MainQueue::async(self, [info, removed, parents, completion] {
             FileOperationProgressTracker::shared().completeOperation(info->id, removed, false, QDateTime::currentDateTime(),
                                                                       {}, parents);

@@ -108,9 +108,9 @@ public:
     // Called once on the main thread with the success flag and the item made, if any.
     using ItemCompletion = std::function<void(bool success, const std::optional<QUrl> &url)>;
 
-    // Whether the volume holding a path is local (none: cannot tell, counts as local); the
-    // system's mount table by default.
-    void setVolumeLocality(std::function<std::optional<bool>(const QString &path)> locality);
+    // Whether the volume holding a path (bytes) is local (none: cannot tell, counts as local);
+    // the system's mount table by default.
+    void setVolumeLocality(std::function<std::optional<bool>(const QByteArray &path)> locality);
 
     // Moves one item to the Trash of its volume; an item on a volume that is not local, or
     // that has no usable Trash, goes into the undo stash instead. Any thread. isCancelled stops
@@ -137,7 +137,8 @@ public:
     // Synchronous: the completion has run when it returns.
     void renameItem(const QUrl &url, const QString &newName, const std::optional<QUuid> &operationID,
                     ItemCompletion completion);
-    void undoRename(const QUrl &url, const QString &name);
+    // name: the item's earlier name, in bytes.
+    void undoRename(const QUrl &url, const QByteArray &name);
     // Aliases are absolute symbolic links to their source.
     void makeAliases(const QUrl &source, const QUrl &destinationFolder, ItemCompletion completion);
     void makeAliasesInFolder(const QList<QUrl> &sources, const QUrl &destinationFolder,
@@ -182,5 +183,5 @@ private:
     std::shared_ptr<ConflictPrompter> m_prompter;
     std::function<std::optional<QUuid>()> m_originWindowProvider;
     std::function<void(const QString &)> m_dropZoneRecordRemover;
-    std::function<std::optional<bool>(const QString &)> m_volumeLocality;
+    std::function<std::optional<bool>(const QByteArray &)> m_volumeLocality;
 };

@@ -1,7 +1,7 @@
 // FileOperationManager: new folders, renames, aliases, duplicates and the retry of failed items.
 #include "fileops/FileOperationManager.h"
 
-#include "browser/UrlHelpers.h"
+#include "browser/FilePath.h"
 
 #include "fileops/DataCopier.h"
 #include "fileops/FileError.h"
@@ -17,9 +17,6 @@
 #include "progress/FileOperationProgressTracker.h"
 
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QUuid>
 #include <cerrno>
 #include <sys/stat.h>
@@ -31,19 +28,38 @@ const QString undoLog = QStringLiteral("UndoManager");
 // How often a free name is chosen again when another process takes it first.
 constexpr int kFreeNameAttempts = 100;
 
+// Paths come from URLs through FilePath::fromUrl: exactly the bytes the URL names, so a name
+// that is not UTF-8 is never mistaken for a neighbour that shares its text.
+QByteArray pathOf(const QUrl &url)
+{
+    return FilePath::standardized(FilePath::fromUrl(url));
+}
+
+QByteArray rawNameOf(const QUrl &url)
+{
+    return FilePath::lastComponent(pathOf(url));
+}
+
 QString nameOf(const QUrl &url)
 {
-    return QFileInfo(normalizedURLPath(url)).fileName();
+    return FilePath::displayText(rawNameOf(url));
 }
 
-QString folderOf(const QUrl &url)
+QByteArray folderOf(const QUrl &url)
 {
-    return QFileInfo(normalizedURLPath(url)).path();
+    return FilePath::parent(pathOf(url));
 }
 
-QUrl childURL(const QString &folder, const QString &name)
+QUrl childURL(const QByteArray &folder, const QByteArray &name)
 {
-    return QUrl::fromLocalFile(QDir(folder).filePath(name));
+    return FilePath::toUrl(FilePath::join(folder, name));
+}
+
+// A name made from one of our name formats ("%1 copy") around the exact bytes of another.
+QByteArray formattedName(const QString &formatKey, const QByteArray &name)
+{
+    const QString marker = QStringLiteral("\u2063");
+    return L10n::format(formatKey, {marker}).toUtf8().replace(marker.toUtf8(), name);
 }
 
 FailedFileInfo failureRow(const QUuid &operationID, const QUrl &source, const QUrl &destination,
@@ -59,46 +75,46 @@ void appendRefusals(const FileOperationInfoPtr &info, const std::vector<DataCopi
     for (const DataCopier::Refusal &refusal : refused) {
         Log::plain(QStringLiteral("Left out: ") + refusal.error.description());
         FileOperationProgressTracker::shared().appendFailure(
-            failureRow(info->id, QUrl::fromLocalFile(refusal.source), QUrl::fromLocalFile(refusal.target),
+            failureRow(info->id, FilePath::toUrl(refusal.source), FilePath::toUrl(refusal.target),
                        info->operationType, refusal.error.localizedDescription(), true));
     }
 }
 
-bool isFolder(const QString &path)
+bool isFolder(const QByteArray &path)
 {
     struct stat info {};
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
+    return ::lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 // Creates something at the first free name next to wanted, choosing again when another
 // process takes the chosen name first, so that nothing that appeared meanwhile is replaced.
 // create returns 0 or an errno.
-FileError createAtFreeName(const QUrl &wanted, const std::function<int(const QString &path)> &create, QUrl *made)
+FileError createAtFreeName(const QUrl &wanted, const std::function<int(const QByteArray &path)> &create, QUrl *made)
 {
     for (int attempt = 0; attempt < kFreeNameAttempts; ++attempt) {
         *made = FileOperationManager::uniqueDestinationURL(wanted);
-        const int error = create(normalizedURLPath(*made));
+        const int error = create(pathOf(*made));
         if (error == 0)
             return {};
         if (error != EEXIST)
-            return FileError::system(error, normalizedURLPath(*made));
+            return FileError::system(error, pathOf(*made));
     }
-    return FileError::system(EEXIST, normalizedURLPath(*made));
+    return FileError::system(EEXIST, pathOf(*made));
 }
 
-int makeFolder(const QString &path)
+int makeFolder(const QByteArray &path)
 {
-    return ::mkdir(QFile::encodeName(path).constData(), 0777) == 0 ? 0 : errno;
+    return ::mkdir(path.constData(), 0777) == 0 ? 0 : errno;
 }
 
 // An alias is an absolute symbolic link to its source.
 FileError makeAlias(const QUrl &source, const QUrl &destinationFolder, QUrl *alias)
 {
-    const QString name = L10n::format(QStringLiteral("fileOp.alias.nameFormat"), {nameOf(source)});
-    const QByteArray target = QFile::encodeName(QFileInfo(normalizedURLPath(source)).absoluteFilePath());
-    return createAtFreeName(childURL(normalizedURLPath(destinationFolder), name),
-                            [&target](const QString &path) {
-                                return ::symlink(target.constData(), QFile::encodeName(path).constData()) == 0
+    const QByteArray name = formattedName(QStringLiteral("fileOp.alias.nameFormat"), rawNameOf(source));
+    const QByteArray target = FilePath::absolute(FilePath::fromUrl(source));
+    return createAtFreeName(childURL(pathOf(destinationFolder), name),
+                            [&target](const QByteArray &path) {
+                                return ::symlink(target.constData(), path.constData()) == 0
                                     ? 0
                                     : errno;
                             },
@@ -106,18 +122,18 @@ FileError makeAlias(const QUrl &source, const QUrl &destinationFolder, QUrl *ali
 }
 
 // "<base> copy.<extension>" in the words of the current language.
-QString duplicateName(const QString &name)
+QByteArray duplicateName(const QByteArray &name)
 {
-    QString base = name;
-    QString extension;
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    QByteArray base = name;
+    QByteArray extension;
+    const qsizetype dot = name.lastIndexOf('.');
     if (dot > 0) {
         base = name.left(dot);
         extension = name.mid(dot + 1);
     }
-    QString copy = L10n::format(QStringLiteral("common.copyOfFormat"), {base});
+    QByteArray copy = formattedName(QStringLiteral("common.copyOfFormat"), base);
     if (!extension.isEmpty())
-        copy += QLatin1Char('.') + extension;
+        copy += '.' + extension;
     return copy;
 }
 
@@ -165,15 +181,15 @@ void FileOperationManager::renameItem(const QUrl &url, const QString &newName, c
     const FileOperationInfoPtr info =
         operationID ? nullptr : makeTrackedProgress({url}, L10n::text(QStringLiteral("menu.rename")));
     const QUuid recordID = operationID ? *operationID : info->id;
-    const QString oldName = nameOf(url);
-    const QUrl target = childURL(folderOf(url), newName);
+    const QByteArray oldName = rawNameOf(url);
+    const QUrl target = childURL(folderOf(url), newName.toUtf8());
     auto &tracker = FileOperationProgressTracker::shared();
 
     // A typed name must name one item in this folder; it is refused, never rewritten.
     QString problem = FileNameValidator::problem(newName);
     if (problem.isEmpty()) {
         ItemMover mover;
-        if (const FileError error = mover.move(normalizedURLPath(url), normalizedURLPath(target)))
+        if (const FileError error = mover.move(pathOf(url), pathOf(target)))
             problem = error.localizedDescription();
     }
     if (!problem.isEmpty()) {
@@ -187,7 +203,7 @@ void FileOperationManager::renameItem(const QUrl &url, const QString &newName, c
         return;
     }
 
-    Log::write(undoLog, QStringLiteral("Registering undo for rename: %1 -> %2").arg(oldName, newName));
+    Log::write(undoLog, QStringLiteral("Registering undo for rename: %1 -> %2").arg(FilePath::displayText(oldName), newName));
     QPointer<FileOperationManager> self(this);
     m_undoManager.registerUndo(this, [self, target, oldName] {
         if (self)
@@ -202,14 +218,14 @@ void FileOperationManager::renameItem(const QUrl &url, const QString &newName, c
         completion(true, target);
 }
 
-void FileOperationManager::undoRename(const QUrl &url, const QString &name)
+void FileOperationManager::undoRename(const QUrl &url, const QByteArray &name)
 {
     const FileOperationInfoPtr info = makeTrackedProgress({url}, L10n::text(QStringLiteral("menu.undo")));
     const QUrl target = childURL(folderOf(url), name);
-    const QString currentName = nameOf(url);
+    const QByteArray currentName = rawNameOf(url);
     auto &tracker = FileOperationProgressTracker::shared();
     ItemMover mover;
-    if (const FileError error = mover.move(normalizedURLPath(url), normalizedURLPath(target))) {
+    if (const FileError error = mover.move(pathOf(url), pathOf(target))) {
         tracker.appendFailure(
             failureRow(info->id, url, target, info->operationType, error.localizedDescription(), false));
         tracker.completeOperation(info->id, 0, false, QDateTime::currentDateTime(), {}, {});
@@ -330,24 +346,26 @@ void FileOperationManager::duplicateItems(const QUrl &url, ItemCompletion comple
         const qint64 total = totalByteCount(url);
         auto progress = Progress::create(total, Progress::Unit::Bytes);
         progress->setCancellable(true);
-        const QString folder = folderOf(url);
+        const QByteArray folder = folderOf(url);
         const auto info = std::make_shared<FileOperationInfo>(FileOperationInfo{
             QUuid::createUuid(), L10n::text(QStringLiteral("fileOp.type.duplicate")), false, progress, {url},
-            {nameOf(url)}, QFileInfo(folder).fileName(), QDateTime::currentDateTime(), origin, std::nullopt});
+            {nameOf(url)}, FilePath::displayText(FilePath::lastComponent(folder)), QDateTime::currentDateTime(), origin,
+            std::nullopt});
         MainQueue::async(this, [info] { FileOperationProgressTracker::shared().registerOperation(info); });
         progress->setLocalizedDescription(
             L10n::format(QStringLiteral("fileOp.progress.duplicatingFormat"), {nameOf(url)}));
 
-        const QString source = normalizedURLPath(url);
+        const QByteArray source = pathOf(url);
         const bool sourceIsFolder = isFolder(source);
-        const QUrl wanted = childURL(folder, duplicateName(nameOf(url)));
+        const QUrl wanted = childURL(folder, duplicateName(rawNameOf(url)));
         QUrl destination = uniqueDestinationURL(wanted);
         FileError error;
         std::vector<DataCopier::Refusal> refused;
         for (int attempt = 0; attempt < kFreeNameAttempts; ++attempt) {
-            const QString path = normalizedURLPath(destination);
-            MainQueue::async(this, [info, path, total, sourceIsFolder] {
-                FileOperationProgressTracker::shared().registerDestination(path, info->id, total, sourceIsFolder,
+            const QByteArray path = pathOf(destination);
+            const QString key = FilePath::displayText(path);
+            MainQueue::async(this, [info, key, total, sourceIsFolder] {
+                FileOperationProgressTracker::shared().registerDestination(key, info->id, total, sourceIsFolder,
                                                                            std::nullopt);
             });
             DataCopier copier({[progress] { return progress->isCancelled(); }, false});
@@ -358,13 +376,13 @@ void FileOperationManager::duplicateItems(const QUrl &url, ItemCompletion comple
                 refused = copier.refused();
             // Another process took the free name first: choose again, never replace.
             if (error.kind() == FileError::Kind::system && error.code() == EEXIST && !copier.createdDestination()) {
-                unregisterDestinationOnMain(path);
+                unregisterDestinationOnMain(key);
                 destination = uniqueDestinationURL(wanted);
                 continue;
             }
             break;
         }
-        const QString path = normalizedURLPath(destination);
+        const QString path = FilePath::displayText(pathOf(destination));
         if (!error) {
             progress->setCompletedUnitCount(total);
         } else if (error.isCancelled()) {
@@ -426,8 +444,8 @@ void FileOperationManager::retryFailedItems(const FailedFileInfo &failedItem, st
         currentOriginWindowID(), std::nullopt});
     FileOperationProgressTracker::shared().registerOperation(info);
     m_operationQueue.start([this, failedItem, info, progress, completion] {
-        const QString source = normalizedURLPath(failedItem.sourceURL);
-        const QString destination = normalizedURLPath(failedItem.destinationURL);
+        const QByteArray source = pathOf(failedItem.sourceURL);
+        const QByteArray destination = pathOf(failedItem.destinationURL);
         const DataCopier::CancelCheck cancelled = [progress] { return progress->isCancelled(); };
         FileError error;
         std::vector<DataCopier::Refusal> refused;

@@ -2,7 +2,7 @@
 // permanent deletion.
 #include "fileops/FileOperationManager.h"
 
-#include "browser/UrlHelpers.h"
+#include "browser/FilePath.h"
 
 #include "fileops/FileError.h"
 #include "fileops/ItemMover.h"
@@ -22,9 +22,7 @@
 #include "progress/FileOperationProgressTracker.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QUuid>
 #include <cerrno>
 #include <unistd.h>
@@ -33,14 +31,20 @@ namespace {
 
 const QString undoLog = QStringLiteral("UndoManager");
 
+// Paths come from URLs through FilePath::fromUrl: exactly the bytes the URL names.
+QByteArray pathOf(const QUrl &url)
+{
+    return FilePath::standardized(FilePath::fromUrl(url));
+}
+
 QString nameOf(const QUrl &url)
 {
-    return QFileInfo(normalizedURLPath(url)).fileName();
+    return FilePath::displayText(FilePath::lastComponent(pathOf(url)));
 }
 
 QUrl parentOf(const QUrl &url)
 {
-    return QUrl::fromLocalFile(QFileInfo(normalizedURLPath(url)).path());
+    return FilePath::toUrl(FilePath::parent(pathOf(url)));
 }
 
 QStringList namesOf(const QList<QUrl> &urls)
@@ -84,7 +88,7 @@ QList<qint64> byteTotals(const QList<QUrl> &urls, qint64 *sum)
 
 } // namespace
 
-void FileOperationManager::setVolumeLocality(std::function<std::optional<bool>(const QString &)> locality)
+void FileOperationManager::setVolumeLocality(std::function<std::optional<bool>(const QByteArray &)> locality)
 {
     m_volumeLocality = std::move(locality);
 }
@@ -92,18 +96,18 @@ void FileOperationManager::setVolumeLocality(std::function<std::optional<bool>(c
 FileError FileOperationManager::trashItem(const QUrl &url, TrashedItem *trashed,
                                          const std::function<bool()> &isCancelled) const
 {
-    const QString path = normalizedURLPath(url);
+    const QByteArray path = pathOf(url);
     const std::optional<bool> local = m_volumeLocality ? m_volumeLocality(path) : MountTable::isLocal(path);
-    QString stored;
+    QByteArray stored;
     RecoverableRemoval::Place place = RecoverableRemoval::Place::trash;
     if (FileError error = RecoverableRemoval::putAway(path, &stored, {}, &place,
-                                                      [local](const QString &) { return local; }, isCancelled))
+                                                      [local](const QByteArray &) { return local; }, isCancelled))
         return error;
     if (place == RecoverableRemoval::Place::undoStash)
         Log::plain((local.value_or(true) ? QStringLiteral("Trash fallback: moved to undo stash for volume without a Trash ")
                                          : QStringLiteral("Trash fallback: moved to undo stash for network volume "))
-                   + path);
-    *trashed = {url, QUrl::fromLocalFile(stored),
+                   + FilePath::displayText(path));
+    *trashed = {url, FilePath::toUrl(stored),
                 place == RecoverableRemoval::Place::trash ? TrashStorageKind::systemTrash : TrashStorageKind::undoStash};
     return {};
 }
@@ -111,7 +115,7 @@ FileError FileOperationManager::trashItem(const QUrl &url, TrashedItem *trashed,
 FileError FileOperationManager::undoStashDirectory(QString *path)
 {
     *path = UndoStash::directory();
-    if (const int error = UndoStash::makeParentFolder(*path + QStringLiteral("/item")))
+    if (const int error = UndoStash::makeParentFolder(QFile::encodeName(*path) + "/item"))
         return FileError::system(error, *path);
     return {};
 }
@@ -119,11 +123,11 @@ FileError FileOperationManager::undoStashDirectory(QString *path)
 FileError FileOperationManager::moveToUndoStash(const QUrl &url, const std::optional<QUrl> &stashURL, QUrl *stored,
                                                const std::function<bool()> &isCancelled)
 {
-    QString target;
-    const std::optional<QString> stashPath = stashURL ? std::optional<QString>(normalizedURLPath(*stashURL)) : std::nullopt;
-    if (FileError error = RecoverableRemoval::moveToUndoStash(normalizedURLPath(url), stashPath, &target, {}, isCancelled))
+    QByteArray target;
+    const std::optional<QByteArray> stashPath = stashURL ? std::optional<QByteArray>(pathOf(*stashURL)) : std::nullopt;
+    if (FileError error = RecoverableRemoval::moveToUndoStash(pathOf(url), stashPath, &target, {}, isCancelled))
         return error;
-    *stored = QUrl::fromLocalFile(target);
+    *stored = FilePath::toUrl(target);
     return {};
 }
 
@@ -223,16 +227,16 @@ void FileOperationManager::runRestoreFromTrash(const Pending<TrashedItem> &items
         for (const TrashedItem &item : trashed)
             plan.recordURLs << item.stored;
         plan.currentURL = [](const TrashedItem &item) { return item.stored; };
-        plan.targetPath = [](const TrashedItem &item) { return normalizedURLPath(item.original); };
+        plan.targetPath = [](const TrashedItem &item) { return FilePath::displayText(pathOf(item.original)); };
         // A plain move back: no parent folder is made, nothing at the original place replaced.
         plan.perform = [](const TrashedItem &item, const DataCopier::CancelCheck &isCancelled, TrashedItem *done) {
             FileError error;
             if (item.storage == TrashStorageKind::systemTrash) {
-                if (const int code = Trash::restore(normalizedURLPath(item.stored), normalizedURLPath(item.original)))
-                    error = FileError::system(code, normalizedURLPath(item.stored));
+                if (const int code = Trash::restore(pathOf(item.stored), pathOf(item.original)))
+                    error = FileError::system(code, pathOf(item.stored));
             } else {
                 ItemMover mover(isCancelled);
-                error = mover.move(normalizedURLPath(item.stored), normalizedURLPath(item.original));
+                error = mover.move(pathOf(item.stored), pathOf(item.original));
             }
             if (error) {
                 if (!error.isCancelled())
@@ -296,7 +300,7 @@ void FileOperationManager::runMoveToTrashAgain(const Pending<TrashedItem> &items
         plan.currentURL = [](const TrashedItem &item) { return item.original; };
         // Only a stash place is known beforehand; the Trash picks its own name.
         plan.targetPath = [](const TrashedItem &item) {
-            return item.storage == TrashStorageKind::undoStash ? normalizedURLPath(item.stored) : QString();
+            return item.storage == TrashStorageKind::undoStash ? FilePath::displayText(pathOf(item.stored)) : QString();
         };
         const FileOperationManager *manager = self;
         plan.perform = [manager](const TrashedItem &item, const DataCopier::CancelCheck &isCancelled, TrashedItem *done) {
@@ -362,10 +366,10 @@ void FileOperationManager::deleteItemsPermanently(const QList<QUrl> &urls, std::
                 break;
             }
             const QUrl url = urls[i];
-            const QString path = normalizedURLPath(url);
+            const QByteArray path = pathOf(url);
             progress->setLocalizedDescription(L10n::format(QStringLiteral("fileOp.progress.deletingFormat"), {nameOf(url)}));
             // An item of a Trash takes its record with it.
-            const QString trashInfo = Trash::infoPathFor(path);
+            const QByteArray trashInfo = Trash::infoPathFor(path);
             if (const FileError error = ItemRemover::removeTree(path)) {
                 success = false;
                 Log::plain(QStringLiteral("Delete failed: ") + error.description());
@@ -378,7 +382,7 @@ void FileOperationManager::deleteItemsPermanently(const QList<QUrl> &urls, std::
                 });
             } else {
                 ++removed;
-                if (!trashInfo.isEmpty() && ::unlink(QFile::encodeName(trashInfo).constData()) != 0 && errno != ENOENT)
+                if (!trashInfo.isEmpty() && ::unlink(trashInfo.constData()) != 0 && errno != ENOENT)
                     Log::write(QStringLiteral("Trash"), QStringLiteral("could not remove trash info"),
                                {{QStringLiteral("errno"), errno}});
             }

@@ -1,11 +1,12 @@
 #include "fileops/FolderMerger.h"
 
+#include "browser/FilePath.h"
 #include "fileops/ItemMover.h"
 #include "fileops/ItemRemover.h"
 #include "fileops/ItemReplacer.h"
 
-#include <QDir>
-#include <QFile>
+#include <cerrno>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,12 +14,37 @@ namespace {
 
 enum class Kind { missing, folder, other };
 
-Kind kindOf(const QString &path)
+Kind kindOf(const QByteArray &path)
 {
     struct stat info;
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+    if (::lstat(path.constData(), &info) != 0)
         return Kind::missing;
     return S_ISDIR(info.st_mode) ? Kind::folder : Kind::other;
+}
+
+// The names in a folder (without "." and ".."), or the errno of the failure.
+QList<QByteArray> entryNames(const QByteArray &folder, int *error)
+{
+    QList<QByteArray> names;
+    *error = 0;
+    DIR *listing = ::opendir(folder.constData());
+    if (!listing) {
+        *error = errno;
+        return names;
+    }
+    for (;;) {
+        errno = 0;
+        const struct dirent *entry = ::readdir(listing);
+        if (!entry) {
+            *error = errno;
+            break;
+        }
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names.append(name);
+    }
+    ::closedir(listing);
+    return names;
 }
 
 } // namespace
@@ -28,43 +54,43 @@ FolderMerger::FolderMerger(DataCopier::CancelCheck isCancelled, Asker askOnKindC
 {
 }
 
-FileError FolderMerger::mergeCopy(const QString &source, const QString &destination)
+FileError FolderMerger::mergeCopy(const QByteArray &source, const QByteArray &destination)
 {
     return merge(source, destination, Mode::copy);
 }
 
-FileError FolderMerger::mergeMove(const QString &source, const QString &destination)
+FileError FolderMerger::mergeMove(const QByteArray &source, const QByteArray &destination)
 {
     const FileError error = merge(source, destination, Mode::move);
     if (!error)
-        ::rmdir(QFile::encodeName(source).constData()); // only when empty; errors ignored
+        ::rmdir(source.constData()); // only when empty; errors ignored
     return error;
 }
 
-FileError FolderMerger::merge(const QString &source, const QString &destination, Mode mode)
+FileError FolderMerger::merge(const QByteArray &source, const QByteArray &destination, Mode mode)
 {
-    QDir folder(source);
     if (kindOf(source) != Kind::folder)
         return FileError::system(ENOTDIR, source);
-    if (!folder.isReadable())
-        return FileError::system(EACCES, source);
-    const QStringList names = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
-    for (const QString &name : names) {
+    int error = 0;
+    const QList<QByteArray> names = entryNames(source, &error);
+    if (error != 0)
+        return FileError::system(error, source);
+    for (const QByteArray &name : names) {
         if (cancelled())
             return FileError::cancelled();
-        const QString entry = source + QLatin1Char('/') + name, target = destination + QLatin1Char('/') + name;
-        const FileError error = mergeEntry(entry, target, mode);
-        if (error.kind() == FileError::Kind::specialFile && error.path() == entry) {
-            m_refused.push_back({entry, target, error});
+        const QByteArray entry = source + '/' + name, target = destination + '/' + name;
+        const FileError entryError = mergeEntry(entry, target, mode);
+        if (entryError.kind() == FileError::Kind::specialFile && entryError.path() == FilePath::displayText(entry)) {
+            m_refused.push_back({entry, target, entryError});
             continue;
         }
-        if (error)
-            return error;
+        if (entryError)
+            return entryError;
     }
     return {};
 }
 
-FileError FolderMerger::mergeEntry(const QString &entry, const QString &target, Mode mode)
+FileError FolderMerger::mergeEntry(const QByteArray &entry, const QByteArray &target, Mode mode)
 {
     const Kind entryKind = kindOf(entry);
     const Kind targetKind = kindOf(target);
@@ -75,20 +101,20 @@ FileError FolderMerger::mergeEntry(const QString &entry, const QString &target, 
     if (entryKind == Kind::folder && targetKind == Kind::folder) {
         const FileError error = merge(entry, target, mode);
         if (!error && mode == Mode::move)
-            ::rmdir(QFile::encodeName(entry).constData());
+            ::rmdir(entry.constData());
         return error;
     }
     if (entryKind == Kind::other && targetKind == Kind::other)
         return replace(entry, target, mode);
 
     // A folder and a non-folder meet: ask, as for any other conflict.
-    const ConflictResolution answer = m_ask ? m_ask({QUrl::fromLocalFile(entry), QUrl::fromLocalFile(target), false})
+    const ConflictResolution answer = m_ask ? m_ask({FilePath::toUrl(entry), FilePath::toUrl(target), false})
                                             : ConflictResolution::cancel;
     switch (answer) {
     case ConflictResolution::replace:
         return replace(entry, target, mode);
     case ConflictResolution::keepBoth:
-        return transfer(entry, NameConflicts::uniqueDestinationURL(QUrl::fromLocalFile(target)).toLocalFile(), mode);
+        return transfer(entry, FilePath::fromUrl(NameConflicts::uniqueDestinationURL(FilePath::toUrl(target))), mode);
     case ConflictResolution::cancel:
     case ConflictResolution::merge:
         break;
@@ -96,7 +122,7 @@ FileError FolderMerger::mergeEntry(const QString &entry, const QString &target, 
     return FileError::cancelled();
 }
 
-FileError FolderMerger::transfer(const QString &entry, const QString &target, Mode mode)
+FileError FolderMerger::transfer(const QByteArray &entry, const QByteArray &target, Mode mode)
 {
     if (mode == Mode::copy) {
         DataCopier copier({m_isCancelled, false});
@@ -120,7 +146,7 @@ FileError FolderMerger::transfer(const QString &entry, const QString &target, Mo
     return {};
 }
 
-FileError FolderMerger::replace(const QString &entry, const QString &target, Mode mode)
+FileError FolderMerger::replace(const QByteArray &entry, const QByteArray &target, Mode mode)
 {
     ItemReplacer replacer(m_isCancelled);
     const FileError error = mode == Mode::copy ? replacer.replaceWithCopy(entry, target)
@@ -137,7 +163,7 @@ void FolderMerger::keep(const std::vector<DataCopier::Refusal> &refused)
     m_refused.insert(m_refused.end(), refused.begin(), refused.end());
 }
 
-void FolderMerger::note(const QString &entry, const QString &target, Mode mode)
+void FolderMerger::note(const QByteArray &entry, const QByteArray &target, Mode mode)
 {
     if (mode == Mode::copy)
         m_created.append(target);

@@ -5,7 +5,7 @@
 #include "fileops/NameConflicts.h"
 
 #include <QList>
-#include <QString>
+#include <QByteArray>
 #include <functional>
 #include <utility>
 
@@ -27,29 +27,30 @@ public:
 
     FolderMerger(DataCopier::CancelCheck isCancelled, Asker askOnKindClash);
 
-    FileError mergeCopy(const QString &source, const QString &destination);
-    FileError mergeMove(const QString &source, const QString &destination);
+    // Paths in bytes.
+    FileError mergeCopy(const QByteArray &source, const QByteArray &destination);
+    FileError mergeMove(const QByteArray &source, const QByteArray &destination);
 
     // The entries a merged copy created or replaced (their paths in the destination).
-    const QList<QString> &created() const { return m_created; }
+    const QList<QByteArray> &created() const { return m_created; }
     // The entries a merged move moved: (where it was, where it is now), in order.
-    const QList<std::pair<QString, QString>> &moved() const { return m_moved; }
+    const QList<std::pair<QByteArray, QByteArray>> &moved() const { return m_moved; }
     // The special files left out, in the order met.
     const std::vector<DataCopier::Refusal> &refused() const { return m_refused; }
 
 private:
     enum class Mode { copy, move };
-    FileError merge(const QString &source, const QString &destination, Mode mode);
-    FileError mergeEntry(const QString &entry, const QString &target, Mode mode);
-    FileError transfer(const QString &entry, const QString &target, Mode mode);
-    FileError replace(const QString &entry, const QString &target, Mode mode);
-    void note(const QString &entry, const QString &target, Mode mode);
+    FileError merge(const QByteArray &source, const QByteArray &destination, Mode mode);
+    FileError mergeEntry(const QByteArray &entry, const QByteArray &target, Mode mode);
+    FileError transfer(const QByteArray &entry, const QByteArray &target, Mode mode);
+    FileError replace(const QByteArray &entry, const QByteArray &target, Mode mode);
+    void note(const QByteArray &entry, const QByteArray &target, Mode mode);
     void keep(const std::vector<DataCopier::Refusal> &refused);
     bool cancelled() const { return m_isCancelled && m_isCancelled(); }
 
     DataCopier::CancelCheck m_isCancelled;
     Asker m_ask;
-    QList<QString> m_created;
-    QList<std::pair<QString, QString>> m_moved;
+    QList<QByteArray> m_created;
+    QList<std::pair<QByteArray, QByteArray>> m_moved;
     std::vector<DataCopier::Refusal> m_refused;
 };

@@ -1,11 +1,10 @@
 #include "fileops/ItemMover.h"
 
+#include "browser/FilePath.h"
 #include "fileops/Containment.h"
 #include "fileops/ItemRemover.h"
 #include "fileops/UniqueFd.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <stdio.h>
@@ -13,22 +12,20 @@
 
 ItemMover::ItemMover(DataCopier::CancelCheck isCancelled) : m_isCancelled(std::move(isCancelled)) {}
 
-FileError ItemMover::move(const QString &source, const QString &destination)
+FileError ItemMover::move(const QByteArray &source, const QByteArray &destination)
 {
     m_destinationComplete = false;
     m_copiedAcrossVolumes = false;
     m_refused.clear();
     if (m_isCancelled && m_isCancelled())
         return FileError::cancelled();
-    const QByteArray from = QFile::encodeName(source);
     struct stat info;
-    if (::lstat(from.constData(), &info) != 0)
+    if (::lstat(source.constData(), &info) != 0)
         return errno == ENOENT ? FileError::noSuchFile(source) : FileError::system(errno, source);
-    if (Containment::wouldContainItself(source, QFileInfo(destination).absolutePath()))
+    if (Containment::wouldContainItself(source, FilePath::parent(FilePath::absolute(destination))))
         return FileError::intoItself(source);
 
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, QFile::encodeName(destination).constData(),
-                    RENAME_NOREPLACE) == 0)
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, destination.constData(), RENAME_NOREPLACE) == 0)
         return {};
     // EXDEV: another volume. EINVAL here (a move into itself was excluded above) means the file
     // system cannot rename without replacing; copying is the safe way for both.
@@ -37,7 +34,7 @@ FileError ItemMover::move(const QString &source, const QString &destination)
     return FileError::system(errno, errno == EEXIST ? destination : source);
 }
 
-FileError ItemMover::moveByCopy(const QString &source, const QString &destination)
+FileError ItemMover::moveByCopy(const QByteArray &source, const QByteArray &destination)
 {
     m_copiedAcrossVolumes = true;
     DataCopier copier({m_isCancelled, true});
@@ -47,7 +44,7 @@ FileError ItemMover::moveByCopy(const QString &source, const QString &destinatio
         return error;
     }
     // The source goes only after the copy is on the disk.
-    UniqueFd folder(::open(QFile::encodeName(QFileInfo(destination).absolutePath()).constData(),
+    UniqueFd folder(::open(FilePath::parent(FilePath::absolute(destination)).constData(),
                            O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folder.isValid() || ::syncfs(folder.get()) != 0) {
         const FileError error = FileError::system(errno, destination);

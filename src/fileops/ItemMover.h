@@ -3,7 +3,7 @@
 #include "fileops/DataCopier.h"
 #include "fileops/FileError.h"
 
-#include <QString>
+#include <QByteArray>
 
 // Moves one item to a new path without ever replacing anything: a rename with
 // renameat2(RENAME_NOREPLACE) on one volume; across volumes (EXDEV) a data copy, flushed to the
@@ -16,8 +16,8 @@ class ItemMover
 public:
     explicit ItemMover(DataCopier::CancelCheck isCancelled = {});
 
-    // destination: the full path the item gets; it must not exist.
-    FileError move(const QString &source, const QString &destination);
+    // destination: the full path the item gets; it must not exist. Paths in bytes.
+    FileError move(const QByteArray &source, const QByteArray &destination);
 
     // After an error: the item is complete at the destination (the copy succeeded and was
     // flushed) and only the removal of the source failed, so the destination must be kept.
@@ -28,7 +28,7 @@ public:
     const std::vector<DataCopier::Refusal> &refused() const { return m_refused; }
 
 private:
-    FileError moveByCopy(const QString &source, const QString &destination);
+    FileError moveByCopy(const QByteArray &source, const QByteArray &destination);
 
     DataCopier::CancelCheck m_isCancelled;
     bool m_destinationComplete = false;

@@ -1,5 +1,6 @@
 #include "fileops/ItemRemover.h"
 
+#include "browser/FilePath.h"
 #include "fileops/UniqueFd.h"
 
 #include <QFile>
@@ -67,25 +68,26 @@ std::vector<QByteArray> entryNames(int dirFd, int *error)
 
 } // namespace
 
-FileError ItemRemover::removeTree(const QString &path)
+FileError ItemRemover::removeTree(const QByteArray &path)
 {
     Walk walk;
-    const QFileInfo info(path);
-    UniqueFd parent(::open(QFile::encodeName(info.absolutePath()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    const QByteArray absolute = FilePath::absolute(path);
+    UniqueFd parent(::open(FilePath::parent(absolute).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!parent.isValid())
         return FileError::system(errno, path);
-    return removeEntry(walk, parent.get(), QFile::encodeName(info.fileName()).constData(), path);
+    return removeEntry(walk, parent.get(), FilePath::lastComponent(absolute).constData(), FilePath::displayText(path));
 }
 
-FileError ItemRemover::removeCopiedSource(const QString &path, const DataCopier::CopiedEntries &copied)
+FileError ItemRemover::removeCopiedSource(const QByteArray &path, const DataCopier::CopiedEntries &copied)
 {
     Walk walk;
     walk.copied = &copied;
-    const QFileInfo info(path);
-    UniqueFd parent(::open(QFile::encodeName(info.absolutePath()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    const QByteArray absolute = FilePath::absolute(path);
+    UniqueFd parent(::open(FilePath::parent(absolute).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!parent.isValid())
         return FileError::system(errno, path);
-    if (FileError error = removeEntry(walk, parent.get(), QFile::encodeName(info.fileName()).constData(), path))
+    if (FileError error = removeEntry(walk, parent.get(), FilePath::lastComponent(absolute).constData(),
+                                      FilePath::displayText(path)))
         return walk.firstKept ? walk.firstKept : error;
     return walk.firstKept;
 }

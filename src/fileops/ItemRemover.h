@@ -3,22 +3,23 @@
 #include "fileops/DataCopier.h"
 #include "fileops/FileError.h"
 
+#include <QByteArray>
 #include <QString>
 
 // Removes items for good, never following symbolic links.
 class ItemRemover
 {
 public:
-    // Removes the item at path and, for a folder, everything in it. Used only for what an
+    // Removes the item at path (bytes) and, for a folder, everything in it. Used only for what an
     // operation created itself (a partial copy, a temporary item).
-    static FileError removeTree(const QString &path);
+    static FileError removeTree(const QByteArray &path);
 
     // The source half of a move across volumes: removes only the entries that the data copy
     // copied and that have not changed since (same inode, size and modification time); a folder
     // only once it is empty. Anything added or changed meanwhile stays, and the result is then an
     // error: the item exists at both places, the copy being complete. The special files the copy
     // refused stay too, with their folders, and are no error here: their refusals are.
-    static FileError removeCopiedSource(const QString &path, const DataCopier::CopiedEntries &copied);
+    static FileError removeCopiedSource(const QByteArray &path, const DataCopier::CopiedEntries &copied);
 
 private:
     struct Walk;

@@ -1,5 +1,6 @@
 #include "fileops/ItemReplacer.h"
 
+#include "browser/FilePath.h"
 #include "fileops/ItemMover.h"
 #include "fileops/ItemRemover.h"
 #include "fileops/NameConflicts.h"
@@ -7,32 +8,30 @@
 #include "fileops/TemporaryName.h"
 #include "platform/Log.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <fcntl.h>
 #include <stdio.h>
 
 ItemReplacer::ItemReplacer(DataCopier::CancelCheck isCancelled) : m_isCancelled(std::move(isCancelled)) {}
 
-QString ItemReplacer::temporaryPathFor(const QString &destination)
+QByteArray ItemReplacer::temporaryPathFor(const QByteArray &destination)
 {
-    return QFileInfo(destination).absolutePath() + QLatin1Char('/') + QFile::decodeName(TemporaryName::unique());
+    return FilePath::join(FilePath::parent(FilePath::absolute(destination)), TemporaryName::unique());
 }
 
-void ItemReplacer::keepRefusals(const std::vector<DataCopier::Refusal> &refused, const QString &temporary,
-                                const QString &destination)
+void ItemReplacer::keepRefusals(const std::vector<DataCopier::Refusal> &refused, const QByteArray &temporary,
+                                const QByteArray &destination)
 {
     for (const DataCopier::Refusal &refusal : refused) {
-        const QString target = destination + refusal.target.mid(temporary.size());
+        const QByteArray target = destination + refusal.target.mid(temporary.size());
         m_refused.push_back({refusal.source, target, refusal.error.relocated(temporary, destination)});
     }
 }
 
-FileError ItemReplacer::replaceWithCopy(const QString &source, const QString &destination)
+FileError ItemReplacer::replaceWithCopy(const QByteArray &source, const QByteArray &destination)
 {
     m_putAwayPath.clear();
     m_refused.clear();
-    const QString temporary = temporaryPathFor(destination);
+    const QByteArray temporary = temporaryPathFor(destination);
     DataCopier copier({m_isCancelled, false});
     if (FileError error = copier.copy(source, temporary)) {
         if (copier.createdDestination())
@@ -47,17 +46,17 @@ FileError ItemReplacer::replaceWithCopy(const QString &source, const QString &de
     return {};
 }
 
-FileError ItemReplacer::replaceWithMove(const QString &source, const QString &destination)
+FileError ItemReplacer::replaceWithMove(const QByteArray &source, const QByteArray &destination)
 {
     m_putAwayPath.clear();
     m_refused.clear();
-    const QString temporary = temporaryPathFor(destination);
+    const QByteArray temporary = temporaryPathFor(destination);
     ItemMover mover(m_isCancelled);
     if (FileError error = mover.move(source, temporary)) {
         if (mover.destinationComplete()) {
             // The item is complete at the temporary name and partly still at the source:
             // give it a visible name beside the old item rather than hiding it.
-            const QString visible = NameConflicts::uniqueDestinationURL(QUrl::fromLocalFile(destination)).toLocalFile();
+            const QByteArray visible = FilePath::fromUrl(NameConflicts::uniqueDestinationURL(FilePath::toUrl(destination)));
             if (!ItemMover().move(temporary, visible))
                 keepRefusals(mover.refused(), temporary, visible);
         }
@@ -68,7 +67,7 @@ FileError ItemReplacer::replaceWithMove(const QString &source, const QString &de
         // temporary name, complete.
         if (ItemMover().move(temporary, source))
             Log::write(QStringLiteral("FileOperationManager"), QStringLiteral("replace: item left under its temporary name"),
-                       {{QStringLiteral("path"), temporary}});
+                       {{QStringLiteral("path"), FilePath::displayText(temporary)}});
         return error.relocated(temporary, destination);
     }
     keepRefusals(mover.refused(), temporary, destination);
@@ -77,15 +76,15 @@ FileError ItemReplacer::replaceWithMove(const QString &source, const QString &de
 
 // Exchanges the complete new item at temporary with the old item at destination, then puts
 // the old one (now at temporary) away.
-FileError ItemReplacer::swapIn(const QString &temporary, const QString &destination)
+FileError ItemReplacer::swapIn(const QByteArray &temporary, const QByteArray &destination)
 {
-    const QByteArray from = QFile::encodeName(temporary);
-    const QByteArray to = QFile::encodeName(destination);
+    const QByteArray &from = temporary;
+    const QByteArray &to = destination;
     if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) == 0) {
         if (FileError error = RecoverableRemoval::putAway(temporary, &m_putAwayPath, destination)) {
             // The replacement is done; the old item must not stay hidden: it keeps a free,
             // visible name beside the new one.
-            const QString visible = NameConflicts::uniqueDestinationURL(QUrl::fromLocalFile(destination)).toLocalFile();
+            const QByteArray visible = FilePath::fromUrl(NameConflicts::uniqueDestinationURL(FilePath::toUrl(destination)));
             if (!ItemMover().move(temporary, visible))
                 m_putAwayPath = visible;
             Log::write(QStringLiteral("FileOperationManager"), QStringLiteral("replace: old item could not be put away"),

@@ -3,7 +3,7 @@
 #include "fileops/DataCopier.h"
 #include "fileops/FileError.h"
 
-#include <QString>
+#include <QByteArray>
 
 // Replaces an existing item without ever losing it: the new item is written under a temporary
 // name in the destination folder (TemporaryName, of a fixed length that fits beside any name),
@@ -15,23 +15,23 @@ class ItemReplacer
 public:
     explicit ItemReplacer(DataCopier::CancelCheck isCancelled = {});
 
-    // Copies source over destination.
-    FileError replaceWithCopy(const QString &source, const QString &destination);
+    // Copies source over destination (paths in bytes).
+    FileError replaceWithCopy(const QByteArray &source, const QByteArray &destination);
     // Moves source over destination.
-    FileError replaceWithMove(const QString &source, const QString &destination);
+    FileError replaceWithMove(const QByteArray &source, const QByteArray &destination);
 
     // Where the replaced item went (Trash or undo stash), after success.
-    QString putAwayPath() const { return m_putAwayPath; }
+    QByteArray putAwayPath() const { return m_putAwayPath; }
     // The special files inside a replacing folder that were left out (at their source).
     const std::vector<DataCopier::Refusal> &refused() const { return m_refused; }
 
 private:
-    static QString temporaryPathFor(const QString &destination);
-    void keepRefusals(const std::vector<DataCopier::Refusal> &refused, const QString &temporary,
-                      const QString &destination);
-    FileError swapIn(const QString &temporary, const QString &destination);
+    static QByteArray temporaryPathFor(const QByteArray &destination);
+    void keepRefusals(const std::vector<DataCopier::Refusal> &refused, const QByteArray &temporary,
+                      const QByteArray &destination);
+    FileError swapIn(const QByteArray &temporary, const QByteArray &destination);
 
     DataCopier::CancelCheck m_isCancelled;
-    QString m_putAwayPath;
+    QByteArray m_putAwayPath;
     std::vector<DataCopier::Refusal> m_refused;
 };

@@ -1,11 +1,11 @@
 #include "fileops/LegacyImageImportSession.h"
 
+#include "browser/FilePath.h"
 #include "fileops/DropImportSerialQueue.h"
 #include "platform/Log.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
@@ -32,10 +32,11 @@ void LegacyImageImportSession::removeDeliveredFiles(const QList<QUrl> &urls)
 {
     m_cleanupQueue->async([self = shared_from_this(), urls] {
         for (const QUrl &url : urls) {
-            const QString path = QDir::cleanPath(url.toLocalFile());
-            if (QFileInfo(path).path() != self->m_directory)
+            // Only the exact file delivered: a text form of its path could name a neighbour.
+            const QByteArray path = FilePath::standardized(FilePath::fromUrl(url));
+            if (FilePath::parent(path) != FilePath::standardized(QFile::encodeName(self->m_directory)))
                 continue;
-            if (::unlink(QFile::encodeName(path).constData()) == 0)
+            if (::unlink(path.constData()) == 0)
                 Log::write(QStringLiteral("DropDebug"), QStringLiteral("legacy image cleanup: removed"));
             else
                 Log::write(QStringLiteral("DropDebug"),

@@ -1,5 +1,6 @@
 #include "fileops/LegacyImageWait.h"
 
+#include "browser/FilePath.h"
 #include "fileops/BackgroundRunner.h"
 #include "fileops/DropImportLegacyPromises.h"
 #include "platform/Clock.h"
@@ -11,23 +12,43 @@
 #include <QFile>
 #include <QImageReader>
 #include <algorithm>
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
+// The names in folder. A name that is not UTF-8 is left out: as text it would stand for
+// another name, so nothing here could reach that file exactly.
 std::optional<QStringList> listFolder(const QString &folder)
 {
     QDir dir(folder);
     if (!dir.exists() || !dir.isReadable())
         return std::nullopt;
-    return dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
+    QStringList names;
+    DIR *listing = ::opendir(QFile::encodeName(folder).constData());
+    if (!listing)
+        return std::nullopt;
+    while (const struct dirent *entry = ::readdir(listing)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != ".." && FilePath::isValidUtf8(name))
+            names.append(QString::fromUtf8(name));
+    }
+    ::closedir(listing);
+    return names;
 }
 
-bool decodesCompletely(const QString &path)
+bool decodesCompletely(const QByteArray &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return false;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
     QByteArray bytes = file.readAll();
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -191,11 +212,11 @@ LegacyImageWait::Snapshot LegacyImageWait::snapshot(const QList<QUrl> &urls)
 {
     Snapshot result;
     for (const QUrl &url : urls) {
-        const QString path = url.toLocalFile();
+        const QByteArray path = FilePath::fromUrl(url);
         struct stat info;
-        if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 1)
+        if (::lstat(path.constData(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 1)
             continue;
-        result[path] = FileState{qint64(info.st_size), qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+        result[FilePath::comparableText(path)] = FileState{qint64(info.st_size), qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
     }
     return result;
 }
@@ -214,5 +235,5 @@ std::optional<QList<QUrl>> LegacyImageWait::candidates(const QString &folder)
 
 bool LegacyImageWait::decodesCompletely(const QList<QUrl> &urls)
 {
-    return std::all_of(urls.begin(), urls.end(), [](const QUrl &url) { return ::decodesCompletely(url.toLocalFile()); });
+    return std::all_of(urls.begin(), urls.end(), [](const QUrl &url) { return ::decodesCompletely(FilePath::fromUrl(url)); });
 }

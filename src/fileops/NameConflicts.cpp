@@ -1,17 +1,16 @@
 #include "fileops/NameConflicts.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include "browser/FilePath.h"
+
 #include <sys/stat.h>
 
 namespace {
 
 // The extension is the text after the last dot, unless that dot is the first character
-// (".profile" has none) or the last one.
-void splitName(const QString &name, QString *base, QString *extension)
+// (".profile" has none) or the last one. Names are bytes: a dot is the same byte in any of them.
+void splitName(const QByteArray &name, QByteArray *base, QByteArray *extension)
 {
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const qsizetype dot = name.lastIndexOf('.');
     if (dot <= 0 || dot == name.size() - 1) {
         *base = name;
         extension->clear();
@@ -21,56 +20,55 @@ void splitName(const QString &name, QString *base, QString *extension)
     *extension = name.mid(dot + 1);
 }
 
-QString childPath(const QString &folder, const QString &name)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
-}
-
 } // namespace
 
-bool NameConflicts::occupied(const QString &path)
+bool NameConflicts::occupied(const QByteArray &path)
 {
     struct stat info;
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+    return ::lstat(path.constData(), &info) == 0;
+}
+
+QByteArray NameConflicts::numberedName(const QByteArray &name, int n)
+{
+    QByteArray base, extension;
+    splitName(name, &base, &extension);
+    QByteArray candidate = base + ' ' + QByteArray::number(n);
+    if (!extension.isEmpty())
+        candidate += '.' + extension;
+    return candidate;
 }
 
 QString NameConflicts::numberedName(const QString &name, int n)
 {
-    QString base, extension;
-    splitName(name, &base, &extension);
-    QString candidate = base + QLatin1Char(' ') + QString::number(n);
-    if (!extension.isEmpty())
-        candidate += QLatin1Char('.') + extension;
-    return candidate;
+    return QString::fromUtf8(numberedName(name.toUtf8(), n));
 }
 
 QUrl NameConflicts::uniqueDestinationURL(const QUrl &url)
 {
-    const QString path = url.toLocalFile();
+    const QByteArray path = FilePath::fromUrl(url);
     if (!occupied(path))
         return url;
-    const QFileInfo info(path);
-    const QString folder = info.path();
-    const QString name = info.fileName();
+    const QByteArray folder = FilePath::parent(path);
+    const QByteArray name = FilePath::lastComponent(path);
     for (int n = 1;; ++n) {
-        const QString candidate = childPath(folder, numberedName(name, n));
+        const QByteArray candidate = FilePath::join(folder, numberedName(name, n));
         if (!occupied(candidate))
-            return QUrl::fromLocalFile(candidate);
+            return FilePath::toUrl(candidate);
     }
 }
 
 QList<ConflictInfo> NameConflicts::findConflicts(const QList<QUrl> &urls, const QUrl &destinationFolder)
 {
     QList<ConflictInfo> conflicts;
-    const QString folder = destinationFolder.toLocalFile();
+    const QByteArray folder = FilePath::fromUrl(destinationFolder);
     for (const QUrl &url : urls) {
-        const QString source = QDir::cleanPath(url.toLocalFile());
-        const QString candidate = childPath(folder, QFileInfo(source).fileName());
+        const QByteArray source = FilePath::standardized(FilePath::fromUrl(url));
+        const QByteArray candidate = FilePath::join(folder, FilePath::lastComponent(source));
         if (!occupied(candidate))
             continue;
         struct stat info;
-        const bool isDirectory = ::lstat(QFile::encodeName(source).constData(), &info) == 0 && S_ISDIR(info.st_mode);
-        conflicts.append({url, QUrl::fromLocalFile(candidate), isDirectory});
+        const bool isDirectory = ::lstat(source.constData(), &info) == 0 && S_ISDIR(info.st_mode);
+        conflicts.append({url, FilePath::toUrl(candidate), isDirectory});
     }
     return conflicts;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QUrl>
 
@@ -25,12 +26,13 @@ public:
     // first free "base N.ext" (or "base N") in the same folder for N = 1, 2, 3, ...
     static QUrl uniqueDestinationURL(const QUrl &url);
     // The free name for the counter n (n >= 1), without looking at the disk.
+    static QByteArray numberedName(const QByteArray &name, int n);
     static QString numberedName(const QString &name, int n);
 
     // One ConflictInfo per source whose name already exists in destinationFolder, in source
     // order. A source that lies in destinationFolder collides with itself.
     static QList<ConflictInfo> findConflicts(const QList<QUrl> &urls, const QUrl &destinationFolder);
 
-    // Whether anything (also a dangling link) exists at path.
-    static bool occupied(const QString &path);
+    // Whether anything (also a dangling link) exists at path (bytes).
+    static bool occupied(const QByteArray &path);
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "browser/FilePath.h"
 #include "browser/UrlHelpers.h"
 #include "fileops/FileError.h"
 #include "fileops/FileOperationManager.h"
@@ -7,8 +8,6 @@
 #include "progress/FileOperationProgressTracker.h"
 
 #include <QDateTime>
-#include <QFile>
-#include <QFileInfo>
 #include <QThreadPool>
 #include <QUuid>
 #include <functional>
@@ -53,7 +52,7 @@ public:
         progress->setCancellable(true);
         QStringList names;
         for (const QUrl &url : plan.recordURLs)
-            names << QFileInfo(normalizedURLPath(url)).fileName();
+            names << urlDisplayName(url);
         const auto record = std::make_shared<FileOperationInfo>(FileOperationInfo{
             QUuid::createUuid(), plan.operationType, false, progress, plan.recordURLs, names, QString(),
             QDateTime::currentDateTime(), origin, std::nullopt});
@@ -65,7 +64,7 @@ private:
     static bool isFolder(const QUrl &url)
     {
         struct stat info;
-        return ::lstat(QFile::encodeName(normalizedURLPath(url)).constData(), &info) == 0 && S_ISDIR(info.st_mode);
+        return ::lstat(FilePath::fromUrl(url).constData(), &info) == 0 && S_ISDIR(info.st_mode);
     }
 
     static void run(const QObject *context, const FileOperationInfoPtr &record, const QList<Item> &items,

@@ -1,21 +1,21 @@
 #include "fileops/RecoverableRemoval.h"
 
+#include "browser/FilePath.h"
 #include "fileops/ItemMover.h"
 #include "platform/Log.h"
 #include "platform/MountTable.h"
 #include "platform/Trash.h"
 #include "platform/UndoStash.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include <unistd.h>
 
 QString RecoverableRemoval::undoStashFolder()
 {
     return UndoStash::directory();
 }
 
-FileError RecoverableRemoval::putAway(const QString &path, QString *newPath, const QString &originalPath, Place *place,
-                                      const Locality &locality, const std::function<bool()> &isCancelled)
+FileError RecoverableRemoval::putAway(const QByteArray &path, QByteArray *newPath, const QByteArray &originalPath,
+                                      Place *place, const Locality &locality, const std::function<bool()> &isCancelled)
 {
     const std::optional<bool> local = locality ? locality(path) : MountTable::isLocal(path);
     if (local.value_or(true)) {
@@ -33,8 +33,8 @@ FileError RecoverableRemoval::putAway(const QString &path, QString *newPath, con
     Log::write(QStringLiteral("FileOperationManager"),
                local.value_or(true) ? QStringLiteral("no usable Trash, using the undo stash")
                                     : QStringLiteral("network volume, using the undo stash"));
-    QString stored;
-    const QString name = QFileInfo(originalPath.isEmpty() ? path : originalPath).fileName();
+    QByteArray stored;
+    const QByteArray name = FilePath::lastComponent(originalPath.isEmpty() ? path : originalPath);
     if (FileError error = moveToUndoStash(path, std::nullopt, &stored, name, isCancelled))
         return error;
     if (newPath)
@@ -44,24 +44,24 @@ FileError RecoverableRemoval::putAway(const QString &path, QString *newPath, con
     return {};
 }
 
-FileError RecoverableRemoval::moveToUndoStash(const QString &path, const std::optional<QString> &stashPath,
-                                              QString *stored, const QString &name,
+FileError RecoverableRemoval::moveToUndoStash(const QByteArray &path, const std::optional<QByteArray> &stashPath,
+                                              QByteArray *stored, const QByteArray &name,
                                               const std::function<bool()> &isCancelled)
 {
-    QString target;
+    QByteArray target;
     int error = 0;
     if (stashPath) {
         target = *stashPath;
         error = UndoStash::makeParentFolder(target);
     } else {
-        target = UndoStash::makeItemPath(name.isEmpty() ? QFileInfo(path).fileName() : name, &error);
+        target = UndoStash::makeItemPath(name.isEmpty() ? FilePath::lastComponent(path) : name, &error);
     }
     if (error != 0)
-        return FileError::system(error, target.isEmpty() ? UndoStash::directory() : target);
+        return target.isEmpty() ? FileError::system(error, UndoStash::directory()) : FileError::system(error, target);
     ItemMover mover(isCancelled);
     if (FileError moveError = mover.move(path, target)) {
         if (!stashPath)
-            QDir().rmdir(QFileInfo(target).path()); // the item's own folder, empty again
+            ::rmdir(FilePath::parent(target).constData()); // the item's own folder, empty again
         return moveError;
     }
     *stored = target;

@@ -16,21 +16,22 @@ class RecoverableRemoval
 {
 public:
     enum class Place { trash, undoStash };
-    // Whether the volume holding a path is local; none when that cannot be told.
-    using Locality = std::function<std::optional<bool>(const QString &path)>;
+    // Whether the volume holding a path (bytes) is local; none when that cannot be told.
+    using Locality = std::function<std::optional<bool>(const QByteArray &path)>;
 
+    // Paths are bytes, exactly as the file system names them.
     // The item's new path on success, and where it went. originalPath: see Trash::moveToTrash.
     // A failure to trash on a local volume that has a Trash is returned as it is.
     // locality: MountTable::isLocal when empty. isCancelled stops a move into the undo stash
     // that copies across volumes; the item then stays where it was and nothing partial is left.
-    static FileError putAway(const QString &path, QString *newPath = nullptr, const QString &originalPath = {},
+    static FileError putAway(const QByteArray &path, QByteArray *newPath = nullptr, const QByteArray &originalPath = {},
                              Place *place = nullptr, const Locality &locality = {},
                              const std::function<bool()> &isCancelled = {});
 
     // Moves the item at path into the undo stash: to stashPath when given (where an earlier
     // step kept it), else into a new folder of its own under name (path's name when empty).
-    static FileError moveToUndoStash(const QString &path, const std::optional<QString> &stashPath,
-                                     QString *stored, const QString &name = {},
+    static FileError moveToUndoStash(const QByteArray &path, const std::optional<QByteArray> &stashPath,
+                                     QByteArray *stored, const QByteArray &name = {},
                                      const std::function<bool()> &isCancelled = {});
 
     static QString undoStashFolder();

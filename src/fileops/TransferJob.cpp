@@ -1,5 +1,6 @@
 #include "fileops/TransferJob.h"
 
+#include "browser/FilePath.h"
 #include "fileops/Containment.h"
 #include "fileops/DataCopier.h"
 #include "fileops/FileOperationManager.h"
@@ -14,35 +15,33 @@
 #include "progress/FileOperationProgressTracker.h"
 
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <sys/stat.h>
 
 namespace {
 
-QString nameOf(const QString &path)
+// Paths are bytes (FilePath::fromUrl): names that are not UTF-8 stay exactly as they are.
+QString nameOf(const QByteArray &path)
 {
-    return QFileInfo(path).fileName();
+    return FilePath::displayText(FilePath::lastComponent(path));
 }
 
-bool isFolder(const QString &path)
+bool isFolder(const QByteArray &path)
 {
     struct stat info;
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
+    return ::lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool exists(const QString &path)
+bool exists(const QByteArray &path)
 {
     struct stat info;
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+    return ::lstat(path.constData(), &info) == 0;
 }
 
 // Whether a and b are the same item (the destination a source would collide with is itself).
-bool sameItem(const QString &a, const QString &b)
+bool sameItem(const QByteArray &a, const QByteArray &b)
 {
     struct stat first, second;
-    return ::lstat(QFile::encodeName(a).constData(), &first) == 0 && ::lstat(QFile::encodeName(b).constData(), &second) == 0
+    return ::lstat(a.constData(), &first) == 0 && ::lstat(b.constData(), &second) == 0
         && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
@@ -85,32 +84,33 @@ void TransferJob::run()
     m_progress->setCancellable(true);
     QStringList names;
     for (const QUrl &url : sources)
-        names << nameOf(url.toLocalFile());
+        names << nameOf(FilePath::fromUrl(url));
     m_outcome.info = std::make_shared<FileOperationInfo>(FileOperationInfo{
         QUuid::createUuid(), typeText(), false, m_progress, sources, names,
-        nameOf(m_request.destinationFolder.toLocalFile()), QDateTime::currentDateTime(), m_request.originWindowID,
+        nameOf(FilePath::fromUrl(m_request.destinationFolder)), QDateTime::currentDateTime(), m_request.originWindowID,
         std::nullopt});
     const FileOperationInfoPtr info = m_outcome.info;
     MainQueue::async(manager, [info] { FileOperationProgressTracker::shared().registerOperation(info); });
 
     m_lastRefreshMs = nowMs();
-    const QString folder = QDir::cleanPath(m_request.destinationFolder.toLocalFile());
+    const QByteArray folder = FilePath::standardized(FilePath::fromUrl(m_request.destinationFolder));
     for (int i = 0; i < m_request.plan.size(); ++i) {
         if (cancelled()) {
             m_outcome.success = false;
             break;
         }
         const TransferPlanEntry &entry = m_request.plan[i];
-        const QString source = QDir::cleanPath(entry.url.toLocalFile());
-        const QString destination = folder + QLatin1Char('/') + nameOf(source);
+        const QByteArray source = FilePath::standardized(FilePath::fromUrl(entry.url));
+        const QByteArray destination = FilePath::join(folder, FilePath::lastComponent(source));
+        const QString destinationKey = FilePath::displayText(destination);
         m_progress->setLocalizedDescription(L10n::format(
             isCopy ? QStringLiteral("fileOp.progress.copyingFormat") : QStringLiteral("fileOp.progress.movingFormat"),
             {nameOf(source)}));
         const QUuid id = info->id;
         const qint64 size = sizes[i];
         const bool folderFlag = isFolder(source);
-        MainQueue::async(manager, [destination, id, size, folderFlag] {
-            FileOperationProgressTracker::shared().registerDestination(destination, id, size, folderFlag, std::nullopt);
+        MainQueue::async(manager, [destinationKey, id, size, folderFlag] {
+            FileOperationProgressTracker::shared().registerDestination(destinationKey, id, size, folderFlag, std::nullopt);
         });
 
         const ItemResult result = transferItem(entry, destination);
@@ -119,9 +119,9 @@ void TransferJob::run()
             m_outcome.success = false;
             if (!isCopy) {
                 Log::plain(QStringLiteral("Move cancelled by user"));
-                FileOperationManager::unregisterDestinationOnMain(destination);
+                FileOperationManager::unregisterDestinationOnMain(destinationKey);
                 if (!result.target.isEmpty() && result.target != destination)
-                    FileOperationManager::unregisterDestinationOnMain(result.target);
+                    FileOperationManager::unregisterDestinationOnMain(FilePath::displayText(result.target));
             }
             break;
         }
@@ -138,9 +138,9 @@ void TransferJob::run()
             m_outcome.success = false;
         }
         m_progress->addCompletedUnits(size);
-        FileOperationManager::unregisterDestinationOnMain(destination);
+        FileOperationManager::unregisterDestinationOnMain(destinationKey);
         if (m_request.planned && !result.target.isEmpty() && result.target != destination)
-            FileOperationManager::unregisterDestinationOnMain(result.target);
+            FileOperationManager::unregisterDestinationOnMain(FilePath::displayText(result.target));
         if (nowMs() - m_lastRefreshMs > 1000) {
             MainQueue::async(manager, [] { NotificationCenter::shared().post(AppNotification::directoryChanged); });
             m_lastRefreshMs = nowMs();
@@ -158,12 +158,12 @@ void TransferJob::run()
     });
 }
 
-TransferJob::ItemResult TransferJob::transferItem(const TransferPlanEntry &entry, const QString &destination)
+TransferJob::ItemResult TransferJob::transferItem(const TransferPlanEntry &entry, const QByteArray &destination)
 {
-    const QString source = QDir::cleanPath(entry.url.toLocalFile());
+    const QByteArray source = FilePath::standardized(FilePath::fromUrl(entry.url));
     if (!exists(source))
         return {FileError::noSuchFile(source), destination};
-    if (Containment::wouldContainItself(source, QFileInfo(destination).absolutePath()))
+    if (Containment::wouldContainItself(source, FilePath::parent(destination)))
         return {FileError::intoItself(source), destination};
     if (!m_request.planned)
         return plainTransfer(source, destination);
@@ -182,7 +182,7 @@ TransferJob::ItemResult TransferJob::transferItem(const TransferPlanEntry &entry
 
 // The destination was free at the conflict check; something that appeared there since is
 // never overwritten: the item fails instead.
-TransferJob::ItemResult TransferJob::plainTransfer(const QString &source, const QString &target)
+TransferJob::ItemResult TransferJob::plainTransfer(const QByteArray &source, const QByteArray &target)
 {
     auto cancelCheck = [this] { return cancelled(); };
     if (m_request.kind == TransferKind::copy) {
@@ -195,25 +195,25 @@ TransferJob::ItemResult TransferJob::plainTransfer(const QString &source, const 
     ItemMover mover(cancelCheck);
     const FileError error = mover.move(source, target);
     if (error && mover.destinationComplete())
-        m_outcome.undoMoves.append({QUrl::fromLocalFile(source), QUrl::fromLocalFile(target), {}});
+        m_outcome.undoMoves.append({FilePath::toUrl(source), FilePath::toUrl(target), {}});
     return {error, target, false, mover.refused()};
 }
 
 // A free name taken between choosing it and creating the item means: take the next one.
-TransferJob::ItemResult TransferJob::keepBoth(const QString &source, const QString &destination)
+TransferJob::ItemResult TransferJob::keepBoth(const QByteArray &source, const QByteArray &destination)
 {
     ItemResult result;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString target = FileOperationManager::uniqueDestinationURL(QUrl::fromLocalFile(destination)).toLocalFile();
+        const QByteArray target = FilePath::fromUrl(FileOperationManager::uniqueDestinationURL(FilePath::toUrl(destination)));
         result = plainTransfer(source, target);
         if (result.error.kind() != FileError::Kind::system || result.error.code() != EEXIST
-            || result.error.path() != target)
+            || result.error.path() != FilePath::displayText(target))
             return result;
     }
     return result;
 }
 
-TransferJob::ItemResult TransferJob::replace(const QString &source, const QString &destination)
+TransferJob::ItemResult TransferJob::replace(const QByteArray &source, const QByteArray &destination)
 {
     if (!exists(destination))
         return plainTransfer(source, destination);
@@ -225,7 +225,7 @@ TransferJob::ItemResult TransferJob::replace(const QString &source, const QStrin
     return {error, destination, false, replacer.refused()};
 }
 
-TransferJob::ItemResult TransferJob::merge(const QString &source, const QString &destination)
+TransferJob::ItemResult TransferJob::merge(const QByteArray &source, const QByteArray &destination)
 {
     if (!exists(destination))
         return plainTransfer(source, destination);
@@ -238,31 +238,31 @@ TransferJob::ItemResult TransferJob::merge(const QString &source, const QString 
     const FileError error = m_request.kind == TransferKind::copy ? m_merger->mergeCopy(source, destination)
                                                                  : m_merger->mergeMove(source, destination);
     // What the merge did stays undoable even when it stopped part of the way.
-    for (const QString &created : m_merger->created())
-        m_outcome.undoCopies.append(QUrl::fromLocalFile(created));
+    for (const QByteArray &created : m_merger->created())
+        m_outcome.undoCopies.append(FilePath::toUrl(created));
     for (const auto &[from, to] : m_merger->moved())
-        m_outcome.undoMoves.append({QUrl::fromLocalFile(from), QUrl::fromLocalFile(to), QUrl::fromLocalFile(source)});
+        m_outcome.undoMoves.append({FilePath::toUrl(from), FilePath::toUrl(to), FilePath::toUrl(source)});
     return {error, destination, false, m_merger->refused()};
 }
 
-void TransferJob::recordSuccess(const QString &source, const QString &target)
+void TransferJob::recordSuccess(const QByteArray &source, const QByteArray &target)
 {
-    const QUrl targetURL = QUrl::fromLocalFile(target);
+    const QUrl targetURL = FilePath::toUrl(target);
     m_outcome.resultURLs.append(targetURL);
     if (m_request.kind == TransferKind::copy) {
         if (!m_merger)
             m_outcome.undoCopies.append(targetURL);
     } else if (!m_merger) {
-        m_outcome.undoMoves.append({QUrl::fromLocalFile(source), targetURL, {}});
+        m_outcome.undoMoves.append({FilePath::toUrl(source), targetURL, {}});
     }
     m_merger.reset();
 }
 
-void TransferJob::recordFailure(const QString &source, const QString &target, const FileError &error)
+void TransferJob::recordFailure(const QByteArray &source, const QByteArray &target, const FileError &error)
 {
     m_merger.reset();
     const bool isCopy = m_request.kind == TransferKind::copy;
-    const FailedFileInfo row{QUuid::createUuid(), m_outcome.info->id, QUrl::fromLocalFile(source), QUrl::fromLocalFile(target),
+    const FailedFileInfo row{QUuid::createUuid(), m_outcome.info->id, FilePath::toUrl(source), FilePath::toUrl(target),
                              typeText(), error.localizedDescription(), true, QDateTime::currentDateTime()};
     const QString message = L10n::format(isCopy ? QStringLiteral("fileOp.error.copyFailedFormat")
                                                 : QStringLiteral("fileOp.error.moveFailedFormat"),

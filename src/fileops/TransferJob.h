@@ -47,18 +47,18 @@ private:
     struct ItemResult
     {
         FileError error;
-        QString target;      // where the item ended up (or was going)
+        QByteArray target;   // where the item ended up (or was going)
         bool skipped = false;
         std::vector<DataCopier::Refusal> refused = {}; // special files left out, each a failure of its own
     };
 
-    ItemResult transferItem(const TransferPlanEntry &entry, const QString &destination);
-    ItemResult plainTransfer(const QString &source, const QString &target);
-    ItemResult keepBoth(const QString &source, const QString &destination);
-    ItemResult replace(const QString &source, const QString &destination);
-    ItemResult merge(const QString &source, const QString &destination);
-    void recordSuccess(const QString &source, const QString &target);
-    void recordFailure(const QString &source, const QString &target, const FileError &error);
+    ItemResult transferItem(const TransferPlanEntry &entry, const QByteArray &destination);
+    ItemResult plainTransfer(const QByteArray &source, const QByteArray &target);
+    ItemResult keepBoth(const QByteArray &source, const QByteArray &destination);
+    ItemResult replace(const QByteArray &source, const QByteArray &destination);
+    ItemResult merge(const QByteArray &source, const QByteArray &destination);
+    void recordSuccess(const QByteArray &source, const QByteArray &target);
+    void recordFailure(const QByteArray &source, const QByteArray &target, const FileError &error);
     bool cancelled() const;
     QString typeText() const;
 

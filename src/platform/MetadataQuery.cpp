@@ -4,6 +4,7 @@
 #include "platform/MetadataSearchJob.h"
 
 #include <QDir>
+#include <QFile>
 #include <QPointer>
 #include <QStorageInfo>
 #include <QThreadPool>
@@ -13,7 +14,7 @@
 struct MetadataQuery::Shared
 {
     mutable std::mutex mutex;
-    QStringList results;
+    QList<QByteArray> results;
 };
 
 MetadataQuery::MetadataQuery(Scheduler &scheduler, QObject *parent)
@@ -48,7 +49,7 @@ bool MetadataQuery::start()
     const CancelToken cancel = m_cancel;
     const std::shared_ptr<Shared> shared = m_shared;
     QThreadPool::globalInstance()->start([self, cancel, shared, job] {
-        job->run(cancel, [&](const QString &path) {
+        job->run(cancel, [&](const QByteArray &path) {
             std::lock_guard lock(shared->mutex);
             shared->results.append(path);
             return shared->results.size() < resultLimit && !cancel.isCancelled();
@@ -85,7 +86,7 @@ int MetadataQuery::resultCount() const
     return int(m_shared->results.size());
 }
 
-QStringList MetadataQuery::results() const
+QList<QByteArray> MetadataQuery::results() const
 {
     if (!m_shared)
         return {};
@@ -112,10 +113,10 @@ void MetadataQuery::finishGathering()
     emit gatheringFinished();
 }
 
-QStringList MetadataQuery::defaultLocalComputerRoots()
+QList<QByteArray> MetadataQuery::defaultLocalComputerRoots()
 {
     const QString home = QDir::homePath();
-    QStringList roots{home};
+    QList<QByteArray> roots{QFile::encodeName(home)};
     const QString user = qEnvironmentVariable("USER");
     const QStringList volumeFolders{QStringLiteral("/media/") + user, QStringLiteral("/run/media/") + user,
                                     QStringLiteral("/media"), QStringLiteral("/mnt")};
@@ -125,7 +126,7 @@ QStringList MetadataQuery::defaultLocalComputerRoots()
             continue;
         for (const QString &folder : volumeFolders) {
             if (root.startsWith(folder + QLatin1Char('/'))) {
-                roots.append(root);
+                roots.append(QFile::encodeName(root));
                 break;
             }
         }

@@ -36,7 +36,8 @@ public:
 
     // The tag names of the entry at a path.
     using TagReader = std::function<QStringList(const QByteArray &path)>;
-    using RootsProvider = std::function<QStringList()>;
+    // Folder paths in bytes, exactly as the file system names them.
+    using RootsProvider = std::function<QList<QByteArray>()>;
 
     static constexpr int resultLimit = 1000;
     static constexpr int defaultBatchingIntervalMs = 300;
@@ -47,9 +48,9 @@ public:
     // An entry is a result when any of the terms matches it.
     void setPredicate(const QList<Term> &anyOf) { m_predicate = anyOf; }
     const QList<Term> &predicate() const { return m_predicate; }
-    // Folder paths; an empty list is the local computer.
-    void setSearchScopes(const QStringList &folders) { m_scopes = folders; }
-    const QStringList &searchScopes() const { return m_scopes; }
+    // Folder paths in bytes; an empty list is the local computer.
+    void setSearchScopes(const QList<QByteArray> &folders) { m_scopes = folders; }
+    const QList<QByteArray> &searchScopes() const { return m_scopes; }
     void setNotificationBatchingInterval(int ms) { m_batchingIntervalMs = ms; }
     int notificationBatchingInterval() const { return m_batchingIntervalMs; }
     void setTagReader(TagReader reader) { m_tagReader = std::move(reader); }
@@ -69,11 +70,11 @@ public:
     void enableUpdates();
 
     int resultCount() const;
-    // The results so far, as absolute paths in the order they were found.
-    QStringList results() const;
+    // The results so far, as absolute paths in bytes in the order they were found.
+    QList<QByteArray> results() const;
 
     // The home folder and the mounted removable and user volumes outside it.
-    static QStringList defaultLocalComputerRoots();
+    static QList<QByteArray> defaultLocalComputerRoots();
 
 signals:
     // Gathering has ended; the results are complete.
@@ -89,7 +90,7 @@ private:
 
     Scheduler &m_scheduler;
     QList<Term> m_predicate;
-    QStringList m_scopes;
+    QList<QByteArray> m_scopes;
     int m_batchingIntervalMs = defaultBatchingIntervalMs;
     TagReader m_tagReader;
     LocateDatabase m_locateDatabase;

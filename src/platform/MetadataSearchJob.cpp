@@ -1,6 +1,5 @@
 #include "platform/MetadataSearchJob.h"
 
-#include <QFile>
 #include <QSet>
 
 namespace {
@@ -34,7 +33,7 @@ void MetadataSearchJob::run(const CancelToken &cancel, const Sink &sink) const
             m_setup.predicate.first().text, m_matchers.names.first(), cancel,
             [&](const QByteArray &path) {
                 ++delivered;
-                return sink(QFile::decodeName(path));
+                return sink(path);
             });
         // A failed lookup that produced nothing falls back to walking.
         if (looked || delivered > 0)
@@ -47,14 +46,14 @@ void MetadataSearchJob::walkRoots(const CancelToken &cancel, const Sink &sink) c
 {
     QSet<QByteArray> seen; // roots may overlap: a volume mounted inside another root
     bool wanted = true;
-    for (const QString &root : m_setup.roots) {
+    for (const QByteArray &root : m_setup.roots) {
         if (!wanted || cancel.isCancelled())
             return;
-        FileTreeWalker::walk(QFile::encodeName(root), cancel, [&](const FileTreeWalker::Entry &entry) {
+        FileTreeWalker::walk(root, cancel, [&](const FileTreeWalker::Entry &entry) {
             if (!matches(entry) || seen.contains(entry.path))
                 return true;
             seen.insert(entry.path);
-            wanted = sink(QFile::decodeName(entry.path));
+            wanted = sink(entry.path);
             return wanted;
         });
     }

@@ -18,12 +18,12 @@
 class MetadataSearchJob
 {
 public:
-    using Sink = std::function<bool(const QString &path)>; // false: no more results wanted
+    using Sink = std::function<bool(const QByteArray &path)>; // false: no more results wanted
 
     struct Setup
     {
         QList<MetadataQuery::Term> predicate;
-        QStringList roots;         // folders to walk
+        QList<QByteArray> roots;   // folders to walk (paths in bytes)
         bool wholeComputer = false; // the roots are the local computer's
         MetadataQuery::TagReader tagReader;
         LocateDatabase locateDatabase;

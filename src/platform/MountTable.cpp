@@ -1,10 +1,14 @@
 #include "platform/MountTable.h"
 
+#include "platform/BytePath.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
 #include <QSet>
 #include <QStringList>
+#include <cstdlib>
 #include <sys/stat.h>
 
 namespace {
@@ -36,10 +40,10 @@ bool containsPath(const QString &folder, const QString &path)
     return path == folder || path.startsWith(folder + QLatin1Char('/'));
 }
 
-bool deviceOf(const QString &path, dev_t *device)
+bool deviceOf(const QByteArray &path, dev_t *device)
 {
     struct stat info {};
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+    if (::lstat(path.constData(), &info) != 0)
         return false;
     *device = info.st_dev;
     return true;
@@ -47,22 +51,22 @@ bool deviceOf(const QString &path, dev_t *device)
 
 } // namespace
 
-QString MountTable::mountPointOf(const QString &path)
+QByteArray MountTable::mountPointOf(const QByteArray &path)
 {
-    const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const QByteArray clean = BytePath::absolute(path);
     dev_t device = 0;
     if (!deviceOf(clean, &device))
         return {};
-    QString top = clean;
-    QString current = QFileInfo(clean).path();
+    QByteArray top = clean;
+    QByteArray current = BytePath::parent(clean);
     while (true) {
         dev_t parentDevice = 0;
         if (!deviceOf(current, &parentDevice) || parentDevice != device)
             break;
         top = current;
-        if (current == QLatin1String("/"))
+        if (current == "/")
             break;
-        current = QFileInfo(current).path();
+        current = BytePath::parent(current);
     }
     return top;
 }
@@ -87,14 +91,19 @@ QString MountTable::fileSystemTypeFor(const QString &path, const QString &mounti
     return bestType;
 }
 
-std::optional<bool> MountTable::isLocal(const QString &path)
+std::optional<bool> MountTable::isLocal(const QByteArray &path)
 {
-    const QFileInfo info(path);
+    const QByteArray clean = BytePath::absolute(path);
     // The folder that holds the item decides; a link itself lives where its folder is.
-    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
-    if (folder.isEmpty())
+    char *folder = ::realpath(BytePath::parent(clean).constData(), nullptr);
+    if (!folder)
         return std::nullopt;
-    const QString resolved = QDir(folder).filePath(info.fileName());
+    QByteArray resolvedBytes(folder);
+    ::free(folder);
+    if (clean != "/")
+        resolvedBytes += (resolvedBytes.endsWith('/') ? "" : "/") + BytePath::name(clean);
+    // Mount points are matched as text; one whose own name is not UTF-8 is not told apart here.
+    const QString resolved = QString::fromUtf8(resolvedBytes);
     QFile table(QStringLiteral("/proc/self/mountinfo"));
     if (!table.open(QIODevice::ReadOnly))
         return std::nullopt;

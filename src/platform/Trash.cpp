@@ -1,13 +1,15 @@
 #include "platform/Trash.h"
 
+#include "platform/BytePath.h"
 #include "platform/Log.h"
 #include "platform/MountTable.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
+#include <QList>
 #include <QStandardPaths>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -20,6 +22,7 @@ namespace {
 constexpr int kMaxNameBytes = 255 - 10; // room for ".trashinfo"
 constexpr int kMaxAttempts = 10000;
 
+// Paths are bytes throughout: a name that is not UTF-8 reaches the file system unchanged.
 QByteArray encoded(const QString &path)
 {
     return QFile::encodeName(path);
@@ -43,8 +46,8 @@ Trash::Outcome noTrashFailure(int code)
 class FolderHandle
 {
 public:
-    explicit FolderHandle(const QString &path)
-        : m_fd(::open(encoded(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC))
+    explicit FolderHandle(const QByteArray &path)
+        : m_fd(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC))
     {
     }
     ~FolderHandle()
@@ -62,14 +65,14 @@ private:
 
 // A folder of ours: created with mode 0700 when missing; accepted only when it is a real folder
 // (no link) owned by us on the expected device (0 = any device).
-bool ensureOwnFolder(const QString &path, dev_t device, int *error)
+bool ensureOwnFolder(const QByteArray &path, dev_t device, int *error)
 {
-    if (::mkdir(encoded(path).constData(), 0700) != 0 && errno != EEXIST) {
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
         *error = errno;
         return false;
     }
     struct stat info {};
-    if (::lstat(encoded(path).constData(), &info) != 0) {
+    if (::lstat(path.constData(), &info) != 0) {
         *error = errno;
         return false;
     }
@@ -81,20 +84,21 @@ bool ensureOwnFolder(const QString &path, dev_t device, int *error)
 }
 
 // Creates the missing folders of path (mode 0700), like mkdir -p.
-bool makePath(const QString &path, int *error)
+bool makePath(const QByteArray &path, int *error)
 {
-    const QString clean = QDir::cleanPath(path);
-    QString current;
-    const QStringList parts = clean.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    for (const QString &part : parts) {
-        current += QLatin1Char('/') + part;
-        if (::mkdir(encoded(current).constData(), 0700) != 0 && errno != EEXIST) {
+    const QByteArray clean = BytePath::absolute(path);
+    QByteArray current;
+    for (const QByteArray &part : clean.split('/')) {
+        if (part.isEmpty())
+            continue;
+        current += '/' + part;
+        if (::mkdir(current.constData(), 0700) != 0 && errno != EEXIST) {
             *error = errno;
             return false;
         }
     }
     struct stat info {};
-    if (::stat(encoded(clean).constData(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    if (::stat(clean.constData(), &info) != 0 || !S_ISDIR(info.st_mode)) {
         *error = ENOTDIR;
         return false;
     }
@@ -102,53 +106,58 @@ bool makePath(const QString &path, int *error)
 }
 
 // Device of path or, when it does not exist yet, of its nearest existing ancestor.
-bool deviceOfNearest(QString path, dev_t *device)
+bool deviceOfNearest(QByteArray path, dev_t *device)
 {
+    path = BytePath::absolute(path);
     struct stat info {};
-    while (::stat(encoded(path).constData(), &info) != 0) {
-        if (errno != ENOENT || path == QLatin1String("/"))
+    while (::stat(path.constData(), &info) != 0) {
+        if (errno != ENOENT || path == "/")
             return false;
-        path = QFileInfo(path).path();
+        path = BytePath::parent(path);
     }
     *device = info.st_dev;
     return true;
 }
 
-QString userIdText()
+QByteArray userIdText()
 {
-    return QString::number(::getuid());
+    return QByteArray::number(::getuid());
 }
 
 struct TrashLocation
 {
-    QString directory; // holds files/ and info/
-    QString topdir;    // empty for the home trash: paths are stored absolute there
+    QByteArray directory; // holds files/ and info/
+    QByteArray topdir;    // empty for the home trash: paths are stored absolute there
 };
 
-bool makeFilesAndInfo(const QString &trash, dev_t device, int *error)
+bool makeFilesAndInfo(const QByteArray &trash, dev_t device, int *error)
 {
-    return ensureOwnFolder(trash + QStringLiteral("/files"), device, error)
-        && ensureOwnFolder(trash + QStringLiteral("/info"), device, error);
+    return ensureOwnFolder(trash + "/files", device, error) && ensureOwnFolder(trash + "/info", device, error);
 }
 
-bool findVolumeTrash(const QString &path, dev_t device, TrashLocation *location, int *error)
+QByteArray childOf(const QByteArray &folder, const QByteArray &name)
 {
-    const QString topdir = MountTable::mountPointOf(path);
+    return folder.endsWith('/') ? folder + name : folder + '/' + name;
+}
+
+bool findVolumeTrash(const QByteArray &path, dev_t device, TrashLocation *location, int *error)
+{
+    const QByteArray topdir = MountTable::mountPointOf(path);
     if (topdir.isEmpty()) {
         *error = ENOENT;
         return false;
     }
-    const QString shared = QDir(topdir).filePath(QStringLiteral(".Trash"));
+    const QByteArray shared = childOf(topdir, ".Trash");
     struct stat info {};
-    if (::lstat(encoded(shared).constData(), &info) == 0 && S_ISDIR(info.st_mode)
+    if (::lstat(shared.constData(), &info) == 0 && S_ISDIR(info.st_mode)
         && (info.st_mode & S_ISVTX) && info.st_dev == device) {
-        const QString own = shared + QLatin1Char('/') + userIdText();
+        const QByteArray own = shared + '/' + userIdText();
         if (ensureOwnFolder(own, device, error) && makeFilesAndInfo(own, device, error)) {
             *location = {own, topdir};
             return true;
         }
     }
-    const QString own = QDir(topdir).filePath(QStringLiteral(".Trash-") + userIdText());
+    const QByteArray own = childOf(topdir, ".Trash-" + userIdText());
     if (ensureOwnFolder(own, device, error) && makeFilesAndInfo(own, device, error)) {
         *location = {own, topdir};
         return true;
@@ -156,9 +165,9 @@ bool findVolumeTrash(const QString &path, dev_t device, TrashLocation *location,
     return false;
 }
 
-bool findTrash(const QString &path, dev_t device, TrashLocation *location, Trash::Outcome *error)
+bool findTrash(const QByteArray &path, dev_t device, TrashLocation *location, Trash::Outcome *error)
 {
-    const QString home = Trash::homeTrashFolder();
+    const QByteArray home = encoded(Trash::homeTrashFolder());
     dev_t homeDevice = 0;
     int code = 0;
     if (deviceOfNearest(home, &homeDevice) && homeDevice == device) {
@@ -176,35 +185,47 @@ bool findTrash(const QString &path, dev_t device, TrashLocation *location, Trash
     return true;
 }
 
-// The name the item gets in the trash on the attempt-th try: "name", "stem.2.ext", ...
-QString candidateName(const QString &name, int attempt)
+// The length of the longest prefix of stem, at most limit bytes, that does not end inside a
+// UTF-8 sequence (bytes that are not UTF-8 count one by one).
+qsizetype cutPoint(const QByteArray &stem, qsizetype limit)
 {
-    QString stem = name;
-    QString suffix;
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const qsizetype cut = std::min(limit, stem.size());
+    qsizetype lead = cut;
+    while (lead > 0 && cut - lead < 3 && (uchar(stem[lead - 1]) & 0xC0) == 0x80)
+        --lead;
+    if (lead == 0)
+        return cut;
+    const uchar byte = uchar(stem[lead - 1]);
+    const qsizetype length = byte >= 0xF0 && byte < 0xF8 ? 4 : byte >= 0xE0 && byte < 0xF0 ? 3 : byte >= 0xC0 && byte < 0xE0 ? 2 : 1;
+    return (lead - 1) + length > cut ? lead - 1 : cut;
+}
+
+// The name the item gets in the trash on the attempt-th try: "name", "stem.2.ext", ...
+QByteArray candidateName(const QByteArray &name, int attempt)
+{
+    QByteArray stem = name;
+    QByteArray suffix;
+    const qsizetype dot = name.lastIndexOf('.');
     if (dot > 0) {
         stem = name.left(dot);
         suffix = name.mid(dot);
     }
     if (attempt > 1)
-        suffix = QLatin1Char('.') + QString::number(attempt) + suffix;
-    if (suffix.toUtf8().size() >= kMaxNameBytes)
+        suffix = '.' + QByteArray::number(attempt) + suffix;
+    if (suffix.size() >= kMaxNameBytes)
         suffix.clear();
-    while (!stem.isEmpty() && (stem + suffix).toUtf8().size() > kMaxNameBytes) {
-        stem.chop(1);
-        if (!stem.isEmpty() && stem.back().isHighSurrogate())
-            stem.chop(1);
-    }
+    if (stem.size() + suffix.size() > kMaxNameBytes)
+        stem.truncate(cutPoint(stem, kMaxNameBytes - suffix.size()));
     return stem + suffix;
 }
 
 // A volume trash records the path relative to its volume's top folder, so the volume can be
 // mounted elsewhere; the home trash records it whole.
-QByteArray infoContents(const QString &path, const TrashLocation &location)
+QByteArray infoContents(const QByteArray &path, const TrashLocation &location)
 {
-    QString stored = path;
-    const QString top = location.topdir == QLatin1String("/") ? QString() : location.topdir;
-    if (!location.topdir.isEmpty() && path.startsWith(top + QLatin1Char('/')))
+    QByteArray stored = path;
+    const QByteArray top = location.topdir == "/" ? QByteArray() : location.topdir;
+    if (!location.topdir.isEmpty() && path.startsWith(top + '/'))
         stored = path.mid(top.size() + 1);
     return QByteArrayLiteral("[Trash Info]\nPath=") + Trash::encodePath(stored)
         + QByteArrayLiteral("\nDeletionDate=")
@@ -228,9 +249,9 @@ bool writeAll(int fd, const QByteArray &bytes)
 }
 
 // Creates info/<name>.trashinfo exclusively. Returns 0, EEXIST when the name is taken, or errno.
-int createInfo(int infoFd, const QString &name, const QByteArray &contents)
+int createInfo(int infoFd, const QByteArray &name, const QByteArray &contents)
 {
-    const QByteArray file = encoded(name + QStringLiteral(".trashinfo"));
+    const QByteArray file = name + ".trashinfo";
     const int fd = ::openat(infoFd, file.constData(),
                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
@@ -266,17 +287,15 @@ QString Trash::homeFilesFolder()
     return homeTrashFolder() + QStringLiteral("/files");
 }
 
-Trash::Outcome Trash::moveToTrash(const QString &path, const QString &originalPath)
+Trash::Outcome Trash::moveToTrash(const QByteArray &path, const QByteArray &originalPath)
 {
-    const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    const QString original = originalPath.isEmpty()
-        ? clean
-        : QDir::cleanPath(QFileInfo(originalPath).absoluteFilePath());
-    const QString name = QFileInfo(original).fileName();
+    const QByteArray clean = BytePath::absolute(path);
+    const QByteArray original = originalPath.isEmpty() ? clean : BytePath::absolute(originalPath);
+    const QByteArray name = BytePath::name(original);
     struct stat item {};
     if (name.isEmpty())
         return failure(EINVAL);
-    if (::lstat(encoded(clean).constData(), &item) != 0)
+    if (::lstat(clean.constData(), &item) != 0)
         return failure(errno);
 
     TrashLocation location;
@@ -284,103 +303,102 @@ Trash::Outcome Trash::moveToTrash(const QString &path, const QString &originalPa
     if (!findTrash(clean, item.st_dev, &location, &error))
         return error;
 
-    const FolderHandle info(location.directory + QStringLiteral("/info"));
-    const FolderHandle files(location.directory + QStringLiteral("/files"));
+    const FolderHandle info(location.directory + "/info");
+    const FolderHandle files(location.directory + "/files");
     if (info.fd() < 0 || files.fd() < 0)
         return failure(errno);
 
     const QByteArray contents = infoContents(original, location);
     for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
-        const QString candidate = candidateName(name, attempt);
+        const QByteArray candidate = candidateName(name, attempt);
         const int created = createInfo(info.fd(), candidate, contents);
         if (created == EEXIST)
             continue;
         if (created != 0)
             return failure(created);
-        const QByteArray target = encoded(candidate);
-        if (::renameat2(AT_FDCWD, encoded(clean).constData(), files.fd(), target.constData(),
-                        RENAME_NOREPLACE) == 0) {
+        if (::renameat2(AT_FDCWD, clean.constData(), files.fd(), candidate.constData(), RENAME_NOREPLACE) == 0) {
             Outcome done;
-            done.trashedPath = location.directory + QStringLiteral("/files/") + candidate;
+            done.trashedPath = location.directory + "/files/" + candidate;
             return done;
         }
         const int code = errno;
-        ::unlinkat(info.fd(), encoded(candidate + QStringLiteral(".trashinfo")).constData(), 0);
+        ::unlinkat(info.fd(), (candidate + ".trashinfo").constData(), 0);
         if (code != EEXIST)
             return failure(code);
     }
     return failure(EEXIST);
 }
 
-int Trash::restore(const QString &trashedPath, const QString &originalPath)
+int Trash::restore(const QByteArray &trashedPath, const QByteArray &originalPath)
 {
-    const QString info = infoPathFor(trashedPath);
-    if (::renameat2(AT_FDCWD, encoded(trashedPath).constData(), AT_FDCWD,
-                    encoded(originalPath).constData(), RENAME_NOREPLACE) != 0)
+    const QByteArray info = infoPathFor(trashedPath);
+    if (::renameat2(AT_FDCWD, trashedPath.constData(), AT_FDCWD, originalPath.constData(), RENAME_NOREPLACE) != 0)
         return errno;
-    if (!info.isEmpty() && ::unlink(encoded(info).constData()) != 0 && errno != ENOENT)
+    if (!info.isEmpty() && ::unlink(info.constData()) != 0 && errno != ENOENT)
         Log::write(QStringLiteral("Trash"), QStringLiteral("could not remove trash info"),
                    {{QStringLiteral("errno"), errno}});
     return 0;
 }
 
-bool Trash::isTrashFolder(const QString &folder)
+bool Trash::isTrashFolder(const QByteArray &folder)
 {
-    const QString clean = QDir::cleanPath(folder);
-    if (clean == QDir::cleanPath(homeTrashFolder()))
+    const QByteArray clean = BytePath::absolute(folder);
+    if (clean == BytePath::absolute(encoded(homeTrashFolder())))
         return true;
-    const QFileInfo info(clean);
-    if (info.fileName() == QStringLiteral(".Trash-") + userIdText())
+    const QByteArray name = BytePath::name(clean);
+    if (name == ".Trash-" + userIdText())
         return true;
-    return info.fileName() == userIdText()
-        && QFileInfo(info.path()).fileName() == QLatin1String(".Trash");
+    return name == userIdText() && BytePath::name(BytePath::parent(clean)) == ".Trash";
 }
 
-QString Trash::infoPathFor(const QString &trashedPath)
+QByteArray Trash::infoPathFor(const QByteArray &trashedPath)
 {
-    const QFileInfo stored(QDir::cleanPath(trashedPath));
-    const QFileInfo filesFolder(stored.path());
-    if (filesFolder.fileName() != QLatin1String("files") || !isTrashFolder(filesFolder.path()))
+    const QByteArray stored = BytePath::absolute(trashedPath);
+    const QByteArray filesFolder = BytePath::parent(stored);
+    if (BytePath::name(filesFolder) != "files" || !isTrashFolder(BytePath::parent(filesFolder)))
         return {};
-    const QString info = filesFolder.path() + QStringLiteral("/info/") + stored.fileName()
-        + QStringLiteral(".trashinfo");
+    const QByteArray info = BytePath::parent(filesFolder) + "/info/" + BytePath::name(stored) + ".trashinfo";
     struct stat status {};
-    if (::lstat(encoded(info).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+    if (::lstat(info.constData(), &status) != 0 || !S_ISREG(status.st_mode))
         return {};
     return info;
 }
 
-QString Trash::originalPathFor(const QString &trashedPath)
+QByteArray Trash::originalPathFor(const QByteArray &trashedPath)
 {
-    const QString infoPath = infoPathFor(trashedPath);
-    QFile file(infoPath);
-    if (infoPath.isEmpty() || !file.open(QIODevice::ReadOnly))
+    const QByteArray infoPath = infoPathFor(trashedPath);
+    QFile file;
+    const int fd = infoPath.isEmpty() ? -1 : ::open(infoPath.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
         return {};
+    }
     const QList<QByteArray> lines = file.readAll().split('\n');
     if (lines.isEmpty() || lines.first().trimmed() != "[Trash Info]")
         return {};
     for (const QByteArray &line : lines) {
         if (!line.startsWith("Path="))
             continue;
-        const QString path = decodePath(line.mid(5).trimmed());
-        if (path.startsWith(QLatin1Char('/')))
+        const QByteArray path = decodePath(line.mid(5).trimmed());
+        if (path.startsWith('/'))
             return path;
         // A volume trash stores paths relative to the volume's top folder.
-        const QString trash = QFileInfo(QFileInfo(trashedPath).path()).path();
-        QString topdir = QFileInfo(trash).path();
-        if (QFileInfo(trash).fileName() == userIdText())
-            topdir = QFileInfo(topdir).path();
-        return QDir::cleanPath(topdir + QLatin1Char('/') + path);
+        const QByteArray trash = BytePath::parent(BytePath::parent(BytePath::absolute(trashedPath)));
+        QByteArray topdir = BytePath::parent(trash);
+        if (BytePath::name(trash) == userIdText())
+            topdir = BytePath::parent(topdir);
+        return BytePath::absolute(topdir + '/' + path);
     }
     return {};
 }
 
-QByteArray Trash::encodePath(const QString &path)
+QByteArray Trash::encodePath(const QByteArray &path)
 {
-    return encoded(path).toPercentEncoding("/");
+    return path.toPercentEncoding("/");
 }
 
-QString Trash::decodePath(const QByteArray &encodedPath)
+QByteArray Trash::decodePath(const QByteArray &encodedPath)
 {
-    return QFile::decodeName(QByteArray::fromPercentEncoding(encodedPath));
+    return QByteArray::fromPercentEncoding(encodedPath);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <optional>
 
@@ -12,12 +13,13 @@
 // in without replacing anything; a restore renames it back without replacing anything and only
 // then removes the .trashinfo. Nothing is ever copied: a volume whose Trash cannot be used makes
 // the call fail, and the caller decides what else to do.
+// Paths are bytes, exactly as the file system names them.
 class Trash
 {
 public:
     struct Outcome
     {
-        std::optional<QString> trashedPath; // where the item now is (inside files/)
+        std::optional<QByteArray> trashedPath; // where the item now is (inside files/), in bytes
         int errorNumber = 0;                // errno when it could not be trashed
         bool noTrashOnVolume = false;       // no trash folder could be found or made for its volume
 
@@ -28,12 +30,12 @@ public:
     // Moves the item at path (a link itself, never its target) into the trash of its volume.
     // originalPath: where the item belongs when it is put back, when that is not where it is
     // now (an item just swapped out under a temporary name); its name names the Trash entry.
-    static Outcome moveToTrash(const QString &path, const QString &originalPath = {});
+    static Outcome moveToTrash(const QByteArray &path, const QByteArray &originalPath = {});
 
     // Brings a trashed item back to originalPath and then removes its .trashinfo. Returns 0, or
     // the errno of the failure, in which case nothing changed (EEXIST: something is at
     // originalPath already; ENOENT: the item or the folder it goes back to is gone).
-    static int restore(const QString &trashedPath, const QString &originalPath);
+    static int restore(const QByteArray &trashedPath, const QByteArray &originalPath);
 
     // $XDG_DATA_HOME/Trash.
     static QString homeTrashFolder();
@@ -41,16 +43,17 @@ public:
     static QString homeFilesFolder();
 
     // Whether folder is a trash folder of this user (the home trash or a volume trash).
-    static bool isTrashFolder(const QString &folder);
+    static bool isTrashFolder(const QByteArray &folder);
 
     // The .trashinfo that belongs to an item directly inside a trash's files/ folder, when it
     // exists; empty otherwise.
-    static QString infoPathFor(const QString &trashedPath);
+    static QByteArray infoPathFor(const QByteArray &trashedPath);
 
     // The original path recorded in an item's .trashinfo; empty when it cannot be read.
-    static QString originalPathFor(const QString &trashedPath);
+    static QByteArray originalPathFor(const QByteArray &trashedPath);
 
-    // The percent-encoded form of a path as a .trashinfo stores it, and back.
-    static QByteArray encodePath(const QString &path);
-    static QString decodePath(const QByteArray &encoded);
+    // The percent-encoded form of a path as a .trashinfo stores it, and back; both in bytes,
+    // since a stored path need not be UTF-8.
+    static QByteArray encodePath(const QByteArray &path);
+    static QByteArray decodePath(const QByteArray &encoded);
 };

@@ -1,28 +1,27 @@
 #include "platform/UndoStash.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
+#include <QList>
 #include <QStandardPaths>
-#include <QStringList>
 #include <QUuid>
 #include <cerrno>
 #include <sys/stat.h>
 
 namespace {
 
-// mkdir -p with private modes for every folder it creates.
-int makePrivatePath(const QString &path)
+// mkdir -p with private modes for every folder it creates; path is absolute, in bytes.
+int makePrivatePath(const QByteArray &path)
 {
-    QString current;
-    const QStringList parts = QDir::cleanPath(path).split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    for (const QString &part : parts) {
-        current += QLatin1Char('/') + part;
-        if (::mkdir(QFile::encodeName(current).constData(), 0700) != 0 && errno != EEXIST)
+    QByteArray current;
+    for (const QByteArray &part : path.split('/')) {
+        if (part.isEmpty() || part == ".")
+            continue;
+        current += '/' + part;
+        if (::mkdir(current.constData(), 0700) != 0 && errno != EEXIST)
             return errno;
     }
     struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+    if (::stat(path.constData(), &info) != 0)
         return errno;
     return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
 }
@@ -35,17 +34,21 @@ QString UndoStash::directory()
         + QStringLiteral("/Vellumarch/Undo Stash");
 }
 
-QString UndoStash::makeItemPath(const QString &name, int *errorNumber)
+QByteArray UndoStash::makeItemPath(const QByteArray &name, int *errorNumber)
 {
-    const QString folder = directory() + QLatin1Char('/')
-        + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    const QByteArray folder = QFile::encodeName(directory()) + '/'
+        + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toLatin1();
     *errorNumber = makePrivatePath(folder);
     if (*errorNumber != 0)
         return {};
-    return folder + QLatin1Char('/') + name;
+    return folder + '/' + name;
 }
 
-int UndoStash::makeParentFolder(const QString &itemPath)
+int UndoStash::makeParentFolder(const QByteArray &itemPath)
 {
-    return makePrivatePath(QFileInfo(itemPath).path());
+    QByteArray path = itemPath;
+    while (path.size() > 1 && path.endsWith('/'))
+        path.chop(1);
+    const qsizetype slash = path.lastIndexOf('/');
+    return makePrivatePath(slash <= 0 ? QByteArray("/") : path.left(slash));
 }

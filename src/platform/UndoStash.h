@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // The undo stash: where items go that are deleted on volumes without a usable Trash (network
@@ -13,10 +14,11 @@ public:
     static QString directory();
 
     // Creates the stash folder and a new folder named by an upper-case UUID inside it, and
-    // returns the path an item called name takes there. Empty, with *errorNumber set, on failure.
-    static QString makeItemPath(const QString &name, int *errorNumber);
+    // returns the path an item called name takes there (bytes, as name is). Empty, with
+    // *errorNumber set, on failure.
+    static QByteArray makeItemPath(const QByteArray &name, int *errorNumber);
 
-    // Creates the folder that holds itemPath (and the folders above it) when missing.
-    // Returns 0, or the errno of the failure.
-    static int makeParentFolder(const QString &itemPath);
+    // Creates the folder that holds the absolute itemPath (and the folders above it) when
+    // missing. Returns 0, or the errno of the failure.
+    static int makeParentFolder(const QByteArray &itemPath);
 };

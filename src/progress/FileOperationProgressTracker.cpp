@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "browser/FilePath.h"
 #include "model/AppNotification.h"
 #include "platform/Clock.h"
 #include "platform/MainQueue.h"
@@ -159,7 +160,8 @@ QList<OperationRelatedTarget> FileOperationProgressTracker::collectRelatedTarget
     for (const QUrl &folder : relatedFolderURLs)
         collector.add(folder, std::nullopt);
     for (const FailedFileInfo &row : failures) {
-        const bool exists = QFileInfo::exists(row.destinationURL.toLocalFile());
+        struct stat info;
+        const bool exists = ::stat(FilePath::fromUrl(row.destinationURL).constData(), &info) == 0;
         collector.add(StandardFileURL::parentFolder(row.destinationURL),
                       exists ? std::optional<QUrl>(row.destinationURL) : std::nullopt);
     }

@@ -2,15 +2,18 @@
 
 #include "progress/RelatedTargetCollector.h"
 
-#include <QFileInfo>
+#include "browser/FilePath.h"
+
+#include <sys/stat.h>
 
 bool OperationRelatedTarget::isAvailable() const
 {
-    const QFileInfo folder(folderURL.toLocalFile());
-    if (!folder.exists() || !folder.isDir())
+    // Checked on the exact bytes the URLs name (a link counts by its target, as before).
+    struct stat info;
+    if (::stat(FilePath::fromUrl(folderURL).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
         return false;
     for (const QUrl &item : itemURLs) {
-        if (!QFileInfo::exists(item.toLocalFile()))
+        if (::stat(FilePath::fromUrl(item).constData(), &info) != 0)
             return false;
     }
     return true;

@@ -1,12 +1,15 @@
 #include "progress/StandardFileURL.h"
 
+#include "browser/FilePath.h"
+
 #include <QDir>
 
 QUrl StandardFileURL::standardized(const QUrl &url)
 {
     if (!url.isLocalFile())
         return url;
-    return fromPath(url.toLocalFile());
+    // On the path's bytes: a text form would turn a name that is not UTF-8 into another name.
+    return FilePath::standardizedUrl(url);
 }
 
 QUrl StandardFileURL::fromPath(const QString &path)
@@ -16,7 +19,7 @@ QUrl StandardFileURL::fromPath(const QString &path)
 
 QUrl StandardFileURL::parentFolder(const QUrl &url)
 {
-    return QUrl::fromLocalFile(parentFolderPath(url.toLocalFile()));
+    return FilePath::toUrl(FilePath::parent(FilePath::fromUrl(url)));
 }
 
 QString StandardFileURL::parentFolderPath(const QString &path)

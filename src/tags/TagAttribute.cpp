@@ -59,9 +59,9 @@ bool TagAttribute::isUnsupportedError(int errorCode)
     return errorCode == ENOTSUP || errorCode == EOPNOTSUPP;
 }
 
-TagAttribute::ReadResult TagAttribute::read(const QString &path)
+TagAttribute::ReadResult TagAttribute::read(const QByteArray &path)
 {
-    const RawRead raw = readRaw(QFile::encodeName(path), name.toUtf8());
+    const RawRead raw = readRaw(path, name.toUtf8());
     if (raw.errorCode == ENODATA)
         return {};
     if (isUnsupportedError(raw.errorCode))
@@ -76,7 +76,7 @@ TagAttribute::ReadResult TagAttribute::read(const QString &path)
     return {Status::Ok, *entries, 0};
 }
 
-int TagAttribute::write(const QString &path, const QStringList &entries)
+int TagAttribute::write(const QByteArray &path, const QStringList &entries)
 {
     const auto bytes = encode(entries);
     if (!bytes)
@@ -84,17 +84,17 @@ int TagAttribute::write(const QString &path, const QStringList &entries)
     return writeEncoded(path, *bytes);
 }
 
-int TagAttribute::writeEncoded(const QString &path, const QByteArray &bytes)
+int TagAttribute::writeEncoded(const QByteArray &path, const QByteArray &bytes)
 {
-    if (::setxattr(QFile::encodeName(path).constData(), name.toUtf8().constData(), bytes.constData(),
+    if (::setxattr(path.constData(), name.toUtf8().constData(), bytes.constData(),
                    size_t(bytes.size()), 0) != 0)
         return errno;
     return 0;
 }
 
-int TagAttribute::remove(const QString &path)
+int TagAttribute::remove(const QByteArray &path)
 {
-    if (::removexattr(QFile::encodeName(path).constData(), name.toUtf8().constData()) == 0)
+    if (::removexattr(path.constData(), name.toUtf8().constData()) == 0)
         return 0;
     return errno == ENODATA ? 0 : errno;
 }

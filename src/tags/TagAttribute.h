@@ -7,7 +7,8 @@
 
 // The Finder tag extended attribute of one file: a binary property list whose root is an array
 // of strings, one entry per tag ("name" or "name\n<label number>"). The attribute is read,
-// written and removed on the path itself, so a symbolic link's target is the file concerned.
+// written and removed on the path itself (bytes, exactly as the file system names it), so a
+// symbolic link's target is the file concerned.
 class TagAttribute
 {
 public:
@@ -27,16 +28,16 @@ public:
         int errorCode = 0; // errno of a failed system call, 0 for undecodable contents
     };
 
-    static ReadResult read(const QString &path);
+    static ReadResult read(const QByteArray &path);
 
     // Writes entries, replacing the attribute. Returns 0 or the errno of the failure (EINVAL when
     // the entries cannot be encoded).
-    static int write(const QString &path, const QStringList &entries);
+    static int write(const QByteArray &path, const QStringList &entries);
     // Writes bytes that encode() made.
-    static int writeEncoded(const QString &path, const QByteArray &bytes);
+    static int writeEncoded(const QByteArray &path, const QByteArray &bytes);
 
     // Removes the attribute; a missing attribute counts as removed. Returns 0 or the errno.
-    static int remove(const QString &path);
+    static int remove(const QByteArray &path);
 
     // The binary property list of entries (format version 1.0).
     static std::optional<QByteArray> encode(const QStringList &entries);

@@ -1,5 +1,7 @@
 #include "tags/TagManager.h"
 
+#include "browser/FilePath.h"
+
 #include "platform/L10n.h"
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
@@ -15,9 +17,10 @@
 
 namespace {
 
-QString pathOf(const QUrl &url)
+// The exact bytes the URL names: a text form would tag a neighbour that shares the text.
+QByteArray pathOf(const QUrl &url)
 {
-    return url.toLocalFile();
+    return FilePath::fromUrl(url);
 }
 
 QStringList namesOfEntries(const QStringList &entries)
@@ -128,7 +131,7 @@ std::optional<TagManager::WriteError> TagManager::writeTagEntries(const QStringL
 std::optional<TagManager::WriteError> TagManager::writeTagEntries(const QStringList &names, const QUrl &url,
                                                                    const TagAttribute::ReadResult &current)
 {
-    const QString path = pathOf(url);
+    const QByteArray path = pathOf(url);
     if (current.status == TagAttribute::Status::Unsupported)
         return errorFor(current);
     if (names.isEmpty()) {
@@ -448,7 +451,7 @@ void TagManager::setFailureSink(FailureSink sink)
 void TagManager::reportFailure(const std::optional<QUuid> &operationID, const QUrl &url,
                                const WriteError &error)
 {
-    Log::plain(QStringLiteral("Failed to set tags for ") + pathOf(url) + QStringLiteral(": ")
+    Log::plain(QStringLiteral("Failed to set tags for ") + FilePath::displayText(pathOf(url)) + QStringLiteral(": ")
                + error.description);
     // No window is known off the main thread, and none exists yet on it.
     const std::optional<QUuid> originWindowID;

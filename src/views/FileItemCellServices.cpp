@@ -77,7 +77,7 @@ std::optional<QImage> FileItemCellServices::thumbnail(const FileItemPtr &item, c
 {
     if (!item || !FileItemThumbnails::canGenerateThumbnail(*item))
         return std::nullopt;
-    const QString key = FileItemThumbnails::thumbnailKey(QFile::decodeName(item->path()), size, colors);
+    const QString key = FileItemThumbnails::thumbnailKey(FilePath::comparableText(item->path()), size, colors);
     if (std::optional<QImage> cached = m_shared.thumbnails->cachedImage(key))
         return cached;
     const QByteArray path = item->path();

@@ -5,6 +5,7 @@
 #include "support/FakeTime.h"
 #include "support/TempTree.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
@@ -32,14 +33,17 @@ QStringList gather(MetadataQuery &query)
     QSignalSpy finished(&query, &MetadataQuery::gatheringFinished);
     EXPECT_TRUE(query.start());
     EXPECT_TRUE(waitUntil([&] { return finished.count() == 1; }));
-    return query.results();
+    QStringList paths;
+    for (const QByteArray &path : query.results())
+        paths << QFile::decodeName(path);
+    return paths;
 }
 
 QStringList searchFolder(const QString &folder, const QList<Term> &predicate,
                          MetadataQuery::TagReader tags = {})
 {
     MetadataQuery query;
-    query.setSearchScopes({folder});
+    query.setSearchScopes({QFile::encodeName(folder)});
     query.setPredicate(predicate);
     query.setTagReader(std::move(tags));
     return sorted(gather(query));
@@ -171,13 +175,19 @@ protected:
         first.file("match-2");
         first.file("match-3");
         blocking.blockAt = QFile::encodeName(second.file("zzz"));
-        query.setLocalComputerRoots([this] { return QStringList{first.root(), second.root()}; });
+        query.setLocalComputerRoots([this] { return QList<QByteArray>{QFile::encodeName(first.root()), QFile::encodeName(second.root())}; });
         query.setLocateDatabase(LocateDatabase(first.path("no-index.db")));
         query.setPredicate({{Attribute::FileName, QStringLiteral("match")}, {Attribute::UserTags, QStringLiteral("x")}});
         query.setTagReader(blocking.reader());
     }
 
-    void TearDown() override { blocking.released = true; }
+    // The worker reads the tag reader of this fixture: it must be done before the fixture goes.
+    void TearDown() override
+    {
+        blocking.released = true;
+        query.stop();
+        QThreadPool::globalInstance()->waitForDone();
+    }
 
     FakeTime time;
     TempTree first;
@@ -243,12 +253,12 @@ TEST(MetadataQueryTest, StoppingOneQueryLeavesAnotherRunning)
     TempTree tree;
     tree.file("hit");
     MetadataQuery older;
-    older.setSearchScopes({tree.root()});
+    older.setSearchScopes({QFile::encodeName(tree.root())});
     older.setPredicate({{Attribute::FileName, QStringLiteral("hit")}});
     ASSERT_TRUE(older.start());
     older.stop();
     MetadataQuery newer;
-    newer.setSearchScopes({tree.root()});
+    newer.setSearchScopes({QFile::encodeName(tree.root())});
     newer.setPredicate({{Attribute::FileName, QStringLiteral("hit")}});
     EXPECT_EQ(gather(newer), QStringList{tree.path("hit")});
     EXPECT_TRUE(older.isStopped());
@@ -287,7 +297,7 @@ protected:
     {
         MetadataQuery query;
         query.setLocateDatabase(LocateDatabase(databasePath));
-        query.setLocalComputerRoots([this] { return QStringList{walked.root()}; });
+        query.setLocalComputerRoots([this] { return QList<QByteArray>{QFile::encodeName(walked.root())}; });
         query.setPredicate({{Attribute::FileName, text}});
         return sorted(gather(query));
     }

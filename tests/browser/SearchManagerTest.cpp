@@ -4,6 +4,7 @@
 #include "support/EventLoop.h"
 #include "support/TempTree.h"
 
+#include <QFile>
 #include <QThreadPool>
 #include <gtest/gtest.h>
 #include <optional>
@@ -55,7 +56,7 @@ protected:
     {
         manager.setQuerySetup([this](MetadataQuery &query) {
             query.setLocateDatabase(LocateDatabase(computer.path("no-index.db")));
-            query.setLocalComputerRoots([this] { return QStringList{computer.root()}; });
+            query.setLocalComputerRoots([this] { return QList<QByteArray>{QFile::encodeName(computer.root())}; });
         });
     }
 
@@ -93,7 +94,7 @@ TEST_F(SearchManagerTest, AQueryCoversTheFolderGivenOrElseTheWholeComputer)
     Deliveries inFolder;
     manager.startSpotlightSearch(QStringLiteral("plan"), QUrl::fromLocalFile(tree.root()), SearchAttribute::name,
                                  inFolder.completion());
-    EXPECT_EQ(manager.metadataQuery()->searchScopes(), QStringList{tree.root()});
+    EXPECT_EQ(manager.metadataQuery()->searchScopes(), QList<QByteArray>{QFile::encodeName(tree.root())});
     ASSERT_TRUE(waitUntil([&] { return inFolder.arrived(); }));
     EXPECT_EQ(inFolder.lastPaths(), QStringList{tree.path("notes/Plan.txt")});
 
@@ -128,7 +129,7 @@ TEST_F(SearchManagerTest, TagSearchesReadTheTagAttribute)
 {
     const QString tagged = tree.file("tagged.txt");
     tree.file("plain.txt");
-    const int written = TagAttribute::write(tagged, {QStringLiteral("Projekt Café\n4"), QStringLiteral("Red\n6")});
+    const int written = TagAttribute::write(QFile::encodeName(tagged), {QStringLiteral("Projekt Café\n4"), QStringLiteral("Red\n6")});
     if (TagAttribute::isUnsupportedError(written))
         GTEST_SKIP() << "this file system keeps no user attributes";
     ASSERT_EQ(written, 0);

@@ -4,6 +4,7 @@
 #include "support/EventLoop.h"
 #include "support/TempTree.h"
 
+#include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
 #include <condition_variable>
@@ -20,10 +21,10 @@ public:
     QImage generate(const ThumbnailJob &job, const std::atomic<bool> &) override
     {
         std::unique_lock lock(mutex);
-        started.append(job.path);
+        started.append(QFile::decodeName(job.path));
         released.wait(lock, [this] { return open > 0; });
         --open;
-        if (job.path.contains(QLatin1String("broken")))
+        if (job.path.contains("broken"))
             return {};
         QImage image(job.maxPixels, QImage::Format_ARGB32);
         image.fill(Qt::red);
@@ -53,7 +54,7 @@ public:
 
 ThumbnailJob job(const QString &path, int side = 16)
 {
-    return ThumbnailJob{path, QStringLiteral("image/png"), QSize(side, side)};
+    return ThumbnailJob{QFile::encodeName(path), QStringLiteral("image/png"), QSize(side, side)};
 }
 
 class ThumbnailServiceTest : public testing::Test
@@ -192,13 +193,13 @@ TEST_F(SystemThumbnailTest, PngIsDecodedAtTheReducedSize)
     source.fill(Qt::blue);
     const QString path = tree.path("picture.png");
     ASSERT_TRUE(source.save(path));
-    const QImage thumbnail = generator.generate({path, "image/png", QSize(32, 32)}, notCancelled);
+    const QImage thumbnail = generator.generate({QFile::encodeName(path), "image/png", QSize(32, 32)}, notCancelled);
     EXPECT_EQ(thumbnail.size(), QSize(32, 16));
     EXPECT_EQ(thumbnail.pixelColor(16, 8), QColor(Qt::blue));
 
     const QString small = tree.path("small.png");
     ASSERT_TRUE(source.scaled(8, 4).save(small));
-    EXPECT_EQ(generator.generate({small, "image/png", QSize(32, 32)}, notCancelled).size(), QSize(8, 4))
+    EXPECT_EQ(generator.generate({QFile::encodeName(small), "image/png", QSize(32, 32)}, notCancelled).size(), QSize(8, 4))
         << "never scaled up";
 }
 
@@ -213,7 +214,7 @@ TEST_F(SystemThumbnailTest, PdfShowsItsFirstPage)
         writer.newPage();
         painter.fillRect(painter.viewport(), Qt::green);
     }
-    const QImage thumbnail = generator.generate({path, "application/pdf", QSize(64, 64)}, notCancelled);
+    const QImage thumbnail = generator.generate({QFile::encodeName(path), "application/pdf", QSize(64, 64)}, notCancelled);
     ASSERT_FALSE(thumbnail.isNull());
     EXPECT_EQ(thumbnail.height(), 64);
     EXPECT_LT(thumbnail.width(), 64); // portrait
@@ -225,11 +226,11 @@ TEST_F(SystemThumbnailTest, PdfShowsItsFirstPage)
 TEST_F(SystemThumbnailTest, FilesWithoutAPictureGetNone)
 {
     const QString text = tree.file("notes.txt", "hello");
-    EXPECT_TRUE(generator.generate({text, "text/plain", QSize(64, 64)}, notCancelled).isNull());
+    EXPECT_TRUE(generator.generate({QFile::encodeName(text), "text/plain", QSize(64, 64)}, notCancelled).isNull());
     const QString fakePng = tree.file("fake.png", "not a png");
-    EXPECT_TRUE(generator.generate({fakePng, "image/png", QSize(64, 64)}, notCancelled).isNull());
+    EXPECT_TRUE(generator.generate({QFile::encodeName(fakePng), "image/png", QSize(64, 64)}, notCancelled).isNull());
     const QString fakePdf = tree.file("fake.pdf", "%PDF-1.4 broken");
-    EXPECT_TRUE(generator.generate({fakePdf, "application/pdf", QSize(64, 64)}, notCancelled).isNull());
+    EXPECT_TRUE(generator.generate({QFile::encodeName(fakePdf), "application/pdf", QSize(64, 64)}, notCancelled).isNull());
 }
 
 } // namespace

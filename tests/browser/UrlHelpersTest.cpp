@@ -33,9 +33,18 @@ TEST(UrlHelpersTest, NormalizedPathTreatsSpellingsOfOnePlaceAlike)
 
 TEST(UrlHelpersTest, NormalizedPathKeepsDifferentNonUtf8NamesApart)
 {
-    const QUrl a = FilePath::toUrl(QByteArray("/tmp/name\xff"));
-    const QUrl b = FilePath::toUrl(QByteArray("/tmp/name\xfe"));
-    EXPECT_NE(normalizedURLPath(a), normalizedURLPath(b));
+    // Names a text conversion confuses: stray bytes, their percent-encoded spellings (also of
+    // "%" itself) and the replacement character (EF BF BD) that decoding puts in their place.
+    const QList<QByteArray> paths{"/tmp/name\xff", "/tmp/name\xfe", "/tmp/name%FF", "/tmp/name%ff",
+                                  "/tmp/name\xef\xbf\xbd", "/tmp/name%", "/tmp/name%25", "/tmp/name%2525",
+                                  "/tmp/name%\xff", "/tmp/name%25\xff"};
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        for (qsizetype j = i + 1; j < paths.size(); ++j) {
+            EXPECT_NE(normalizedURLPath(FilePath::toUrl(paths[i])), normalizedURLPath(FilePath::toUrl(paths[j])))
+                << paths[i].toPercentEncoding().constData() << " and " << paths[j].toPercentEncoding().constData();
+            EXPECT_NE(FilePath::comparableText(paths[i]), FilePath::comparableText(paths[j]));
+        }
+    }
 }
 
 TEST(UrlHelpersTest, DisplayLocationPathAbbreviatesTheHomeFolderOnly)

@@ -52,9 +52,9 @@ TEST(CopyCrashChild, DISABLED_TransfersUntilKilled)
         return false;
     };
     if (qgetenv("VELLUMARCH_CRASH_MOVE") == "1")
-        ItemMover(check).move(source, target);
+        ItemMover(check).move(QFile::encodeName(source), QFile::encodeName(target));
     else
-        DataCopier({check, false}).copy(source, target);
+        DataCopier({check, false}).copy(QFile::encodeName(source), QFile::encodeName(target));
     const char done = 'd';
     ASSERT_EQ(::write(reportFd, &done, 1), 1);
 }

@@ -5,6 +5,7 @@
 #include "support/TempTree.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QProcess>
 #include <QTimeZone>
 #include <QDir>
@@ -44,7 +45,7 @@ TEST(DataCopierTest, CopyKeepsContentsModesTimesLinksAndUserAttributes)
     setModified(tree.path(QStringLiteral("src/loop")), 981173000, 5);
 
     DataCopier copier;
-    const FileError error = copier.copy(tree.path(QStringLiteral("src")), tree.path(QStringLiteral("dst")));
+    const FileError error = copier.copy(QFile::encodeName(tree.path(QStringLiteral("src"))), QFile::encodeName(tree.path(QStringLiteral("dst"))));
     ASSERT_FALSE(error) << error.description().toStdString();
     EXPECT_TRUE(copier.createdDestination());
 
@@ -81,7 +82,7 @@ TEST(DataCopierTest, HolesStayHoles)
         f.write("tail");
         f.resize(96 * 1024 * 1024); // a trailing hole too
     }
-    ASSERT_FALSE(DataCopier().copy(source, tree.path(QStringLiteral("copy"))));
+    ASSERT_FALSE(DataCopier().copy(QFile::encodeName(source), QFile::encodeName(tree.path(QStringLiteral("copy")))));
     const auto s = lstatOf(source), d = lstatOf(tree.path(QStringLiteral("copy")));
     EXPECT_EQ(d.st_size, s.st_size);
     EXPECT_LT(d.st_blocks * 512, 8 * 1024 * 1024) << "holes were filled in";
@@ -113,7 +114,7 @@ TEST(DataCopierTest, SpecialFilesAreRefusedWithoutBlocking)
     for (const Case &c : {Case{"pipe", "pipe-copy", false}, Case{"sock", "sock-copy", false},
                           Case{"folder", "folder-copy", true}}) {
         DataCopier copier;
-        const FileError error = copier.copy(tree.path(QString::fromLatin1(c.source)), tree.path(QString::fromLatin1(c.target)));
+        const FileError error = copier.copy(QFile::encodeName(tree.path(QString::fromLatin1(c.source))), QFile::encodeName(tree.path(QString::fromLatin1(c.target))));
         EXPECT_EQ(error.kind(), c.copied ? FileError::Kind::none : FileError::Kind::specialFile) << c.source;
         EXPECT_EQ(copier.createdDestination(), c.copied) << c.source;
         EXPECT_EQ(copier.refused().size(), c.copied ? 1u : 0u) << c.source;
@@ -121,10 +122,10 @@ TEST(DataCopierTest, SpecialFilesAreRefusedWithoutBlocking)
     EXPECT_EQ(tree.read(QStringLiteral("folder-copy/ok")), "x");
     EXPECT_FALSE(exists(tree.path(QStringLiteral("folder-copy/zpipe"))));
     DataCopier copier;
-    ASSERT_FALSE(copier.copy(tree.path(QStringLiteral("folder")), tree.path(QStringLiteral("again"))));
+    ASSERT_FALSE(copier.copy(QFile::encodeName(tree.path(QStringLiteral("folder"))), QFile::encodeName(tree.path(QStringLiteral("again")))));
     ASSERT_EQ(copier.refused().size(), 1u);
-    EXPECT_EQ(copier.refused()[0].source, tree.path(QStringLiteral("folder/zpipe")));
-    EXPECT_EQ(copier.refused()[0].target, tree.path(QStringLiteral("again/zpipe")));
+    EXPECT_EQ(copier.refused()[0].source, QFile::encodeName(tree.path(QStringLiteral("folder/zpipe"))));
+    EXPECT_EQ(copier.refused()[0].target, QFile::encodeName(tree.path(QStringLiteral("again/zpipe"))));
     EXPECT_EQ(copier.refused()[0].error.kind(), FileError::Kind::specialFile);
     ::close(sock);
 }
@@ -141,7 +142,7 @@ TEST(DataCopierTest, NeverReplacesAnExistingItem)
     struct Case { const char *source; const char *target; };
     for (const Case &c : {Case{"new.txt", "old.txt"}, Case{"newdir", "olddir"}, Case{"new.txt", "link"}}) {
         DataCopier copier;
-        const FileError error = copier.copy(tree.path(QString::fromLatin1(c.source)), tree.path(QString::fromLatin1(c.target)));
+        const FileError error = copier.copy(QFile::encodeName(tree.path(QString::fromLatin1(c.source))), QFile::encodeName(tree.path(QString::fromLatin1(c.target))));
         EXPECT_EQ(error.code(), EEXIST) << c.target;
         EXPECT_FALSE(copier.createdDestination());
     }
@@ -157,12 +158,12 @@ TEST(DataCopierTest, RefusesToCopyAFolderIntoItself)
     tree.symlink(QStringLiteral("alias"), tree.path(QStringLiteral("photos/2020")));
     for (const char *target : {"photos/copy", "photos/2020/copy", "alias/copy"}) {
         DataCopier copier;
-        EXPECT_EQ(copier.copy(tree.path(QStringLiteral("photos")), tree.path(QString::fromLatin1(target))).kind(),
+        EXPECT_EQ(copier.copy(QFile::encodeName(tree.path(QStringLiteral("photos"))), QFile::encodeName(tree.path(QString::fromLatin1(target)))).kind(),
                   FileError::Kind::intoItself) << target;
         EXPECT_FALSE(exists(tree.path(QString::fromLatin1(target))));
     }
     // Beside itself is fine.
-    EXPECT_FALSE(DataCopier().copy(tree.path(QStringLiteral("photos")), tree.path(QStringLiteral("photos2"))));
+    EXPECT_FALSE(DataCopier().copy(QFile::encodeName(tree.path(QStringLiteral("photos"))), QFile::encodeName(tree.path(QStringLiteral("photos2")))));
 }
 
 TEST(DataCopierTest, CancelStopsBetweenChunksAndBeforeStarting)
@@ -171,14 +172,14 @@ TEST(DataCopierTest, CancelStopsBetweenChunksAndBeforeStarting)
     writePattern(tree.path(QStringLiteral("large")), 8 * DataCopier::chunkSize);
 
     DataCopier already({[] { return true; }});
-    EXPECT_TRUE(already.copy(tree.path(QStringLiteral("large")), tree.path(QStringLiteral("a"))).isCancelled());
+    EXPECT_TRUE(already.copy(QFile::encodeName(tree.path(QStringLiteral("large"))), QFile::encodeName(tree.path(QStringLiteral("a")))).isCancelled());
     EXPECT_FALSE(exists(tree.path(QStringLiteral("a"))));
 
     // Cancel after three chunk checks; a reflink (which copies no chunks) would finish at once,
     // so accept either a complete copy or a cancelled partial one, never a silent short copy.
     int checks = 0;
     DataCopier copier({[&] { return ++checks > 3; }});
-    const FileError error = copier.copy(tree.path(QStringLiteral("large")), tree.path(QStringLiteral("b")));
+    const FileError error = copier.copy(QFile::encodeName(tree.path(QStringLiteral("large"))), QFile::encodeName(tree.path(QStringLiteral("b"))));
     if (error) {
         // Nothing under the final name, and the partial data written so far is gone.
         EXPECT_TRUE(error.isCancelled());
@@ -194,7 +195,7 @@ TEST(DataCopierTest, CancelStopsBetweenChunksAndBeforeStarting)
 TEST(DataCopierTest, MissingOrVanishingSourcesFail)
 {
     TempTree tree;
-    EXPECT_EQ(DataCopier().copy(tree.path(QStringLiteral("missing")), tree.path(QStringLiteral("x"))).kind(),
+    EXPECT_EQ(DataCopier().copy(QFile::encodeName(tree.path(QStringLiteral("missing"))), QFile::encodeName(tree.path(QStringLiteral("x")))).kind(),
               FileError::Kind::noSuchFile);
 
     // Files removed while their folder is being copied: the copy fails instead of leaving
@@ -209,7 +210,7 @@ TEST(DataCopierTest, MissingOrVanishingSourcesFail)
         }
         return false;
     }});
-    const FileError error = copier.copy(tree.path(QStringLiteral("folder")), tree.path(QStringLiteral("copy")));
+    const FileError error = copier.copy(QFile::encodeName(tree.path(QStringLiteral("folder"))), QFile::encodeName(tree.path(QStringLiteral("copy"))));
     EXPECT_EQ(error.kind(), FileError::Kind::changed) << error.description().toStdString();
     EXPECT_TRUE(copier.createdDestination());
 }
@@ -222,7 +223,7 @@ TEST(DataCopierTest, FullDiskIsAFailureNeverASuccess)
     writePattern(tree.path(QStringLiteral("big")), 5 * DataCopier::chunkSize);
     DataCopier copier;
     const QString target = volume.path() + QStringLiteral("/big");
-    const FileError error = copier.copy(tree.path(QStringLiteral("big")), target);
+    const FileError error = copier.copy(QFile::encodeName(tree.path(QStringLiteral("big"))), QFile::encodeName(target));
     EXPECT_EQ(error.code(), ENOSPC) << error.description().toStdString();
     EXPECT_EQ(error.path(), target); // the final name, never the temporary one
     EXPECT_FALSE(copier.createdDestination());
@@ -257,8 +258,8 @@ TEST(DataCopierTest, AccessControlListsAreCarriedAsCpKeepsThem)
     tree.folder(QStringLiteral("inheriting"));
     ASSERT_TRUE(setAcl(tree.path(QStringLiteral("inheriting")), {QStringLiteral("-m"), QStringLiteral("d:u:nobody:rw")}));
 
-    ASSERT_FALSE(DataCopier().copy(tree.path(QStringLiteral("src")), tree.path(QStringLiteral("dst"))));
-    ASSERT_FALSE(DataCopier().copy(tree.path(QStringLiteral("src")), tree.path(QStringLiteral("inheriting/dst"))));
+    ASSERT_FALSE(DataCopier().copy(QFile::encodeName(tree.path(QStringLiteral("src"))), QFile::encodeName(tree.path(QStringLiteral("dst")))));
+    ASSERT_FALSE(DataCopier().copy(QFile::encodeName(tree.path(QStringLiteral("src"))), QFile::encodeName(tree.path(QStringLiteral("inheriting/dst")))));
 
     struct Case { const char *path; const char *attribute; };
     for (const char *copy : {"dst", "inheriting/dst"}) {
@@ -295,7 +296,7 @@ TEST(DataCopierTest, AnAccessControlListThatCannotBeCarriedNeverWidensAccess)
             GTEST_SKIP() << "setfacl is missing, or the test folder's file system has no ACLs";
         ASSERT_EQ(modeOf(source), c.sourceMode) << c.name;
         const QString target = volume.path(QLatin1String(c.name));
-        const FileError error = DataCopier().copy(source, target);
+        const FileError error = DataCopier().copy(QFile::encodeName(source), QFile::encodeName(target));
         ASSERT_FALSE(error) << c.name << " " << error.description().toStdString();
         EXPECT_EQ(modeOf(target), c.copyMode) << c.name;
     }

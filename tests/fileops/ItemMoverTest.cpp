@@ -5,6 +5,7 @@
 #include "ScratchVolume.h"
 #include "support/TempTree.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace FileTestUtil;
@@ -19,17 +20,17 @@ TEST(ItemMoverTest, RenamesOnOneVolumeAndNeverReplaces)
     const ino_t inode = lstatOf(tree.path(QStringLiteral("a/doc.txt"))).st_ino;
 
     ItemMover mover;
-    EXPECT_EQ(mover.move(tree.path(QStringLiteral("a/doc.txt")), tree.path(QStringLiteral("b/doc.txt"))).code(), EEXIST);
+    EXPECT_EQ(mover.move(QFile::encodeName(tree.path(QStringLiteral("a/doc.txt"))), QFile::encodeName(tree.path(QStringLiteral("b/doc.txt")))).code(), EEXIST);
     EXPECT_EQ(tree.read(QStringLiteral("b/doc.txt")), "other");
     EXPECT_EQ(tree.read(QStringLiteral("a/doc.txt")), "doc");
 
-    ASSERT_FALSE(mover.move(tree.path(QStringLiteral("a/doc.txt")), tree.path(QStringLiteral("b/new.txt"))));
+    ASSERT_FALSE(mover.move(QFile::encodeName(tree.path(QStringLiteral("a/doc.txt"))), QFile::encodeName(tree.path(QStringLiteral("b/new.txt")))));
     EXPECT_FALSE(mover.copiedAcrossVolumes());
     EXPECT_EQ(lstatOf(tree.path(QStringLiteral("b/new.txt"))).st_ino, inode);
     EXPECT_FALSE(exists(tree.path(QStringLiteral("a/doc.txt"))));
 
     tree.folder(QStringLiteral("a/sub/deeper"));
-    EXPECT_EQ(mover.move(tree.path(QStringLiteral("a")), tree.path(QStringLiteral("a/sub/deeper/a"))).kind(),
+    EXPECT_EQ(mover.move(QFile::encodeName(tree.path(QStringLiteral("a"))), QFile::encodeName(tree.path(QStringLiteral("a/sub/deeper/a")))).kind(),
               FileError::Kind::intoItself);
     EXPECT_TRUE(exists(tree.path(QStringLiteral("a/sub"))));
 }
@@ -48,7 +49,7 @@ TEST(ItemMoverTest, MovesAcrossVolumesByCopyThenRemovesTheSource)
 
     ItemMover mover;
     const QString target = volume.path() + QStringLiteral("/folder");
-    const FileError error = mover.move(tree.path(QStringLiteral("folder")), target);
+    const FileError error = mover.move(QFile::encodeName(tree.path(QStringLiteral("folder"))), QFile::encodeName(target));
     ASSERT_FALSE(error) << error.description().toStdString();
     EXPECT_TRUE(mover.copiedAcrossVolumes());
     EXPECT_FALSE(exists(tree.path(QStringLiteral("folder"))));
@@ -74,7 +75,7 @@ TEST(ItemMoverTest, AFailedOrCancelledMoveAcrossVolumesKeepsTheSourceAndLeavesNo
     for (const Case &c : {Case{"disk full", {}, false},
                           Case{"cancelled", [&] { return ++checks > 4; }, true}}) {
         ItemMover mover(c.cancel);
-        const FileError error = mover.move(tree.path(QStringLiteral("folder")), volume.path() + QStringLiteral("/folder"));
+        const FileError error = mover.move(QFile::encodeName(tree.path(QStringLiteral("folder"))), QFile::encodeName(volume.path() + QStringLiteral("/folder")));
         EXPECT_TRUE(error) << c.name;
         EXPECT_EQ(error.isCancelled(), c.cancelled) << c.name;
         if (!c.cancelled) {
@@ -94,12 +95,12 @@ TEST(ItemMoverTest, SourceRemovalTakesOnlyWhatWasCopiedUnchanged)
     tree.file(QStringLiteral("src/edited"), "2");
     tree.file(QStringLiteral("src/sub/x"), "3");
     DataCopier copier({{}, true});
-    ASSERT_FALSE(copier.copy(tree.path(QStringLiteral("src")), tree.path(QStringLiteral("copy"))));
+    ASSERT_FALSE(copier.copy(QFile::encodeName(tree.path(QStringLiteral("src"))), QFile::encodeName(tree.path(QStringLiteral("copy")))));
 
     tree.file(QStringLiteral("src/sub/arrived-later"), "new");
     setModified(tree.path(QStringLiteral("src/edited")), 12345, 6);
 
-    const FileError error = ItemRemover::removeCopiedSource(tree.path(QStringLiteral("src")), copier.copiedEntries());
+    const FileError error = ItemRemover::removeCopiedSource(QFile::encodeName(tree.path(QStringLiteral("src"))), copier.copiedEntries());
     EXPECT_EQ(error.kind(), FileError::Kind::changed);
     EXPECT_FALSE(exists(tree.path(QStringLiteral("src/keep-same"))));
     EXPECT_FALSE(exists(tree.path(QStringLiteral("src/sub/x"))));

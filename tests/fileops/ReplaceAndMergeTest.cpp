@@ -9,6 +9,7 @@
 #include "support/TempTree.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -27,10 +28,10 @@ TEST(TrashTest, TrashedItemKeepsItsDataAndARecordWrittenFirst)
 {
     TempTree tree;
     const QString item = tree.file(QStringLiteral("work/notes.txt"), "keep me");
-    const Trash::Outcome first = Trash::moveToTrash(item);
+    const Trash::Outcome first = Trash::moveToTrash(QFile::encodeName(item));
     ASSERT_TRUE(first.trashedPath) << first.errorNumber;
     tree.file(QStringLiteral("work/notes.txt"), "second");
-    const Trash::Outcome second = Trash::moveToTrash(item);
+    const Trash::Outcome second = Trash::moveToTrash(QFile::encodeName(item));
     ASSERT_TRUE(second.trashedPath);
     EXPECT_NE(*first.trashedPath, *second.trashedPath);
     EXPECT_EQ(readFile(*first.trashedPath), "keep me");
@@ -43,10 +44,11 @@ TEST(RecoverableRemovalTest, AnItemOnANetworkVolumeGoesIntoThePrivateUndoStashNo
 {
     TempTree tree;
     const QString item = tree.file(QStringLiteral("report.pdf"), "data");
-    QString stored;
+    QByteArray storedPath;
     RecoverableRemoval::Place place = RecoverableRemoval::Place::trash;
-    const auto network = [](const QString &) { return std::optional<bool>(false); };
-    ASSERT_FALSE(bool(RecoverableRemoval::putAway(item, &stored, {}, &place, network)));
+    const auto network = [](const QByteArray &) { return std::optional<bool>(false); };
+    ASSERT_FALSE(bool(RecoverableRemoval::putAway(QFile::encodeName(item), &storedPath, {}, &place, network)));
+    const QString stored = QFile::decodeName(storedPath);
 
     EXPECT_EQ(place, RecoverableRemoval::Place::undoStash);
     EXPECT_FALSE(exists(item));
@@ -69,10 +71,10 @@ TEST(ItemReplacerTest, ReplaceSwapsInTheNewItemAndTrashesTheOldOne)
     tree.file(QStringLiteral("dst/moved.txt"), "old moved");
 
     ItemReplacer replacer;
-    ASSERT_FALSE(replacer.replaceWithCopy(tree.path(QStringLiteral("src/report.txt")), tree.path(QStringLiteral("dst/report.txt"))));
+    ASSERT_FALSE(replacer.replaceWithCopy(QFile::encodeName(tree.path(QStringLiteral("src/report.txt"))), QFile::encodeName(tree.path(QStringLiteral("dst/report.txt")))));
     EXPECT_EQ(tree.read(QStringLiteral("dst/report.txt")), "new");
-    EXPECT_EQ(readFile(replacer.putAwayPath()), "old");
-    ASSERT_FALSE(replacer.replaceWithMove(tree.path(QStringLiteral("src/moved.txt")), tree.path(QStringLiteral("dst/moved.txt"))));
+    EXPECT_EQ(readFile(QFile::decodeName(replacer.putAwayPath())), "old");
+    ASSERT_FALSE(replacer.replaceWithMove(QFile::encodeName(tree.path(QStringLiteral("src/moved.txt"))), QFile::encodeName(tree.path(QStringLiteral("dst/moved.txt")))));
     EXPECT_EQ(tree.read(QStringLiteral("dst/moved.txt")), "moved");
     EXPECT_FALSE(exists(tree.path(QStringLiteral("src/moved.txt"))));
     EXPECT_EQ(trashedNames().size(), 2);
@@ -94,8 +96,8 @@ TEST(ItemReplacerTest, AFailedTransferLeavesTheOldItemInPlace)
 
     ItemReplacer replacer;
     for (const bool move : {false, true}) {
-        const FileError error = move ? replacer.replaceWithMove(tree.path(QStringLiteral("big.bin")), old)
-                                     : replacer.replaceWithCopy(tree.path(QStringLiteral("big.bin")), old);
+        const FileError error = move ? replacer.replaceWithMove(QFile::encodeName(tree.path(QStringLiteral("big.bin"))), QFile::encodeName(old))
+                                     : replacer.replaceWithCopy(QFile::encodeName(tree.path(QStringLiteral("big.bin"))), QFile::encodeName(old));
         EXPECT_EQ(error.code(), ENOSPC) << move;
         // The error names the item being replaced, never the temporary name it was written under.
         EXPECT_EQ(error.path(), old) << move;
@@ -118,11 +120,11 @@ TEST(ItemReplacerTest, NamesOfAnyLengthAreReplaced)
             const QString source = tree.file(QStringLiteral("src/") + name, "new");
             const QString destination = tree.file(QStringLiteral("dst/") + name, "old");
             ItemReplacer replacer;
-            const FileError error = move ? replacer.replaceWithMove(source, destination)
-                                         : replacer.replaceWithCopy(source, destination);
+            const FileError error = move ? replacer.replaceWithMove(QFile::encodeName(source), QFile::encodeName(destination))
+                                         : replacer.replaceWithCopy(QFile::encodeName(source), QFile::encodeName(destination));
             ASSERT_FALSE(error) << name.size() << " " << move << " " << error.description().toStdString();
             EXPECT_EQ(readFile(destination), "new");
-            EXPECT_EQ(readFile(replacer.putAwayPath()), "old");
+            EXPECT_EQ(readFile(QFile::decodeName(replacer.putAwayPath())), "old");
             EXPECT_TRUE(QDir(tree.path(QStringLiteral("dst"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).contains(name));
             EXPECT_TRUE(QDir(tree.path(QStringLiteral("dst"))).entryList({QStringLiteral(".*")}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty())
                 << "no temporary item left behind";
@@ -142,7 +144,7 @@ TEST(FolderMergerTest, ASpecialFileIsLeftOutAndTheMergeGoesOn)
     tree.file(QStringLiteral("dst/pipe"), "a file where the source has a FIFO");
 
     FolderMerger merger({}, {});
-    const FileError error = merger.mergeCopy(tree.path(QStringLiteral("src")), tree.path(QStringLiteral("dst")));
+    const FileError error = merger.mergeCopy(QFile::encodeName(tree.path(QStringLiteral("src"))), QFile::encodeName(tree.path(QStringLiteral("dst"))));
     ASSERT_FALSE(error) << error.description().toStdString();
     EXPECT_EQ(tree.read(QStringLiteral("dst/a.txt")), "new a");
     EXPECT_EQ(tree.read(QStringLiteral("dst/sub/b.txt")), "b");
@@ -152,8 +154,8 @@ TEST(FolderMergerTest, ASpecialFileIsLeftOutAndTheMergeGoesOn)
     QStringList refused;
     for (const DataCopier::Refusal &refusal : merger.refused()) {
         EXPECT_EQ(refusal.error.kind(), FileError::Kind::specialFile);
-        refused << QDir(tree.root()).relativeFilePath(refusal.source) + QStringLiteral(" -> ")
-                       + QDir(tree.root()).relativeFilePath(refusal.target);
+        refused << QDir(tree.root()).relativeFilePath(QFile::decodeName(refusal.source)) + QStringLiteral(" -> ")
+                       + QDir(tree.root()).relativeFilePath(QFile::decodeName(refusal.target));
     }
     refused.sort();
     EXPECT_EQ(refused, (QStringList{QStringLiteral("src/pipe -> dst/pipe"), QStringLiteral("src/sub/pipe -> dst/sub/pipe")}));
@@ -177,7 +179,7 @@ TEST(FolderMergerTest, MergesFoldersReplacesFilesAndAsksWhenKindsClash)
         FolderMerger merger({}, [&](const ConflictInfo &c) { asked << c; return answer; });
         QDir().mkpath(copyTree.path(QStringLiteral("dst")));
         QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), tree.path(QStringLiteral("dst")), copyTree.root()});
-        const FileError error = merger.mergeCopy(tree.path(QStringLiteral("src")), copyTree.path(QStringLiteral("dst")));
+        const FileError error = merger.mergeCopy(QFile::encodeName(tree.path(QStringLiteral("src"))), QFile::encodeName(copyTree.path(QStringLiteral("dst"))));
         ASSERT_EQ(asked.size(), 1);
         EXPECT_FALSE(asked[0].isDirectory) << "a kind clash offers no merge";
         EXPECT_EQ(copyTree.read(QStringLiteral("dst/clash")), "a file in the destination") << "never removed without asking";
@@ -203,7 +205,7 @@ TEST(FolderMergerTest, MergedMoveRecordsOnlyWhatItMovedAndRemovesTheEmptiedSourc
     tree.file(QStringLiteral("src/sub/b.txt"), "b");
     tree.file(QStringLiteral("dst/sub/kept.txt"), "k");
     FolderMerger merger({}, {});
-    ASSERT_FALSE(merger.mergeMove(tree.path(QStringLiteral("src")), tree.path(QStringLiteral("dst"))));
+    ASSERT_FALSE(merger.mergeMove(QFile::encodeName(tree.path(QStringLiteral("src"))), QFile::encodeName(tree.path(QStringLiteral("dst")))));
     EXPECT_FALSE(exists(tree.path(QStringLiteral("src"))));
     QStringList moved;
     for (const auto &[from, to] : merger.moved())

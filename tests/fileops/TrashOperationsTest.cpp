@@ -175,7 +175,7 @@ TEST_F(TrashOperationsTest, VolumesWithoutAUsableTrashUseTheUndoStashAndComeBack
         if (c.blockTrash)
             writePattern(blocker, 1);
         const std::optional<bool> local = c.local;
-        manager.setVolumeLocality([local](const QString &) { return local; });
+        manager.setVolumeLocality([local](const QByteArray &) { return local; });
         writePattern(volume.path(QStringLiteral("report.pdf")), 3000);
         const QByteArray data = readFile(volume.path(QStringLiteral("report.pdf")));
         const QUrl item = QUrl::fromLocalFile(volume.path(QStringLiteral("report.pdf")));

@@ -4,6 +4,7 @@
 #include "support/TempTree.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 TEST(MountTableTest, TypeComesFromTheLongestContainingMountPoint)
@@ -42,8 +43,8 @@ TEST(MountTableTest, NetworkFileSystemTypes)
 TEST(MountTableTest, LocalFoldersAreLocalAndMissingOnesUnknown)
 {
     TempTree tree;
-    EXPECT_EQ(MountTable::isLocal(tree.file(QStringLiteral("a.txt"))), std::optional<bool>(true));
-    EXPECT_EQ(MountTable::isLocal(tree.path(QStringLiteral("missing/a.txt"))), std::nullopt);
+    EXPECT_EQ(MountTable::isLocal(QFile::encodeName(tree.file(QStringLiteral("a.txt")))), std::optional<bool>(true));
+    EXPECT_EQ(MountTable::isLocal(QFile::encodeName(tree.path(QStringLiteral("missing/a.txt")))), std::nullopt);
 }
 
 TEST(MountTableTest, MountPointOfAnItemOnASecondVolume)
@@ -52,7 +53,7 @@ TEST(MountTableTest, MountPointOfAnItemOnASecondVolume)
     if (!volume.isMounted())
         GTEST_SKIP() << volume.message().toStdString();
     QDir().mkpath(volume.path(QStringLiteral("a/b")));
-    EXPECT_EQ(MountTable::mountPointOf(volume.path(QStringLiteral("a/b"))), volume.path());
-    EXPECT_EQ(MountTable::mountPointOf(volume.path()), volume.path());
-    EXPECT_EQ(MountTable::isLocal(volume.path(QStringLiteral("a/b"))), std::optional<bool>(true));
+    EXPECT_EQ(QFile::decodeName(MountTable::mountPointOf(QFile::encodeName(volume.path(QStringLiteral("a/b"))))), volume.path());
+    EXPECT_EQ(QFile::decodeName(MountTable::mountPointOf(QFile::encodeName(volume.path()))), volume.path());
+    EXPECT_EQ(MountTable::isLocal(QFile::encodeName(volume.path(QStringLiteral("a/b")))), std::optional<bool>(true));
 }

@@ -46,7 +46,7 @@ TEST(TrashTest, FileOnTheHomeVolumeGoesToTheHomeTrashWithItsInfo)
     TempTree tree;
     const QString original = tree.file(QStringLiteral("Docs/Report 100% 資料.txt"), "data");
 
-    const Trash::Outcome outcome = Trash::moveToTrash(original);
+    const Trash::Outcome outcome = Trash::moveToTrash(QFile::encodeName(original));
 
     ASSERT_TRUE(outcome.trashedPath.has_value()) << outcome.errorDescription().toStdString();
     EXPECT_FALSE(QFileInfo::exists(original));
@@ -59,7 +59,7 @@ TEST(TrashTest, FileOnTheHomeVolumeGoesToTheHomeTrashWithItsInfo)
                     .match(QString::fromUtf8(info))
                     .hasMatch())
         << info.constData();
-    EXPECT_EQ(Trash::originalPathFor(*outcome.trashedPath), original);
+    EXPECT_EQ(QFile::decodeName(Trash::originalPathFor(QFile::encodeName(*outcome.trashedPath))), original);
 }
 
 // Qt 6.4's own trash moves the item into ./files when the data home does not exist yet; ours
@@ -74,7 +74,7 @@ TEST(TrashTest, FreshDataHomeGetsItsTrashCreatedInPlace)
     ASSERT_TRUE(QDir::setCurrent(workingFolder));
     const QString original = tree.file(QStringLiteral("note.txt"), "x");
 
-    const Trash::Outcome outcome = Trash::moveToTrash(original);
+    const Trash::Outcome outcome = Trash::moveToTrash(QFile::encodeName(original));
     QDir::setCurrent(previous);
 
     ASSERT_TRUE(outcome.trashedPath.has_value()) << outcome.errorDescription().toStdString();
@@ -98,18 +98,18 @@ TEST(TrashTest, EqualNamesAndOrphansNeverReplaceWhatIsInTheTrash)
     orphan.write("orphan");
     orphan.close();
 
-    const Trash::Outcome one = Trash::moveToTrash(first);
-    const Trash::Outcome two = Trash::moveToTrash(second);
+    const Trash::Outcome one = Trash::moveToTrash(QFile::encodeName(first));
+    const Trash::Outcome two = Trash::moveToTrash(QFile::encodeName(second));
 
     ASSERT_TRUE(one.trashedPath.has_value() && two.trashedPath.has_value());
     EXPECT_EQ(QFileInfo(*one.trashedPath).fileName(), QStringLiteral("report.pdf"));
     EXPECT_EQ(QFileInfo(*two.trashedPath).fileName(), QStringLiteral("report.3.pdf"));
     EXPECT_EQ(readAll(Trash::homeFilesFolder() + QStringLiteral("/report.2.pdf")), QByteArray("orphan"));
     EXPECT_FALSE(QFileInfo::exists(Trash::homeTrashFolder() + QStringLiteral("/info/report.2.pdf.trashinfo")));
-    EXPECT_EQ(Trash::originalPathFor(*two.trashedPath), second);
+    EXPECT_EQ(QFile::decodeName(Trash::originalPathFor(QFile::encodeName(*two.trashedPath))), second);
 
-    EXPECT_TRUE(Trash::restore(*one.trashedPath, first) == 0);
-    EXPECT_TRUE(Trash::restore(*two.trashedPath, second) == 0);
+    EXPECT_TRUE(Trash::restore(QFile::encodeName(*one.trashedPath), QFile::encodeName(first)) == 0);
+    EXPECT_TRUE(Trash::restore(QFile::encodeName(*two.trashedPath), QFile::encodeName(second)) == 0);
     EXPECT_EQ(readAll(first), QByteArray("first"));
     EXPECT_EQ(readAll(second), QByteArray("second"));
 }
@@ -118,11 +118,11 @@ TEST(TrashTest, RestoreRemovesTheInfoAndRefusesATakenName)
 {
     TempTree tree;
     const QString original = tree.file(QStringLiteral("keep.txt"), "trashed");
-    const Trash::Outcome trashed = Trash::moveToTrash(original);
+    const Trash::Outcome trashed = Trash::moveToTrash(QFile::encodeName(original));
     ASSERT_TRUE(trashed.trashedPath.has_value());
     tree.file(QStringLiteral("keep.txt"), "new since");
 
-    const int refused = Trash::restore(*trashed.trashedPath, original);
+    const int refused = Trash::restore(QFile::encodeName(*trashed.trashedPath), QFile::encodeName(original));
 
     EXPECT_EQ(refused, EEXIST);
     EXPECT_EQ(readAll(original), QByteArray("new since"));
@@ -130,7 +130,7 @@ TEST(TrashTest, RestoreRemovesTheInfoAndRefusesATakenName)
     EXPECT_TRUE(QFileInfo::exists(infoPathOf(*trashed.trashedPath)));
 
     ASSERT_TRUE(QFile::remove(original));
-    EXPECT_TRUE(Trash::restore(*trashed.trashedPath, original) == 0);
+    EXPECT_TRUE(Trash::restore(QFile::encodeName(*trashed.trashedPath), QFile::encodeName(original)) == 0);
     EXPECT_EQ(readAll(original), QByteArray("trashed"));
     EXPECT_FALSE(QFileInfo::exists(infoPathOf(*trashed.trashedPath)));
 }
@@ -143,8 +143,8 @@ TEST(TrashTest, LinksAndFoldersAreMovedAsTheyAre)
     const QString folder = tree.folder(QStringLiteral("Photos"));
     tree.file(QStringLiteral("Photos/inner/one.jpg"), "1");
 
-    const Trash::Outcome linkOutcome = Trash::moveToTrash(link);
-    const Trash::Outcome folderOutcome = Trash::moveToTrash(folder);
+    const Trash::Outcome linkOutcome = Trash::moveToTrash(QFile::encodeName(link));
+    const Trash::Outcome folderOutcome = Trash::moveToTrash(QFile::encodeName(folder));
 
     ASSERT_TRUE(linkOutcome.trashedPath.has_value() && folderOutcome.trashedPath.has_value());
     EXPECT_TRUE(QFileInfo(*linkOutcome.trashedPath).isSymLink());
@@ -155,7 +155,7 @@ TEST(TrashTest, LinksAndFoldersAreMovedAsTheyAre)
 TEST(TrashTest, MissingItemIsAnError)
 {
     TempTree tree;
-    const Trash::Outcome outcome = Trash::moveToTrash(tree.path(QStringLiteral("gone")));
+    const Trash::Outcome outcome = Trash::moveToTrash(QFile::encodeName(tree.path(QStringLiteral("gone"))));
     EXPECT_FALSE(outcome.trashedPath.has_value());
     EXPECT_EQ(outcome.errorNumber, ENOENT);
     EXPECT_FALSE(outcome.noTrashOnVolume);
@@ -165,13 +165,13 @@ TEST(TrashTest, MissingItemIsAnError)
 TEST(TrashTest, InfoPathIsFoundOnlyInsideTrashFolders)
 {
     TempTree tree;
-    const Trash::Outcome trashed = Trash::moveToTrash(tree.file(QStringLiteral("x"), "x"));
+    const Trash::Outcome trashed = Trash::moveToTrash(QFile::encodeName(tree.file(QStringLiteral("x"), "x")));
     ASSERT_TRUE(trashed.trashedPath.has_value());
-    EXPECT_EQ(Trash::infoPathFor(*trashed.trashedPath), infoPathOf(*trashed.trashedPath));
+    EXPECT_EQ(QFile::decodeName(Trash::infoPathFor(QFile::encodeName(*trashed.trashedPath))), infoPathOf(*trashed.trashedPath));
     // A look-alike layout outside any trash is not a trash.
     tree.file(QStringLiteral("Project/files/y"), "y");
     tree.file(QStringLiteral("Project/info/y.trashinfo"), "[Trash Info]\n");
-    EXPECT_TRUE(Trash::infoPathFor(tree.path(QStringLiteral("Project/files/y"))).isEmpty());
+    EXPECT_TRUE(QFile::decodeName(Trash::infoPathFor(QFile::encodeName(tree.path(QStringLiteral("Project/files/y"))))).isEmpty());
 }
 
 class TrashOnSecondVolumeTest : public testing::Test
@@ -199,19 +199,19 @@ TEST_F(TrashOnSecondVolumeTest, UsesTheUserTrashOfTheVolumeWithRelativePaths)
 {
     const QString original = makeFile(QStringLiteral("Music/song.mp3"), "song");
 
-    const Trash::Outcome trashed = Trash::moveToTrash(original);
+    const Trash::Outcome trashed = Trash::moveToTrash(QFile::encodeName(original));
 
     ASSERT_TRUE(trashed.trashedPath.has_value()) << trashed.errorDescription().toStdString();
     const QString trash = volume.path(QStringLiteral(".Trash-") + uid());
     EXPECT_EQ(*trashed.trashedPath, trash + QStringLiteral("/files/song.mp3"));
     EXPECT_EQ(modeOf(trash), mode_t(0700));
     EXPECT_TRUE(readAll(infoPathOf(*trashed.trashedPath)).contains("\nPath=Music/song.mp3\n"));
-    EXPECT_EQ(Trash::originalPathFor(*trashed.trashedPath), original);
+    EXPECT_EQ(QFile::decodeName(Trash::originalPathFor(QFile::encodeName(*trashed.trashedPath))), original);
     EXPECT_FALSE(QFileInfo::exists(Trash::homeFilesFolder() + QStringLiteral("/song.mp3")));
 
-    EXPECT_TRUE(Trash::restore(*trashed.trashedPath, original) == 0);
+    EXPECT_TRUE(Trash::restore(QFile::encodeName(*trashed.trashedPath), QFile::encodeName(original)) == 0);
     EXPECT_EQ(readAll(original), QByteArray("song"));
-    EXPECT_TRUE(Trash::infoPathFor(*trashed.trashedPath).isEmpty());
+    EXPECT_TRUE(QFile::decodeName(Trash::infoPathFor(QFile::encodeName(*trashed.trashedPath))).isEmpty());
 }
 
 TEST_F(TrashOnSecondVolumeTest, UsesTheSharedTrashOnlyWhenItIsStickyAndNoLink)
@@ -239,13 +239,13 @@ TEST_F(TrashOnSecondVolumeTest, UsesTheSharedTrashOnlyWhenItIsStickyAndNoLink)
         }
         const QString original = makeFile(QStringLiteral("doc.txt"), "doc");
 
-        const Trash::Outcome trashed = Trash::moveToTrash(original);
+        const Trash::Outcome trashed = Trash::moveToTrash(QFile::encodeName(original));
 
         ASSERT_TRUE(trashed.trashedPath.has_value()) << trashed.errorDescription().toStdString();
         const QString expected = c.sharedUsed ? shared + QLatin1Char('/') + uid()
                                               : volume.path(QStringLiteral(".Trash-") + uid());
         EXPECT_EQ(*trashed.trashedPath, expected + QStringLiteral("/files/doc.txt"));
-        EXPECT_EQ(Trash::originalPathFor(*trashed.trashedPath), original);
+        EXPECT_EQ(QFile::decodeName(Trash::originalPathFor(QFile::encodeName(*trashed.trashedPath))), original);
         EXPECT_FALSE(QFileInfo::exists(stickyElsewhere + QLatin1Char('/') + uid()));
     }
 }
@@ -256,7 +256,7 @@ TEST_F(TrashOnSecondVolumeTest, VolumeWhereNoTrashCanBeMadeIsReportedAsSuch)
     makeFile(QStringLiteral(".Trash-") + uid(), "not a folder");
     const QString original = makeFile(QStringLiteral("doc.txt"), "doc");
 
-    const Trash::Outcome outcome = Trash::moveToTrash(original);
+    const Trash::Outcome outcome = Trash::moveToTrash(QFile::encodeName(original));
 
     EXPECT_FALSE(outcome.trashedPath.has_value());
     EXPECT_TRUE(outcome.noTrashOnVolume);

@@ -1,6 +1,7 @@
 #include "platform/UndoStash.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -9,8 +10,8 @@
 TEST(UndoStashTest, EveryItemGetsAFolderOfItsOwnNamedByAnUpperCaseUuid)
 {
     int error = 0;
-    const QString first = UndoStash::makeItemPath(QStringLiteral("report.pdf"), &error);
-    const QString second = UndoStash::makeItemPath(QStringLiteral("report.pdf"), &error);
+    const QString first = QFile::decodeName(UndoStash::makeItemPath(QFile::encodeName(QStringLiteral("report.pdf")), &error));
+    const QString second = QFile::decodeName(UndoStash::makeItemPath(QFile::encodeName(QStringLiteral("report.pdf")), &error));
 
     ASSERT_FALSE(first.isEmpty()) << error;
     EXPECT_EQ(UndoStash::directory(),
@@ -31,8 +32,8 @@ TEST(UndoStashTest, EveryItemGetsAFolderOfItsOwnNamedByAnUpperCaseUuid)
 TEST(UndoStashTest, ParentFolderIsMadeAgainWhenMissing)
 {
     int error = 0;
-    const QString item = UndoStash::makeItemPath(QStringLiteral("x"), &error);
+    const QString item = QFile::decodeName(UndoStash::makeItemPath(QFile::encodeName(QStringLiteral("x")), &error));
     ASSERT_TRUE(QDir(QFileInfo(item).path()).removeRecursively());
-    EXPECT_EQ(UndoStash::makeParentFolder(item), 0);
+    EXPECT_EQ(UndoStash::makeParentFolder(QFile::encodeName(item)), 0);
     EXPECT_TRUE(QFileInfo(QFileInfo(item).path()).isDir());
 }

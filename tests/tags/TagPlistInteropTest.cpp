@@ -82,12 +82,12 @@ TEST_F(TagPlistInteropTest, BothSidesReadWhatTheOtherWrites)
     std::vector<std::pair<QString, QStringList>> theirs;
     for (size_t i = 0; i < lists.size(); ++i) {
         ours.append(newFile(QStringLiteral("ours%1").arg(i)));
-        ASSERT_EQ(TagAttribute::write(ours.back(), lists[i]), 0);
+        ASSERT_EQ(TagAttribute::write(QFile::encodeName(ours.back()), lists[i]), 0);
         theirs.emplace_back(newFile(QStringLiteral("theirs%1").arg(i)), lists[i]);
     }
     EXPECT_EQ(runPython(ours, theirs), lists);
     for (size_t i = 0; i < lists.size(); ++i) {
-        const TagAttribute::ReadResult read = TagAttribute::read(theirs[i].first);
+        const TagAttribute::ReadResult read = TagAttribute::read(QFile::encodeName(theirs[i].first));
         EXPECT_EQ(read.status, TagAttribute::Status::Ok);
         EXPECT_EQ(read.entries, lists[i]) << lists[i].join('|').toStdString();
     }

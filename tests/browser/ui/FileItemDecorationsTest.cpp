@@ -7,6 +7,7 @@
 #include "tags/TagManager.h"
 
 #include <QDir>
+#include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ protected:
     // Writes tags as another program would: straight into the attribute.
     static bool setEntriesElsewhere(const QString &path, const QStringList &entries)
     {
-        return TagAttribute::write(path, entries) == 0;
+        return TagAttribute::write(QFile::encodeName(path), entries) == 0;
     }
 
     TempTree tree;

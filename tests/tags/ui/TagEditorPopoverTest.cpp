@@ -43,7 +43,7 @@ protected:
     {
         const QString path = tree.file(name, "x");
         if (!tags.isEmpty()) {
-            EXPECT_EQ(TagAttribute::write(path, tags), 0);
+            EXPECT_EQ(TagAttribute::write(QFile::encodeName(path), tags), 0);
         }
         return QUrl::fromLocalFile(path);
     }
