@@ -1,0 +1,248 @@
+#include "views/IconItemModel.h"
+
+#include "browser/FileItemThumbnails.h"
+#include "browser/FilePath.h"
+#include "browser/UrlHelpers.h"
+#include "tags/TagIcon.h"
+
+#include <QColor>
+#include <QPointer>
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+constexpr qsizetype kMaximumKeptDecorations = 4096;
+
+bool isPlainFile(const FileItem &item)
+{
+    return !item.isAlias() && !item.isDirectory() && !item.isPackage() && !item.isInProgress();
+}
+
+} // namespace
+
+IconItemModel::IconItemModel(FileItemCellSources sources, QObject *parent)
+    : QAbstractListModel(parent)
+    , m_cells(new FileItemCellServices(sources, this))
+{
+    connect(m_cells, &FileItemCellServices::rowNeedsRepaint, this, [this](const QPersistentModelIndex &row) {
+        if (row.isValid() && row.model() == this)
+            emit dataChanged(index(row.row()), index(row.row()));
+    });
+}
+
+IconItemModel::~IconItemModel()
+{
+    cancelAllThumbnails();
+}
+
+void IconItemModel::setItems(const FileItemList &items, bool searchMode)
+{
+    beginResetModel();
+    cancelAllThumbnails();
+    m_items = items;
+    m_searchMode = searchMode;
+    // Pictures and tints carry over to the new list by path, so a reload does not flicker; the
+    // table is only dropped when it grows large.
+    if (m_decorations.size() > kMaximumKeptDecorations)
+        m_decorations.clear();
+    m_cells->refreshCutPaths();
+    m_firstVisible = 0;
+    m_lastVisible = -1;
+    endResetModel();
+}
+
+FileItemPtr IconItemModel::itemAt(int row) const
+{
+    if (row < 0 || row >= m_items.size())
+        return nullptr;
+    return m_items[row];
+}
+
+void IconItemModel::setIconSize(qreal size)
+{
+    if (qFuzzyCompare(size, m_iconSize))
+        return;
+    m_iconSize = size;
+    cancelAllThumbnails();
+    for (Decoration &decoration : m_decorations) {
+        decoration.thumbnail = QImage();
+        decoration.thumbnailFailed = false;
+    }
+    requestThumbnails();
+}
+
+void IconItemModel::setVisibleRows(int first, int last)
+{
+    first = std::max(0, first);
+    last = std::min(int(m_items.size()) - 1, last);
+    if (first == m_firstVisible && last == m_lastVisible)
+        return;
+    m_firstVisible = first;
+    m_lastVisible = last;
+    cancelThumbnailsOutside(first, last);
+    requestThumbnails();
+}
+
+void IconItemModel::refreshRows(int first, int last)
+{
+    first = std::max(0, first);
+    last = std::min(int(m_items.size()) - 1, last);
+    if (first <= last)
+        emit dataChanged(index(first), index(last));
+}
+
+int IconItemModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_items.size());
+}
+
+Qt::ItemFlags IconItemModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid() || index.row() >= m_items.size())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+}
+
+std::optional<FileItemDecorations::TagAnswer> IconItemModel::tagsOf(const FileItemPtr &item, int row) const
+{
+    return m_cells->tagAnswer(item, index(row));
+}
+
+QIcon IconItemModel::iconOf(const FileItemPtr &item, int row) const
+{
+    if (isPlainFile(*item))
+        return item->largeIcon();
+    const auto tags = tagsOf(item, row);
+    if (!tags || tags->colors.isEmpty())
+        return item->largeIcon();
+    Decoration &decoration = m_decorations[item->path()];
+    if (decoration.tintedIcon.isNull() || decoration.tintColors != tags->colors) {
+        decoration.tintColors = tags->colors;
+        decoration.tintedIcon = iconTintedForTagColors(item->largeIcon(), tags->colors);
+    }
+    return decoration.tintedIcon;
+}
+
+QVariant IconItemModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() < 0 || index.row() >= m_items.size())
+        return {};
+    const int row = index.row();
+    const FileItemPtr &item = m_items[row];
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return item->name();
+    case Qt::DecorationRole:
+        return iconOf(item, row);
+    case Qt::ToolTipRole:
+        return m_searchMode ? QVariant(toolTipFor(*item)) : QVariant();
+    case FileItemRole:
+        return QVariant::fromValue(item);
+    case TagColorsRole: {
+        const auto tags = tagsOf(item, row);
+        return QVariant::fromValue(tags ? tags->colors : TagColorList());
+    }
+    case HasAdditionalTagsRole: {
+        const auto tags = tagsOf(item, row);
+        return tags && tags->hasAdditionalTagNames;
+    }
+    case BadgeSymbolRole:
+        switch (m_cells->dropZoneBadge(*item)) {
+        case FileItemCellServices::DropZoneBadge::returnable:
+            return QStringLiteral("arrow.uturn.backward.circle.fill");
+        case FileItemCellServices::DropZoneBadge::orphaned:
+            return QStringLiteral("exclamationmark.circle.fill");
+        case FileItemCellServices::DropZoneBadge::none:
+            break;
+        }
+        return QString();
+    case BadgeColorRole:
+        return m_cells->dropZoneBadge(*item) == FileItemCellServices::DropZoneBadge::orphaned ? QColor(255, 149, 0)
+                                                                                             : QColor(0, 122, 255);
+    case TransferFractionRole: {
+        const auto fraction = m_cells->transferFraction(*item);
+        return fraction ? QVariant(*fraction) : QVariant();
+    }
+    case DimmedRole:
+        return item->isHidden() || item->isInProgress() || m_cells->isCut(*item);
+    case ThumbnailRole: {
+        const auto found = m_decorations.constFind(item->path());
+        return found == m_decorations.constEnd() ? QImage() : found->thumbnail;
+    }
+    case ThumbnailFramedRole:
+        return FileItemThumbnails::allowsDocumentThumbnail(*item);
+    case ThumbnailShadowRole:
+        return isPlainFile(*item) && FileItemThumbnails::isImageOrMovie(*item);
+    default:
+        return {};
+    }
+}
+
+QString IconItemModel::toolTipFor(const FileItem &item) const
+{
+    const QByteArray parent = FilePath::parent(FilePath::standardized(item.path()));
+    return item.name() + QLatin1Char('\n') + displayLocationPath(FilePath::toUrl(parent), true);
+}
+
+void IconItemModel::requestThumbnails()
+{
+    for (int row = m_firstVisible; row <= m_lastVisible && row < m_items.size(); ++row) {
+        const FileItemPtr item = m_items[row];
+        if (!isPlainFile(*item) || m_thumbnailTickets.contains(row))
+            continue;
+        const Decoration &decoration = m_decorations[item->path()];
+        if (!decoration.thumbnail.isNull() || decoration.thumbnailFailed)
+            continue;
+        const qreal size = m_iconSize;
+        auto answered = std::make_shared<bool>(false);
+        const QPointer<IconItemModel> self(this);
+        const ThumbnailService::Ticket ticket = FileItemThumbnails::generateVideoThumbnail(
+            *item, size,
+            [self, row, item, size, answered](const QImage &image) {
+                *answered = true;
+                if (self)
+                    self->applyThumbnail(row, item, size, image);
+            },
+            m_cells->thumbnailService());
+        if (ticket != 0 && !*answered)
+            m_thumbnailTickets.insert(row, ticket);
+    }
+}
+
+void IconItemModel::applyThumbnail(int row, const FileItemPtr &item, qreal size, const QImage &image)
+{
+    // A withdrawn wait never completes, so this is the row's current request; the row must still
+    // show this very item at this size.
+    m_thumbnailTickets.remove(row);
+    if (!qFuzzyCompare(size, m_iconSize) || row >= m_items.size() || m_items[row] != item)
+        return;
+    if (image.isNull()) {
+        // Not asked again at this size: files without a picture stay without one.
+        m_decorations[item->path()].thumbnailFailed = true;
+        return;
+    }
+    m_decorations[item->path()].thumbnail = image;
+    emit dataChanged(index(row), index(row), {ThumbnailRole});
+}
+
+void IconItemModel::cancelThumbnailsOutside(int first, int last)
+{
+    for (auto it = m_thumbnailTickets.begin(); it != m_thumbnailTickets.end();) {
+        const int row = it.key();
+        if (row >= first && row <= last) {
+            ++it;
+            continue;
+        }
+        m_cells->thumbnailService().cancel(it.value());
+        it = m_thumbnailTickets.erase(it);
+    }
+}
+
+void IconItemModel::cancelAllThumbnails()
+{
+    for (const ThumbnailService::Ticket ticket : std::as_const(m_thumbnailTickets))
+        m_cells->thumbnailService().cancel(ticket);
+    m_thumbnailTickets.clear();
+}

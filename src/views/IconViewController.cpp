@@ -1,0 +1,781 @@
+#include "views/IconViewController.h"
+
+#include "browser/BrowserViewModel.h"
+#include "browser/FileItemThumbnails.h"
+#include "browser/FilePath.h"
+#include "fileops/FileOperationManager.h"
+#include "model/AppNotification.h"
+#include "model/Settings.h"
+#include "platform/MainQueue.h"
+#include "platform/NotificationCenter.h"
+#include "progress/FileOperationProgressTracker.h"
+#include "browser/InlineRenameRange.h"
+#include "platform/ui/PreviewView.h"
+#include "views/FileViewContextMenu.h"
+#include "views/FileViewControllerDelegate.h"
+#include "views/FileViewIdentity.h"
+#include "views/InlineQuickLookPreviewHostView.h"
+#include "views/IconGridItemDelegate.h"
+#include "views/IconGridView.h"
+#include "views/IconItemModel.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScrollBar>
+#include <QStyleHints>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kMinimumRenameDelayMs = 150;
+
+// The inline Quick Look host, whose movie or sound waits for the user to start it.
+IconViewController::PreviewOverlay makeQuickLookOverlay(QWidget *parent)
+{
+    auto *host = new InlineQuickLookPreviewHostView(parent);
+    if (host->previewView())
+        host->previewView()->setAutostarts(false);
+    return {host, [host](const QUrl &url) { host->showPreview(url); }, [host] { host->clearPreview(); }};
+}
+
+} // namespace
+
+IconViewController::IconViewController(QWidget *parent)
+    : IconViewController(Services(), parent)
+{
+}
+
+IconViewController::IconViewController(Services services, QWidget *parent)
+    : QWidget(parent)
+    , m_scheduler(services.scheduler ? *services.scheduler : Scheduler::system())
+    , m_iconDisplaySize(Settings::shared().globalIconDisplaySize())
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_grid = new IconGridView(this);
+    m_model = new IconItemModel(services.cellSources, this);
+    m_model->setIconSize(m_iconDisplaySize);
+    m_grid->setIconSize(m_iconDisplaySize);
+    m_grid->setModel(m_model);
+    m_grid->setKeyDelegate(this);
+    m_grid->setMarqueeOverlayHost(this);
+    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    layout->addWidget(m_grid);
+
+    connect(m_grid, &IconGridView::userSelectionChanged, this, &IconViewController::handleUserSelectionChanged);
+    connect(m_grid, &IconGridView::visibleRowsChanged, m_model, &IconItemModel::setVisibleRows);
+    connect(m_grid, &IconGridView::rowEntered, this, &IconViewController::requestMediaPreview);
+    connect(m_grid, &IconGridView::relaidOut, this, &IconViewController::updateMediaPreviewFrame);
+    connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &IconViewController::scheduleMediaPreviewScrollCheck);
+    connect(m_grid, &IconGridView::editingEnded, this,
+            [this](int row, const QString &text, bool committed) {
+                if (committed)
+                    handleRenameCommitted(row, text);
+            });
+    connect(m_grid, &QWidget::customContextMenuRequested, this, [this](const QPoint &point) {
+        const std::unique_ptr<QMenu> menu = makeContextMenu(point);
+        menu->exec(m_grid->viewport()->mapToGlobal(point));
+    });
+
+    setupObservers();
+
+    const auto makeOverlay = services.makePreviewOverlay ? services.makePreviewOverlay : makeQuickLookOverlay;
+    m_overlay = makeOverlay(m_grid->viewport());
+    m_overlay.widget->hide();
+    m_overlay.widget->raise();
+}
+
+IconViewController::~IconViewController()
+{
+    dismissMediaPreview();
+    if (m_scrollAnimation)
+        m_scrollAnimation->stop();
+}
+
+void IconViewController::setViewModel(BrowserViewModel *model)
+{
+    m_viewModel = model;
+}
+
+void IconViewController::setDelegate(FileViewControllerDelegate *delegate, QObject *lifetime)
+{
+    m_delegate = delegate;
+    m_delegateLifetime = lifetime;
+    m_hasDelegateLifetime = lifetime != nullptr;
+}
+
+FileViewControllerDelegate *IconViewController::pane() const
+{
+    if (m_hasDelegateLifetime && !m_delegateLifetime)
+        return nullptr;
+    return m_delegate;
+}
+
+void IconViewController::setupObservers()
+{
+    NotificationCenter &center = NotificationCenter::shared();
+    center.addObserver(AppNotification::cutStateChanged, this, [this](const Notification &) {
+        handleCutStateChanged();
+    });
+    center.addObserver(AppNotification::transferStateChanged, this, [this](const Notification &) {
+        handleTransferStateChanged();
+    });
+    center.addObserver(AppNotification::iconDisplaySizeChanged, this,
+                       [this](const Notification &notification) { handleGlobalIconDisplaySizeChanged(notification); });
+}
+
+void IconViewController::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+}
+
+void IconViewController::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    dismissMediaPreview();
+}
+
+void IconViewController::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    updateMediaPreviewFrame();
+}
+
+// Sizes and reloads ---------------------------------------------------------------------------
+
+void IconViewController::applyIconDisplaySize(qreal size)
+{
+    const qreal clamped = std::max(kMinimumIconSize, std::min(size, kMaximumIconSize));
+    if (std::abs(clamped - m_iconDisplaySize) <= 0.01)
+        return;
+    m_selectionPathsForNextReload = selectedStandardizedPaths();
+    dismissMediaPreview();
+    m_iconDisplaySize = clamped;
+    m_grid->setIconSize(clamped);
+    m_model->setIconSize(clamped);
+    reloadItems();
+}
+
+void IconViewController::handleGlobalIconDisplaySizeChanged(const Notification &notification)
+{
+    const QVariant value = notification.userInfo.value(QStringLiteral("size"));
+    bool isNumber = false;
+    const double size = value.toDouble(&isNumber);
+    const bool numeric = value.isValid() && isNumber && value.typeId() != QMetaType::QString;
+    applyIconDisplaySize(numeric ? size : Settings::shared().globalIconDisplaySize());
+}
+
+void IconViewController::scheduleReload()
+{
+    if (m_reloadScheduled)
+        return;
+    m_reloadScheduled = true;
+    MainQueue::async(this, [this] {
+        m_reloadScheduled = false;
+        reloadItems();
+    });
+}
+
+void IconViewController::setSelectionURLsForNextReload(const QList<QUrl> &urls)
+{
+    QSet<QByteArray> paths;
+    for (const QUrl &url : urls)
+        paths.insert(FileViewIdentity::pathKey(url));
+    m_selectionPathsForNextReload = paths;
+}
+
+void IconViewController::reloadItems()
+{
+    dismissMediaPreview();
+    const QSet<QByteArray> keep = m_selectionPathsForNextReload.value_or(selectedStandardizedPaths());
+    m_selectionPathsForNextReload.reset();
+    m_model->setItems(m_viewModel ? m_viewModel->items() : FileItemList(),
+                      m_viewModel && m_viewModel->isSearchMode());
+    if (keep.isEmpty())
+        return;
+    MainQueue::async(this, [this, keep] { reselect(keep); });
+}
+
+void IconViewController::reselect(const QSet<QByteArray> &paths)
+{
+    if (!m_viewModel)
+        return;
+    QSet<int> rows;
+    FileItemSet found;
+    const FileItemList &items = m_model->items();
+    for (int row = 0; row < items.size(); ++row) {
+        if (paths.contains(FileViewIdentity::pathKey(*items[row]))) {
+            rows.insert(row);
+            found.insert(items[row]);
+        }
+    }
+    if (rows.isEmpty())
+        return;
+    // Not reported to the pane as a user's change. Files that are gone since leave the model's
+    // selection too, so that the grid and the model always select the same items.
+    m_grid->selectRows(rows);
+    QSet<QByteArray> modelPaths;
+    for (const FileItemPtr &item : m_viewModel->selectedItems().items())
+        modelPaths.insert(FileViewIdentity::pathKey(*item));
+    QSet<QByteArray> foundPaths;
+    for (const FileItemPtr &item : found.items())
+        foundPaths.insert(FileViewIdentity::pathKey(*item));
+    if (!modelPaths.isEmpty() && modelPaths != foundPaths && foundPaths.size() < modelPaths.size())
+        m_viewModel->setSelectedItems(found);
+}
+
+void IconViewController::handleCutStateChanged()
+{
+    scheduleReload();
+}
+
+void IconViewController::handleTransferStateChanged()
+{
+    const QSet<QString> paths = FileOperationProgressTracker::shared().presentationDestinationPaths();
+    if (paths != m_lastPresentationPaths) {
+        m_lastPresentationPaths = paths;
+        scheduleReload();
+        return;
+    }
+    const auto [first, last] = m_grid->visibleRows();
+    m_model->refreshRows(first, last);
+}
+
+// Selection --------------------------------------------------------------------------------------
+
+FileItemList IconViewController::itemsAtRows(const QSet<int> &rows) const
+{
+    std::vector<int> sorted(rows.begin(), rows.end());
+    std::sort(sorted.begin(), sorted.end());
+    FileItemList items;
+    items.reserve(qsizetype(sorted.size()));
+    for (const int row : sorted) {
+        if (FileItemPtr item = m_model->itemAt(row))
+            items.append(item);
+    }
+    return items;
+}
+
+FileItemList IconViewController::selectedFileItems() const
+{
+    return itemsAtRows(m_grid->selectedRows());
+}
+
+QSet<QByteArray> IconViewController::selectedStandardizedPaths() const
+{
+    QSet<QByteArray> paths;
+    for (const FileItemPtr &item : selectedFileItems())
+        paths.insert(FileViewIdentity::pathKey(*item));
+    return paths;
+}
+
+std::optional<int> IconViewController::firstSelectedRow() const
+{
+    const QSet<int> rows = m_grid->selectedRows();
+    if (rows.isEmpty())
+        return std::nullopt;
+    return *std::min_element(rows.begin(), rows.end());
+}
+
+void IconViewController::reportSelection(const FileItemList &items)
+{
+    if (FileViewControllerDelegate *delegate = pane())
+        delegate->fileViewSelectionDidChange(items);
+}
+
+void IconViewController::handleUserSelectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
+{
+    cancelPendingRename();
+    if (m_previewTarget) {
+        const int previewed = m_previewTarget->row;
+        const bool previewedNewlySelected = selected.contains(m_model->index(previewed));
+        const bool previewedDeselected = deselected.contains(m_model->index(previewed));
+        if ((!selected.isEmpty() && !previewedNewlySelected) || previewedDeselected)
+            scheduleMediaPreviewDismissal();
+    }
+    if (!selected.isEmpty()) {
+        if (FileViewControllerDelegate *delegate = pane())
+            delegate->fileViewDidBecomeActive();
+    }
+    reportSelection(selectedFileItems());
+}
+
+void IconViewController::selectItems(const QList<QUrl> &urls, bool focus, bool animated)
+{
+    if (!m_viewModel)
+        return;
+    QSet<QByteArray> wanted;
+    for (const QUrl &url : urls)
+        wanted.insert(FileViewIdentity::pathKey(url));
+    QSet<int> rows;
+    const FileItemList &items = m_model->items();
+    for (int row = 0; row < items.size(); ++row) {
+        if (wanted.contains(FileViewIdentity::pathKey(*items[row])))
+            rows.insert(row);
+    }
+    if (rows.isEmpty())
+        return;
+    m_grid->selectRows(rows);
+    scrollItemToMiddle(*std::min_element(rows.begin(), rows.end()), animated);
+    reportSelection(selectedFileItems());
+    if (focus)
+        m_grid->setFocus(Qt::OtherFocusReason);
+}
+
+void IconViewController::selectItem(const QUrl &url, bool animated)
+{
+    if (!m_viewModel)
+        return;
+    const FileItemList &items = m_model->items();
+    for (int row = 0; row < items.size(); ++row) {
+        if (items[row]->path() != FileViewIdentity::plainKey(url))
+            continue;
+        m_grid->selectRows({row});
+        scrollItemToMiddle(row, animated);
+        reportSelection({items[row]});
+        m_grid->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+}
+
+void IconViewController::selectAllItems()
+{
+    const int count = m_model->rowCount();
+    if (count == 0)
+        return;
+    m_grid->selectionModel()->select(QItemSelection(m_model->index(0), m_model->index(count - 1)),
+                                     QItemSelectionModel::ClearAndSelect);
+    reportSelection(m_model->items());
+}
+
+void IconViewController::scrollItemToMiddle(int row, bool animated)
+{
+    const QRectF frame = m_grid->contentFrame(row);
+    if (frame.isNull())
+        return;
+    QScrollBar *bar = m_grid->verticalScrollBar();
+    const qreal visibleHeight = m_grid->viewport()->height();
+    const qreal contentHeight = m_grid->gridLayout().contentSize().height();
+    const qreal target = std::min(std::max(frame.center().y() - visibleHeight * 0.5, 0.0),
+                                  std::max(contentHeight - visibleHeight, 0.0));
+    if (!animated || std::abs(target - bar->value()) <= 1.0) {
+        m_grid->scrollRowToCenter(row);
+        return;
+    }
+    if (m_scrollAnimation)
+        m_scrollAnimation->stop();
+    auto *animation = new QVariantAnimation(this);
+    animation->setDuration(kScrollAnimationMs);
+    animation->setStartValue(bar->value());
+    animation->setEndValue(int(std::round(target)));
+    connect(animation, &QVariantAnimation::valueChanged, bar, [bar](const QVariant &value) {
+        bar->setValue(value.toInt());
+    });
+    m_scrollAnimation = animation;
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+QRect IconViewController::windowRectOfRow(int row) const
+{
+    const QRectF frame = m_grid->contentFrame(row);
+    if (frame.isNull())
+        return QRect();
+    return FileViewContextMenu::toWindow(*m_grid->viewport(), frame.translated(-m_grid->contentOffset()).toAlignedRect());
+}
+
+std::optional<QRect> IconViewController::selectionAnchorRect(const QList<QUrl> &urls) const
+{
+    if (!urls.isEmpty() && m_viewModel) {
+        QSet<QByteArray> wanted;
+        for (const QUrl &url : urls)
+            wanted.insert(FileViewIdentity::pathKey(url));
+        const FileItemList &items = m_model->items();
+        for (int row = 0; row < items.size(); ++row) {
+            if (wanted.contains(FileViewIdentity::pathKey(*items[row]))) {
+                const QRect rect = windowRectOfRow(row);
+                if (!rect.isNull())
+                    return rect;
+            }
+        }
+    }
+    if (const auto row = firstSelectedRow()) {
+        const QRect rect = windowRectOfRow(*row);
+        if (!rect.isNull())
+            return rect;
+    }
+    return std::nullopt;
+}
+
+// Clicks, keys, pinch ------------------------------------------------------------------------------
+
+void IconViewController::gridMouseDown(const QPointF &point)
+{
+    if (m_pendingPreview) {
+        m_scheduler.cancel(m_pendingPreview);
+        m_pendingPreview = 0;
+    }
+    if (m_previewTarget && !mediaPreviewContainsPoint(point))
+        scheduleMediaPreviewDismissal();
+}
+
+void IconViewController::gridClickedEmptySpace()
+{
+    cancelPendingRename();
+    if (FileViewControllerDelegate *delegate = pane()) {
+        delegate->fileViewDidBecomeActive();
+        delegate->fileViewSelectionDidChange({});
+    }
+    m_grid->setFocus(Qt::MouseFocusReason);
+}
+
+void IconViewController::gridMarqueeSelectionChanged(const QSet<int> &rows)
+{
+    reportSelection(itemsAtRows(rows));
+}
+
+void IconViewController::gridDoubleClicked(int row)
+{
+    cancelPendingRename();
+    if (!m_viewModel)
+        return;
+    // A row beyond the current listing (a new list not yet shown) opens nothing.
+    const FileItemPtr item = m_model->itemAt(row);
+    FileViewControllerDelegate *delegate = pane();
+    if (!item || !delegate)
+        return;
+    if (item->isDirectory() && !item->isPackage())
+        delegate->navigateIntoItem(item);
+    else
+        delegate->openItem(item);
+}
+
+void IconViewController::gridClickOnSelectedItem()
+{
+    FileViewControllerDelegate *delegate = pane();
+    if (delegate) {
+        delegate->fileViewDidBecomeActive();
+        if (!delegate->isActivePane()) {
+            cancelPendingRename();
+            return;
+        }
+    }
+    scheduleClickRename();
+}
+
+bool IconViewController::gridMagnify(qreal magnification, const QPointF &point)
+{
+    if (m_overlay.widget->isVisible() && mediaPreviewContainsPoint(point))
+        return false;
+    const qreal size = std::max(kMinimumIconSize,
+                                std::min(m_iconDisplaySize * std::exp(1.2 * magnification), kMaximumIconSize));
+    if (std::abs(size - m_iconDisplaySize) > 0.1)
+        Settings::shared().setGlobalIconDisplaySize(size);
+    return true;
+}
+
+bool IconViewController::gridKeyDown(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    switch (event->key()) {
+    case Qt::Key_Space:
+        if (FileViewControllerDelegate *delegate = pane())
+            delegate->toggleQuickLook();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return handleEnterKey();
+    case Qt::Key_Down: {
+        if (!(modifiers & Qt::ControlModifier))
+            return false;
+        const auto row = firstSelectedRow();
+        const FileItemPtr item = row && m_viewModel ? m_model->itemAt(*row) : nullptr;
+        if (!item || !item->isDirectory())
+            return false;
+        // The pane enters only navigable folders: a package is consumed and goes nowhere.
+        if (FileViewControllerDelegate *delegate = pane())
+            delegate->navigateIntoItem(item);
+        return true;
+    }
+    case Qt::Key_Backspace:
+        if (!(modifiers & Qt::ControlModifier))
+            return false;
+        moveSelectedItemsToTrash();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IconViewController::handleEnterKey()
+{
+    const auto row = firstSelectedRow();
+    const FileItemPtr item = row && m_viewModel ? m_model->itemAt(*row) : nullptr;
+    if (!item)
+        return false;
+    switch (Settings::shared().enterKeyBehavior()) {
+    case EnterKeyBehavior::rename:
+        beginInlineRename();
+        break;
+    case EnterKeyBehavior::open:
+        if (FileViewControllerDelegate *delegate = pane()) {
+            if (item->isNavigableFolder())
+                delegate->navigateIntoItem(item);
+            else
+                delegate->openItem(item);
+        }
+        break;
+    case EnterKeyBehavior::nextRow: {
+        const int target = std::min(*row + 1, std::max(m_model->rowCount() - 1, 0));
+        m_grid->selectRows({target});
+        m_grid->scrollRowToCenter(target);
+        // The pane learns of it, so the grid and the model select the same item.
+        reportSelection(selectedFileItems());
+        break;
+    }
+    case EnterKeyBehavior::none:
+        break;
+    }
+    return true;
+}
+
+void IconViewController::moveSelectedItemsToTrash()
+{
+    const FileItemList items = m_viewModel ? selectedFileItems() : FileItemList();
+    if (items.isEmpty())
+        return;
+    QList<QUrl> urls;
+    for (const FileItemPtr &item : items)
+        urls.append(item->url());
+    const QPointer<IconViewController> self(this);
+    FileOperationManager::shared().moveItemsToTrash(urls, [self](bool success) {
+        if (!success || !self || !self->m_viewModel)
+            return;
+        // Through the pane's own report, so the model's selection empties with its notice.
+        self->m_grid->selectRows({});
+        if (FileViewControllerDelegate *delegate = self->pane())
+            delegate->fileViewSelectionDidChange({});
+        else
+            self->m_viewModel->setSelectedItems({});
+        self->m_viewModel->reloadContents();
+    });
+}
+
+// Context menu -----------------------------------------------------------------------------------
+
+std::unique_ptr<QMenu> IconViewController::makeContextMenu(const QPoint &viewportPoint)
+{
+    auto menu = std::make_unique<QMenu>(this);
+    QWidget *viewport = m_grid->viewport();
+    const int hit = m_viewModel ? m_grid->rowAt(m_grid->toContent(viewportPoint)) : -1;
+    QRect anchor;
+    if (hit >= 0 && hit < m_model->rowCount()) {
+        // An unselected item becomes the only selected one, visibly; the pane learns of it
+        // through the menu request, which makes the items its model's selection.
+        if (!m_grid->selectionModel()->isSelected(m_model->index(hit)))
+            m_grid->selectRows({hit});
+        anchor = windowRectOfRow(hit);
+    } else if (const auto row = firstSelectedRow()) {
+        anchor = windowRectOfRow(*row);
+    }
+    const FileItemList items = m_viewModel ? selectedFileItems() : FileItemList();
+    if (anchor.isNull())
+        anchor = FileViewContextMenu::pointerAnchor(*viewport);
+    if (FileViewControllerDelegate *delegate = pane())
+        FileViewContextMenu::fill(*menu, delegate->makeItemContextMenu(items, anchor));
+    return menu;
+}
+
+// Inline rename -------------------------------------------------------------------------------------
+
+bool IconViewController::isEditing() const
+{
+    return m_grid->isEditing();
+}
+
+void IconViewController::cancelPendingRename()
+{
+    if (m_pendingRename) {
+        m_scheduler.cancel(m_pendingRename);
+        m_pendingRename = 0;
+    }
+}
+
+void IconViewController::scheduleClickRename()
+{
+    cancelPendingRename();
+    const int delay = std::max(QApplication::styleHints()->mouseDoubleClickInterval(), kMinimumRenameDelayMs);
+    m_pendingRename = m_scheduler.after(delay, this, [this] {
+        m_pendingRename = 0;
+        beginInlineRename();
+    });
+}
+
+void IconViewController::beginInlineRename()
+{
+    if (m_grid->isEditing())
+        return;
+    const auto row = firstSelectedRow();
+    const FileItemPtr item = row ? m_model->itemAt(*row) : nullptr;
+    // Only an item on screen is edited (its cell exists).
+    const auto [first, last] = m_grid->visibleRows();
+    if (!item || *row < first || *row > last)
+        return;
+    const InlineRenameRange range = InlineRenameRange::forName(item->name(), item->isDirectory());
+    m_renameOriginalName = item->name();
+    m_renameRow = *row;
+    m_grid->beginEditing(*row, range.start, range.length);
+}
+
+void IconViewController::cancelInlineRename()
+{
+    cancelPendingRename();
+    if (m_grid->isEditing())
+        m_grid->endEditing(false);
+    // A line edit of this view that still has the focus hands it to the grid; focus elsewhere
+    // (another pane's view, a search field) stays where it is.
+    QWidget *focused = QApplication::focusWidget();
+    if (qobject_cast<QLineEdit *>(focused) && isAncestorOf(focused))
+        m_grid->setFocus(Qt::OtherFocusReason);
+}
+
+void IconViewController::selectItemAndBeginRename(const QUrl &url)
+{
+    if (!m_viewModel)
+        return;
+    const FileItemList &items = m_model->items();
+    for (int row = 0; row < items.size(); ++row) {
+        if (items[row]->path() != FileViewIdentity::plainKey(url))
+            continue;
+        m_grid->selectRows({row});
+        m_grid->scrollRowToCenter(row);
+        m_scheduler.after(kRenameAfterCreationDelayMs, this, [this] { beginInlineRename(); });
+        return;
+    }
+}
+
+void IconViewController::handleRenameCommitted(int row, const QString &text)
+{
+    const QString name = text.trimmed();
+    const FileItemPtr item = m_model->itemAt(row);
+    if (!item || row != m_renameRow || name.isEmpty() || name == m_renameOriginalName)
+        return;
+    if (FileViewControllerDelegate *delegate = pane())
+        delegate->commitInlineRename(item, name);
+}
+
+// Hover preview ----------------------------------------------------------------------------------
+
+bool IconViewController::isMediaPreviewShowing() const
+{
+    return m_overlay.widget && m_overlay.widget->isVisibleTo(m_grid->viewport()) && m_previewTarget;
+}
+
+std::optional<int> IconViewController::previewedRow() const
+{
+    if (!m_previewTarget)
+        return std::nullopt;
+    return m_previewTarget->row;
+}
+
+bool IconViewController::previewTargetIsCurrent(const PreviewTarget &target) const
+{
+    if (!m_previewTarget || !(*m_previewTarget == target))
+        return false;
+    const FileItemPtr shown = m_model->itemAt(target.row);
+    return shown && shown->url() == target.file->url();
+}
+
+void IconViewController::requestMediaPreview(int row)
+{
+    const FileItemPtr item = m_model->itemAt(row);
+    if (!item || !FileItemThumbnails::isMovieOrAudio(*item))
+        return;
+    const PreviewTarget target{row, item};
+    if (m_previewTarget && *m_previewTarget == target)
+        return;
+    if (m_pendingPreview) {
+        m_scheduler.cancel(m_pendingPreview);
+        m_pendingPreview = 0;
+    }
+    m_overlay.widget->hide();
+    m_previewTarget = target;
+    const QPointer<IconViewController> self(this);
+    m_pendingPreview = m_scheduler.after(kHoverPreviewDelayMs, this, [this, target] {
+        m_pendingPreview = 0;
+        showPreviewStage(target, false);
+    });
+}
+
+void IconViewController::showPreviewStage(const PreviewTarget &target, bool second)
+{
+    if (!previewTargetIsCurrent(target))
+        return;
+    if (!second) {
+        m_overlay.clearPreview();
+        MainQueue::async(this, [this, target] { showPreviewStage(target, true); });
+        return;
+    }
+    updateMediaPreviewFrame();
+    m_overlay.showPreview(target.file->url());
+    m_overlay.widget->show();
+    m_overlay.widget->raise();
+}
+
+void IconViewController::dismissMediaPreview()
+{
+    if (m_pendingPreview) {
+        m_scheduler.cancel(m_pendingPreview);
+        m_pendingPreview = 0;
+    }
+    if (m_overlay.widget)
+        m_overlay.widget->hide();
+    m_previewTarget.reset();
+}
+
+void IconViewController::scheduleMediaPreviewDismissal()
+{
+    if (!m_previewTarget)
+        return;
+    const PreviewTarget captured = *m_previewTarget;
+    MainQueue::async(this, [this, captured] {
+        if (!m_previewTarget || *m_previewTarget == captured)
+            dismissMediaPreview();
+    });
+}
+
+void IconViewController::scheduleMediaPreviewScrollCheck()
+{
+    MainQueue::async(this, [this] {
+        if (!m_previewTarget)
+            return;
+        const auto [first, last] = m_grid->visibleRows();
+        if (m_previewTarget->row >= first && m_previewTarget->row <= last)
+            updateMediaPreviewFrame();
+        else
+            dismissMediaPreview();
+    });
+}
+
+void IconViewController::updateMediaPreviewFrame()
+{
+    if (!m_previewTarget)
+        return;
+    const QRectF cell = m_grid->contentFrame(m_previewTarget->row);
+    if (cell.isNull())
+        return;
+    const QRectF icon = IconGridItemDelegate::iconRect(cell, m_iconDisplaySize);
+    m_overlay.widget->setGeometry(icon.translated(-m_grid->contentOffset()).toAlignedRect());
+}
+
+bool IconViewController::mediaPreviewContainsPoint(const QPointF &contentPoint) const
+{
+    if (!m_overlay.widget || m_overlay.widget->isHidden())
+        return false;
+    return QRectF(m_overlay.widget->geometry()).contains(contentPoint - m_grid->contentOffset());
+}

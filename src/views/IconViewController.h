@@ -1,0 +1,175 @@
+#pragma once
+
+#include "browser/BrowserViewModel.h"
+#include "browser/FileItem.h"
+#include "platform/Scheduler.h"
+#include "views/FileItemCellServices.h"
+#include "views/IconGridKeyDelegate.h"
+
+#include <QPointer>
+#include <QSet>
+#include <QUrl>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class FileViewControllerDelegate;
+class IconGridView;
+class IconItemModel;
+class QItemSelection;
+class QMenu;
+class QVariantAnimation;
+struct Notification;
+
+// The icon view of one pane: the folder's items as a grid at the one global icon size, with
+// coalesced reloads that keep the selection by URL, size changes by pinch, Ctrl+wheel and the
+// setting, marquee and click handling, keys, the context menu, selection by URL, inline rename
+// and the paused preview over a movie or sound file under the pointer. It reaches its pane only
+// through FileViewControllerDelegate.
+class IconViewController : public QWidget, private IconGridKeyDelegate
+{
+    Q_OBJECT
+public:
+    // The overlay that previews a media file over its icon.
+    struct PreviewOverlay
+    {
+        QWidget *widget = nullptr;
+        std::function<void(const QUrl &)> showPreview;
+        std::function<void()> clearPreview;
+    };
+    struct Services
+    {
+        Scheduler *scheduler = nullptr; // none: the system scheduler
+        FileItemCellSources cellSources; // null members: the shared instances
+        // Makes the hover preview overlay as a child of parent; none: the inline Quick Look host.
+        std::function<PreviewOverlay(QWidget *parent)> makePreviewOverlay;
+    };
+
+    static constexpr qreal kMinimumIconSize = 32;
+    static constexpr qreal kMaximumIconSize = 384;
+    static constexpr int kHoverPreviewDelayMs = 180;
+    static constexpr int kRenameAfterCreationDelayMs = 100;
+    static constexpr int kScrollAnimationMs = 180;
+
+    explicit IconViewController(QWidget *parent = nullptr);
+    IconViewController(Services services, QWidget *parent = nullptr);
+    ~IconViewController() override;
+
+    // The pane's model; the grid shows its items after the next reloadItems.
+    void setViewModel(BrowserViewModel *model);
+    BrowserViewModel *viewModel() const { return m_viewModel; }
+    // The pane; lifetime is an object that dies with it (the view then stops calling it).
+    void setDelegate(FileViewControllerDelegate *delegate, QObject *lifetime);
+
+    IconGridView *gridView() const { return m_grid; }
+    IconItemModel *itemModel() const { return m_model; }
+    qreal iconDisplaySize() const { return m_iconDisplaySize; }
+
+    // Sizes and reloads.
+    void applyIconDisplaySize(qreal size);
+    void scheduleReload();
+    void reloadItems();
+    const std::optional<QSet<QByteArray>> &selectionPathsForNextReload() const { return m_selectionPathsForNextReload; }
+    // Standardised paths to select after the next reload instead of the current selection.
+    void setSelectionURLsForNextReload(const QList<QUrl> &urls);
+
+    // Selection operations of the pane.
+    void selectItems(const QList<QUrl> &urls, bool focus, bool animated);
+    void selectItem(const QUrl &url, bool animated);
+    void selectAllItems();
+    void scrollItemToMiddle(int row, bool animated);
+    // In window coordinates; none when no anchor was found.
+    std::optional<QRect> selectionAnchorRect(const QList<QUrl> &urls) const;
+
+    // Inline rename.
+    void beginInlineRename();
+    void cancelInlineRename();
+    void selectItemAndBeginRename(const QUrl &url);
+    bool isRenamePending() const { return m_pendingRename != 0; }
+    bool isEditing() const;
+
+    // Keys of the view (also reachable for tests).
+    bool handleEnterKey();
+    void moveSelectedItemsToTrash();
+
+    // The context menu for a secondary click at a point of the grid's viewport.
+    std::unique_ptr<QMenu> makeContextMenu(const QPoint &viewportPoint);
+
+    // Hover preview.
+    bool isMediaPreviewShowing() const;
+    bool isMediaPreviewPending() const { return m_pendingPreview != 0; }
+    std::optional<int> previewedRow() const;
+    QWidget *mediaPreviewOverlay() const { return m_overlay.widget; }
+    void requestMediaPreview(int row);
+    void dismissMediaPreview();
+    void scheduleMediaPreviewDismissal();
+    bool mediaPreviewContainsPoint(const QPointF &contentPoint) const;
+
+    // The items of the grid's selection, in row order; rows beyond the model's items are left out.
+    FileItemList selectedFileItems() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    struct PreviewTarget
+    {
+        int row = -1;
+        FileItemPtr file;
+        bool operator==(const PreviewTarget &other) const { return row == other.row && file == other.file; }
+    };
+
+    // IconGridKeyDelegate
+    bool gridKeyDown(QKeyEvent *event) override;
+    bool gridMagnify(qreal magnification, const QPointF &point) override;
+    void gridMouseDown(const QPointF &point) override;
+    void gridClickOnSelectedItem() override;
+    void gridClickedEmptySpace() override;
+    void gridMarqueeSelectionChanged(const QSet<int> &rows) override;
+    void gridDoubleClicked(int row) override;
+
+    FileViewControllerDelegate *pane() const;
+    void setupObservers();
+    void handleCutStateChanged();
+    void handleTransferStateChanged();
+    void handleGlobalIconDisplaySizeChanged(const Notification &notification);
+    void handleUserSelectionChanged(const QItemSelection &selected, const QItemSelection &deselected);
+    void reportSelection(const FileItemList &items);
+    void reselect(const QSet<QByteArray> &paths);
+    FileItemList itemsAtRows(const QSet<int> &rows) const;
+    QSet<QByteArray> selectedStandardizedPaths() const;
+    std::optional<int> firstSelectedRow() const;
+    void scheduleClickRename();
+    void cancelPendingRename();
+    void handleRenameCommitted(int row, const QString &text);
+    bool previewTargetIsCurrent(const PreviewTarget &target) const;
+    void showPreviewStage(const PreviewTarget &target, bool second);
+    void scheduleMediaPreviewScrollCheck();
+    void updateMediaPreviewFrame();
+    QRect windowRectOfRow(int row) const;
+
+    Scheduler &m_scheduler;
+    IconGridView *m_grid = nullptr;
+    IconItemModel *m_model = nullptr;
+    QPointer<BrowserViewModel> m_viewModel;
+    FileViewControllerDelegate *m_delegate = nullptr;
+    QPointer<QObject> m_delegateLifetime;
+    bool m_hasDelegateLifetime = false;
+
+    qreal m_iconDisplaySize = 48;
+    std::optional<QSet<QByteArray>> m_selectionPathsForNextReload;
+    QSet<QString> m_lastPresentationPaths;
+    bool m_reloadScheduled = false;
+
+    Scheduler::TimerId m_pendingRename = 0;
+    QString m_renameOriginalName;
+    int m_renameRow = -1;
+
+    PreviewOverlay m_overlay;
+    std::optional<PreviewTarget> m_previewTarget;
+    Scheduler::TimerId m_pendingPreview = 0;
+    QPointer<QVariantAnimation> m_scrollAnimation;
+};
