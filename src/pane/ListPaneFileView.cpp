@@ -1,0 +1,68 @@
+#include "pane/ListPaneFileView.h"
+
+#include "views/ListViewController.h"
+
+ListPaneFileView::ListPaneFileView(ListViewController *view) : m_view(view)
+{
+}
+
+QWidget *ListPaneFileView::widget() const
+{
+    return m_view;
+}
+
+void ListPaneFileView::reloadItems()
+{
+    if (!m_view)
+        return;
+    m_view->updateLocationColumn();
+    m_view->reloadItems();
+}
+
+void ListPaneFileView::refreshTagDisplay()
+{
+    if (m_view)
+        m_view->refreshVisibleRows();
+}
+
+void ListPaneFileView::cancelInlineRename()
+{
+    if (m_view)
+        m_view->cancelInlineRename();
+}
+
+void ListPaneFileView::beginInlineRename()
+{
+    if (m_view)
+        m_view->beginInlineRename();
+}
+
+void ListPaneFileView::focus()
+{
+    if (m_view && m_view->window()->isVisible())
+        m_view->outlineView()->setFocus(Qt::OtherFocusReason);
+}
+
+void ListPaneFileView::selectItems(const QList<QUrl> &urls, bool focus, bool animated)
+{
+    if (m_view)
+        m_view->selectItems(urls, focus, animated);
+}
+
+void ListPaneFileView::selectItemAndBeginRename(const QUrl &url)
+{
+    if (m_view)
+        m_view->selectItemAndBeginRename(url);
+}
+
+bool ListPaneFileView::trySelectItems(const QList<QUrl> &urls, bool animated)
+{
+    return m_view && m_view->trySelectItems(urls, animated);
+}
+
+void ListPaneFileView::selectArchiveResult(const QUrl &url, bool animated)
+{
+    Q_UNUSED(animated); // the list selects an archive result without animation
+    if (m_view)
+        m_view->trySelectItems({url}, false);
+}

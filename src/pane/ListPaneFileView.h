@@ -1,0 +1,31 @@
+#pragma once
+
+#include "pane/PaneFileView.h"
+
+#include <QPointer>
+
+class ListViewController;
+
+// The list view as a pane drives it.
+class ListPaneFileView final : public PaneFileView
+{
+public:
+    explicit ListPaneFileView(ListViewController *view);
+
+    ListViewController *view() const { return m_view; }
+
+    ViewMode mode() const override { return ViewMode::list; }
+    QWidget *widget() const override;
+    void reloadItems() override;
+    void refreshTagDisplay() override;
+    void cancelInlineRename() override;
+    void beginInlineRename() override;
+    void focus() override;
+    void selectItems(const QList<QUrl> &urls, bool focus, bool animated) override;
+    void selectItemAndBeginRename(const QUrl &url) override;
+    bool trySelectItems(const QList<QUrl> &urls, bool animated) override;
+    void selectArchiveResult(const QUrl &url, bool animated) override;
+
+private:
+    QPointer<ListViewController> m_view;
+};

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "pane/ActivationSuppression.h"
+#include "platform/NotificationCenter.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+#include <QUuid>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class PaneSelectionHost;
+class Scheduler;
+
+// Selects what file operations produced once the pane's listing shows it. The results are
+// usually not listed yet when an operation reports them, so the pane reloads and tries again a
+// bounded number of times, and gives up silently when the user has moved on:
+// - scheduleSelection: retried selection in whatever view is shown (also for pane-tab restores,
+//   gated by their restore sequence);
+// - selectItemsAfterOperation: by the kind of view (list retries, a column intent applied when
+//   the model reports the reload, or scheduleSelection in the icon view);
+// - revealItems: shows the results' folder and selects them;
+// - selectArchiveResult: one URL, tracked by a generation so only the newest result acts.
+// Timed by the scheduler; every deferred step dies with this object (the pane owns it).
+class OperationResultSelection : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kMaxAttempts = 8;
+    static constexpr int kListRetryMs = 80;
+    static constexpr int kArchiveRetryMs = 80;
+
+    OperationResultSelection(PaneSelectionHost &host, Scheduler &scheduler,
+                             const ActivationSuppressionCount &suppression, QObject *parent = nullptr);
+    ~OperationResultSelection() override;
+
+    void scheduleSelection(const QList<QUrl> &urls, bool makeFirstResponder, int restoreSequence, bool force,
+                           std::function<void()> completion = {});
+    void selectItemsAfterOperation(const QList<QUrl> &urls);
+    void revealItems(const QList<QUrl> &urls);
+    void selectArchiveResult(const QUrl &url);
+
+    // The user changed the selection or opened a folder in a view: pending intents are stale.
+    void noteUserSelectionChange();
+    void clearPendingOperationSelectionIntent();
+    bool areURLsSelected(const QList<QUrl> &urls) const;
+
+    qint64 userSelectionGeneration() const { return m_userSelectionGeneration; }
+    // True only while the pane itself selects an intent's results.
+    bool isApplyingOperationSelectionIntent() const { return m_isApplyingIntent; }
+    bool hasPendingOperationSelectionIntent() const { return m_pendingIntent.has_value(); }
+    int archiveCompletionSelectionGeneration() const { return m_archiveGeneration; }
+
+private:
+    struct Intent
+    {
+        QUuid id;
+        QList<QUrl> urls;
+        QUrl parentURL;
+        qint64 userSelectionGeneration = 0;
+    };
+    struct Run;
+
+    void attempt(const std::shared_ptr<Run> &run, int n);
+    void scheduleListSelectionRetry(QPointer<QWidget> listView, const QList<QUrl> &urls, int attempt);
+    void installOperationSelectionReloadObserver(const Intent &intent, QPointer<QWidget> columnView);
+    void applyOperationSelectionIntentInColumnView(QPointer<QWidget> columnView, const Intent &intent);
+    bool isCurrentIntent(const Intent &intent) const;
+    void scheduleArchiveResultSelection(int attempt, int generation, const QUrl &url);
+    void selectArchiveResultInView(int generation, const QUrl &url, int attempt);
+    void removeReloadObserver();
+
+    PaneSelectionHost &m_host;
+    Scheduler &m_scheduler;
+    ActivationSuppressionCount m_suppression;
+    qint64 m_userSelectionGeneration = 0;
+    bool m_isApplyingIntent = false;
+    std::optional<Intent> m_pendingIntent;
+    std::optional<NotificationCenter::Token> m_reloadObserver;
+    int m_archiveGeneration = 0;
+};

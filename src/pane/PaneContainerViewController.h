@@ -1,0 +1,233 @@
+#pragma once
+
+#include "browser/FileItem.h"
+#include "browser/ViewMode.h"
+#include "fileops/OperationSelectionReceiver.h"
+#include "pane/ActivationSuppression.h"
+#include "pane/PaneSelectionHost.h"
+#include "pane/PaneTabs.h"
+#include "platform/DefaultApplicationOpener.h"
+#include "platform/ui/PreviewPanelController.h"
+#include "views/FileViewControllerDelegate.h"
+
+#include <QPointer>
+#include <QUrl>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AppearanceLayerView;
+class BrowserViewModel;
+class DropZoneManager;
+class FileOperationManager;
+class MessageBoxTrashAccessAlertPresenter;
+class NewItemRenameRetry;
+class OperationResultSelection;
+class PaneContainerViewController;
+class PaneContainerViewControllerDelegate;
+class PaneFileView;
+class PaneHeaderView;
+class PathBarView;
+class PreviewPanel;
+class QVBoxLayout;
+class RenameReselection;
+class Scheduler;
+class UndoManager;
+
+// What a pane runs on; tests replace the timers, the shared services, the questions and the
+// commands that later parts of the application provide.
+struct PaneEnvironment
+{
+    Scheduler *scheduler = nullptr;              // none: the system scheduler
+    FileOperationManager *fileOperations = nullptr; // none: the shared manager
+    DropZoneManager *dropZone = nullptr;         // none: the shared manager
+    PreviewPanel *previewPanel = nullptr;        // none: the shared panel
+    // Asked before a file that can run by itself is opened; none: a message box (Cancel default).
+    DefaultApplicationOpener::Confirmation confirmOpeningProgram;
+    // Shows why a typed name cannot be used; none: a message box.
+    std::function<void(const QString &message)> showNameProblem;
+    // Commands of the item and archive commands; none: nothing happens.
+    std::function<void(PaneContainerViewController &)> deleteSelectedItems;
+    std::function<void(PaneContainerViewController &)> extractArchive;
+    std::function<std::unique_ptr<QMenu>(PaneContainerViewController &, const FileItemList &, const QRect &)>
+        makeItemContextMenu;
+    // The view of the column mode; none: a stand-in that says the view is not available.
+    std::function<std::unique_ptr<PaneFileView>(PaneContainerViewController &)> makeColumnView;
+};
+
+// One browser pane: a folder shown in one file view (list, icon or column) with a header above
+// and a path bar below. It owns its BrowserViewModel and follows it through queued subscriptions,
+// answers its file view's calls, selects what file operations produce once it is listed, keeps
+// its owner informed of activation and selection, drives the preview panel while it is the
+// active pane, and answers a few keys. Main thread only.
+//
+// Top to bottom: header (26 px, 3 px below the top edge while shown), a 1-px separator strip,
+// the 3-px active-indicator strip (its space is kept while hidden), the file view, the 24-px
+// path bar.
+class PaneContainerViewController : public QWidget,
+                                    public FileViewControllerDelegate,
+                                    public OperationSelectionReceiver,
+                                    public PreviewPanelController,
+                                    private PaneSelectionHost
+{
+    Q_OBJECT
+public:
+    static constexpr int kHeaderHeight = 26;
+    static constexpr int kHeaderTopInset = 3;
+    static constexpr int kSeparatorHeight = 1;
+    static constexpr int kIndicatorHeight = 3;
+    static constexpr int kPathBarHeight = 24;
+    static constexpr int kPaneTabLimit = 5;
+
+    // initialURL: the first folder; none: the home folder.
+    explicit PaneContainerViewController(const std::optional<QUrl> &initialURL = std::nullopt,
+                                         PaneEnvironment environment = {}, QWidget *parent = nullptr);
+    ~PaneContainerViewController() override;
+
+    // The owner, held weakly: lifetime is an object that dies with it.
+    void setDelegate(PaneContainerViewControllerDelegate *delegate, QObject *lifetime);
+    PaneContainerViewControllerDelegate *delegate() const;
+
+    BrowserViewModel *viewModel() const { return m_viewModel.get(); }
+    PaneHeaderView *paneHeaderView() const { return m_header; }
+    PathBarView *pathBarView() const { return m_pathBar; }
+    QWidget *contentContainerView() const { return m_contentContainer; }
+    AppearanceLayerView *activeIndicatorView() const { return m_activeIndicator; }
+    AppearanceLayerView *indicatorBottomBorderView() const { return m_indicatorBorder; }
+    PaneFileView *fileView() const { return m_fileView.get(); }
+    QWidget *currentViewController() const;
+    const QString &paneDragSourceID() const { return m_paneDragSourceID; }
+    const std::optional<QUrl> &initialURL() const { return m_initialURL; }
+    PaneTabs &paneTabs() { return m_tabs; }
+    UndoManager &undoManager() const;
+
+    // Active state, written by the owner.
+    void setIsActivePane(bool active) { m_isActivePane = active; }
+    bool isActivePane() const override { return m_isActivePane; }
+    void updateActiveIndicator();
+    void updateIndicatorBorderColor();
+
+    // Drop-zone mode as far as the rest of the pane reads it; entering and leaving set it.
+    bool isDropZoneMode() const override { return m_isDropZoneMode; }
+    void setIsDropZoneMode(bool dropZone);
+    const std::optional<QUrl> &savedNormalURL() const { return m_savedNormalURL; }
+    void setSavedNormalURL(const std::optional<QUrl> &url) { m_savedNormalURL = url; }
+    // The number of orphaned drop-zone files found by the last reload in drop-zone mode.
+    std::optional<int> dropZoneOrphanCount() const { return m_dropZoneOrphanCount; }
+
+    void cancelInlineRename();
+    void discardInlineTagEditing();
+    void focusFileView() override;
+    void applyPaneHeaderVisibility();
+    QUrl displayedDirectoryURL() const;
+    void updateHeaderFolderButton(const QUrl &folder);
+
+    // File view hosting.
+    void switchViewMode(ViewMode mode);
+    QUrl effectiveDirectoryURL() const;
+    void goForward();
+    void reloadContents() override;
+    // A callback for popovers that changed files: reloads while the pane exists.
+    std::function<void()> reloadCallback();
+
+    // FileViewControllerDelegate
+    void fileViewDidBecomeActive() override;
+    void fileViewSelectionDidChange(const FileItemList &items) override;
+    void openItem(const FileItemPtr &item) override;
+    void navigateIntoItem(const FileItemPtr &item) override;
+    void commitInlineRename(const FileItemPtr &item, const QString &newName) override;
+    void toggleQuickLook() override;
+    std::unique_ptr<QMenu> makeItemContextMenu(const FileItemList &items, const QRect &anchorInWindow) override;
+
+    // Renames.
+    void restoreSelectionAfterRename(const QUrl &url, bool animated);
+    void beginInlineRename();
+    // The pane's Rename command: an inline rename of the selection, when there is one.
+    void renameItem();
+    void scheduleSelectAndScroll(const QUrl &url, int attempt, int maxAttempts);
+
+    // Selection after operations.
+    void scheduleSelection(const QList<QUrl> &urls, bool makeFirstResponder, int restoreSequence, bool force,
+                           std::function<void()> completion = {});
+    void selectItemsAfterOperation(const QList<QUrl> &urls) override;
+    void revealItems(const QList<QUrl> &urls);
+    void selectArchiveResult(const QUrl &url);
+    void clearPendingOperationSelectionIntent();
+    bool areURLsSelected(const QList<QUrl> &urls) const;
+    void selectURLsInCurrentView(const QList<QUrl> &urls, bool makeFirstResponder, bool animated) override;
+    const OperationResultSelection &operationSelection() const { return *m_operationSelection; }
+    const ActivationSuppressionCount &activationSuppression() const { return m_suppression; }
+
+    // Observed notifications and commands.
+    void refreshTagDisplay();
+    void makeAliasForSelection();
+    void makeAliasFromContextMenu() { makeAliasForSelection(); }
+
+    // Preview panel.
+    void setInlinePreviewSuspendedForQuickLook(bool suspended);
+    PreviewPanel &previewPanel() const;
+    bool acceptsPreviewPanelControl(PreviewPanel &panel) override;
+    void beginPreviewPanelControl(PreviewPanel &panel) override;
+    void endPreviewPanelControl(PreviewPanel &panel) override;
+    int numberOfPreviewItems(PreviewPanel &panel) override;
+    std::optional<QUrl> previewItemAt(PreviewPanel &panel, int index) override;
+    bool previewPanelHandleKeyEvent(PreviewPanel &panel, QKeyEvent &event) override;
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    // PaneSelectionHost
+    BrowserViewModel &paneModel() const override { return *m_viewModel; }
+    PaneFileView *currentFileView() const override { return m_fileView.get(); }
+    int paneTabRestoreSequence() const override { return m_tabs.paneTabRestoreSequence(); }
+    std::optional<int> pendingPaneTabRestoreSequence() const override { return m_tabs.pendingPaneTabRestoreSequence(); }
+
+    void setupViews();
+    void setupBindings();
+    void setupObservers();
+    void handleCurrentURL(const QUrl &url);
+    void handleActiveDirectoryURL(const QUrl &url);
+    void handleItems();
+    void broadcastFolderChangeIfActive();
+    std::unique_ptr<PaneFileView> makeFileView(ViewMode mode);
+    void removeFileView();
+    void refreshDropZoneOrphans();
+    bool confirmOpeningProgram(const QString &name);
+    void showNameProblem(const QString &message);
+
+    PaneEnvironment m_env;
+    Scheduler &m_scheduler;
+    FileOperationManager &m_fileOperations;
+    DropZoneManager &m_dropZone;
+    const QString m_paneDragSourceID;
+    const std::optional<QUrl> m_initialURL;
+    PaneContainerViewControllerDelegate *m_delegate = nullptr;
+    QPointer<QObject> m_delegateLifetime;
+    bool m_isActivePane = false;
+    bool m_isDropZoneMode = false;
+    std::optional<QUrl> m_savedNormalURL;
+    std::optional<int> m_dropZoneOrphanCount;
+    int m_orphanCountGeneration = 0;
+    PaneTabs m_tabs;
+    ActivationSuppressionCount m_suppression;
+
+    std::unique_ptr<MessageBoxTrashAccessAlertPresenter> m_trashAlert;
+    DefaultApplicationOpener m_opener;
+    // Declared after the services it calls, so it goes first.
+    std::unique_ptr<BrowserViewModel> m_viewModel;
+
+    QVBoxLayout *m_layout = nullptr;
+    PaneHeaderView *m_header = nullptr;
+    AppearanceLayerView *m_indicatorBorder = nullptr;
+    AppearanceLayerView *m_activeIndicator = nullptr;
+    QWidget *m_contentContainer = nullptr;
+    PathBarView *m_pathBar = nullptr;
+    std::unique_ptr<PaneFileView> m_fileView;
+
+    OperationResultSelection *m_operationSelection = nullptr;
+    RenameReselection *m_renameReselection = nullptr;
+    NewItemRenameRetry *m_newItemRename = nullptr;
+};

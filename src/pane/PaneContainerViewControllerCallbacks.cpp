@@ -1,0 +1,329 @@
+// The pane's answers to its file view, its selection after operations, the preview panel and
+// its keys.
+
+#include "pane/PaneContainerViewController.h"
+
+#include "browser/BrowserViewModel.h"
+#include "browser/FilePath.h"
+#include "dropzone/DropZoneManager.h"
+#include "fileops/FileOperationManager.h"
+#include "pane/NewItemRenameRetry.h"
+#include "pane/OperationResultSelection.h"
+#include "pane/PaneContainerViewControllerDelegate.h"
+#include "pane/PaneFileView.h"
+#include "pane/RenameReselection.h"
+#include "pane/SelectionURLs.h"
+#include "platform/FileNameValidator.h"
+#include "platform/ui/PreviewPanel.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenu>
+
+namespace {
+
+// Where a folder to enter leads: an alias's known target, else the item itself.
+std::optional<QUrl> folderDestination(const FileItem &item)
+{
+    if (!item.isNavigableFolder())
+        return std::nullopt;
+    if (item.isAlias() && item.resolvedTargetIsDirectory() && !item.resolvedTargetIsPackage())
+        if (const std::optional<QUrl> target = item.resolvedURL())
+            return target;
+    return item.url();
+}
+
+} // namespace
+
+// File view callbacks ----------------------------------------------------------------------------
+
+void PaneContainerViewController::fileViewDidBecomeActive()
+{
+    if (m_suppression.isSuppressing())
+        return;
+    if (PaneContainerViewControllerDelegate *owner = delegate())
+        owner->paneContainerDidBecomeActive(this);
+}
+
+void PaneContainerViewController::fileViewSelectionDidChange(const FileItemList &items)
+{
+    if (!m_operationSelection->isApplyingOperationSelectionIntent())
+        m_operationSelection->noteUserSelectionChange();
+    const WorkspacePaneSnapshot snapshot = m_tabs.captureCurrentPaneSnapshot(false);
+    m_tabs.detectRestoreUserOverride(snapshot);
+    if (const std::optional<WorkspacePaneSnapshot> target = m_tabs.currentPostRestoreStabilizationTarget()) {
+        if (!PaneTabs::snapshotsMatch(snapshot, *target)) {
+            m_tabs.applyPostRestoreStabilization();
+            return;
+        }
+    } else if (m_tabs.hasStoredPostRestoreStabilizationTarget()) {
+        m_tabs.clearPostRestoreStabilization();
+    }
+    PaneContainerViewControllerDelegate *owner = delegate();
+    if (owner && !m_suppression.isSuppressing())
+        owner->paneContainerDidBecomeActive(this);
+    // In the reported (view) order, so "the first selected" stays the view's first.
+    m_viewModel->setSelectedItems({});
+    for (const FileItemPtr &item : items)
+        m_viewModel->updateSelection(item, true);
+    if ((owner = delegate()))
+        owner->paneContainerSelectionDidChange(this);
+    m_tabs.syncActivePaneTabSnapshot(true, true);
+    if (PreviewPanel &panel = previewPanel(); panel.isVisible())
+        panel.reloadData();
+}
+
+void PaneContainerViewController::openItem(const FileItemPtr &item)
+{
+    if (!item)
+        return;
+    if (const std::optional<QUrl> destination = folderDestination(*item)) {
+        m_viewModel->navigate(*destination, true);
+        return;
+    }
+    if (QFileInfo(item->name()).suffix().toLower() == QLatin1String("zip")) {
+        m_viewModel->setSelectedItems({});
+        m_viewModel->updateSelection(item, false);
+        if (m_env.extractArchive)
+            m_env.extractArchive(*this);
+        return;
+    }
+    m_viewModel->openItem(item);
+}
+
+void PaneContainerViewController::navigateIntoItem(const FileItemPtr &item)
+{
+    m_operationSelection->noteUserSelectionChange();
+    if (!item)
+        return;
+    if (const std::optional<QUrl> destination = folderDestination(*item))
+        m_viewModel->navigate(*destination, true);
+}
+
+void PaneContainerViewController::commitInlineRename(const FileItemPtr &item, const QString &newName)
+{
+    if (!item)
+        return;
+    // A name is used as typed: "/" cannot be part of a Linux name, so such a name is refused rather
+    // than turned into one nobody typed.
+    const QString name = newName.trimmed();
+    const auto selectAgain = [this, item] {
+        if (m_fileView)
+            m_fileView->selectItems({item->url()}, true, false);
+    };
+    if (name.isEmpty() || name == item->name()) {
+        selectAgain();
+        return;
+    }
+    if (const QString problem = FileNameValidator::problem(name); !problem.isEmpty()) {
+        selectAgain();
+        showNameProblem(problem);
+        return;
+    }
+    const QByteArray oldPath = FilePath::standardized(item->path());
+    const QUrl expected = FilePath::toUrl(FilePath::join(FilePath::parent(oldPath), QFile::encodeName(name)));
+    // Only an item directly in the drop-zone folder has an origin record under its name.
+    const bool stagedInDropZone =
+        FilePath::parent(oldPath) == FilePath::standardized(QFile::encodeName(m_dropZone.dropZoneFolderPath()));
+    QPointer<PaneContainerViewController> self(this);
+    m_fileOperations.renameItem(
+        item->url(), name, std::nullopt,
+        [self, item, expected, stagedInDropZone](bool success, const std::optional<QUrl> &result) {
+            if (!self)
+                return;
+            if (!success) {
+                self->reloadContents();
+                self->restoreSelectionAfterRename(item->url(), false);
+                return;
+            }
+            const QUrl target = result.value_or(expected);
+            if (stagedInDropZone)
+                self->m_dropZone.renameEntry(
+                    FilePath::displayText(FilePath::lastComponent(item->path())),
+                    FilePath::displayText(FilePath::lastComponent(FilePath::fromUrl(target))));
+            self->m_viewModel->reloadContents();
+            self->restoreSelectionAfterRename(target, true);
+        });
+}
+
+std::unique_ptr<QMenu> PaneContainerViewController::makeItemContextMenu(const FileItemList &items,
+                                                                        const QRect &anchorInWindow)
+{
+    m_viewModel->setSelectedItems({});
+    for (const FileItemPtr &item : items)
+        m_viewModel->updateSelection(item, true);
+    if (m_env.makeItemContextMenu)
+        return m_env.makeItemContextMenu(*this, items, anchorInWindow);
+    return nullptr;
+}
+
+// Renames ----------------------------------------------------------------------------------------
+
+void PaneContainerViewController::restoreSelectionAfterRename(const QUrl &url, bool animated)
+{
+    m_renameReselection->restoreSelectionAfterRename(url, animated);
+}
+
+void PaneContainerViewController::beginInlineRename()
+{
+    if (m_fileView)
+        m_fileView->beginInlineRename();
+}
+
+void PaneContainerViewController::renameItem()
+{
+    if (!m_viewModel->selectedItems().isEmpty())
+        beginInlineRename();
+}
+
+void PaneContainerViewController::scheduleSelectAndScroll(const QUrl &url, int attempt, int maxAttempts)
+{
+    m_newItemRename->scheduleSelectAndScroll(url, attempt, maxAttempts);
+}
+
+// Selection after operations ---------------------------------------------------------------------
+
+void PaneContainerViewController::scheduleSelection(const QList<QUrl> &urls, bool makeFirstResponder,
+                                                    int restoreSequence, bool force, std::function<void()> completion)
+{
+    m_operationSelection->scheduleSelection(urls, makeFirstResponder, restoreSequence, force, std::move(completion));
+}
+
+void PaneContainerViewController::selectItemsAfterOperation(const QList<QUrl> &urls)
+{
+    m_operationSelection->selectItemsAfterOperation(urls);
+}
+
+void PaneContainerViewController::revealItems(const QList<QUrl> &urls)
+{
+    m_operationSelection->revealItems(urls);
+}
+
+void PaneContainerViewController::selectArchiveResult(const QUrl &url)
+{
+    m_operationSelection->selectArchiveResult(url);
+}
+
+void PaneContainerViewController::clearPendingOperationSelectionIntent()
+{
+    m_operationSelection->clearPendingOperationSelectionIntent();
+}
+
+bool PaneContainerViewController::areURLsSelected(const QList<QUrl> &urls) const
+{
+    return m_operationSelection->areURLsSelected(urls);
+}
+
+void PaneContainerViewController::selectURLsInCurrentView(const QList<QUrl> &urls, bool makeFirstResponder,
+                                                          bool animated)
+{
+    // A selection made without the focus never makes the pane the window's active pane.
+    std::optional<ActivationSuppression> suppression;
+    if (!makeFirstResponder)
+        suppression.emplace(m_suppression);
+    if (m_fileView)
+        m_fileView->selectItems(urls, makeFirstResponder, animated);
+}
+
+// Preview panel ----------------------------------------------------------------------------------
+
+PreviewPanel &PaneContainerViewController::previewPanel() const
+{
+    return m_env.previewPanel ? *m_env.previewPanel : PreviewPanel::sharedPreviewPanel();
+}
+
+void PaneContainerViewController::toggleQuickLook()
+{
+    if (m_viewModel->selectedItems().isEmpty())
+        return;
+    PreviewPanel &panel = previewPanel();
+    if (panel.isVisible()) {
+        setInlinePreviewSuspendedForQuickLook(false);
+        panel.orderOut();
+        return;
+    }
+    setInlinePreviewSuspendedForQuickLook(true);
+    QWidget *responder = window()->focusWidget();
+    panel.makeKeyAndOrderFront(responder ? responder : this);
+}
+
+void PaneContainerViewController::setInlinePreviewSuspendedForQuickLook(bool suspended)
+{
+    if (m_fileView)
+        m_fileView->setInlinePreviewSuspendedForQuickLook(suspended);
+}
+
+bool PaneContainerViewController::acceptsPreviewPanelControl(PreviewPanel &)
+{
+    return m_isActivePane;
+}
+
+void PaneContainerViewController::beginPreviewPanelControl(PreviewPanel &panel)
+{
+    panel.setDataSource(this);
+    panel.setDelegate(this);
+    setInlinePreviewSuspendedForQuickLook(true);
+}
+
+void PaneContainerViewController::endPreviewPanelControl(PreviewPanel &panel)
+{
+    panel.setDataSource(nullptr);
+    panel.setDelegate(nullptr);
+    setInlinePreviewSuspendedForQuickLook(false);
+}
+
+int PaneContainerViewController::numberOfPreviewItems(PreviewPanel &)
+{
+    return int(m_viewModel->selectedItems().size());
+}
+
+std::optional<QUrl> PaneContainerViewController::previewItemAt(PreviewPanel &, int index)
+{
+    const FileItemList &items = m_viewModel->selectedItems().items();
+    if (index < 0 || index >= items.size())
+        return std::nullopt;
+    const FileItemPtr &item = items.at(index);
+    if (item->isAlias())
+        if (const std::optional<QUrl> target = item->resolvedURL())
+            return target;
+    return item->url();
+}
+
+bool PaneContainerViewController::previewPanelHandleKeyEvent(PreviewPanel &, QKeyEvent &event)
+{
+    if (event.type() != QEvent::KeyPress && event.type() != QEvent::KeyRelease)
+        return false;
+    QWidget *target = window()->focusWidget();
+    if (!target)
+        return false;
+    QKeyEvent forwarded(event.type(), event.key(), event.modifiers(), event.text(), event.isAutoRepeat(),
+                        ushort(event.count()));
+    QCoreApplication::sendEvent(target, &forwarded);
+    return true;
+}
+
+// Keys -------------------------------------------------------------------------------------------
+
+void PaneContainerViewController::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (key == Qt::Key_Space) {
+        toggleQuickLook();
+        event->accept();
+        return;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        // With nothing selected the key is swallowed.
+        renameItem();
+        event->accept();
+        return;
+    }
+    if (key == Qt::Key_Backspace && (event->modifiers() & Qt::ControlModifier)) {
+        if (m_env.deleteSelectedItems)
+            m_env.deleteSelectedItems(*this);
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+class PaneContainerViewController;
+
+// The side a pane-tab command looks for another pane in.
+enum class AdjacentPaneDirection { automatic, left, right, down };
+
+// The owner of the panes of a workspace tab (the main split view): held weakly by every pane,
+// called on the main thread.
+class PaneContainerViewControllerDelegate
+{
+public:
+    virtual ~PaneContainerViewControllerDelegate() = default;
+
+    // Makes the pane the window's active pane (flags, indicators, header flags, summary, sidebar).
+    virtual void paneContainerDidBecomeActive(PaneContainerViewController *pane) = 0;
+    virtual bool isActivePaneContainer(const PaneContainerViewController *pane) const = 0;
+    // Selects the sidebar row of the active pane's folder.
+    virtual void syncSidebarSelection() = 0;
+    // The pane's selection changed: the selection summary follows.
+    virtual void paneContainerSelectionDidChange(PaneContainerViewController *pane) = 0;
+
+    // Pane-tab moves between panes.
+    virtual PaneContainerViewController *findPaneContainer(const QString &dragSourceID) const = 0;
+    virtual PaneContainerViewController *resolveTargetPaneContainer(PaneContainerViewController *source,
+                                                                    AdjacentPaneDirection direction,
+                                                                    bool enableThreePaneModeIfNeeded) = 0;
+    virtual void movePaneTab(const QString &tabID, PaneContainerViewController *source,
+                             PaneContainerViewController *destination, int insertionIndex) = 0;
+};

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "browser/ViewMode.h"
+
+#include <QList>
+#include <QUrl>
+#include <functional>
+
+class QWidget;
+
+// The file view a pane shows, as the pane drives it: one adapter per kind of view over that
+// view's public operations, so the pane and its selection machinery depend on no view class. The
+// adapter does not own the view's widget (the pane's content container does) and lives exactly as
+// long as the widget is hosted. Main thread only.
+class PaneFileView
+{
+public:
+    virtual ~PaneFileView() = default;
+
+    virtual ViewMode mode() const = 0;
+    virtual QWidget *widget() const = 0;
+
+    // The model published its items.
+    virtual void reloadItems() = 0;
+    // Tags changed somewhere: redraws what shows tags, reloading nothing.
+    virtual void refreshTagDisplay() = 0;
+    // Ends every inline rename of the view without committing it.
+    virtual void cancelInlineRename() = 0;
+    // Starts editing the name of the selected item.
+    virtual void beginInlineRename() = 0;
+    // Gives the view the keyboard focus (when it is in a window).
+    virtual void focus() = 0;
+    // Selects the listed URLs among the view's items (others are ignored), replacing the
+    // selection, and reports the change to the pane before it returns.
+    virtual void selectItems(const QList<QUrl> &urls, bool focus, bool animated) = 0;
+    // Selects the item, scrolls to it and starts editing its name a moment later.
+    virtual void selectItemAndBeginRename(const QUrl &url) = 0;
+
+    // Selection after operations.
+    // Selects only when every URL is listed, else changes nothing (list view).
+    virtual bool trySelectItems(const QList<QUrl> &urls, bool animated)
+    {
+        Q_UNUSED(urls);
+        Q_UNUSED(animated);
+        return false;
+    }
+    // Selects the one item an archive operation produced, in the way of the view.
+    virtual void selectArchiveResult(const QUrl &url, bool animated) = 0;
+    // Clears the view's own selections before an archive result is selected (column view).
+    virtual void clearSelectionForArchiveResult() {}
+    // Leads the view to folder, re-reads it and runs then once it has settled (column view);
+    // views without a chain of folders never run then.
+    virtual void revealFolderThen(const QUrl &folder, std::function<void()> then)
+    {
+        Q_UNUSED(folder);
+        Q_UNUSED(then);
+    }
+    // Selects the URLs and brings the columns right of them in line (column view).
+    virtual void selectItemsAndSyncColumns(const QList<QUrl> &urls) { Q_UNUSED(urls); }
+
+    // Column view only: the chain starts again at the model's current folder.
+    virtual void rebuildFromCurrentDirectory() {}
+    // Column view only: closes the preview's tag-name editor without saving.
+    virtual void discardInlineTagEditing() {}
+    // Column view only: the preview column stops (or resumes) its inline preview while the preview
+    // panel is open.
+    virtual void setInlinePreviewSuspendedForQuickLook(bool suspended) { Q_UNUSED(suspended); }
+};

@@ -1,0 +1,5 @@
+#include "pane/PathBarView.h"
+
+PathBarView::PathBarView(QWidget *parent) : QWidget(parent)
+{
+}

@@ -1,0 +1,55 @@
+#include "pane/RenameReselection.h"
+
+#include "browser/BrowserViewModel.h"
+#include "model/AppNotification.h"
+#include "pane/PaneSelectionHost.h"
+#include "pane/SelectionURLs.h"
+#include "platform/Scheduler.h"
+
+RenameReselection::RenameReselection(PaneSelectionHost &host, Scheduler &scheduler, QObject *parent)
+    : QObject(parent), m_host(host), m_scheduler(scheduler)
+{
+}
+
+RenameReselection::~RenameReselection()
+{
+    removeObserver();
+}
+
+void RenameReselection::removeObserver()
+{
+    if (m_observer)
+        NotificationCenter::shared().removeObserver(*std::exchange(m_observer, std::nullopt));
+}
+
+void RenameReselection::restoreSelectionAfterRename(const QUrl &url, bool animated)
+{
+    const int generation = ++m_generation;
+    removeObserver();
+    const QUrl target = SelectionURLs::uniqueStandardized({url}).value(0);
+    BrowserViewModel &model = m_host.paneModel();
+    const bool column = model.viewMode() == ViewMode::column;
+    m_observer = NotificationCenter::shared().addObserver(
+        AppNotification::directoryChanged, QVariant::fromValue(static_cast<QObject *>(&model)), this,
+        [this, target, column, animated, generation](const Notification &) {
+            if (generation != m_generation)
+                return;
+            removeObserver();
+            m_scheduler.after(0, this, [this, target, column, animated, generation] {
+                if (generation == m_generation)
+                    apply(target, column, animated, generation);
+            });
+        });
+    apply(target, column, animated, generation);
+}
+
+void RenameReselection::apply(const QUrl &target, bool column, bool animated, int generation)
+{
+    m_host.selectURLsInCurrentView({target}, !column, animated);
+    if (column && SelectionURLs::areSelected(m_host.paneModel(), {target})) {
+        m_scheduler.after(0, this, [this, generation] {
+            if (generation == m_generation)
+                m_host.focusFileView();
+        });
+    }
+}

@@ -1,0 +1,135 @@
+#include "platform/ui/PreviewPanel.h"
+
+#include "browser/FilePath.h"
+#include "platform/ui/PreviewPanelController.h"
+#include "platform/ui/PreviewView.h"
+
+#include <QCloseEvent>
+#include <algorithm>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+namespace {
+QPointer<PreviewPanel> sharedPanel;
+}
+
+PreviewPanel &PreviewPanel::sharedPreviewPanel()
+{
+    if (!sharedPanel)
+        sharedPanel = new PreviewPanel;
+    return *sharedPanel;
+}
+
+bool PreviewPanel::sharedPreviewPanelExists()
+{
+    return !sharedPanel.isNull();
+}
+
+PreviewPanel::PreviewPanel(QWidget *parent) : QWidget(parent, Qt::Tool), m_previewView(new PreviewView(this))
+{
+    setAttribute(Qt::WA_QuitOnClose, false);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_previewView);
+    resize(640, 480);
+}
+
+PreviewPanel::~PreviewPanel()
+{
+    endControl();
+}
+
+PreviewPanelController *PreviewPanel::currentController() const
+{
+    return m_controllerObject ? m_controller : nullptr;
+}
+
+void PreviewPanel::makeKeyAndOrderFront(QWidget *responder)
+{
+    show();
+    raise();
+    activateWindow();
+    updateController(responder);
+}
+
+void PreviewPanel::orderOut()
+{
+    hide();
+}
+
+void PreviewPanel::updateController(QWidget *responder)
+{
+    for (QWidget *widget = responder; widget; widget = widget->parentWidget()) {
+        auto *candidate = dynamic_cast<PreviewPanelController *>(widget);
+        if (!candidate || !candidate->acceptsPreviewPanelControl(*this))
+            continue;
+        if (candidate != currentController()) {
+            endControl();
+            m_controller = candidate;
+            m_controllerObject = widget;
+            candidate->beginPreviewPanelControl(*this);
+        }
+        reloadData();
+        return;
+    }
+    endControl();
+    reloadData();
+}
+
+void PreviewPanel::endControl()
+{
+    PreviewPanelController *previous = currentController();
+    m_controller = nullptr;
+    m_controllerObject = nullptr;
+    if (previous)
+        previous->endPreviewPanelControl(*this);
+    m_dataSource = nullptr;
+    m_delegate = nullptr;
+}
+
+void PreviewPanel::setDataSource(PreviewPanelController *dataSource)
+{
+    m_dataSource = dataSource;
+}
+
+void PreviewPanel::setDelegate(PreviewPanelController *delegate)
+{
+    m_delegate = delegate;
+}
+
+void PreviewPanel::reloadData()
+{
+    // The data source is the controller, so it is alive exactly while the controller is.
+    PreviewPanelController *source = currentController() ? m_dataSource : nullptr;
+    const int count = source ? source->numberOfPreviewItems(*this) : 0;
+    m_index = count > 0 ? std::clamp(m_index, 0, count - 1) : 0;
+    m_shownItem = source && count > 0 ? source->previewItemAt(*this, m_index) : std::nullopt;
+    m_previewView->setPreviewItem(m_shownItem ? std::optional(FilePath::fromUrl(*m_shownItem)) : std::nullopt);
+    setWindowTitle(m_shownItem ? FilePath::displayText(FilePath::lastComponent(FilePath::fromUrl(*m_shownItem)))
+                               : QString());
+}
+
+bool PreviewPanel::forwardKey(QKeyEvent *event)
+{
+    PreviewPanelController *delegate = currentController() ? m_delegate : nullptr;
+    return delegate && delegate->previewPanelHandleKeyEvent(*this, *event);
+}
+
+void PreviewPanel::keyPressEvent(QKeyEvent *event)
+{
+    if (!forwardKey(event))
+        QWidget::keyPressEvent(event);
+}
+
+void PreviewPanel::keyReleaseEvent(QKeyEvent *event)
+{
+    if (!forwardKey(event))
+        QWidget::keyReleaseEvent(event);
+}
+
+void PreviewPanel::closeEvent(QCloseEvent *event)
+{
+    // Closing the window only hides it: the panel is shared and shown again later.
+    event->ignore();
+    hide();
+}

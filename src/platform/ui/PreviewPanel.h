@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QPointer>
+#include <QUrl>
+#include <QWidget>
+#include <optional>
+
+class PreviewPanelController;
+class PreviewView;
+
+// The one preview window of the application: a tool window over a PreviewView that shows the
+// items its controller's data source offers. Created on first use; main thread only.
+class PreviewPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    static PreviewPanel &sharedPreviewPanel();
+    static bool sharedPreviewPanelExists();
+
+    explicit PreviewPanel(QWidget *parent = nullptr);
+    ~PreviewPanel() override;
+
+    // Shows the panel and finds its controller starting at responder.
+    void makeKeyAndOrderFront(QWidget *responder);
+    void orderOut();
+    // Asks the chain from responder for a controller: the first that accepts takes control (the
+    // previous one ends its control first). None accepting leaves the panel without a controller.
+    void updateController(QWidget *responder);
+    PreviewPanelController *currentController() const;
+
+    // Set by the controller while in control; null clears.
+    void setDataSource(PreviewPanelController *dataSource);
+    void setDelegate(PreviewPanelController *delegate);
+    PreviewPanelController *dataSource() const { return m_dataSource; }
+    PreviewPanelController *delegate() const { return m_delegate; }
+
+    // Asks the data source again and shows the item at the current index.
+    void reloadData();
+    int currentPreviewItemIndex() const { return m_index; }
+    const std::optional<QUrl> &shownItem() const { return m_shownItem; }
+    PreviewView *previewView() const { return m_previewView; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    bool forwardKey(QKeyEvent *event);
+    void endControl();
+
+    PreviewView *m_previewView = nullptr;
+    PreviewPanelController *m_controller = nullptr;
+    QPointer<QObject> m_controllerObject;
+    PreviewPanelController *m_dataSource = nullptr;
+    PreviewPanelController *m_delegate = nullptr;
+    int m_index = 0;
+    std::optional<QUrl> m_shownItem;
+};
