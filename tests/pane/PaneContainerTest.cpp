@@ -1,0 +1,451 @@
+#include "PaneFixture.h"
+
+#include "dropzone/DropZoneManager.h"
+#include "model/AppNotification.h"
+#include "model/Settings.h"
+#include "model/ui/AppearanceLayerView.h"
+#include "pane/OperationResultSelection.h"
+#include "pane/PaneHeaderView.h"
+#include "pane/PathBarView.h"
+#include "platform/NotificationCenter.h"
+#include "views/ListItemModel.h"
+#include "views/ListViewController.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTest>
+
+namespace {
+
+class PaneContainerTest : public PaneFixture
+{
+protected:
+    void SetUp() override
+    {
+        tree.file(QStringLiteral("a.txt"));
+        tree.file(QStringLiteral("b.txt"));
+        tree.file(QStringLiteral("c.txt"));
+        tree.folder(QStringLiteral("folder"));
+        tree.file(QStringLiteral("folder/inside.txt"));
+    }
+
+    int countPosts(const QString &name, const std::function<void()> &action)
+    {
+        int posts = 0;
+        QObject context;
+        NotificationCenter::shared().addObserver(name, &context, [&](const Notification &) { ++posts; });
+        action();
+        return posts;
+    }
+};
+
+TEST_F(PaneContainerTest, NewPaneShowsHomeInTheListViewWithItsStripsStacked)
+{
+    PaneContainerViewController pane;
+    pane.resize(600, 400);
+    pane.show();
+    ASSERT_TRUE(waitUntil([&] { return pane.fileView() != nullptr; }));
+    EXPECT_EQ(pane.viewModel()->currentURL(), QUrl::fromLocalFile(QDir::homePath()));
+    EXPECT_EQ(pane.fileView()->mode(), ViewMode::list);
+    EXPECT_NE(qobject_cast<ListViewController *>(pane.currentViewController()), nullptr);
+    EXPECT_FALSE(pane.isActivePane());
+    EXPECT_FALSE(pane.activeIndicatorView()->isVisible());
+
+    // Header 3 px below the top, separator, the indicator's kept space, the view, the path bar.
+    EXPECT_EQ(pane.paneHeaderView()->geometry(), QRect(0, 3, 600, 26));
+    EXPECT_EQ(pane.indicatorBottomBorderView()->geometry(), QRect(0, 29, 600, 1));
+    EXPECT_EQ(pane.contentContainerView()->geometry().top(), 33);
+    EXPECT_EQ(pane.pathBarView()->geometry(), QRect(0, 376, 600, 24));
+    EXPECT_EQ(pane.paneHeaderView()->paneDragSourceID(), pane.paneDragSourceID());
+    EXPECT_FALSE(pane.paneHeaderView()->showsBottomBorder());
+
+    PaneContainerViewController other;
+    EXPECT_NE(other.paneDragSourceID(), pane.paneDragSourceID());
+}
+
+TEST_F(PaneContainerTest, HeaderSettingCollapsesTheHeaderOfEveryPane)
+{
+    auto left = makePane();
+    auto right = makePane(QStringLiteral("folder"), false);
+    Settings::shared().setShowPaneHeader(false);
+    for (PaneContainerViewController *pane : {left.get(), right.get()}) {
+        EXPECT_FALSE(pane->paneHeaderView()->isVisible());
+        EXPECT_EQ(pane->indicatorBottomBorderView()->geometry().top(), 0);
+        EXPECT_EQ(pane->contentContainerView()->geometry().top(), 4);
+    }
+    Settings::shared().setShowPaneHeader(true);
+    EXPECT_EQ(left->paneHeaderView()->geometry(), QRect(0, 3, 700, 26));
+}
+
+TEST_F(PaneContainerTest, ActiveIndicatorFollowsTheActiveStateAndDropZone)
+{
+    auto pane = makePane({}, false);
+    const int contentTop = pane->contentContainerView()->geometry().top();
+    owner.activate(pane.get());
+    EXPECT_TRUE(pane->activeIndicatorView()->isVisible());
+    EXPECT_EQ(pane->contentContainerView()->geometry().top(), contentTop);
+    EXPECT_EQ(pane->activeIndicatorView()->layerBackgroundColor(), pane->palette().color(QPalette::Highlight));
+    pane->setIsDropZoneMode(true);
+    pane->updateActiveIndicator();
+    EXPECT_EQ(pane->activeIndicatorView()->layerBackgroundColor(), QColor(255, 149, 0));
+    pane->updateHeaderFolderButton(pane->displayedDirectoryURL());
+    EXPECT_TRUE(pane->paneHeaderView()->folderTitleOverride().has_value());
+}
+
+TEST_F(PaneContainerTest, ClickOnTheHeaderActivatesThePane)
+{
+    auto left = makePane();
+    auto right = makePane(QStringLiteral("folder"), false);
+    QTest::mouseClick(right->paneHeaderView(), Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(owner.active, right.get());
+    EXPECT_TRUE(right->activeIndicatorView()->isVisible());
+    EXPECT_FALSE(left->activeIndicatorView()->isVisible());
+}
+
+// Only the active pane broadcasts its folder: once per published folder and once per published
+// active directory (a navigation publishes both).
+TEST_F(PaneContainerTest, OnlyTheActivePaneBroadcastsItsFolder)
+{
+    auto active = makePane();
+    auto inactive = makePane({}, false);
+    owner.activate(active.get());
+    owner.calls.clear();
+    for (const auto &[pane, expected] : {std::pair{active.get(), 2}, std::pair{inactive.get(), 0}}) {
+        const int posts = countPosts(AppNotification::activePaneURLChanged, [&, pane = pane] {
+            pane->viewModel()->navigate(url(QStringLiteral("folder")));
+            waitForListing(*pane);
+        });
+        EXPECT_EQ(posts, expected);
+        EXPECT_EQ(pane->pathBarView()->currentURL(), url(QStringLiteral("folder")));
+        EXPECT_EQ(pane->paneHeaderView()->folder(), url(QStringLiteral("folder")));
+    }
+    EXPECT_EQ(owner.count(QStringLiteral("syncSidebarSelection")), 2);
+
+    // An active directory is broadcast too; an absent one is not.
+    const int posts = countPosts(AppNotification::activePaneURLChanged, [&] {
+        active->viewModel()->setActiveDirectoryURL(url(QStringLiteral("folder")));
+        active->viewModel()->setActiveDirectoryURL(QUrl());
+        drainEvents();
+    });
+    EXPECT_EQ(posts, 1);
+}
+
+TEST_F(PaneContainerTest, RepeatedViewModeMakesNoViewAndOnlyTheActivePaneAnnouncesASwitch)
+{
+    auto active = makePane();
+    auto inactive = makePane({}, false);
+    for (const auto &[pane, expected] : {std::pair{active.get(), 1}, std::pair{inactive.get(), 0}}) {
+        QWidget *first = pane->currentViewController();
+        int posts = countPosts(AppNotification::activePaneViewModeChanged, [&, pane = pane] {
+            pane->viewModel()->changeViewMode(ViewMode::list);
+            drainEvents();
+        });
+        EXPECT_EQ(posts, 0);
+        EXPECT_EQ(pane->currentViewController(), first);
+
+        QVariantMap info;
+        QObject context;
+        NotificationCenter::shared().addObserver(AppNotification::activePaneViewModeChanged, &context,
+                                                 [&](const Notification &n) { info = n.userInfo; });
+        posts = countPosts(AppNotification::activePaneViewModeChanged, [&, pane = pane] {
+            pane->viewModel()->changeViewMode(ViewMode::column);
+            drainEvents();
+        });
+        EXPECT_EQ(posts, expected);
+        ASSERT_NE(pane->fileView(), nullptr);
+        EXPECT_EQ(pane->fileView()->mode(), ViewMode::column);
+        if (expected) {
+            EXPECT_EQ(info.value(AppNotification::Key::viewMode).toInt(), 2);
+        }
+    }
+}
+
+TEST_F(PaneContainerTest, GoForwardStepsThroughTheHistory)
+{
+    auto pane = makePane();
+    pane->goForward();
+    EXPECT_EQ(pane->viewModel()->currentURL(), url({}));
+    pane->viewModel()->navigate(url(QStringLiteral("folder")));
+    pane->viewModel()->goBack();
+    pane->goForward();
+    EXPECT_EQ(pane->viewModel()->currentURL(), url(QStringLiteral("folder")));
+    EXPECT_EQ(pane->viewModel()->navigationHistory().size(), 2);
+}
+
+TEST_F(PaneContainerTest, SelectionReportsFillTheModelAndActivateUnlessSuppressed)
+{
+    auto left = makePane();
+    auto right = makePane({}, false);
+    owner.activate(left.get());
+    const FileItemList items = {listed(*right, QStringLiteral("c.txt")), listed(*right, QStringLiteral("a.txt"))};
+    QSignalSpy posted(right->viewModel(), &BrowserViewModel::selectedItemsChanged);
+
+    // A selection made without focus leaves the active pane alone, but the model follows.
+    right->selectURLsInCurrentView({url(QStringLiteral("c.txt"))}, false, false);
+    EXPECT_EQ(owner.active, left.get());
+    EXPECT_EQ(selectedNames(*right), QStringList{QStringLiteral("c.txt")});
+    EXPECT_EQ(right->activationSuppression().value(), 0);
+
+    right->fileViewSelectionDidChange(items);
+    EXPECT_EQ(owner.active, right.get());
+    // In the reported order: "the first selected" is the view's first.
+    EXPECT_EQ(selectedNames(*right), (QStringList{QStringLiteral("c.txt"), QStringLiteral("a.txt")}));
+    EXPECT_GE(owner.count(QStringLiteral("selectionDidChange")), 1);
+}
+
+TEST_F(PaneContainerTest, OpeningEntersFoldersExtractsZipsAndAsksBeforePrograms)
+{
+    tree.file(QStringLiteral("Archive.ZIP"));
+    tree.symlink(QStringLiteral("link"), tree.path(QStringLiteral("folder")));
+    tree.file(QStringLiteral("run.sh"), "#!/bin/sh\n");
+    QFile::setPermissions(tree.path(QStringLiteral("run.sh")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    auto pane = makePane();
+
+    const int generation = int(pane->operationSelection().userSelectionGeneration());
+    pane->openItem(listed(*pane, QStringLiteral("Archive.ZIP")));
+    EXPECT_EQ(extractCommands, 1);
+    EXPECT_EQ(selectedNames(*pane), QStringList{QStringLiteral("Archive.ZIP")});
+    EXPECT_EQ(pane->operationSelection().userSelectionGeneration(), generation);
+
+    openAnswer = false;
+    pane->openItem(listed(*pane, QStringLiteral("run.sh")));
+    EXPECT_EQ(openQuestions, QStringList{QStringLiteral("run.sh")});
+
+    pane->navigateIntoItem(listed(*pane, QStringLiteral("a.txt")));
+    EXPECT_EQ(pane->viewModel()->currentURL(), url({}));
+    EXPECT_EQ(pane->operationSelection().userSelectionGeneration(), generation + 1);
+
+    pane->openItem(listed(*pane, QStringLiteral("link")));
+    EXPECT_EQ(pane->viewModel()->currentURL(), url(QStringLiteral("folder")));
+}
+
+// Inline rename: the name is used as typed, or refused.
+TEST_F(PaneContainerTest, CommitInlineRenameRenamesOrSelectsTheItemAgain)
+{
+    struct Case
+    {
+        const char *name;
+        QString typed;
+        QString expectedSelected;
+        QStringList expectedFiles; // among a.txt, b.txt and the new name
+        bool problem;
+    };
+    const QList<Case> cases = {
+        {"own name", QStringLiteral("a.txt"), QStringLiteral("a.txt"), {QStringLiteral("a.txt")}, false},
+        {"padded", QStringLiteral("  a.txt \n"), QStringLiteral("a.txt"), {QStringLiteral("a.txt")}, false},
+        {"blanks", QStringLiteral("   "), QStringLiteral("a.txt"), {QStringLiteral("a.txt")}, false},
+        {"slash", QStringLiteral("a/b"), QStringLiteral("a.txt"), {QStringLiteral("a.txt")}, true},
+        {"dot", QStringLiteral("."), QStringLiteral("a.txt"), {QStringLiteral("a.txt")}, true},
+        {"dot dot", QStringLiteral(".."), QStringLiteral("a.txt"), {QStringLiteral("a.txt")}, true},
+        {"taken meanwhile", QStringLiteral("b.txt"), QStringLiteral("a.txt"), {QStringLiteral("a.txt"), QStringLiteral("b.txt")}, false},
+        {"success", QStringLiteral(" new name.txt "), QStringLiteral("new name.txt"), {QStringLiteral("new name.txt")}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempTree folder;
+        folder.file(QStringLiteral("a.txt"), "a");
+        folder.file(QStringLiteral("b.txt"), "b");
+        nameProblems.clear();
+        auto pane = std::make_unique<PaneContainerViewController>(QUrl::fromLocalFile(folder.root()), environment());
+        pane->resize(700, 500);
+        pane->show();
+        waitForListing(*pane);
+        FileItemPtr item;
+        for (const FileItemPtr &each : pane->viewModel()->items())
+            if (each->name() == QStringLiteral("a.txt"))
+                item = each;
+        ASSERT_TRUE(item);
+        pane->commitInlineRename(item, c.typed);
+        EXPECT_EQ(nameProblems.size(), c.problem ? 1 : 0);
+        EXPECT_TRUE(waitUntil([&] {
+            time.advance(0);
+            return selectedNames(*pane) == QStringList{c.expectedSelected};
+        }))
+            << selectedNames(*pane).join(u',').toStdString();
+        for (const QString &name : c.expectedFiles)
+            EXPECT_TRUE(folder.exists(name)) << name.toStdString();
+        EXPECT_EQ(folder.read(c.expectedFiles.contains(QStringLiteral("a.txt")) ? QStringLiteral("a.txt")
+                                                                                : c.expectedFiles.first()),
+                  "a");
+        EXPECT_EQ(QDir(folder.root()).entryList(QDir::Files).size(), 2);
+    }
+}
+
+// A drop-zone origin record follows a rename only for an item that lies in the drop-zone folder.
+TEST_F(PaneContainerTest, RenameMovesTheDropZoneOriginOnlyForItemsInTheDropZoneFolder)
+{
+    tree.file(QStringLiteral("DropZone/a.txt"));
+    tree.file(QStringLiteral("elsewhere/a.txt"));
+    DropZoneManager dropZone(tree.path(QStringLiteral("DropZone")));
+    DropZoneManager::Metadata metadata;
+    metadata.files.insert(QStringLiteral("a.txt"), {tree.path(QStringLiteral("origin")), QDateTime::currentDateTime(),
+                                                   DropZoneManager::FileOperation::Move});
+    struct Case
+    {
+        const char *name;
+        QString folder;
+        bool paneInDropZoneMode;
+        QString recordAfter;
+    };
+    for (const Case &c : {Case{"outside, pane flagged", QStringLiteral("elsewhere"), true, QStringLiteral("a.txt")},
+                          Case{"inside, pane not flagged", QStringLiteral("DropZone"), false, QStringLiteral("renamed.txt")}}) {
+        SCOPED_TRACE(c.name);
+        dropZone.setMetadata(metadata);
+        PaneEnvironment env = environment();
+        env.dropZone = &dropZone;
+        PaneContainerViewController pane(url(c.folder), env);
+        waitForListing(pane);
+        pane.setIsDropZoneMode(c.paneInDropZoneMode);
+        pane.commitInlineRename(listed(pane, c.folder + QStringLiteral("/a.txt")), QStringLiteral("renamed.txt"));
+        EXPECT_EQ(dropZone.metadata().files.keys(), QStringList{c.recordAfter});
+    }
+}
+
+TEST_F(PaneContainerTest, SelectItemsAfterOperationSelectsNewFilesInTheListOnceListed)
+{
+    auto pane = makePane();
+    tree.file(QStringLiteral("new one.txt"));
+    tree.file(QStringLiteral("new two.txt"));
+    pane->selectItemsAfterOperation({url(QStringLiteral("new two.txt")), url(QStringLiteral("new one.txt")),
+                                     url(QStringLiteral("new two.txt"))});
+    ASSERT_TRUE(waitUntil([&] { return listed(*pane, QStringLiteral("new two.txt")) != nullptr; }));
+    drainEvents();
+    time.advance(80);
+    EXPECT_EQ(selectedNames(*pane), (QStringList{QStringLiteral("new one.txt"), QStringLiteral("new two.txt")}));
+}
+
+TEST_F(PaneContainerTest, MakeAliasMakesOneAliasOfTheFirstSelectedAndSelectsIt)
+{
+    auto pane = makePane();
+    pane->fileViewSelectionDidChange({listed(*pane, QStringLiteral("b.txt")), listed(*pane, QStringLiteral("a.txt")),
+                                      listed(*pane, QStringLiteral("c.txt"))});
+    pane->makeAliasForSelection();
+    ASSERT_TRUE(waitUntil([&] { return QDir(tree.root()).entryList(QDir::System | QDir::Files).size() == 4; }));
+    const QStringList entries = QDir(tree.root()).entryList(QDir::System | QDir::Files);
+    QString alias;
+    for (const QString &entry : entries)
+        if (QFileInfo(tree.path(entry)).isSymLink())
+            alias = entry;
+    ASSERT_FALSE(alias.isEmpty());
+    EXPECT_EQ(QFileInfo(tree.path(alias)).symLinkTarget(), tree.path(QStringLiteral("b.txt")));
+    ASSERT_TRUE(waitUntil([&] { return listed(*pane, alias) != nullptr; }));
+    drainEvents();
+    time.advance(80);
+    EXPECT_EQ(selectedNames(*pane), QStringList{alias});
+
+    PaneContainerViewController empty(url(QStringLiteral("folder")), environment());
+    waitForListing(empty);
+    empty.makeAliasForSelection();
+    drainEvents();
+    EXPECT_EQ(QDir(tree.path(QStringLiteral("folder"))).entryList(QDir::Files | QDir::System).size(), 1);
+}
+
+TEST_F(PaneContainerTest, TagChangesRedrawAndDeactivationCancelsRenamesInEveryPane)
+{
+    auto left = makePane();
+    auto right = makePane({}, false);
+    std::vector<std::unique_ptr<QSignalSpy>> redraws;
+    for (PaneContainerViewController *pane : {left.get(), right.get()}) {
+        auto *list = qobject_cast<ListViewController *>(pane->currentViewController());
+        redraws.push_back(std::make_unique<QSignalSpy>(list->itemModel(), &QAbstractItemModel::dataChanged));
+        pane->selectURLsInCurrentView({url(QStringLiteral("a.txt"))}, true, false);
+        pane->beginInlineRename();
+        ASSERT_TRUE(list->outlineView()->isEditingName());
+    }
+    NotificationCenter::shared().post(AppNotification::tagsChanged);
+    for (const auto &spy : redraws)
+        EXPECT_GT(spy->count(), 0);
+    emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+    for (PaneContainerViewController *pane : {left.get(), right.get()}) {
+        auto *list = qobject_cast<ListViewController *>(pane->currentViewController());
+        EXPECT_FALSE(list->outlineView()->isEditingName());
+    }
+    EXPECT_TRUE(tree.exists(QStringLiteral("a.txt")));
+}
+
+// Keys the pane answers itself, and the preview panel that only the active pane drives.
+TEST_F(PaneContainerTest, KeysAndPreviewPanelControl)
+{
+    struct Case
+    {
+        const char *name;
+        bool selection;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        bool panelShown;
+        bool editing;
+        int deletes;
+        bool accepted;
+    };
+    const QList<Case> cases = {
+        {"space with a selection", true, Qt::Key_Space, Qt::NoModifier, true, false, 0, true},
+        {"space without one", false, Qt::Key_Space, Qt::NoModifier, false, false, 0, true},
+        {"return renames", true, Qt::Key_Return, Qt::NoModifier, false, true, 0, true},
+        {"enter renames", true, Qt::Key_Enter, Qt::KeypadModifier, false, true, 0, true},
+        {"return without a selection", false, Qt::Key_Return, Qt::NoModifier, false, false, 0, true},
+        {"ctrl+backspace deletes", true, Qt::Key_Backspace, Qt::ControlModifier, false, false, 1, true},
+        {"backspace passes on", true, Qt::Key_Backspace, Qt::NoModifier, false, false, 0, false},
+        {"delete passes on", true, Qt::Key_Delete, Qt::NoModifier, false, false, 0, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        panel.orderOut();
+        deleteCommands = 0;
+        auto pane = makePane();
+        if (c.selection)
+            pane->selectURLsInCurrentView({url(QStringLiteral("a.txt"))}, true, false);
+        QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers);
+        press.setAccepted(false);
+        QCoreApplication::sendEvent(pane.get(), &press);
+        EXPECT_EQ(press.isAccepted(), c.accepted);
+        EXPECT_EQ(panel.isVisible(), c.panelShown);
+        auto *list = qobject_cast<ListViewController *>(pane->currentViewController());
+        EXPECT_EQ(list->outlineView()->isEditingName(), c.editing);
+        EXPECT_EQ(deleteCommands, c.deletes);
+        owner.panes.clear();
+    }
+}
+
+TEST_F(PaneContainerTest, PreviewPanelIsDrivenByTheActivePaneOnly)
+{
+    tree.symlink(QStringLiteral("to-b"), tree.path(QStringLiteral("b.txt")));
+    tree.symlink(QStringLiteral("dangling"), tree.path(QStringLiteral("missing.txt")));
+    auto active = makePane();
+    auto inactive = makePane({}, false);
+    owner.activate(active.get());
+
+    EXPECT_TRUE(active->acceptsPreviewPanelControl(panel));
+    EXPECT_FALSE(inactive->acceptsPreviewPanelControl(panel));
+    inactive->selectURLsInCurrentView({url(QStringLiteral("a.txt"))}, false, false);
+    inactive->toggleQuickLook();
+    EXPECT_EQ(panel.currentController(), nullptr);
+    panel.orderOut();
+
+    active->fileViewSelectionDidChange({listed(*active, QStringLiteral("a.txt")), listed(*active, QStringLiteral("to-b")),
+                                        listed(*active, QStringLiteral("dangling"))});
+    active->toggleQuickLook();
+    ASSERT_EQ(panel.currentController(), static_cast<PreviewPanelController *>(active.get()));
+    EXPECT_EQ(active->numberOfPreviewItems(panel), 3);
+    EXPECT_EQ(active->previewItemAt(panel, 0), url(QStringLiteral("a.txt")));
+    EXPECT_EQ(active->previewItemAt(panel, 1), url(QStringLiteral("b.txt")));
+    EXPECT_EQ(active->previewItemAt(panel, 2), url(QStringLiteral("dangling")));
+    EXPECT_EQ(active->previewItemAt(panel, 3), std::nullopt);
+
+    // Keys pressed in the panel reach the window's focus widget; other events are not forwarded.
+    auto *list = qobject_cast<ListViewController *>(active->currentViewController());
+    active->selectURLsInCurrentView({url(QStringLiteral("a.txt"))}, true, false);
+    list->outlineView()->setFocus();
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    EXPECT_TRUE(active->previewPanelHandleKeyEvent(panel, down));
+    EXPECT_EQ(selectedNames(*active), QStringList{QStringLiteral("b.txt")});
+    EXPECT_EQ(panel.shownItem(), url(QStringLiteral("b.txt")));
+    QKeyEvent other(QEvent::ShortcutOverride, Qt::Key_Down, Qt::NoModifier);
+    EXPECT_FALSE(active->previewPanelHandleKeyEvent(panel, other));
+
+    active->toggleQuickLook();
+    EXPECT_FALSE(panel.isVisible());
+}
+
+} // namespace

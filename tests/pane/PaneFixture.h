@@ -1,0 +1,136 @@
+#pragma once
+
+#include "browser/BrowserViewModel.h"
+#include "pane/PaneContainerViewController.h"
+#include "pane/PaneContainerViewControllerDelegate.h"
+#include "pane/PaneFileView.h"
+#include "platform/ui/PreviewPanel.h"
+
+#include "support/EventLoop.h"
+#include "support/FakeTime.h"
+#include "support/TempTree.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+#include <memory>
+
+// The owner of the panes (the main split view) as far as panes call it: it makes a pane the
+// active one the way the window does and records every call.
+class FakePaneOwner final : public QObject, public PaneContainerViewControllerDelegate
+{
+public:
+    QList<PaneContainerViewController *> panes;
+    PaneContainerViewController *active = nullptr;
+    QStringList calls;
+
+    void activate(PaneContainerViewController *pane)
+    {
+        active = pane;
+        for (PaneContainerViewController *each : panes) {
+            each->setIsActivePane(each == pane);
+            each->updateActiveIndicator();
+            if (each != pane)
+                each->cancelInlineRename();
+        }
+    }
+    int count(const QString &call) const { return int(calls.count(call)); }
+
+    void paneContainerDidBecomeActive(PaneContainerViewController *pane) override
+    {
+        calls << QStringLiteral("didBecomeActive");
+        activate(pane);
+    }
+    bool isActivePaneContainer(const PaneContainerViewController *pane) const override { return pane == active; }
+    void syncSidebarSelection() override { calls << QStringLiteral("syncSidebarSelection"); }
+    void paneContainerSelectionDidChange(PaneContainerViewController *) override
+    {
+        calls << QStringLiteral("selectionDidChange");
+    }
+    PaneContainerViewController *findPaneContainer(const QString &) const override { return nullptr; }
+    PaneContainerViewController *resolveTargetPaneContainer(PaneContainerViewController *, AdjacentPaneDirection,
+                                                            bool) override
+    {
+        return nullptr;
+    }
+    void movePaneTab(const QString &, PaneContainerViewController *, PaneContainerViewController *, int) override {}
+};
+
+// Panes over real folders with real views; timers on the fake clock, listings on real workers.
+class PaneFixture : public testing::Test
+{
+protected:
+    TempTree tree;
+    FakeTime time;
+    FakePaneOwner owner;
+    PreviewPanel panel;
+    QStringList nameProblems;
+    QStringList openQuestions;
+    bool openAnswer = false;
+    int deleteCommands = 0;
+    int extractCommands = 0;
+
+    PaneEnvironment environment()
+    {
+        PaneEnvironment env;
+        env.scheduler = &time;
+        env.previewPanel = &panel;
+        env.showNameProblem = [this](const QString &message) { nameProblems << message; };
+        env.confirmOpeningProgram = [this](const QString &name) {
+            openQuestions << name;
+            return openAnswer;
+        };
+        env.deleteSelectedItems = [this](PaneContainerViewController &) { ++deleteCommands; };
+        env.extractArchive = [this](PaneContainerViewController &) { ++extractCommands; };
+        return env;
+    }
+
+    // A pane on a folder of the tree, shown at 700 x 500, listed and in its first view.
+    std::unique_ptr<PaneContainerViewController> makePane(const QString &relative = {}, bool active = true)
+    {
+        auto pane = std::make_unique<PaneContainerViewController>(url(relative), environment());
+        pane->setDelegate(&owner, &owner);
+        owner.panes << pane.get();
+        if (active)
+            owner.activate(pane.get());
+        pane->resize(700, 500);
+        pane->show();
+        waitForListing(*pane);
+        return pane;
+    }
+
+    void waitForListing(PaneContainerViewController &pane)
+    {
+        EXPECT_TRUE(waitUntil([&] { return pane.fileView() && !pane.viewModel()->isLoading(); }));
+        drainEvents();
+    }
+
+    // Reloads the pane's folder and waits until the view has the new listing.
+    void reloadAndWait(PaneContainerViewController &pane)
+    {
+        QSignalSpy published(pane.viewModel(), &BrowserViewModel::itemsChanged);
+        pane.viewModel()->reloadContents();
+        ASSERT_TRUE(waitUntil([&] { return published.count() > 0; }));
+        drainEvents();
+    }
+
+    QUrl url(const QString &relative) const
+    {
+        return QUrl::fromLocalFile(relative.isEmpty() ? tree.root() : tree.path(relative));
+    }
+
+    FileItemPtr listed(PaneContainerViewController &pane, const QString &relative) const
+    {
+        for (const FileItemPtr &item : pane.viewModel()->items())
+            if (item->url() == url(relative))
+                return item;
+        return nullptr;
+    }
+
+    static QStringList selectedNames(const PaneContainerViewController &pane)
+    {
+        QStringList names;
+        for (const FileItemPtr &item : pane.viewModel()->selectedItems().items())
+            names << item->name();
+        return names;
+    }
+};
