@@ -9,6 +9,7 @@
 #include "model/Settings.h"
 #include "model/ui/AppearanceLayerView.h"
 #include "pane/ColumnStandInView.h"
+#include "pane/IconPaneFileView.h"
 #include "pane/ListPaneFileView.h"
 #include "pane/NewItemRenameRetry.h"
 #include "pane/OperationResultSelection.h"
@@ -21,6 +22,7 @@
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Scheduler.h"
+#include "views/IconViewController.h"
 #include "views/ListViewController.h"
 
 #include <QApplication>
@@ -320,9 +322,16 @@ std::unique_ptr<PaneFileView> PaneContainerViewController::makeFileView(ViewMode
         view->setDelegate(this, this);
         return std::make_unique<ListPaneFileView>(view);
     }
-    case ViewMode::icon:
-        // The icon view comes with its own integration; until then the list stands in.
-        return makeFileView(ViewMode::list);
+    case ViewMode::icon: {
+        IconViewController::Services services;
+        services.scheduler = &m_scheduler;
+        services.cellSources.fileOperations = &m_fileOperations;
+        services.cellSources.dropZone = &m_dropZone;
+        auto *view = new IconViewController(services, m_contentContainer);
+        view->setViewModel(m_viewModel.get());
+        view->setDelegate(this, this);
+        return std::make_unique<IconPaneFileView>(view);
+    }
     case ViewMode::column:
         if (m_env.makeColumnView)
             return m_env.makeColumnView(*this);

@@ -9,6 +9,7 @@
 #include "pane/PathBarView.h"
 #include "platform/NotificationCenter.h"
 #include "views/ListItemModel.h"
+#include "views/IconViewController.h"
 #include "views/ListViewController.h"
 
 #include <QDir>
@@ -446,6 +447,41 @@ TEST_F(PaneContainerTest, PreviewPanelIsDrivenByTheActivePaneOnly)
 
     active->toggleQuickLook();
     EXPECT_FALSE(panel.isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PaneContainerTest, IconViewSelectsResultsInItsFolderAndArchiveResults)
+{
+    auto pane = makePane();
+    pane->viewModel()->changeViewMode(ViewMode::icon);
+    ASSERT_TRUE(waitUntil([&] { return pane->fileView() && pane->fileView()->mode() == ViewMode::icon; }));
+    EXPECT_NE(qobject_cast<IconViewController *>(pane->currentViewController()), nullptr);
+    drainEvents();
+
+    tree.file(QStringLiteral("pasted.txt"));
+    pane->selectItemsAfterOperation({url(QStringLiteral("pasted.txt"))});
+    EXPECT_TRUE(waitUntil([&] {
+        time.advance(60);
+        return selectedNames(*pane) == QStringList{QStringLiteral("pasted.txt")};
+    }));
+
+    tree.file(QStringLiteral("made.zip"));
+    pane->selectArchiveResult(url(QStringLiteral("made.zip")));
+    EXPECT_TRUE(waitUntil([&] {
+        time.advance(80);
+        return selectedNames(*pane) == QStringList{QStringLiteral("made.zip")};
+    }));
+
+    // Results elsewhere: the pane shows their folder.
+    pane->selectItemsAfterOperation({url(QStringLiteral("folder/inside.txt"))});
+    EXPECT_EQ(pane->viewModel()->currentURL(), url(QStringLiteral("folder")));
+    EXPECT_TRUE(waitUntil([&] {
+        time.advance(60);
+        return selectedNames(*pane) == QStringList{QStringLiteral("inside.txt")};
+    }));
 }
 
 } // namespace

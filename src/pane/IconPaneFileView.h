@@ -1,0 +1,30 @@
+#pragma once
+
+#include "pane/PaneFileView.h"
+
+#include <QPointer>
+
+class IconViewController;
+
+// The icon view as a pane drives it.
+class IconPaneFileView final : public PaneFileView
+{
+public:
+    explicit IconPaneFileView(IconViewController *view);
+
+    IconViewController *view() const { return m_view; }
+
+    ViewMode mode() const override { return ViewMode::icon; }
+    QWidget *widget() const override;
+    void reloadItems() override;
+    void refreshTagDisplay() override;
+    void cancelInlineRename() override;
+    void beginInlineRename() override;
+    void focus() override;
+    void selectItems(const QList<QUrl> &urls, bool focus, bool animated) override;
+    void selectItemAndBeginRename(const QUrl &url) override;
+    void selectArchiveResult(const QUrl &url, bool animated) override;
+
+private:
+    QPointer<IconViewController> m_view;
+};
