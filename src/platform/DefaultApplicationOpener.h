@@ -19,8 +19,8 @@ public:
 
     Result open(const QUrl &url) const;
 
-    // Whether opening the file at path may run it: a file with an execute permission bit, or a
-    // desktop entry (by name or by content type).
+    // Whether opening the file at path may run it: a file with an execute permission bit, a
+    // desktop entry, or a file whose type (by name) is a program type (scripts, binaries).
     static bool mayRunWhenOpened(const QByteArray &path);
 
 private:

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
+#include <QThreadPool>
 
 namespace {
 
@@ -482,6 +483,45 @@ TEST_F(PaneContainerTest, IconViewSelectsResultsInItsFolderAndArchiveResults)
         time.advance(60);
         return selectedNames(*pane) == QStringList{QStringLiteral("inside.txt")};
     }));
+}
+
+} // namespace
+
+namespace {
+
+// Whether a folder of origin exists may hang on a dead mount: the count is made on a worker and
+// applied only while the pane still shows the drop zone.
+TEST_F(PaneContainerTest, DropZoneOrphansAreCountedOffTheWindowThreadAndAppliedOnlyWhileCurrent)
+{
+    tree.file(QStringLiteral("DropZone/a.txt"));
+    tree.file(QStringLiteral("DropZone/b.txt"));
+    DropZoneManager dropZone(tree.path(QStringLiteral("DropZone")));
+    DropZoneManager::Metadata metadata;
+    metadata.files.insert(QStringLiteral("a.txt"), {tree.path(QStringLiteral("gone/a.txt")), QDateTime::currentDateTime(),
+                                                   DropZoneManager::FileOperation::Move});
+    metadata.files.insert(QStringLiteral("b.txt"), {tree.path(QStringLiteral("folder/b.txt")), QDateTime::currentDateTime(),
+                                                   DropZoneManager::FileOperation::Move});
+    dropZone.setMetadata(metadata);
+    dropZone.saveMetadata();
+    PaneEnvironment env = environment();
+    env.dropZone = &dropZone;
+
+    for (const bool leaveBeforeTheAnswer : {false, true}) {
+        SCOPED_TRACE(leaveBeforeTheAnswer);
+        PaneContainerViewController pane(url(QStringLiteral("DropZone")), env);
+        waitForListing(pane);
+        pane.setIsDropZoneMode(true);
+        pane.reloadContents();
+        EXPECT_EQ(pane.dropZoneOrphanCount(), std::nullopt);
+        if (leaveBeforeTheAnswer)
+            pane.setIsDropZoneMode(false);
+        QThreadPool::globalInstance()->waitForDone();
+        drainEvents();
+        EXPECT_EQ(pane.dropZoneOrphanCount(), leaveBeforeTheAnswer ? std::nullopt : std::optional(1));
+        if (!leaveBeforeTheAnswer) {
+            EXPECT_EQ(dropZone.cachedOrphanedFiles(), QSet<QString>{QStringLiteral("a.txt")});
+        }
+    }
 }
 
 } // namespace
