@@ -70,8 +70,9 @@ void PaneContainerViewController::fileViewSelectionDidChange(const FileItemList 
     if ((owner = delegate()))
         owner->paneContainerSelectionDidChange(this);
     m_tabs.syncActivePaneTabSnapshot(true, true);
-    if (PreviewPanel &panel = previewPanel(); panel.isVisible())
-        panel.reloadData();
+    if (m_env.previewPanel || PreviewPanel::sharedPreviewPanelExists())
+        if (PreviewPanel &panel = previewPanel(); panel.isVisible())
+            panel.reloadData();
 }
 
 void PaneContainerViewController::openItem(const FileItemPtr &item)

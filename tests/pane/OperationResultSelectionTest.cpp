@@ -289,6 +289,16 @@ TEST_F(OperationResultSelectionTest, OnlyTheNewestArchiveResultIsSelectedAndFocu
     EXPECT_EQ(host->focusCalls, 1);
 }
 
+TEST_F(OperationResultSelectionTest, ArchiveAttemptsStopWhenThePaneIsGone)
+{
+    FakeFileView &view = show(ViewMode::icon);
+    selection->selectArchiveResult(url(QStringLiteral("a.txt")));
+    selection.reset();
+    time.advance(2000);
+    EXPECT_EQ(view.count(QStringLiteral("selectArchiveResult")), 0);
+    EXPECT_EQ(time.pendingCount(), 0);
+}
+
 TEST_F(OperationResultSelectionTest, DropZoneIgnoresResultsAndReveals)
 {
     FakeFileView &view = show(ViewMode::icon);

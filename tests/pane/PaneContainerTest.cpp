@@ -525,3 +525,46 @@ TEST_F(PaneContainerTest, DropZoneOrphansAreCountedOffTheWindowThreadAndAppliedO
 }
 
 } // namespace
+
+namespace {
+
+// Keys the list view leaves alone travel on to the pane.
+TEST_F(PaneContainerTest, KeysTheViewPassesOnReachThePane)
+{
+    auto pane = makePane();
+    auto *list = qobject_cast<ListViewController *>(pane->currentViewController());
+    pane->selectURLsInCurrentView({url(QStringLiteral("a.txt"))}, true, false);
+    QTest::keyClick(list->outlineView(), Qt::Key_Backspace, Qt::ControlModifier);
+    EXPECT_EQ(deleteCommands, 1);
+    QTest::keyClick(list->outlineView(), Qt::Key_Backspace);
+    EXPECT_EQ(deleteCommands, 1);
+    QTest::keyClick(list->outlineView(), Qt::Key_Space);
+    EXPECT_TRUE(panel.isVisible());
+    QTest::keyClick(list->outlineView(), Qt::Key_Space);
+    EXPECT_FALSE(panel.isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PaneContainerTest, EffectiveFolderIsTheNormalViewsRootAndTheDisplayedOneTheActiveDirectory)
+{
+    auto pane = makePane();
+    pane->viewModel()->setActiveDirectoryURL(url(QStringLiteral("folder")));
+    EXPECT_EQ(pane->effectiveDirectoryURL(), url({}));
+    EXPECT_EQ(pane->displayedDirectoryURL(), url(QStringLiteral("folder")));
+
+    pane->setIsDropZoneMode(true);
+    EXPECT_EQ(pane->effectiveDirectoryURL(), url({}));
+    pane->setSavedNormalURL(url(QStringLiteral("folder")));
+    EXPECT_EQ(pane->effectiveDirectoryURL(), url(QStringLiteral("folder")));
+
+    // In drop-zone mode the view stays what it is, whatever the model's mode.
+    QWidget *view = pane->currentViewController();
+    pane->viewModel()->changeViewMode(ViewMode::icon);
+    drainEvents();
+    EXPECT_EQ(pane->currentViewController(), view);
+}
+
+} // namespace
