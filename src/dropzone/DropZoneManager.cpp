@@ -102,6 +102,11 @@ bool DropZoneManager::containsPath(const QString &path) const
     return FilePath::isSameOrInside(path, m_folderPath);
 }
 
+bool DropZoneManager::containsPath(const QByteArray &path) const
+{
+    return FilePath::isSameOrInside(path, QFile::encodeName(m_folderPath));
+}
+
 void DropZoneManager::ensureDropZoneFolder()
 {
     if (!anythingAt(m_folderPath) && !QDir().mkpath(m_folderPath)) {

@@ -56,6 +56,7 @@ public:
     QString keptAsideFolderPath() const;
     // True when path is the drop-zone folder or lies below it (whole path components).
     bool containsPath(const QString &path) const;
+    bool containsPath(const QByteArray &path) const;
 
     // Creates the folder with ".noindex" and "README.txt" where missing, then loads the record.
     void ensureDropZoneFolder();
