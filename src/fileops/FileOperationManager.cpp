@@ -2,6 +2,8 @@
 
 #include "browser/FilePath.h"
 #include "browser/UrlHelpers.h"
+#include "dropzone/DropZoneManager.h"
+#include "dropzone/DropZoneRecords.h"
 
 #include "fileops/ItemMover.h"
 #include "fileops/MemoryClipboard.h"
@@ -51,13 +53,6 @@ QByteArray parentPath(const QUrl &url)
     return FilePath::parent(pathOf(url));
 }
 
-// Whether anything, a dangling link included, is at path.
-bool entryExists(const QByteArray &path)
-{
-    struct stat info;
-    return ::lstat(path.constData(), &info) == 0;
-}
-
 QStringList fileNames(const QList<QUrl> &urls)
 {
     QStringList names;
@@ -75,10 +70,15 @@ QList<QUrl> localFilesOnly(const QList<QUrl> &urls)
     return files;
 }
 
-// The pane of a drop's view: the view's parent object, when it is a pane.
+// The pane of a drop's view: the view itself when it passes selections on to its pane, else the
+// view's parent object, when it is a pane.
 OperationSelectionReceiver *paneOf(QObject *view)
 {
-    return view ? dynamic_cast<OperationSelectionReceiver *>(view->parent()) : nullptr;
+    if (!view)
+        return nullptr;
+    if (auto *receiver = dynamic_cast<OperationSelectionReceiver *>(view))
+        return receiver;
+    return dynamic_cast<OperationSelectionReceiver *>(view->parent());
 }
 
 qint64 byteCountOf(int dirFd, const char *name, int depth);
@@ -185,6 +185,9 @@ FileOperationManager::FileOperationManager(QObject *parent) : QObject(parent)
     else
         m_clipboard = std::make_shared<MemoryClipboard>();
     configureUndoManager();
+    m_dropZoneRecordRemover = [](const QList<MovedPair> &moved) {
+        DropZoneRecords::removeEntriesOfItemsThatLeft(DropZoneManager::shared(), moved);
+    };
 }
 
 FileOperationManager::~FileOperationManager()
@@ -207,7 +210,7 @@ void FileOperationManager::setOriginWindowProvider(std::function<std::optional<Q
     m_originWindowProvider = std::move(provider);
 }
 
-void FileOperationManager::setDropZoneRecordRemover(std::function<void(const QString &)> remover)
+void FileOperationManager::setDropZoneRecordRemover(std::function<void(const QList<MovedPair> &)> remover)
 {
     m_dropZoneRecordRemover = std::move(remover);
 }
@@ -366,12 +369,41 @@ void FileOperationManager::unregisterDestinationOnMain(const QString &path)
 
 // ---- Copy and move ----------------------------------------------------------------------------
 
+namespace {
+
+TransferPairsCompletion withoutPairs(TransferCompletion completion)
+{
+    if (!completion)
+        return {};
+    return [completion = std::move(completion)](bool success, const QList<MovedPair> &results) {
+        QList<QUrl> urls;
+        urls.reserve(results.size());
+        for (const MovedPair &pair : results)
+            urls << pair.destination;
+        completion(success, urls);
+    };
+}
+
+} // namespace
+
 void FileOperationManager::copyItems(const QList<QUrl> &sources, const QUrl &destinationFolder, TransferCompletion completion)
+{
+    copyItemsReportingPairs(sources, destinationFolder, withoutPairs(std::move(completion)));
+}
+
+void FileOperationManager::moveItems(const QList<QUrl> &urls, const QUrl &destinationFolder, TransferCompletion completion)
+{
+    moveItemsReportingPairs(urls, destinationFolder, withoutPairs(std::move(completion)));
+}
+
+void FileOperationManager::copyItemsReportingPairs(const QList<QUrl> &sources, const QUrl &destinationFolder,
+                                                   TransferPairsCompletion completion)
 {
     startTransfer(TransferKind::copy, sources, destinationFolder, currentOriginWindowID(), std::move(completion));
 }
 
-void FileOperationManager::moveItems(const QList<QUrl> &urls, const QUrl &destinationFolder, TransferCompletion completion)
+void FileOperationManager::moveItemsReportingPairs(const QList<QUrl> &urls, const QUrl &destinationFolder,
+                                                   TransferPairsCompletion completion)
 {
     const std::optional<QUuid> origin = currentOriginWindowID();
     const QByteArray destination = pathOf(destinationFolder);
@@ -388,7 +420,7 @@ void FileOperationManager::moveItems(const QList<QUrl> &urls, const QUrl &destin
 }
 
 void FileOperationManager::startTransfer(TransferKind kind, const QList<QUrl> &items, const QUrl &destinationFolder,
-                                         std::optional<QUuid> origin, TransferCompletion completion)
+                                         std::optional<QUuid> origin, TransferPairsCompletion completion)
 {
     const QList<ConflictInfo> conflicts = findConflicts(items, destinationFolder);
     if (conflicts.isEmpty()) {
@@ -405,7 +437,7 @@ void FileOperationManager::startTransfer(TransferKind kind, const QList<QUrl> &i
 
 void FileOperationManager::resolveConflicts(TransferKind kind, const QList<QUrl> &items, const QList<ConflictInfo> &conflicts,
                                             const QUrl &destinationFolder, std::optional<QUuid> origin,
-                                            TransferCompletion completion)
+                                            TransferPairsCompletion completion)
 {
     QSet<QUrl> conflicting;
     for (const ConflictInfo &conflict : conflicts)
@@ -435,7 +467,7 @@ void FileOperationManager::resolveConflicts(TransferKind kind, const QList<QUrl>
 }
 
 void FileOperationManager::recordCancelledAtQuestion(TransferKind kind, const QList<QUrl> &items, const QUrl &destinationFolder,
-                                                     std::optional<QUuid> origin, const TransferCompletion &completion)
+                                                     std::optional<QUuid> origin, const TransferPairsCompletion &completion)
 {
     const QString type = L10n::text(kind == TransferKind::copy ? QStringLiteral("fileOp.type.copy")
                                                                : QStringLiteral("fileOp.type.move"));
@@ -451,7 +483,7 @@ void FileOperationManager::recordCancelledAtQuestion(TransferKind kind, const QL
 
 void FileOperationManager::queueTransfer(TransferKind kind, QList<TransferPlanEntry> plan, bool planned,
                                          const QUrl &destinationFolder, std::optional<QUuid> origin,
-                                         TransferCompletion completion)
+                                         TransferPairsCompletion completion)
 {
     auto job = std::make_shared<TransferJob>(this, TransferJob::Request{kind, std::move(plan), planned, destinationFolder,
                                                                         origin, std::move(completion)});
@@ -500,17 +532,30 @@ void FileOperationManager::moveItemsDroppedOnIconView(const QList<QUrl> &urls, c
 void FileOperationManager::moveDropped(const QList<QUrl> &urls, const QUrl &destinationFolder, bool fromDropZone,
                                        const QList<QUrl> &dropZoneURLs, QObject *view)
 {
+    // The items of this drop that came from the drop zone are known by their pairs; the list
+    // given is what the view took from the drop zone.
     QPointer<QObject> heldView(view);
-    moveItems(urls, destinationFolder, [this, heldView, fromDropZone, dropZoneURLs](bool success, const QList<QUrl> &moved) {
+    QSet<QByteArray> fromZone;
+    for (const QUrl &url : dropZoneURLs)
+        fromZone.insert(FilePath::standardized(FilePath::fromUrl(url)));
+    moveItemsReportingPairs(urls, destinationFolder,
+                            [this, heldView, fromDropZone, fromZone](bool success, const QList<MovedPair> &moved) {
         if (!success)
             return;
         if (fromDropZone && m_dropZoneRecordRemover) {
-            for (const QUrl &url : dropZoneURLs)
-                if (!entryExists(FilePath::fromUrl(url)))
-                    m_dropZoneRecordRemover(fileName(url));
+            QList<MovedPair> left;
+            for (const MovedPair &pair : moved)
+                if (fromZone.contains(FilePath::standardized(FilePath::fromUrl(pair.source))))
+                    left << pair;
+            if (!left.isEmpty())
+                m_dropZoneRecordRemover(left);
         }
-        if (OperationSelectionReceiver *pane = paneOf(heldView.data()))
-            pane->selectItemsAfterOperation(moved);
+        if (OperationSelectionReceiver *pane = paneOf(heldView.data())) {
+            QList<QUrl> results;
+            for (const MovedPair &pair : moved)
+                results << pair.destination;
+            pane->selectItemsAfterOperation(results);
+        }
     });
 }
 

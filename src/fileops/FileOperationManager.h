@@ -52,9 +52,9 @@ public:
     void setConflictPrompter(std::shared_ptr<ConflictPrompter> prompter);
     void setClipboard(std::shared_ptr<ClipboardAccess> clipboard);
     void setOriginWindowProvider(std::function<std::optional<QUuid>()> provider);
-    // Removes the drop-zone record of an item dragged out of the drop zone (keyed by its name)
-    // and saves the records; installed by the drop zone.
-    void setDropZoneRecordRemover(std::function<void(const QString &name)> remover);
+    // Removes the drop-zone records of items a drop moved out of the drop zone ({where it was,
+    // where it is}) with one save; by default the shared drop zone's records.
+    void setDropZoneRecordRemover(std::function<void(const QList<MovedPair> &moved)> remover);
 
     void configureUndoManager();
     void logUndoState() const;
@@ -72,6 +72,11 @@ public:
     // with nothing to move completes before it returns).
     void copyItems(const QList<QUrl> &sources, const QUrl &destinationFolder, TransferCompletion completion);
     void moveItems(const QList<QUrl> &urls, const QUrl &destinationFolder, TransferCompletion completion);
+    // The same, completing with each result paired with the item it came from.
+    void copyItemsReportingPairs(const QList<QUrl> &sources, const QUrl &destinationFolder,
+                                 TransferPairsCompletion completion);
+    void moveItemsReportingPairs(const QList<QUrl> &urls, const QUrl &destinationFolder,
+                                 TransferPairsCompletion completion);
     // The moves of a drop on a list or icon view (view: the view whose parent is its pane, held
     // until the move ends) and on a column (columnDelegate: the column view's controller, held
     // weakly, whose parent is the pane).
@@ -156,13 +161,14 @@ private:
     friend class TransferJob;
 
     void startTransfer(TransferKind kind, const QList<QUrl> &items, const QUrl &destinationFolder,
-                       std::optional<QUuid> origin, TransferCompletion completion);
+                       std::optional<QUuid> origin, TransferPairsCompletion completion);
     void resolveConflicts(TransferKind kind, const QList<QUrl> &items, const QList<ConflictInfo> &conflicts,
-                          const QUrl &destinationFolder, std::optional<QUuid> origin, TransferCompletion completion);
+                          const QUrl &destinationFolder, std::optional<QUuid> origin,
+                          TransferPairsCompletion completion);
     void recordCancelledAtQuestion(TransferKind kind, const QList<QUrl> &items, const QUrl &destinationFolder,
-                                   std::optional<QUuid> origin, const TransferCompletion &completion);
+                                   std::optional<QUuid> origin, const TransferPairsCompletion &completion);
     void queueTransfer(TransferKind kind, QList<TransferPlanEntry> plan, bool planned, const QUrl &destinationFolder,
-                       std::optional<QUuid> origin, TransferCompletion completion);
+                       std::optional<QUuid> origin, TransferPairsCompletion completion);
     void moveDropped(const QList<QUrl> &urls, const QUrl &destinationFolder, bool fromDropZone,
                      const QList<QUrl> &dropZoneURLs, QObject *view);
     template <typename Item>
@@ -182,6 +188,6 @@ private:
     std::shared_ptr<ClipboardAccess> m_clipboard;
     std::shared_ptr<ConflictPrompter> m_prompter;
     std::function<std::optional<QUuid>()> m_originWindowProvider;
-    std::function<void(const QString &)> m_dropZoneRecordRemover;
+    std::function<void(const QList<MovedPair> &)> m_dropZoneRecordRemover;
     std::function<std::optional<bool>(const QByteArray &)> m_volumeLocality;
 };

@@ -150,11 +150,11 @@ void TransferJob::run()
     const TransferKind kind = m_request.kind;
     const bool planned = m_request.planned;
     const Outcome outcome = m_outcome;
-    const TransferCompletion completion = m_request.completion;
+    const TransferPairsCompletion completion = m_request.completion;
     MainQueue::async(manager, [manager, kind, planned, outcome, completion] {
         manager->finishTransfer(kind, planned, outcome);
         if (completion)
-            completion(outcome.success, outcome.resultURLs);
+            completion(outcome.success, outcome.resultPairs);
     });
 }
 
@@ -249,6 +249,7 @@ void TransferJob::recordSuccess(const QByteArray &source, const QByteArray &targ
 {
     const QUrl targetURL = FilePath::toUrl(target);
     m_outcome.resultURLs.append(targetURL);
+    m_outcome.resultPairs.append({FilePath::toUrl(source), targetURL, {}});
     if (m_request.kind == TransferKind::copy) {
         if (!m_merger)
             m_outcome.undoCopies.append(targetURL);

@@ -27,7 +27,7 @@ public:
         bool planned = false; // built by the conflict pass (else every item is a plain transfer)
         QUrl destinationFolder;
         std::optional<QUuid> originWindowID;
-        TransferCompletion completion;
+        TransferPairsCompletion completion;
     };
 
     // What the finish step gets.
@@ -36,6 +36,7 @@ public:
         FileOperationInfoPtr info;
         bool success = true;
         QList<QUrl> resultURLs;     // copies made, or the destinations of moved items
+        QList<MovedPair> resultPairs; // the same, each with the item it came from
         QList<QUrl> undoCopies;     // what undoing a copy puts away (never a folder that was there before)
         QList<MovedPair> undoMoves; // what undoing a move moves back (merged entries one by one)
     };

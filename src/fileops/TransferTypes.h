@@ -30,3 +30,7 @@ struct MovedPair
 
 // Called once on the main thread with the success flag and the URLs the operation produced.
 using TransferCompletion = std::function<void(bool success, const QList<QUrl> &urls)>;
+// The same with each produced URL paired with the item it came from ({source, destination}), in
+// the order the items were done: a drop matches results to its items by these pairs, since
+// names change (keep both) and the order is not the order given (conflicts come last).
+using TransferPairsCompletion = std::function<void(bool success, const QList<MovedPair> &results)>;

@@ -268,12 +268,43 @@ TEST_F(MoveOperationTest, ADropSelectsTheMovedItemsInThePaneOfTheView)
     Pane pane;
     QObject *view = new QObject(&pane);
     QStringList removedRecords;
-    manager.setDropZoneRecordRemover([&](const QString &name) { removedRecords << name; });
+    manager.setDropZoneRecordRemover([&](const QList<MovedPair> &moved) {
+        for (const MovedPair &pair : moved)
+            removedRecords << pair.source.fileName();
+    });
     manager.moveItemsDroppedOnListView(urls({QStringLiteral("zone/a")}), url(QStringLiteral("dst")), true,
                                        urls({QStringLiteral("zone/a")}), view);
     ASSERT_TRUE(waitUntil([&] { return !pane.selections.isEmpty(); }));
     EXPECT_EQ(pane.selections[0], urls({QStringLiteral("dst/a")}));
     EXPECT_EQ(removedRecords, QStringList{QStringLiteral("a")});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MoveOperationTest, PairsTellWhichItemEachResultCameFromAlsoUnderAnotherName)
+{
+    tree.file(QStringLiteral("src/a"), "new a");
+    tree.file(QStringLiteral("src/b"), "b");
+    tree.file(QStringLiteral("dst/a"), "old a");
+    prompter->answers = {Answer{ConflictResolution::keepBoth, false}};
+    bool called = false;
+    QList<MovedPair> pairs;
+    manager.moveItemsReportingPairs(urls({QStringLiteral("src/a"), QStringLiteral("src/b")}), url(QStringLiteral("dst")),
+                                    [&](bool success, const QList<MovedPair> &results) {
+                                        called = true;
+                                        EXPECT_TRUE(success);
+                                        pairs = results;
+                                    });
+    ASSERT_TRUE(waitUntil([&] { return called; }));
+    // The conflicting item is done last, under the name that kept both.
+    ASSERT_EQ(pairs.size(), 2);
+    EXPECT_EQ(pairs[0].source, url(QStringLiteral("src/b")));
+    EXPECT_EQ(pairs[0].destination, url(QStringLiteral("dst/b")));
+    EXPECT_EQ(pairs[1].source, url(QStringLiteral("src/a")));
+    EXPECT_EQ(tree.read(pairs[1].destination.fileName().prepend(QStringLiteral("dst/"))), "new a");
+    EXPECT_EQ(tree.read(QStringLiteral("dst/a")), "old a");
 }
 
 } // namespace
