@@ -2,7 +2,9 @@
 
 #include "browser/FileItem.h"
 
+#include <QList>
 #include <QRect>
+#include <QUrl>
 #include <QString>
 #include <memory>
 
@@ -34,4 +36,7 @@ public:
     virtual std::unique_ptr<QMenu> makeItemContextMenu(const FileItemList &items, const QRect &anchorInWindow) = 0;
     // Whether the pane is the active pane of its window.
     virtual bool isActivePane() const = 0;
+    // Selects the items a file operation started in the view produced, once they are listed
+    // (nothing while the pane shows the drop zone).
+    virtual void selectItemsAfterOperation(const QList<QUrl> &urls) = 0;
 };

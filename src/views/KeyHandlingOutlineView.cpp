@@ -8,7 +8,10 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QDrag>
+#include <QDropEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <cstdio>
 
 namespace {
@@ -161,4 +164,88 @@ void KeyHandlingOutlineView::contextMenuEvent(QContextMenuEvent *event)
     const QPoint pos = current.isValid() ? current.center() : QPoint(0, 0);
     delegate->showContextMenu(pos, viewport()->mapToGlobal(pos));
     event->accept();
+}
+
+// Drags
+
+void KeyHandlingOutlineView::startDrag(Qt::DropActions)
+{
+    if (KeyHandlingOutlineViewDelegate *delegate = keyDelegate())
+        delegate->outlineViewStartDrag();
+}
+
+QModelIndex KeyHandlingOutlineView::proposedDropItem(const QPoint &pos) const
+{
+    const QModelIndex index = indexAt(pos);
+    if (!index.isValid())
+        return {};
+    // The tree view's own split of a row: a margin at the top and the bottom means between
+    // rows, which is inside the folder that holds them.
+    const QRect rect = visualRect(index);
+    const int margin = qBound(2, qRound(qreal(rect.height()) / 5.5), 12);
+    if (pos.y() - rect.top() < margin || rect.bottom() - pos.y() < margin)
+        return index.parent().siblingAtColumn(0);
+    return index.siblingAtColumn(0);
+}
+
+void KeyHandlingOutlineView::dragEnterEvent(QDragEnterEvent *event)
+{
+    QTreeView::dragEnterEvent(event);
+    if (KeyHandlingOutlineViewDelegate *delegate = keyDelegate())
+        delegate->outlineViewDragUpdated(event, proposedDropItem(event->position().toPoint()), true);
+}
+
+void KeyHandlingOutlineView::dragMoveEvent(QDragMoveEvent *event)
+{
+    // The tree view places its drop indicator and scrolls near the edges; the answer is ours.
+    QTreeView::dragMoveEvent(event);
+    if (KeyHandlingOutlineViewDelegate *delegate = keyDelegate())
+        delegate->outlineViewDragUpdated(event, proposedDropItem(event->position().toPoint()), false);
+}
+
+void KeyHandlingOutlineView::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    if (KeyHandlingOutlineViewDelegate *delegate = keyDelegate())
+        delegate->outlineViewDragEnded();
+    QTreeView::dragLeaveEvent(event);
+}
+
+void KeyHandlingOutlineView::dropEvent(QDropEvent *event)
+{
+    // The tree view's own drop would hand the data to the item model; the controller drops.
+    stopAutoScroll();
+    setState(NoState);
+    viewport()->update();
+    if (KeyHandlingOutlineViewDelegate *delegate = keyDelegate())
+        delegate->outlineViewDrop(event, proposedDropItem(event->position().toPoint()));
+    else
+        event->ignore();
+}
+
+void KeyHandlingOutlineView::setBlink(const QPersistentModelIndex &row, BlinkState state)
+{
+    const QPersistentModelIndex old = m_blinkRow;
+    m_blinkRow = state == BlinkState::none ? QPersistentModelIndex() : row;
+    m_blinkState = m_blinkRow.isValid() ? state : BlinkState::none;
+    for (const QPersistentModelIndex &changed : {old, row}) {
+        if (changed.isValid()) {
+            const QRect rect = visualRect(changed);
+            viewport()->update(QRect(0, rect.top(), viewport()->width(), rect.height()));
+        }
+    }
+}
+
+void KeyHandlingOutlineView::drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    if (m_blinkState == BlinkState::none || !m_blinkRow.isValid() || index.siblingAtColumn(0) != m_blinkRow) {
+        QTreeView::drawRow(painter, option, index);
+        return;
+    }
+    // A blinking row shows no selection: the blink is the row's look while it lasts.
+    QStyleOptionViewItem plain = option;
+    plain.state &= ~QStyle::State_Selected;
+    QTreeView::drawRow(painter, plain, index);
+    QColor tint = palette().color(QPalette::Highlight);
+    tint.setAlphaF(m_blinkState == BlinkState::blinkOn ? 0.35f : 0.15f);
+    painter->fillRect(QRect(0, option.rect.top(), viewport()->width(), option.rect.height()), tint);
 }

@@ -23,6 +23,13 @@ public:
     virtual bool isPaneActive() const = 0;
     // A secondary click (or the menu key) at pos in viewport coordinates.
     virtual void showContextMenu(const QPoint &viewportPos, const QPoint &globalPos) = 0;
+
+    // Drags. The proposed item is the row a drop would go onto: the row under the pointer, or,
+    // between two rows, the folder that holds them (invalid at the top level and below the rows).
+    virtual void outlineViewStartDrag() = 0;
+    virtual void outlineViewDragUpdated(QDragMoveEvent *event, const QModelIndex &proposedItem, bool entered) = 0;
+    virtual void outlineViewDragEnded() = 0;
+    virtual void outlineViewDrop(QDropEvent *event, const QModelIndex &proposedItem) = 0;
 };
 
 // The list view's tree. Keys go to the key delegate first; a plain single click on the only
@@ -32,6 +39,9 @@ class KeyHandlingOutlineView : public QTreeView
 {
     Q_OBJECT
 public:
+    // The spring-loading look of a row: painted over the row, without the selection.
+    enum class BlinkState { none, blinkOn, blinkOff };
+
     explicit KeyHandlingOutlineView(QWidget *parent = nullptr);
 
     void setKeyDelegate(KeyHandlingOutlineViewDelegate *delegate, QObject *guard);
@@ -51,11 +61,24 @@ public:
     void endEditingWithoutCommit(QWidget *editor);
     bool isEditingName() const { return state() == QAbstractItemView::EditingState; }
 
+    // The row that blinks while a drag springs it open (none: no row blinks).
+    void setBlink(const QPersistentModelIndex &row, BlinkState state);
+    QPersistentModelIndex blinkRow() const { return m_blinkRow; }
+    BlinkState blinkState() const { return m_blinkState; }
+    // The row a drop at pos (viewport coordinates) is proposed for; see the delegate.
+    QModelIndex proposedDropItem(const QPoint &pos) const;
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
 private:
     void validate(QAction *action);
@@ -64,4 +87,6 @@ private:
     QPointer<QObject> m_guard;
     QAction *m_undoAction = nullptr;
     QAction *m_redoAction = nullptr;
+    QPersistentModelIndex m_blinkRow;
+    BlinkState m_blinkState = BlinkState::none;
 };

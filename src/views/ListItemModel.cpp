@@ -1,5 +1,7 @@
 #include "views/ListItemModel.h"
 
+#include "fileops/DropImportPasteboard.h"
+
 #include "browser/FilePath.h"
 #include "browser/UrlHelpers.h"
 #include "platform/ByteCountText.h"
@@ -273,12 +275,30 @@ QVariant ListItemModel::headerData(int section, Qt::Orientation orientation, int
 
 Qt::ItemFlags ListItemModel::flags(const QModelIndex &index) const
 {
+    // Every row and the space around them takes drops: the controller decides where they go.
+    if (!index.isValid())
+        return Qt::ItemIsDropEnabled;
     if (!itemAt(index))
         return Qt::NoItemFlags;
-    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
     if (index.column() == ListColumn::name)
         flags |= Qt::ItemIsEditable;
     if (!isExpandable(index))
         flags |= Qt::ItemNeverHasChildren;
     return flags;
+}
+
+QStringList ListItemModel::mimeTypes() const
+{
+    return DropImportResolver::readableDraggedTypes();
+}
+
+Qt::DropActions ListItemModel::supportedDropActions() const
+{
+    return Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+}
+
+bool ListItemModel::canDropMimeData(const QMimeData *, Qt::DropAction, int, int, const QModelIndex &) const
+{
+    return true;
 }

@@ -1,6 +1,7 @@
 #include "views/ListViewController.h"
 
 #include "browser/BrowserViewModel.h"
+#include "dropzone/DropZoneManager.h"
 #include "model/AppNotification.h"
 #include "model/EnterKeyBehavior.h"
 #include "model/Settings.h"
@@ -14,7 +15,13 @@
 #include "views/ListColumns.h"
 #include "views/ListItemModel.h"
 
+#include "fileops/DropImportPasteboard.h"
+
 #include <QApplication>
+#include <QDrag>
+#include <QFile>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -56,8 +63,13 @@ void sortInDisplayOrder(QModelIndexList &rows)
 ListViewController::ListViewController(QWidget *parent, Environment environment)
     : QWidget(parent),
       m_scheduler(environment.scheduler ? *environment.scheduler : Scheduler::system()),
-      m_cellServices(environment.cellServices)
+      m_cellServices(environment.cellServices),
+      m_dropHandler(FileViewDropHandler::Flavor::list,
+                    environment.volumeProbe ? environment.volumeProbe : DragVolumes::systemProbe(),
+                    environment.dragSourceIsOwnView)
 {
+    m_springLoading = new SpringLoadingController(m_scheduler, this);
+    m_springLoading->setDelegate(this, this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     setupOutlineView();
@@ -76,6 +88,8 @@ ListViewController::ListViewController(QWidget *parent, Environment environment)
 
 ListViewController::~ListViewController()
 {
+    // Told while this view is whole: the controller's clear reaches a live outline.
+    m_springLoading->cancel();
     m_scheduler.cancel(m_pendingRename.value_or(0));
     // The tree and its editor still paint and lay out while they go, through the cell
     // services that are members here: they go first.
@@ -103,6 +117,11 @@ void ListViewController::setupOutlineView()
     m_outlineView->setFrameShape(QFrame::NoFrame);
     m_outlineView->setAllColumnsShowFocus(true);
     m_outlineView->setIndentation(16);
+    m_outlineView->setDragEnabled(true);
+    m_outlineView->setAcceptDrops(true);
+    m_outlineView->viewport()->setAcceptDrops(true);
+    m_outlineView->setDragDropMode(QAbstractItemView::DragDrop);
+    m_outlineView->setDropIndicatorShown(true);
     m_contextMenu = new QMenu(this);
 
     m_scrollAnimation = new QPropertyAnimation(m_outlineView->verticalScrollBar(), "value", this);
@@ -829,4 +848,146 @@ void ListViewController::showContextMenu(const QPoint &viewportPos, const QPoint
 {
     menuNeedsUpdate(viewportPos);
     m_contextMenu->popup(globalPos);
+}
+
+// Drag and drop
+
+std::unique_ptr<QMimeData> ListViewController::makeDragData() const
+{
+    const FileOperationProgressTracker &tracker = FileOperationProgressTracker::shared();
+    QList<QUrl> urls;
+    for (const FileItemPtr &item : selectedFileItems()) {
+        // An item still being written is not a file to hand anywhere yet.
+        if (item->isInProgress() || tracker.destinationFraction(QFile::decodeName(item->path())))
+            continue;
+        urls << item->url();
+    }
+    if (urls.isEmpty())
+        return nullptr;
+    auto data = std::make_unique<QMimeData>();
+    data->setUrls(urls);
+    return data;
+}
+
+void ListViewController::outlineViewStartDrag()
+{
+    std::unique_ptr<QMimeData> data = makeDragData();
+    if (!data)
+        return;
+    cancelPendingClickRename();
+    auto *drag = new QDrag(m_outlineView);
+    drag->setMimeData(data.release());
+    const QModelIndexList rows = m_outlineView->selectionModel()->selectedRows(0);
+    if (!rows.isEmpty()) {
+        const QIcon icon = rows.constFirst().data(Qt::DecorationRole).value<QIcon>();
+        if (!icon.isNull())
+            drag->setPixmap(icon.pixmap(32, 32));
+    }
+    // Spring loading may navigate the pane while the drag runs; this view may be gone after it.
+    QPointer<ListViewController> self(this);
+    drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::MoveAction);
+    if (!self)
+        return;
+    m_springLoading->cancel();
+    clearSpringLoadingRow();
+}
+
+QUrl ListViewController::dropDestination(const QModelIndex &proposedItem) const
+{
+    const FileItemPtr item = m_model->itemAt(proposedItem);
+    if (item && item->isNavigableFolder()) {
+        if (item->isAlias())
+            if (const std::optional<QUrl> resolved = item->resolvedURL())
+                return *resolved;
+        return item->url();
+    }
+    return m_viewModel ? m_viewModel->currentURL() : QUrl();
+}
+
+void ListViewController::outlineViewDragUpdated(QDragMoveEvent *event, const QModelIndex &proposedItem, bool entered)
+{
+    if (entered)
+        m_dropHandler.beginDrag();
+    const QMimeData &data = *event->mimeData();
+    if (!m_viewModel || !FileViewDropHandler::isAcceptable(data)) {
+        m_springLoading->updateHoverFolder(nullptr, {});
+        m_springLoadingRow = QPersistentModelIndex();
+        event->ignore();
+        return;
+    }
+    const FileItemPtr item = m_model->itemAt(proposedItem);
+    const bool folderLike = item && item->isNavigableFolder();
+    const QList<QUrl> dragged = FileViewDropHandler::draggedFiles(data);
+    // A drop-zone pane and items taken out of the drop zone have no folder to spring open.
+    const bool springs = !m_viewModel->isDropZoneMode()
+                         && !DropDecision::allInDropZone(dragged, DropZoneManager::shared());
+    if (springs) {
+        // A clear caused here still finds the row that was blinking.
+        m_springLoading->updateHoverFolder(folderLike ? item : nullptr, DropImportResolver::fileURLs(data));
+        m_springLoadingRow = folderLike ? QPersistentModelIndex(proposedItem.siblingAtColumn(0)) : QPersistentModelIndex();
+    }
+    const DropDecision::Operation operation = m_dropHandler.decide(*event, dropDestination(proposedItem), m_viewModel);
+    if (operation == DropDecision::Operation::none) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(DropDecision::dropAction(operation));
+    event->accept();
+}
+
+void ListViewController::outlineViewDragEnded()
+{
+    m_springLoading->cancel();
+    clearSpringLoadingRow();
+}
+
+void ListViewController::outlineViewDrop(QDropEvent *event, const QModelIndex &proposedItem)
+{
+    m_springLoading->cancel();
+    clearSpringLoadingRow();
+    const QUrl destination = dropDestination(proposedItem);
+    const DropDecision::Operation operation =
+        m_viewModel ? m_dropHandler.decide(*event, destination, m_viewModel) : DropDecision::Operation::none;
+    if (operation == DropDecision::Operation::none || !m_dropHandler.perform(*event, destination, m_viewModel, this)) {
+        event->ignore();
+        return;
+    }
+    // This view carries out the move itself, and removes the items only once they are safe at
+    // their new place: the drag's source must remove nothing.
+    event->setDropAction(operation == DropDecision::Operation::move ? Qt::CopyAction
+                                                                     : DropDecision::dropAction(operation));
+    event->accept();
+}
+
+void ListViewController::clearSpringLoadingRow()
+{
+    if (m_springLoadingRow.isValid())
+        m_outlineView->setBlink(m_springLoadingRow, KeyHandlingOutlineView::BlinkState::none);
+    m_springLoadingRow = QPersistentModelIndex();
+}
+
+void ListViewController::springLoadingBlink(bool on)
+{
+    if (!m_springLoadingRow.isValid())
+        return;
+    m_outlineView->setBlink(m_springLoadingRow, on ? KeyHandlingOutlineView::BlinkState::blinkOn
+                                                   : KeyHandlingOutlineView::BlinkState::blinkOff);
+}
+
+void ListViewController::springLoadingActivate(const FileItemPtr &folder)
+{
+    clearSpringLoadingRow();
+    if (FileViewControllerDelegate *pane = delegate())
+        pane->navigateIntoItem(folder);
+}
+
+void ListViewController::springLoadingClear()
+{
+    clearSpringLoadingRow();
+}
+
+void ListViewController::selectItemsAfterOperation(const QList<QUrl> &urls)
+{
+    if (FileViewControllerDelegate *pane = delegate())
+        pane->selectItemsAfterOperation(urls);
 }

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "browser/FileItem.h"
+#include "browser/SpringLoadingController.h"
+#include "fileops/OperationSelectionReceiver.h"
 #include "platform/Scheduler.h"
+#include "views/FileViewDropHandler.h"
 #include "views/FileItemCellServices.h"
 #include "views/FileItemCellViewDelegate.h"
 #include "views/KeyHandlingOutlineView.h"
@@ -18,6 +21,7 @@ class FileItemCellDelegate;
 class FileViewControllerDelegate;
 class ListItemModel;
 class QMenu;
+class QMimeData;
 class QPropertyAnimation;
 
 // What a list view runs on; tests replace the timers and the sources of the cells.
@@ -25,6 +29,10 @@ struct ListViewEnvironment
 {
     Scheduler *scheduler = nullptr; // null: the system scheduler
     FileItemCellSources cellServices;
+    // Volumes of dragged items and destinations (null: the file system's).
+    DragVolumes::Probe volumeProbe;
+    // Whether a drop's drag started in one of our views (null: Qt's source of the drag).
+    FileViewDropHandler::SourceTest dragSourceIsOwnView;
 };
 
 // The list mode of a pane: the pane's items as an outline with columns, folders that open in
@@ -32,7 +40,11 @@ struct ListViewEnvironment
 // and a Location column in search mode. The pane sets the model and itself as delegate, and calls
 // updateLocationColumn() and reloadItems() on every publication of the items; the view reports
 // selection, activation, opening and renames back through the delegate. Main thread only.
-class ListViewController : public QWidget, public KeyHandlingOutlineViewDelegate, public FileItemCellViewDelegate
+class ListViewController : public QWidget,
+                           public KeyHandlingOutlineViewDelegate,
+                           public FileItemCellViewDelegate,
+                           public SpringLoadingDelegate,
+                           public OperationSelectionReceiver
 {
     Q_OBJECT
 public:
@@ -97,8 +109,28 @@ public:
     bool isPaneActive() const override;
     void showContextMenu(const QPoint &viewportPos, const QPoint &globalPos) override;
 
+    void outlineViewStartDrag() override;
+    void outlineViewDragUpdated(QDragMoveEvent *event, const QModelIndex &proposedItem, bool entered) override;
+    void outlineViewDragEnded() override;
+    void outlineViewDrop(QDropEvent *event, const QModelIndex &proposedItem) override;
+
     // FileItemCellViewDelegate
     void didCommitRename(const FileItemPtr &item, const QString &newName) override;
+
+    // Drags: what a drag of the selection carries (file URLs of the selected items that are not
+    // still being written); none when nothing can be dragged.
+    std::unique_ptr<QMimeData> makeDragData() const;
+    SpringLoadingController &springLoadingController() { return *m_springLoading; }
+    QPersistentModelIndex springLoadingRow() const { return m_springLoadingRow; }
+    void clearSpringLoadingRow();
+
+    // SpringLoadingDelegate
+    void springLoadingBlink(bool on) override;
+    void springLoadingActivate(const FileItemPtr &folder) override;
+    void springLoadingClear() override;
+
+    // OperationSelectionReceiver: the results of a drop go to the pane.
+    void selectItemsAfterOperation(const QList<QUrl> &urls) override;
 
 private:
     void setupOutlineView();
@@ -123,6 +155,7 @@ private:
     void collectRows(const QModelIndex &parent, QModelIndexList &rows) const;
     QSet<QByteArray> expandedPaths() const;
     static QItemSelection selectionOf(const QModelIndexList &rows, int lastColumn);
+    QUrl dropDestination(const QModelIndex &proposedItem) const;
 
     Scheduler &m_scheduler;
     FileItemCellServices m_cellServices;
@@ -144,4 +177,7 @@ private:
     bool m_reselectReportOwed = false;
     bool m_applyingReselection = false;
     bool m_thumbnailSweepQueued = false;
+    SpringLoadingController *m_springLoading = nullptr;
+    QPersistentModelIndex m_springLoadingRow;
+    FileViewDropHandler m_dropHandler;
 };

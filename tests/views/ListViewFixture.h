@@ -27,16 +27,23 @@ protected:
     std::unique_ptr<BrowserViewModel> model;
     std::unique_ptr<ListViewController> view;
     std::unique_ptr<QAbstractItemModelTester> tester;
+    // Drag hooks handed to the view by open(): volumes and the source of a drop's drag.
+    DragVolumes::Probe volumeProbe;
+    FileViewDropHandler::SourceTest dragSourceIsOwnView;
 
     // Makes the model of tree.root() and the view, shown at 800 x 600, and waits for the listing.
-    void open(const QString &relativeFolder = {})
+    void open(const QString &relativeFolder = {}) { openFolder(relativeFolder.isEmpty() ? tree.root() : tree.path(relativeFolder)); }
+
+    // The same for any folder (absolute path).
+    void openFolder(const QString &folder)
     {
-        const QString folder = relativeFolder.isEmpty() ? tree.root() : tree.path(relativeFolder);
         model = std::make_unique<BrowserViewModel>(QUrl::fromLocalFile(folder));
         ASSERT_TRUE(waitUntil([&] { return !model->isLoading(); }));
         ListViewEnvironment environment;
         environment.scheduler = &time;
         environment.cellServices.clock = &time;
+        environment.volumeProbe = volumeProbe;
+        environment.dragSourceIsOwnView = dragSourceIsOwnView;
         view = std::make_unique<ListViewController>(nullptr, environment);
         tester = std::make_unique<QAbstractItemModelTester>(view->itemModel(),
                                                             QAbstractItemModelTester::FailureReportingMode::Fatal);

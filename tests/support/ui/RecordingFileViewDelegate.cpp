@@ -9,6 +9,7 @@ void RecordingFileViewDelegate::clear()
     renames.clear();
     quickLookToggles = 0;
     menuRequests.clear();
+    operationSelections.clear();
 }
 
 void RecordingFileViewDelegate::fileViewDidBecomeActive()
@@ -42,6 +43,12 @@ void RecordingFileViewDelegate::commitInlineRename(const FileItemPtr &item, cons
 {
     calls << QStringLiteral("commitInlineRename");
     renames.append({item, newName});
+}
+
+void RecordingFileViewDelegate::selectItemsAfterOperation(const QList<QUrl> &urls)
+{
+    calls << QStringLiteral("selectItemsAfterOperation");
+    operationSelections << urls;
 }
 
 void RecordingFileViewDelegate::toggleQuickLook()

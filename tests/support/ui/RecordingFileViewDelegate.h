@@ -29,6 +29,7 @@ public:
     QList<std::pair<FileItemPtr, QString>> renames;
     int quickLookToggles = 0;
     QList<MenuRequest> menuRequests;
+    QList<QList<QUrl>> operationSelections;
 
     bool active = true;
     bool suppressActivation = false;
@@ -47,4 +48,5 @@ public:
     void toggleQuickLook() override;
     std::unique_ptr<QMenu> makeItemContextMenu(const FileItemList &items, const QRect &anchorInWindow) override;
     bool isActivePane() const override { return active; }
+    void selectItemsAfterOperation(const QList<QUrl> &urls) override;
 };
