@@ -57,12 +57,61 @@ QPainterPath backwardArrowCircle()
     return disc.subtracted(cut);
 }
 
+// A tick drawn as a stroked two-segment line.
+QPainterPath checkmark()
+{
+    QPainterPath tick;
+    tick.moveTo(0.16, 0.54);
+    tick.lineTo(0.4, 0.78);
+    tick.lineTo(0.86, 0.24);
+    QPainterPathStroker stroker;
+    stroker.setWidth(0.13);
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    return stroker.createStroke(tick).simplified();
+}
+
+QPainterPath exclamationTriangle()
+{
+    QPainterPath triangle;
+    triangle.moveTo(0.5, 0.06);
+    triangle.lineTo(0.97, 0.9);
+    triangle.lineTo(0.03, 0.9);
+    triangle.closeSubpath();
+    QPainterPathStroker rounder;
+    rounder.setWidth(0.08);
+    rounder.setJoinStyle(Qt::RoundJoin);
+    triangle = triangle.united(rounder.createStroke(triangle));
+    QPainterPath mark;
+    mark.addRoundedRect(QRectF(0.45, 0.32, 0.1, 0.34), 0.05, 0.05);
+    mark.addEllipse(QPointF(0.5, 0.77), 0.06, 0.06);
+    return triangle.subtracted(mark);
+}
+
+QPainterPath crossCircle()
+{
+    QPainterPath disc;
+    disc.addEllipse(QRectF(0, 0, 1, 1));
+    QPainterPath cross;
+    cross.moveTo(0.32, 0.32);
+    cross.lineTo(0.68, 0.68);
+    cross.moveTo(0.68, 0.32);
+    cross.lineTo(0.32, 0.68);
+    QPainterPathStroker stroker;
+    stroker.setWidth(0.11);
+    stroker.setCapStyle(Qt::RoundCap);
+    return disc.subtracted(stroker.createStroke(cross));
+}
+
 const QHash<QString, QPainterPath (*)()> &paintedSymbols()
 {
     static const QHash<QString, QPainterPath (*)()> table = {
         {QStringLiteral("tag.fill"), &tagShape},
         {QStringLiteral("exclamationmark.circle.fill"), &exclamationCircle},
         {QStringLiteral("arrow.uturn.backward.circle.fill"), &backwardArrowCircle},
+        {QStringLiteral("checkmark"), &checkmark},
+        {QStringLiteral("exclamationmark.triangle.fill"), &exclamationTriangle},
+        {QStringLiteral("xmark.circle.fill"), &crossCircle},
     };
     return table;
 }

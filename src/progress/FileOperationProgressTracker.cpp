@@ -127,7 +127,7 @@ void FileOperationProgressTracker::completeOperation(const QUuid &id, qint64 suc
     result.failureIDs.reserve(failures.size());
     for (const FailedFileInfo &row : std::as_const(failures))
         result.failureIDs.insert(row.id);
-    result.relatedTargets = collectRelatedTargets(relatedItemURLs, relatedFolderURLs, failures);
+    result.relatedTargets = makeRelatedTargets(relatedItemURLs, relatedFolderURLs, failures);
 
     m_results.modify([&](ResultList &list) { list.prepend(result); });
     pruneHistory(endTime);
@@ -150,9 +150,9 @@ FileOperationOutcome FileOperationProgressTracker::judgeOutcome(const FileOperat
     return FileOperationOutcome::unknown;
 }
 
-QList<OperationRelatedTarget> FileOperationProgressTracker::collectRelatedTargets(
+QList<OperationRelatedTarget> FileOperationProgressTracker::makeRelatedTargets(
     const QList<QUrl> &relatedItemURLs, const QList<QUrl> &relatedFolderURLs,
-    const QList<FailedFileInfo> &failures) const
+    const QList<FailedFileInfo> &failures)
 {
     RelatedTargetCollector collector;
     for (const QUrl &item : relatedItemURLs)

@@ -62,6 +62,13 @@ public:
     // Keeps results with failures, and the 20 newest failure-free results younger than 600 s.
     void pruneHistory(const QDateTime &now);
 
+    // The folders to reveal after an operation: each item's folder with the item, each folder
+    // alone, and each failure's destination folder (with the destination when it exists),
+    // merged by folder. Reads the disk.
+    static QList<OperationRelatedTarget> makeRelatedTargets(const QList<QUrl> &relatedItemURLs,
+                                                            const QList<QUrl> &relatedFolderURLs,
+                                                            const QList<FailedFileInfo> &failures);
+
     // Failures, errors and cancellation.
     // Appends failure rows, all in one change of failedFiles: record the failures of a pass
     // together, so that thousands of rows are not announced one list at a time.
@@ -107,9 +114,6 @@ private:
     FileOperationInfoPtr findActive(const QUuid &id) const;
     FileOperationOutcome judgeOutcome(const FileOperationInfo &info, qint64 succeededCount,
                                       bool cancelled, qsizetype failureCount) const;
-    QList<OperationRelatedTarget> collectRelatedTargets(const QList<QUrl> &relatedItemURLs,
-                                                        const QList<QUrl> &relatedFolderURLs,
-                                                        const QList<FailedFileInfo> &failures) const;
     void startHistoryTimer();
     void removeActiveOperation(const QUuid &id);
     void recomputeOverallFraction();

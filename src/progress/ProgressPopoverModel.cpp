@@ -1,0 +1,95 @@
+#include "progress/ProgressPopoverModel.h"
+
+#include "progress/OperationRowText.h"
+
+void ProgressPopoverModel::reload(const QList<FileOperationInfoPtr> &operations,
+                                  const QList<FileOperationResult> &results, const QList<FailedFileInfo> &failures)
+{
+    beginResetModel();
+    m_operations = operations;
+    m_results = results;
+    m_failures = failures;
+    QSet<QUuid> running;
+    for (const FileOperationInfoPtr &info : operations)
+        running.insert(info->id);
+    m_cancellingIDs &= running;
+    endResetModel();
+}
+
+void ProgressPopoverModel::operationsProgressed()
+{
+    if (m_operations.isEmpty())
+        return;
+    emit dataChanged(index(0), index(int(m_operations.size()) - 1));
+}
+
+void ProgressPopoverModel::markCancelling(const QUuid &operationID)
+{
+    for (int row = 0; row < m_operations.size(); ++row) {
+        if (m_operations[row]->id == operationID) {
+            m_cancellingIDs.insert(operationID);
+            emit dataChanged(index(row), index(row));
+        }
+    }
+}
+
+int ProgressPopoverModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.isValid())
+        return 0;
+    return int(m_operations.size() + m_results.size() + m_failures.size());
+}
+
+ProgressPopoverModel::RowKind ProgressPopoverModel::kind(int row) const
+{
+    if (row < m_operations.size())
+        return RowKind::operation;
+    if (row < m_operations.size() + m_results.size())
+        return RowKind::result;
+    return RowKind::failure;
+}
+
+QVariant ProgressPopoverModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const int row = index.row();
+    const RowKind rowKind = kind(row);
+    switch (role) {
+    case KindRole:
+        return int(rowKind);
+    case IdRole:
+        switch (rowKind) {
+        case RowKind::operation:
+            return operationAt(row)->id;
+        case RowKind::result:
+            return resultAt(row).id;
+        case RowKind::failure:
+            return failureAt(row).id;
+        }
+        return {};
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole:
+    case Qt::AccessibleTextRole:
+        switch (rowKind) {
+        case RowKind::operation:
+            return role == Qt::ToolTipRole ? QVariant() : QVariant(operationAt(row)->operationType);
+        case RowKind::result:
+            return resultAt(row).localizedSummary();
+        case RowKind::failure:
+            return role == Qt::ToolTipRole ? QVariant(failureAt(row).errorMessage)
+                                            : QVariant(failedRowDescription(failureAt(row)));
+        }
+        return {};
+    default:
+        return {};
+    }
+}
+
+int ProgressPopoverModel::rowOfResult(const QUuid &id) const
+{
+    for (int i = 0; i < m_results.size(); ++i)
+        if (m_results[i].id == id)
+            return int(m_operations.size()) + i;
+    return -1;
+}

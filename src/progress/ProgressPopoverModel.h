@@ -1,0 +1,54 @@
+#pragma once
+
+#include "progress/FailedFileInfo.h"
+#include "progress/FileOperationInfo.h"
+#include "progress/FileOperationResult.h"
+
+#include <QAbstractListModel>
+#include <QSet>
+
+// The rows of the progress popover: the running operations, then the finished results (newest
+// first), then the failed items, as the tracker listed them at the last reload. The lists are
+// copied only by reload(), a reset, so the view never shows rows the model no longer has.
+class ProgressPopoverModel : public QAbstractListModel
+{
+    Q_OBJECT
+public:
+    enum class RowKind { operation, result, failure };
+    enum Role { KindRole = Qt::UserRole + 1, IdRole };
+
+    using QAbstractListModel::QAbstractListModel;
+
+    void reload(const QList<FileOperationInfoPtr> &operations, const QList<FileOperationResult> &results,
+                const QList<FailedFileInfo> &failures);
+    // The running rows' progress moved: repaints those rows only.
+    void operationsProgressed();
+
+    // Failed items whose retry is under way (their retry buttons are disabled).
+    void setRetryingIDs(const QSet<QUuid> &ids) { m_retryingIDs = ids; }
+    bool isRetrying(const QUuid &failureID) const { return m_retryingIDs.contains(failureID); }
+    // Running operations whose cancel button was pressed.
+    void markCancelling(const QUuid &operationID);
+    bool isCancelling(const QUuid &operationID) const { return m_cancellingIDs.contains(operationID); }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+
+    RowKind kind(int row) const;
+    qsizetype operationCount() const { return m_operations.size(); }
+    qsizetype resultCount() const { return m_results.size(); }
+    qsizetype failureCount() const { return m_failures.size(); }
+    // Valid for rows of that kind only.
+    const FileOperationInfoPtr &operationAt(int row) const { return m_operations[row]; }
+    const FileOperationResult &resultAt(int row) const { return m_results[row - m_operations.size()]; }
+    const FailedFileInfo &failureAt(int row) const { return m_failures[row - m_operations.size() - m_results.size()]; }
+    // The row of a result, or -1.
+    int rowOfResult(const QUuid &id) const;
+
+private:
+    QList<FileOperationInfoPtr> m_operations;
+    QList<FileOperationResult> m_results;
+    QList<FailedFileInfo> m_failures;
+    QSet<QUuid> m_retryingIDs;
+    QSet<QUuid> m_cancellingIDs;
+};

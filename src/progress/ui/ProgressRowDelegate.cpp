@@ -1,0 +1,260 @@
+#include "progress/ui/ProgressRowDelegate.h"
+
+#include "platform/Clock.h"
+#include "platform/L10n.h"
+#include "platform/SymbolIcon.h"
+#include "progress/OperationRowText.h"
+#include "progress/ProgressPopoverModel.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionButton>
+#include <QStyleOptionProgressBar>
+#include <QTextLayout>
+
+namespace {
+
+const QColor systemOrange(255, 149, 0);
+const QColor systemRed(255, 59, 48);
+
+QFont font(const QFont &base, int points, QFont::Weight weight)
+{
+    QFont f = base;
+    f.setPointSize(points);
+    f.setWeight(weight);
+    return f;
+}
+
+QColor secondaryText(const QPalette &palette)
+{
+    return palette.color(QPalette::PlaceholderText);
+}
+
+void drawLine(QPainter *painter, const QRect &rect, const QFont &font, const QColor &color, const QString &text,
+              Qt::TextElideMode elide)
+{
+    painter->setFont(font);
+    painter->setPen(color);
+    const QString shown = QFontMetrics(font).elidedText(text, elide, rect.width());
+    painter->drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+}
+
+void drawSymbol(QPainter *painter, const QString &name, const QRect &rect, const QColor &color)
+{
+    const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    painter->drawPixmap(rect, SymbolIcon::tinted(name, rect.width(), color, dpr));
+}
+
+int lineHeight(const QFont &font)
+{
+    return QFontMetrics(font).height();
+}
+
+} // namespace
+
+ProgressRowDelegate::ProgressRowDelegate(const ProgressPopoverModel &model,
+                                         std::function<double(const QUuid &)> fraction, Clock &clock, QObject *parent)
+    : QStyledItemDelegate(parent), m_model(model), m_fraction(std::move(fraction)), m_clock(clock)
+{
+}
+
+QSize ProgressRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const bool operation = index.row() < m_model.operationCount();
+    return {option.rect.width(), operation ? operationRowHeight : otherRowHeight};
+}
+
+QRect ProgressRowDelegate::cancelButtonRect(const QRect &row)
+{
+    return {row.right() - 8 - 18 + 1, row.center().y() - 9, 18, 18};
+}
+
+QRect ProgressRowDelegate::dismissButtonRect(const QRect &row)
+{
+    return cancelButtonRect(row);
+}
+
+QRect ProgressRowDelegate::retryButtonRect(const QRect &row)
+{
+    const QFont buttonFont = font(QApplication::font(), 10, QFont::Normal);
+    const int width = QFontMetrics(buttonFont).horizontalAdvance(L10n::text(QStringLiteral("progress.retry"))) + 16;
+    const QRect dismiss = dismissButtonRect(row);
+    return {dismiss.left() - 4 - width, row.center().y() - 9, width, 18};
+}
+
+void ProgressRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const int row = index.row();
+    if (row >= m_model.rowCount())
+        return;
+    QStyleOptionViewItem background = option;
+    initStyleOption(&background, index);
+    background.text.clear();
+    background.icon = QIcon();
+    QStyle *style = option.widget ? option.widget->style() : QApplication::style();
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &background, painter, option.widget);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    switch (m_model.kind(row)) {
+    case ProgressPopoverModel::RowKind::operation:
+        paintOperation(painter, option, row);
+        break;
+    case ProgressPopoverModel::RowKind::result:
+        paintResult(painter, option, row);
+        break;
+    case ProgressPopoverModel::RowKind::failure:
+        paintFailure(painter, option, row);
+        break;
+    }
+    painter->restore();
+}
+
+void ProgressRowDelegate::paintOperation(QPainter *painter, const QStyleOptionViewItem &option, int row) const
+{
+    const FileOperationInfo &info = *m_model.operationAt(row);
+    const OperationRowText text = OperationRowText::make(info, m_fraction(info.id), m_clock.now(), m_model.isCancelling(info.id));
+    const QRect rect = option.rect;
+    const QRect cancel = cancelButtonRect(rect);
+    const QPalette &palette = option.palette;
+
+    const QFont descriptionFont = font(option.font, 11, QFont::Medium);
+    const QRect description(rect.left() + 8, rect.top() + 6, cancel.left() - 4 - (rect.left() + 8), lineHeight(descriptionFont));
+    drawLine(painter, description, descriptionFont,
+             text.descriptionIsError ? systemRed : palette.color(QPalette::Text), text.description, Qt::ElideMiddle);
+
+    const QRect bar(rect.left() + 8, description.bottom() + 5, cancel.left() - 8 - (rect.left() + 8), 6);
+    painter->setPen(Qt::NoPen);
+    QColor track = palette.color(QPalette::Text);
+    track.setAlphaF(0.12);
+    painter->setBrush(track);
+    painter->drawRoundedRect(bar, 3, 3);
+    painter->setBrush(palette.color(QPalette::Highlight));
+    if (text.indeterminate) {
+        // A segment that runs across the bar; the popover repaints while one is shown.
+        const qint64 ms = m_clock.now().toMSecsSinceEpoch();
+        const int segment = bar.width() / 4;
+        const int offset = int(ms / 8 % (bar.width() + segment)) - segment;
+        painter->setClipRect(bar);
+        painter->drawRoundedRect(QRect(bar.left() + offset, bar.top(), segment, bar.height()), 3, 3);
+        painter->setClipping(false);
+    } else if (text.barValue > 0) {
+        painter->drawRoundedRect(QRectF(bar.left(), bar.top(), bar.width() * qBound(0.0, text.barValue, 1.0), bar.height()), 3, 3);
+    }
+
+    const QFont detailFont = font(option.font, 10, QFont::Normal);
+    const QRect detail(rect.left() + 8, bar.bottom() + 3, cancel.left() - 4 - (rect.left() + 8), lineHeight(detailFont));
+    const bool orange = text.detailState == OperationRowText::DetailState::cancelled
+                        || text.detailState == OperationRowText::DetailState::cancelling;
+    drawLine(painter, detail, detailFont, orange ? systemOrange : secondaryText(palette), text.detail, Qt::ElideRight);
+
+    if (text.showsCancel)
+        drawSymbol(painter, QStringLiteral("xmark.circle.fill"), cancel, secondaryText(palette));
+}
+
+void ProgressRowDelegate::paintResult(QPainter *painter, const QStyleOptionViewItem &option, int row) const
+{
+    const FileOperationResult &result = m_model.resultAt(row);
+    const QRect area = option.rect.adjusted(8, 2, -8, -2);
+    painter->setFont(font(option.font, 11, QFont::Normal));
+    painter->setPen(result.failedCount > 0 ? systemOrange : option.palette.color(QPalette::Text));
+    painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, result.localizedSummary());
+}
+
+void ProgressRowDelegate::paintFailure(QPainter *painter, const QStyleOptionViewItem &option, int row) const
+{
+    const FailedFileInfo &failure = m_model.failureAt(row);
+    const QRect rect = option.rect;
+    const QPalette &palette = option.palette;
+    drawSymbol(painter, QStringLiteral("exclamationmark.triangle.fill"),
+               QRect(rect.left() + 8, rect.center().y() - 8, 16, 16), systemOrange);
+
+    // The text stops before the retry button's place whether or not it is shown.
+    const QRect retry = retryButtonRect(rect);
+    const int textLeft = rect.left() + 8 + 16 + 6;
+    const QFont descriptionFont = font(option.font, 11, QFont::Medium);
+    const QRect description(textLeft, rect.top() + 6, retry.left() - 4 - textLeft, lineHeight(descriptionFont));
+    drawLine(painter, description, descriptionFont, palette.color(QPalette::Text), failedRowDescription(failure),
+             Qt::ElideMiddle);
+    const QFont errorFont = font(option.font, 10, QFont::Normal);
+    const QRect error(textLeft, description.bottom() + 3, description.width(), lineHeight(errorFont));
+    drawLine(painter, error, errorFont, systemRed, failure.errorMessage, Qt::ElideRight);
+
+    if (failure.canRetry) {
+        QStyleOptionButton button;
+        button.rect = retry;
+        button.text = L10n::text(QStringLiteral("progress.retry"));
+        button.palette = palette;
+        button.fontMetrics = QFontMetrics(font(option.font, 10, QFont::Normal));
+        button.state = QStyle::State_Raised;
+        if (!m_model.isRetrying(failure.id))
+            button.state |= QStyle::State_Enabled;
+        if (m_pressedButton == Button::retry && m_pressedIndex.row() == row)
+            button.state |= QStyle::State_Sunken;
+        painter->setFont(font(option.font, 10, QFont::Normal));
+        QStyle *style = option.widget ? option.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_PushButton, &button, painter, option.widget);
+    }
+    drawSymbol(painter, QStringLiteral("xmark.circle.fill"), dismissButtonRect(rect), secondaryText(palette));
+}
+
+ProgressRowDelegate::Button ProgressRowDelegate::buttonAt(const QPoint &point, const QRect &rect, int row) const
+{
+    if (row >= m_model.rowCount())
+        return Button::none;
+    switch (m_model.kind(row)) {
+    case ProgressPopoverModel::RowKind::operation: {
+        const FileOperationInfo &info = *m_model.operationAt(row);
+        const bool shown = info.progress->isCancellable() && !info.progress->isCancelled() && !m_model.isCancelling(info.id);
+        return shown && cancelButtonRect(rect).contains(point) ? Button::cancel : Button::none;
+    }
+    case ProgressPopoverModel::RowKind::result:
+        return Button::none;
+    case ProgressPopoverModel::RowKind::failure: {
+        const FailedFileInfo &failure = m_model.failureAt(row);
+        if (dismissButtonRect(rect).contains(point))
+            return Button::dismiss;
+        if (failure.canRetry && !m_model.isRetrying(failure.id) && retryButtonRect(rect).contains(point))
+            return Button::retry;
+        return Button::none;
+    }
+    }
+    return Button::none;
+}
+
+bool ProgressRowDelegate::editorEvent(QEvent *event, QAbstractItemModel *, const QStyleOptionViewItem &option,
+                                      const QModelIndex &index)
+{
+    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonRelease
+        && event->type() != QEvent::MouseButtonDblClick)
+        return false;
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    if (mouse->button() != Qt::LeftButton)
+        return false;
+    const Button button = buttonAt(mouse->position().toPoint(), option.rect, index.row());
+    if (event->type() != QEvent::MouseButtonRelease) {
+        m_pressedIndex = index;
+        m_pressedButton = button;
+        return button != Button::none; // a press on a button does not select the row
+    }
+    const Button pressed = std::exchange(m_pressedButton, Button::none);
+    const bool sameRow = m_pressedIndex == index;
+    m_pressedIndex = QPersistentModelIndex();
+    if (button == Button::none || button != pressed || !sameRow)
+        return button != Button::none;
+    const QUuid id = index.data(ProgressPopoverModel::IdRole).toUuid();
+    switch (button) {
+    case Button::cancel:
+        emit cancelClicked(id);
+        break;
+    case Button::retry:
+        emit retryClicked(id);
+        break;
+    case Button::dismiss:
+        emit dismissClicked(id);
+        break;
+    case Button::none:
+        break;
+    }
+    return true;
+}

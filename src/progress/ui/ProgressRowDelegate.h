@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QRect>
+#include <QStyledItemDelegate>
+#include <QUuid>
+#include <functional>
+
+class Clock;
+class ProgressPopoverModel;
+
+// Paints the three kinds of rows of the progress popover (a running operation with its bar,
+// detail line and cancel button; a finished result; a failed item with retry and dismiss
+// buttons) and turns clicks on the painted buttons into signals.
+class ProgressRowDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    static constexpr int operationRowHeight = 64;
+    static constexpr int otherRowHeight = 48;
+
+    // fraction: the tracker's fraction done of a running operation.
+    ProgressRowDelegate(const ProgressPopoverModel &model, std::function<double(const QUuid &)> fraction,
+                        Clock &clock, QObject *parent = nullptr);
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override;
+
+    // Button places within a row's rectangle.
+    static QRect cancelButtonRect(const QRect &row);
+    static QRect dismissButtonRect(const QRect &row);
+    static QRect retryButtonRect(const QRect &row);
+
+signals:
+    void cancelClicked(const QUuid &operationID);
+    void retryClicked(const QUuid &failureID);
+    void dismissClicked(const QUuid &failureID);
+
+private:
+    enum class Button { none, cancel, retry, dismiss };
+
+    void paintOperation(QPainter *painter, const QStyleOptionViewItem &option, int row) const;
+    void paintResult(QPainter *painter, const QStyleOptionViewItem &option, int row) const;
+    void paintFailure(QPainter *painter, const QStyleOptionViewItem &option, int row) const;
+    Button buttonAt(const QPoint &point, const QRect &row, int modelRow) const;
+
+    const ProgressPopoverModel &m_model;
+    std::function<double(const QUuid &)> m_fraction;
+    Clock &m_clock;
+    QPersistentModelIndex m_pressedIndex;
+    Button m_pressedButton = Button::none;
+};

@@ -1,0 +1,127 @@
+#include "progress/ui/ProgressToolbarItemView.h"
+
+#include "platform/L10n.h"
+#include "platform/SymbolIcon.h"
+#include "progress/FileOperationProgressTracker.h"
+#include "tags/TintedIconEngine.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolButton>
+
+namespace {
+
+const QColor systemOrange(255, 149, 0);
+
+} // namespace
+
+// The ring of the running state, filled clockwise from the top.
+class CircularProgressRingView final : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+    double fraction = 0;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const QRectF ring = QRectF(rect()).adjusted(2.4, 2.4, -2.4, -2.4);
+        if (ring.width() <= 0 || ring.height() <= 0)
+            return;
+        const double radius = std::min(ring.width(), ring.height()) / 2;
+        const QRectF circle(ring.center() - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius));
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor accent = palette().color(QPalette::Highlight);
+        QPen pen(accent, 4, Qt::SolidLine, Qt::RoundCap);
+        accent.setAlphaF(0.22);
+        pen.setColor(accent);
+        painter.setPen(pen);
+        painter.drawEllipse(circle);
+        if (fraction <= 0)
+            return;
+        accent.setAlphaF(0.82);
+        pen.setColor(accent);
+        painter.setPen(pen);
+        if (fraction >= 1)
+            painter.drawEllipse(circle);
+        else // Qt's angles are in sixteenths of a degree, counter-clockwise: negative runs clockwise.
+            painter.drawArc(circle, 90 * 16, -qRound(360 * 16 * fraction));
+    }
+};
+
+ProgressToolbarItemView::ProgressToolbarItemView(QWidget *parent)
+    : ProgressToolbarItemView(FileOperationProgressTracker::shared(), parent)
+{
+}
+
+ProgressToolbarItemView::ProgressToolbarItemView(FileOperationProgressTracker &tracker, QWidget *parent)
+    : QWidget(parent), m_tracker(tracker), m_idleButton(new QToolButton(this)), m_ring(new CircularProgressRingView(this))
+{
+    setFixedSize(36, 24);
+    m_idleButton->setAutoRaise(true);
+    m_idleButton->setGeometry(0, 0, 36, 24);
+    m_idleButton->setIconSize(QSize(14, 14));
+    connect(m_idleButton, &QToolButton::clicked, this, [this] {
+        if (onClicked)
+            onClicked(this);
+    });
+    m_ring->setGeometry((36 - 18) / 2, (24 - 18) / 2, 18, 18);
+    m_ring->hide();
+    updateIdleButton();
+
+    m_tracker.overallFraction().subscribe(this, [this](double value) {
+        m_ring->fraction = std::clamp(value, 0.0, 1.0);
+        m_ring->update();
+    });
+    m_tracker.activeOperations().subscribe(this, [this](const QList<FileOperationInfoPtr> &operations) {
+        const bool running = !operations.isEmpty();
+        m_idleButton->setHidden(running);
+        m_ring->setVisible(running);
+        if (!running)
+            updateIdleButton();
+    });
+    m_tracker.failedFiles().subscribe(this, [this](const auto &) { updateIdleButton(); });
+}
+
+QWidget *ProgressToolbarItemView::progressRing() const
+{
+    return m_ring;
+}
+
+double ProgressToolbarItemView::ringFraction() const
+{
+    return m_ring->fraction;
+}
+
+void ProgressToolbarItemView::updateIdleButton()
+{
+    const bool failures = !m_tracker.failedFiles().value().isEmpty();
+    m_idleSymbol = failures ? QStringLiteral("exclamationmark.triangle.fill") : QStringLiteral("checkmark");
+    const QColor tint = failures ? systemOrange : palette().color(QPalette::PlaceholderText);
+    const QString description = L10n::text(failures ? QStringLiteral("progress.toolbar.hasErrors")
+                                                    : QStringLiteral("progress.toolbar.done"));
+    m_idleButton->setIcon(QIcon(new TintedIconEngine(SymbolIcon::named(m_idleSymbol), tint)));
+    m_idleButton->setToolTip(description);
+    m_idleButton->setAccessibleName(description);
+}
+
+void ProgressToolbarItemView::mousePressEvent(QMouseEvent *event)
+{
+    if (m_ring->isHidden()) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    if (onClicked)
+        onClicked(this);
+    event->accept();
+}
+
+void ProgressToolbarItemView::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // The checkmark's grey follows the light or dark palette.
+    if (event->type() == QEvent::PaletteChange)
+        updateIdleButton();
+}
