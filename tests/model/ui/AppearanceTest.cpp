@@ -4,13 +4,13 @@
 #include "model/ui/ApplicationAppearance.h"
 #include "platform/UserDefaults.h"
 #include "support/EventLoop.h"
+#include "support/PrivateBus.h"
 #include "support/TempTree.h"
 
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
-#include <QProcess>
 #include <QStyle>
 #include <gtest/gtest.h>
 
@@ -45,33 +45,6 @@ public:
 
 public slots:
     void seen(const QDBusMessage &) { ++count; }
-};
-
-// A private session bus for one test; the daemon is stopped with the object.
-class PrivateBus
-{
-public:
-    PrivateBus()
-    {
-        m_daemon.start("dbus-daemon", {"--session", "--nofork", "--print-address"});
-        if (!m_daemon.waitForStarted(5000) || !waitUntil([&] { return m_daemon.canReadLine(); }))
-            return;
-        m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
-    }
-    ~PrivateBus()
-    {
-        QDBusConnection::disconnectFromBus("portal-server");
-        QDBusConnection::disconnectFromBus("portal-client");
-        QDBusConnection::disconnectFromBus("portal-intruder");
-        m_daemon.kill();
-        m_daemon.waitForFinished(5000);
-    }
-    bool ok() const { return !m_address.isEmpty(); }
-    QDBusConnection connect(const QString &name) const { return QDBusConnection::connectToBus(m_address, name); }
-
-private:
-    QProcess m_daemon;
-    QString m_address;
 };
 
 QColor windowColor()
