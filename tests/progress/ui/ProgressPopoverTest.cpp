@@ -1,0 +1,338 @@
+#include "platform/L10n.h"
+#include "progress/OperationRowText.h"
+#include "progress/ProgressPopoverModel.h"
+#include "progress/ui/ProgressPopoverViewController.h"
+#include "progress/ui/ProgressRowDelegate.h"
+#include "support/EventLoop.h"
+#include "support/TempTree.h"
+#include "../TrackerFixture.h"
+
+#include <QAbstractItemModelTester>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+class ProgressPopoverTest : public TrackerFixture
+{
+protected:
+    // The popover on the fixture's tracker; retries wait for the test to finish them.
+    std::unique_ptr<ProgressPopoverViewController> makePopover(bool reduceMotion = true)
+    {
+        ProgressPopoverViewController::Services services{
+            tracker.get(),
+            [this](const FailedFileInfo &failure, std::function<void(bool)> completion) {
+                retried.append(failure.id);
+                retryCompletions.append(std::move(completion));
+            },
+            &time, [reduceMotion] { return reduceMotion; }};
+        auto popover = std::make_unique<ProgressPopoverViewController>(services);
+        drainEvents();
+        return popover;
+    }
+
+    // A finished operation with the given failures and related folders.
+    QUuid finished(int failures, const QList<QUrl> &items = {}, const QList<QUrl> &folders = {})
+    {
+        const FileOperationInfoPtr info = start();
+        for (int i = 0; i < failures; ++i)
+            tracker->appendFailure(failure(info->id, tree.path(QStringLiteral("dest/f%1").arg(i))));
+        time.advance(2500);
+        complete(info->id, failures ? 0 : 1, false, items, folders);
+        return info->id;
+    }
+
+    static QString details(const ProgressPopoverViewController &popover)
+    {
+        return popover.detailsView()->toPlainText();
+    }
+
+    static void select(ProgressPopoverViewController &popover, int row)
+    {
+        popover.listView()->selectionModel()->select(popover.model()->index(row), QItemSelectionModel::ClearAndSelect);
+    }
+
+    // Clicks a painted button of a row.
+    static void clickButton(ProgressPopoverViewController &popover, int row, QRect (*button)(const QRect &))
+    {
+        QListView *list = popover.listView();
+        const QRect rect = list->visualRect(popover.model()->index(row));
+        const QPoint point = button(rect).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, point);
+    }
+
+    TempTree tree;
+    QList<QUuid> retried;
+    QList<std::function<void(bool)>> retryCompletions;
+};
+
+TEST_F(ProgressPopoverTest, HeaderCountsRunningAndFailed)
+{
+    struct Case
+    {
+        int running;
+        int failed;
+        int results;
+        QString header;
+    };
+    const Case cases[] = {
+        {0, 0, 0, L10n::text("progress.popover.header.title")},
+        {2, 0, 0, L10n::format("progress.popover.header.activeFormat", {"2"})},
+        {1, 3, 0, L10n::format("progress.popover.header.activeAndErrorsFormat", {"1", "3"})},
+        {0, 1, 0, L10n::format("progress.popover.header.errorsFormat", {"1"})},
+        {0, 0, 2, L10n::text("progress.popover.header.title")},
+    };
+    for (const Case &c : cases) {
+        tracker = std::make_unique<FileOperationProgressTracker>(time, time);
+        for (int i = 0; i < c.results; ++i)
+            finished(0);
+        const FileOperationInfoPtr holder = c.failed ? start() : nullptr;
+        for (int i = 0; i < c.failed; ++i)
+            tracker->appendFailure(failure(holder->id));
+        if (holder)
+            complete(holder->id, 0);
+        for (int i = 0; i < c.running; ++i)
+            start();
+        auto popover = makePopover();
+        popover->show();
+        EXPECT_EQ(popover->headerLabel()->text(), c.header);
+        EXPECT_EQ(popover->clearErrorsButton()->isVisible(), c.failed > 0) << c.header.toStdString();
+        const bool empty = c.running + c.failed + c.results == 0;
+        EXPECT_EQ(popover->emptyLabel()->isVisible(), empty);
+        EXPECT_EQ(popover->listView()->isVisible(), !empty);
+        const int rows = c.running + c.failed + c.results + (c.failed ? 1 : 0);
+        ASSERT_EQ(popover->model()->rowCount(), rows);
+        for (int row = 0; row < rows; ++row)
+            EXPECT_EQ(popover->listView()->visualRect(popover->model()->index(row)).height(),
+                      row < c.running ? 64 : 48);
+    }
+}
+
+TEST_F(ProgressPopoverTest, BurstOfChangesReloadsOnceAndTheModelHoldsUp)
+{
+    auto popover = makePopover();
+    QAbstractItemModelTester tester(popover->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy resets(popover->model(), &QAbstractItemModel::modelReset);
+    const FileOperationInfoPtr info = start();
+    tracker->appendFailure(failure(info->id));
+    complete(info->id, 0);
+    EXPECT_EQ(popover->headerLabel()->text(), L10n::format("progress.popover.header.errorsFormat", {"1"}))
+        << "the header does not wait for the reload";
+    EXPECT_EQ(popover->model()->rowCount(), 0) << "the list changes only in the reload";
+    drainEvents();
+    EXPECT_EQ(resets.size(), 1);
+    EXPECT_EQ(popover->model()->rowCount(), 2);
+    EXPECT_EQ(popover->model()->kind(0), ProgressPopoverModel::RowKind::result);
+    EXPECT_EQ(popover->model()->kind(1), ProgressPopoverModel::RowKind::failure);
+    EXPECT_EQ(popover->model()->data(popover->model()->index(0), Qt::DisplayRole), resultOf(info->id)->localizedSummary());
+}
+
+TEST_F(ProgressPopoverTest, ProgressRepaintsOnlyRunningRows)
+{
+    finished(0);
+    const FileOperationInfoPtr a = start(1, 100);
+    const FileOperationInfoPtr b = start(1, 100);
+    auto popover = makePopover();
+    QSignalSpy changes(popover->model(), &QAbstractItemModel::dataChanged);
+    a->progress->setCompletedUnitCount(50);
+    ASSERT_TRUE(waitUntil([&] { return !changes.isEmpty(); }));
+    for (const QList<QVariant> &change : changes) {
+        EXPECT_EQ(change[0].toModelIndex().row(), 0);
+        EXPECT_EQ(change[1].toModelIndex().row(), 1);
+    }
+}
+
+TEST_F(ProgressPopoverTest, RowButtonsCancelRetryAndDismiss)
+{
+    const QUuid failedOperation = finished(2);
+    const FileOperationInfoPtr running = start(1, 100);
+    auto popover = makePopover();
+    popover->show();
+    ASSERT_EQ(popover->model()->rowCount(), 4); // running, result, two failures
+
+    clickButton(*popover, 0, &ProgressRowDelegate::cancelButtonRect);
+    EXPECT_TRUE(running->progress->isCancelled());
+
+    const FailedFileInfo first = tracker->failedFiles().value().at(0);
+    clickButton(*popover, 2, &ProgressRowDelegate::retryButtonRect);
+    clickButton(*popover, 2, &ProgressRowDelegate::retryButtonRect);
+    popover->retryFailedFile(first.id);
+    EXPECT_EQ(retried, QList<QUuid>{first.id}) << "one retry while it runs";
+    drainEvents();
+    EXPECT_TRUE(popover->model()->isRetrying(first.id)) << "its button is disabled after the reload";
+    retryCompletions.takeFirst()(false);
+    drainEvents();
+    EXPECT_FALSE(popover->model()->isRetrying(first.id));
+    popover->retryFailedFile(QUuid::createUuid());
+    EXPECT_EQ(retried.size(), 1) << "an unknown failure is not retried";
+
+    clickButton(*popover, 2, &ProgressRowDelegate::dismissButtonRect);
+    ASSERT_EQ(tracker->failedFiles().value().size(), 1);
+    EXPECT_NE(tracker->failedFiles().value().first().id, first.id);
+    EXPECT_TRUE(resultOf(failedOperation));
+}
+
+TEST_F(ProgressPopoverTest, FailureDetailsGoWhenTheFailureLeaves)
+{
+    finished(1);
+    auto popover = makePopover();
+    select(*popover, 1);
+    const FailedFileInfo failure = tracker->failedFiles().value().first();
+    EXPECT_EQ(details(*popover), failureDetailText(failure));
+    EXPECT_EQ(popover->focusedFailureID(), failure.id);
+    EXPECT_TRUE(popover->relatedTargetsButton()->isVisibleTo(popover.get()));
+    const QList<QAction *> folders = popover->relatedTargetsButton()->menu()->actions();
+    ASSERT_EQ(folders.size(), 1);
+    EXPECT_EQ(folders.first()->text(), tree.path("dest"));
+    EXPECT_FALSE(folders.first()->toolTip().contains("f0")) << "the destination does not exist: no item listed";
+
+    tracker->removeFailures(failure.id);
+    EXPECT_EQ(details(*popover), "");
+    EXPECT_FALSE(popover->focusedFailureID());
+    EXPECT_FALSE(popover->relatedTargetsButton()->isVisibleTo(popover.get()));
+}
+
+TEST_F(ProgressPopoverTest, ClearErrorsKeepsOnlySuccessfulResults)
+{
+    finished(2);
+    const QUuid success = finished(0);
+    auto popover = makePopover();
+    popover->show();
+    select(*popover, 1);
+    ASSERT_FALSE(details(*popover).isEmpty());
+    QTest::mouseClick(popover->clearErrorsButton(), Qt::LeftButton);
+    drainEvents();
+    ASSERT_EQ(popover->model()->rowCount(), 1);
+    EXPECT_EQ(popover->model()->resultAt(0).id, success);
+    EXPECT_EQ(popover->headerLabel()->text(), L10n::text("progress.popover.header.title"));
+    EXPECT_FALSE(popover->clearErrorsButton()->isVisible());
+    EXPECT_TRUE(popover->listView()->selectionModel()->selectedRows().isEmpty());
+    EXPECT_EQ(details(*popover), "");
+}
+
+TEST_F(ProgressPopoverTest, ResultDetailsAndTheSizesTheyNeed)
+{
+    const QString folder = tree.folder("out");
+    const QUrl item = QUrl::fromLocalFile(tree.file("out/a.txt"));
+    const QUuid oneTarget = finished(0, {item});
+    const QUuid noTarget = finished(0);
+    const QUuid withFailure = finished(1);
+    auto popover = makePopover();
+    const QString explanation = L10n::text("operation.notification.chooseRelatedExplanation");
+    EXPECT_EQ(popover->preferredSize(), QSize(400, 210));
+
+    popover->focusResult(oneTarget);
+    const FileOperationResult &result = *resultOf(oneTarget);
+    EXPECT_EQ(details(*popover), result.localizedSummary() + "\n\n"
+                                     + L10n::format("operation.result.elapsedFormat", {QLocale().toString(2.5, 'f', 1)})
+                                     + "\n\n/src/item0");
+    EXPECT_EQ(popover->preferredSize(), QSize(400, 360));
+    EXPECT_EQ(popover->relatedTargetsButton()->menu()->actions().first()->toolTip(), tree.path("out/a.txt"));
+    EXPECT_EQ(popover->listView()->selectionModel()->selectedRows().value(0).row(),
+              popover->model()->rowOfResult(oneTarget));
+
+    popover->focusResult(noTarget);
+    EXPECT_TRUE(details(*popover).endsWith(explanation));
+    EXPECT_FALSE(popover->relatedTargetsButton()->isVisibleTo(popover.get()));
+    EXPECT_EQ(popover->preferredSize(), QSize(400, 328));
+
+    popover->focusResult(withFailure);
+    const FailedFileInfo failure = tracker->failedFiles().value().first();
+    EXPECT_TRUE(details(*popover).endsWith("\n\n" + failureDetailText(failure) + "\n\n" + explanation))
+        << "its failures, then the explanation (the destination folder does not exist)";
+
+    // The one folder disappears: the explanation comes back.
+    QFile::remove(tree.path("out/a.txt"));
+    popover->focusResult(oneTarget);
+    EXPECT_TRUE(details(*popover).endsWith(explanation));
+
+    // Selecting nothing closes the details again.
+    popover->listView()->clearSelection();
+    EXPECT_EQ(details(*popover), "");
+    EXPECT_EQ(popover->preferredSize(), QSize(400, 210));
+    EXPECT_FALSE(popover->focusedResultID());
+}
+
+TEST_F(ProgressPopoverTest, UnavailableResultAndFolderNotices)
+{
+    const QUuid id = finished(0, {}, {QUrl::fromLocalFile(tree.path("gone"))});
+    auto popover = makePopover();
+    popover->focusResult(QUuid::createUuid());
+    const QString unavailable = L10n::text("operation.notification.resultUnavailable");
+    EXPECT_EQ(details(*popover), unavailable);
+    EXPECT_TRUE(popover->listView()->selectionModel()->selectedRows().isEmpty());
+    const FileOperationInfoPtr running = start();
+    drainEvents();
+    select(*popover, 0); // a running operation: the notice stays
+    EXPECT_EQ(details(*popover), unavailable);
+
+    // The window reports the result's folder missing; it may say so twice.
+    const OperationRelatedTarget target = resultOf(id)->relatedTargets.first();
+    popover->focusResult(id);
+    popover->setRelatedTargetUnavailable(target);
+    popover->appendFolderUnavailableNotice();
+    popover->appendFolderUnavailableNotice();
+    const QString notice = L10n::format("operation.notification.folderUnavailable", {tree.path("gone")});
+    EXPECT_EQ(details(*popover).count(notice), 1);
+    // A reload focuses the result again: still one notice, after the rebuilt text.
+    complete(running->id, 1);
+    drainEvents();
+    EXPECT_EQ(details(*popover).count(notice), 1);
+    EXPECT_TRUE(details(*popover).endsWith(notice));
+
+    // Choosing a folder that opens leaves the details; one that does not adds its notice.
+    popover->setRelatedTargetUnavailable(std::nullopt);
+    popover->focusResult(id);
+    const QString before = details(*popover);
+    popover->openRelatedTarget = [](const OperationRelatedTarget &) { return true; };
+    popover->relatedTargetsButton()->menu()->actions().first()->trigger();
+    EXPECT_EQ(details(*popover), before);
+    popover->openRelatedTarget = [](const OperationRelatedTarget &) { return false; };
+    popover->relatedTargetsButton()->menu()->actions().first()->trigger();
+    EXPECT_EQ(details(*popover), before + "\n\n" + notice);
+}
+
+TEST_F(ProgressPopoverTest, OnlyTheLatestLayoutChangeDecidesAfterItsAnimation)
+{
+    const QUuid id = finished(0);
+    auto popover = makePopover(false);
+    popover->show();
+    QSignalSpy settled(popover.get(), &ProgressPopoverViewController::layoutSettled);
+    popover->focusResult(id);
+    ASSERT_TRUE(settled.wait(5000));
+    EXPECT_EQ(popover->preferredSize(), QSize(400, 328));
+
+    popover->listView()->clearSelection(); // collapse starts...
+    EXPECT_TRUE(popover->isLayoutAnimating());
+    popover->focusResult(id); // ...and is overtaken by a reopening
+    ASSERT_TRUE(settled.wait(5000));
+    drainEvents();
+    EXPECT_EQ(settled.size(), 2) << "the superseded collapse never finishes";
+    EXPECT_TRUE(popover->detailsView()->isVisible());
+    EXPECT_EQ(popover->preferredSize(), QSize(400, 328));
+}
+
+TEST_F(ProgressPopoverTest, ARowPastTheListPaintsNothing)
+{
+    finished(1);
+    auto popover = makePopover();
+    // The tracker dropped the failure; the list still has its row until the reload.
+    tracker->clearErrors();
+    const QModelIndex stale = popover->model()->index(1);
+    ASSERT_TRUE(stale.isValid());
+    QImage image(400, 48, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    QStyleOptionViewItem option;
+    option.rect = QRect(0, 0, 400, 48);
+    popover->rowDelegate()->paint(&painter, option, stale); // must not read past the lists
+    drainEvents();
+    EXPECT_EQ(popover->model()->rowCount(), 0);
+}
+
+} // namespace
