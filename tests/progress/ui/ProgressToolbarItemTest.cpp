@@ -1,0 +1,79 @@
+#include "progress/ui/ProgressToolbarItemView.h"
+#include "support/EventLoop.h"
+#include "../TrackerFixture.h"
+
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+class ProgressToolbarItemTest : public TrackerFixture
+{
+protected:
+    ProgressToolbarItemTest()
+    {
+        item.onClicked = [this](QWidget *clicked) { clicks.append(clicked); };
+        item.show();
+    }
+
+    ProgressToolbarItemView item{*tracker};
+    QList<QWidget *> clicks;
+};
+
+TEST_F(ProgressToolbarItemTest, ShowsCheckmarkWarningOrRing)
+{
+    EXPECT_EQ(item.sizeHint(), QSize(36, 24));
+    EXPECT_EQ(item.idleSymbol(), "checkmark");
+    EXPECT_TRUE(item.idleButton()->isVisible());
+    EXPECT_FALSE(item.progressRing()->isVisible());
+
+    const FileOperationInfoPtr running = start(1, 100);
+    EXPECT_FALSE(item.idleButton()->isVisible());
+    EXPECT_TRUE(item.progressRing()->isVisible());
+    running->progress->setCompletedUnitCount(40);
+    ASSERT_TRUE(waitUntil([&] { return item.ringFraction() == 0.4; }));
+
+    // A failure while running leaves the ring; the end shows the warning at once.
+    tracker->appendFailure(failure(running->id));
+    EXPECT_TRUE(item.progressRing()->isVisible());
+    complete(running->id, 0);
+    EXPECT_TRUE(item.idleButton()->isVisible());
+    EXPECT_FALSE(item.progressRing()->isVisible());
+    EXPECT_EQ(item.idleSymbol(), "exclamationmark.triangle.fill");
+
+    tracker->clearErrors();
+    EXPECT_EQ(item.idleSymbol(), "checkmark");
+}
+
+TEST_F(ProgressToolbarItemTest, ClicksReachTheHandlerInEitherState)
+{
+    QTest::mouseClick(item.idleButton(), Qt::LeftButton);
+    EXPECT_EQ(clicks, QList<QWidget *>{&item});
+
+    start();
+    QTest::mousePress(&item, Qt::LeftButton, {}, QPoint(2, 2)); // anywhere, not only on the ring
+    EXPECT_EQ(clicks.size(), 2);
+    EXPECT_EQ(clicks.last(), &item);
+
+    item.onClicked = nullptr;
+    QTest::mousePress(&item, Qt::LeftButton, {}, QPoint(18, 12));
+    EXPECT_EQ(clicks.size(), 2) << "without a handler nothing happens";
+}
+
+TEST_F(ProgressToolbarItemTest, RingDrawsTrackAndProgressClockwiseFromTheTop)
+{
+    const FileOperationInfoPtr running = start(1, 100);
+    running->progress->setCompletedUnitCount(25);
+    ASSERT_TRUE(waitUntil([&] { return item.ringFraction() == 0.25; }));
+    const QImage ring = item.progressRing()->grab().toImage();
+    const QColor accent = item.palette().color(QPalette::Highlight);
+    // Right of the centre, a quarter round from the top: the stronger progress colour.
+    const QColor filled = ring.pixelColor(ring.width() - 4, ring.height() / 2 - 3);
+    // Left side: only the faint track.
+    const QColor track = ring.pixelColor(3, ring.height() / 2);
+    EXPECT_GT(qAbs(filled.red() - track.red()) + qAbs(filled.blue() - track.blue()), 30)
+        << "filled and unfilled parts differ";
+    EXPECT_LT(qAbs(filled.blue() - accent.blue()), qAbs(track.blue() - accent.blue()) + 1);
+}
+
+} // namespace
