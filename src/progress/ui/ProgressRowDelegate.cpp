@@ -157,7 +157,11 @@ void ProgressRowDelegate::paintResult(QPainter *painter, const QStyleOptionViewI
     const FileOperationResult &result = m_model.resultAt(row);
     const QRect area = option.rect.adjusted(8, 2, -8, -2);
     painter->setFont(font(option.font, 11, QFont::Normal));
-    painter->setPen(result.failedCount > 0 ? systemOrange : option.palette.color(QPalette::Text));
+    // On the selection's colour, orange would not be readable.
+    const bool selected = option.state.testFlag(QStyle::State_Selected);
+    painter->setPen(selected ? option.palette.color(QPalette::HighlightedText)
+                    : result.failedCount > 0 ? systemOrange
+                                              : option.palette.color(QPalette::Text));
     painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, result.localizedSummary());
 }
 

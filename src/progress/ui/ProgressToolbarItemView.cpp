@@ -3,7 +3,6 @@
 #include "platform/L10n.h"
 #include "platform/SymbolIcon.h"
 #include "progress/FileOperationProgressTracker.h"
-#include "tags/TintedIconEngine.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -102,7 +101,11 @@ void ProgressToolbarItemView::updateIdleButton()
     const QColor tint = failures ? systemOrange : palette().color(QPalette::PlaceholderText);
     const QString description = L10n::text(failures ? QStringLiteral("progress.toolbar.hasErrors")
                                                     : QStringLiteral("progress.toolbar.done"));
-    m_idleButton->setIcon(QIcon(new TintedIconEngine(SymbolIcon::named(m_idleSymbol), tint)));
+    // The symbol in exactly its colour, sharp on ordinary and doubled screens.
+    QIcon icon;
+    for (const qreal scale : {1.0, 2.0})
+        icon.addPixmap(SymbolIcon::tinted(m_idleSymbol, m_idleButton->iconSize().width(), tint, scale));
+    m_idleButton->setIcon(icon);
     m_idleButton->setToolTip(description);
     m_idleButton->setAccessibleName(description);
 }
