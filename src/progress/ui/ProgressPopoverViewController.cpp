@@ -349,11 +349,9 @@ void ProgressPopoverViewController::showResultDetails(const QUuid &resultID)
     };
     for (const QUrl &url : result->sourceURLs)
         paragraphs.append(displayPath(url));
-    if (!result->failureIDs.isEmpty()) {
-        for (const FailedFileInfo &failure : std::as_const(m_visibleFailedFiles))
-            if (failure.operationID == resultID)
-                paragraphs.append(failureDetailText(failure));
-    }
+    for (const FailedFileInfo &failure : std::as_const(m_visibleFailedFiles))
+        if (failure.operationID == resultID)
+            paragraphs.append(failureDetailText(failure));
     QString text = paragraphs.join(paragraphBreak);
     configureRelatedTargets(result->relatedTargets);
     if (!(result->relatedTargets.size() == 1 && result->relatedTargets.first().isAvailable()))
@@ -462,7 +460,6 @@ void ProgressPopoverViewController::updateLayoutAnimated()
     const bool immediate = m_services.reduceMotion && m_services.reduceMotion();
     if (immediate) {
         applyLayout(target);
-        QPointer<ProgressPopoverViewController> self(this);
         MainQueue::async(this, finish);
         return;
     }

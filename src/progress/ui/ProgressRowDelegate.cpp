@@ -6,7 +6,10 @@
 #include "progress/OperationRowText.h"
 #include "progress/ProgressPopoverModel.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
@@ -261,4 +264,32 @@ bool ProgressRowDelegate::editorEvent(QEvent *event, QAbstractItemModel *, const
         break;
     }
     return true;
+}
+
+QString ProgressRowDelegate::buttonDescription(const QPoint &point, const QRect &row, int modelRow) const
+{
+    switch (buttonAt(point, row, modelRow)) {
+    case Button::cancel:
+        return L10n::text(QStringLiteral("progress.cancel"));
+    case Button::retry:
+        return L10n::text(QStringLiteral("progress.retry"));
+    case Button::dismiss:
+        return L10n::text(QStringLiteral("common.delete"));
+    case Button::none:
+        break;
+    }
+    return {};
+}
+
+bool ProgressRowDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                                    const QModelIndex &index)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const QString description = buttonDescription(event->pos(), option.rect, index.row());
+        if (!description.isEmpty()) {
+            QToolTip::showText(event->globalPos(), description, view->viewport(), option.rect);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
 }

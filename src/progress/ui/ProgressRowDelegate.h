@@ -26,6 +26,11 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
                      const QModelIndex &index) override;
+    // Painted buttons name themselves in their tool tips.
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override;
+    // What the painted button at point within a row is called; empty off the buttons.
+    QString buttonDescription(const QPoint &point, const QRect &row, int modelRow) const;
 
     // Button places within a row's rectangle.
     static QRect cancelButtonRect(const QRect &row);

@@ -156,8 +156,18 @@ TEST_F(ProgressPopoverTest, RowButtonsCancelRetryAndDismiss)
     popover->show();
     ASSERT_EQ(popover->model()->rowCount(), 4); // running, result, two failures
 
+    const auto describe = [&](int row, QRect (*button)(const QRect &)) {
+        const QRect rect = popover->listView()->visualRect(popover->model()->index(row));
+        return popover->rowDelegate()->buttonDescription(button(rect).center(), rect, row);
+    };
+    EXPECT_EQ(describe(0, &ProgressRowDelegate::cancelButtonRect), L10n::text("progress.cancel"));
+    EXPECT_EQ(describe(2, &ProgressRowDelegate::retryButtonRect), L10n::text("progress.retry"));
+    EXPECT_EQ(describe(2, &ProgressRowDelegate::dismissButtonRect), L10n::text("common.delete"));
+    EXPECT_EQ(describe(1, &ProgressRowDelegate::dismissButtonRect), "") << "result rows have no buttons";
+
     clickButton(*popover, 0, &ProgressRowDelegate::cancelButtonRect);
     EXPECT_TRUE(running->progress->isCancelled());
+    EXPECT_EQ(describe(0, &ProgressRowDelegate::cancelButtonRect), "") << "a cancelled operation offers no cancel";
 
     const FailedFileInfo first = tracker->failedFiles().value().at(0);
     clickButton(*popover, 2, &ProgressRowDelegate::retryButtonRect);

@@ -49,6 +49,7 @@ TEST_F(ProgressSnapshotTest, ItemAndPopoverInBothPalettes)
         toolbar.setAutoFillBackground(true);
         ProgressToolbarItemView item(*tracker, &toolbar);
         toolbar.resize(36, 24);
+        toolbar.move(300, 300); // away from the pointer, which would light up the button
         toolbar.show();
         drainEvents();
         snapshotWidget(&toolbar, "progress-item-idle-" + suffix);
