@@ -409,13 +409,16 @@ void ProgressPopoverViewController::appendFolderUnavailableNotice()
 
 QString ProgressPopoverViewController::detailsText() const
 {
-    return m_detailsView->toPlainText();
+    return m_detailsText;
 }
 
 void ProgressPopoverViewController::setDetailsText(const QString &text)
 {
-    if (text != m_detailsView->toPlainText())
-        m_detailsView->setPlainText(text);
+    // Thousands of failure paragraphs: never read the document back, never lay it out twice.
+    if (text == m_detailsText)
+        return;
+    m_detailsText = text;
+    m_detailsView->setPlainText(text);
 }
 
 bool ProgressPopoverViewController::isLayoutAnimating() const

@@ -138,6 +138,8 @@ private:
     QList<FailedFileInfo> m_visibleFailedFiles;
     QList<FileOperationResult> m_visibleResults;
     QList<OperationRelatedTarget> m_relatedTargets;
+    // What the details view shows, kept as text.
+    QString m_detailsText;
 
     LayoutValues m_layout;
     QSize m_preferredSize{popoverWidth, collapsedHeight};
