@@ -22,4 +22,6 @@ public:
     virtual void gridClickedEmptySpace() = 0;
     virtual void gridMarqueeSelectionChanged(const QSet<int> &rows) = 0;
     virtual void gridDoubleClicked(int row) = 0;
+    // The pointer moved far enough with the button held after a press on an item.
+    virtual void gridStartDrag() = 0;
 };

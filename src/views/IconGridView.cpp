@@ -1,5 +1,7 @@
 #include "views/IconGridView.h"
 
+#include "views/CollectionViewDropDelegate.h"
+
 #include "views/IconGridItemDelegate.h"
 #include "views/IconGridKeyDelegate.h"
 #include "views/MarqueeOverlay.h"
@@ -12,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QNativeGestureEvent>
@@ -482,6 +485,9 @@ void IconGridView::mousePressEvent(QMouseEvent *event)
         event->accept();
         return;
     }
+    m_itemPressPoint.reset();
+    if (row >= 0)
+        m_itemPressPoint = event->position();
     bool renameClick = false;
     if (row >= 0 && !hasClickModifiers(modifiers) && selectionModel()) {
         const QItemSelection selection = selectionModel()->selection();
@@ -529,6 +535,12 @@ void IconGridView::mouseMoveEvent(QMouseEvent *event)
     // out is the drag source's, so only hovering reaches it.
     if (event->buttons() != Qt::NoButton) {
         event->accept();
+        if (m_itemPressPoint && (event->buttons() & Qt::LeftButton)
+            && (event->position() - *m_itemPressPoint).manhattanLength() >= QApplication::startDragDistance()) {
+            m_itemPressPoint.reset();
+            if (m_keyDelegate)
+                m_keyDelegate->gridStartDrag();
+        }
         return;
     }
     QAbstractItemView::mouseMoveEvent(event);
@@ -536,6 +548,7 @@ void IconGridView::mouseMoveEvent(QMouseEvent *event)
 
 void IconGridView::mouseReleaseEvent(QMouseEvent *event)
 {
+    m_itemPressPoint.reset();
     if (!m_marquee.isArmed()) {
         QAbstractItemView::mouseReleaseEvent(event);
         return;
@@ -610,6 +623,47 @@ bool IconGridView::viewportEvent(QEvent *event)
         }
     }
     return QAbstractItemView::viewportEvent(event);
+}
+
+void IconGridView::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!m_dropDelegate) {
+        QAbstractItemView::dragEnterEvent(event);
+        return;
+    }
+    dragMoveEvent(event);
+}
+
+void IconGridView::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!m_dropDelegate) {
+        QAbstractItemView::dragMoveEvent(event);
+        return;
+    }
+    const Qt::DropAction action = m_dropDelegate->collectionViewDraggingUpdated(event);
+    if (action == Qt::IgnoreAction) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(action);
+    event->accept();
+}
+
+void IconGridView::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    if (m_dropDelegate)
+        m_dropDelegate->collectionViewDraggingExited();
+    QAbstractItemView::dragLeaveEvent(event);
+}
+
+void IconGridView::dropEvent(QDropEvent *event)
+{
+    if (!m_dropDelegate) {
+        QAbstractItemView::dropEvent(event);
+        return;
+    }
+    if (!m_dropDelegate->collectionViewPerformDragOperation(event))
+        event->ignore();
 }
 
 QWidget *IconGridView::editorWidget() const

@@ -10,6 +10,7 @@
 #include <QSet>
 #include <optional>
 
+class CollectionViewDropDelegate;
 class IconGridItemDelegate;
 class IconGridKeyDelegate;
 class MarqueeOverlay;
@@ -41,6 +42,8 @@ public:
     const FixedGridLayout &gridLayout() const { return m_layout; }
 
     void setKeyDelegate(IconGridKeyDelegate *delegate) { m_keyDelegate = delegate; }
+    // Takes every drag over the grid; without one the item view's own handling runs.
+    void setDropDelegate(CollectionViewDropDelegate *delegate) { m_dropDelegate = delegate; }
     // The widget the marquee overlay is laid over; the viewport when none is set.
     void setMarqueeOverlayHost(QWidget *host) { m_overlayHost = host; }
     MarqueeOverlay *marqueeOverlay() const { return m_overlay; }
@@ -124,6 +127,10 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     bool viewportEvent(QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void relayout();
@@ -141,6 +148,8 @@ private:
     qreal m_iconSide = 48;
     IconGridItemDelegate *m_itemDelegate = nullptr;
     IconGridKeyDelegate *m_keyDelegate = nullptr;
+    CollectionViewDropDelegate *m_dropDelegate = nullptr;
+    std::optional<QPointF> m_itemPressPoint; // where a press on an item began, for a drag
     QPointer<QWidget> m_overlayHost;
     MarqueeOverlay *m_overlay = nullptr;
     MarqueeSelection m_marquee;

@@ -1,6 +1,8 @@
 #include "views/IconViewController.h"
 
 #include "browser/BrowserViewModel.h"
+#include "dropzone/DropZoneManager.h"
+#include "fileops/DropImportPasteboard.h"
 #include "browser/FileItemThumbnails.h"
 #include "browser/FilePath.h"
 #include "fileops/FileOperationManager.h"
@@ -20,6 +22,10 @@
 #include "views/IconItemModel.h"
 
 #include <QApplication>
+#include <QDrag>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -54,7 +60,12 @@ IconViewController::IconViewController(Services services, QWidget *parent)
     : QWidget(parent)
     , m_scheduler(services.scheduler ? *services.scheduler : Scheduler::system())
     , m_iconDisplaySize(Settings::shared().globalIconDisplaySize())
+    , m_dropHandler(FileViewDropHandler::Flavor::grid,
+                    services.volumeProbe ? services.volumeProbe : DragVolumes::systemProbe(),
+                    services.dragSourceIsOwnView)
 {
+    m_springLoading = new SpringLoadingController(m_scheduler, this);
+    m_springLoading->setDelegate(this, this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_grid = new IconGridView(this);
@@ -63,6 +74,9 @@ IconViewController::IconViewController(Services services, QWidget *parent)
     m_grid->setIconSize(m_iconDisplaySize);
     m_grid->setModel(m_model);
     m_grid->setKeyDelegate(this);
+    m_grid->setDropDelegate(this);
+    m_grid->setAcceptDrops(true);
+    m_grid->viewport()->setAcceptDrops(true);
     m_grid->setMarqueeOverlayHost(this);
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     layout->addWidget(m_grid);
@@ -93,6 +107,9 @@ IconViewController::IconViewController(Services services, QWidget *parent)
 
 IconViewController::~IconViewController()
 {
+    // Told while this view is whole: the clear reaches a live grid.
+    m_springLoading->cancel();
+    m_grid->setDropDelegate(nullptr);
     dismissMediaPreview();
     if (m_scrollAnimation)
         m_scrollAnimation->stop();
@@ -778,4 +795,167 @@ bool IconViewController::mediaPreviewContainsPoint(const QPointF &contentPoint) 
     if (!m_overlay.widget || m_overlay.widget->isHidden())
         return false;
     return QRectF(m_overlay.widget->geometry()).contains(contentPoint - m_grid->contentOffset());
+}
+
+// Drag and drop
+
+std::unique_ptr<QMimeData> IconViewController::makeDragData() const
+{
+    const FileOperationProgressTracker &tracker = FileOperationProgressTracker::shared();
+    QList<QUrl> urls;
+    for (const FileItemPtr &item : selectedFileItems()) {
+        // An item still being written is not a file to hand anywhere yet.
+        if (item->isInProgress() || tracker.destinationFraction(QFile::decodeName(item->path())))
+            continue;
+        urls << item->url();
+    }
+    if (urls.isEmpty())
+        return nullptr;
+    auto data = std::make_unique<QMimeData>();
+    data->setUrls(urls);
+    return data;
+}
+
+void IconViewController::gridStartDrag()
+{
+    std::unique_ptr<QMimeData> data = makeDragData();
+    if (!data)
+        return;
+    cancelPendingRename();
+    dismissMediaPreview();
+    const FileItemList selected = selectedFileItems();
+    auto *drag = new QDrag(m_grid);
+    drag->setMimeData(data.release());
+    if (!selected.isEmpty())
+        drag->setPixmap(selected.constFirst()->largeIcon().pixmap(64, 64));
+    // Spring loading may navigate the pane while the drag runs; this view may be gone after it.
+    QPointer<IconViewController> self(this);
+    drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::MoveAction);
+    if (!self)
+        return;
+    resetDropTarget();
+}
+
+std::optional<int> IconViewController::dropTargetRow(const QPointF &contentPoint) const
+{
+    const auto [first, last] = m_grid->visibleRows();
+    std::optional<int> best;
+    qreal bestDistance = std::numeric_limits<qreal>::max();
+    for (int row = first; row <= last; ++row) {
+        const QRectF frame = m_grid->contentFrame(row);
+        if (frame.isNull())
+            continue;
+        if (frame.contains(contentPoint))
+            return row;
+        const QPointF offset = contentPoint - frame.center();
+        const qreal distance = std::hypot(offset.x(), offset.y());
+        if (distance < kDropTargetReach && distance < bestDistance) {
+            best = row;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+void IconViewController::setDropTargetHighlight(std::optional<int> row)
+{
+    if (m_highlightedDropTargetRow && m_highlightedDropTargetRow != row)
+        m_grid->setDropTargetState(*m_highlightedDropTargetRow, DropTargetState::none);
+    if (row)
+        m_grid->setDropTargetState(*row, DropTargetState::highlighted);
+    m_highlightedDropTargetRow = row;
+}
+
+void IconViewController::resetDropTarget()
+{
+    m_springLoading->cancel();
+    setDropTargetHighlight(std::nullopt);
+    m_currentDropTargetFolder.reset();
+}
+
+QUrl IconViewController::dropDestination() const
+{
+    if (const FileItemPtr &folder = m_currentDropTargetFolder) {
+        if (folder->isAlias())
+            if (const std::optional<QUrl> resolved = folder->resolvedURL())
+                return *resolved;
+        return folder->url();
+    }
+    return m_viewModel ? m_viewModel->currentURL() : QUrl();
+}
+
+Qt::DropAction IconViewController::collectionViewDraggingUpdated(QDragMoveEvent *event)
+{
+    if (event->type() == QEvent::DragEnter)
+        m_dropHandler.beginDrag();
+    const QMimeData &data = *event->mimeData();
+    if (!m_viewModel || !FileViewDropHandler::isAcceptable(data)) {
+        m_currentDropTargetFolder.reset();
+        setDropTargetHighlight(std::nullopt);
+        return Qt::IgnoreAction;
+    }
+    const QList<QUrl> dragged = DropImportResolver::fileURLs(data);
+    const std::optional<int> row = dropTargetRow(m_grid->toContent(event->position()));
+    const FileItemList &items = m_model->items();
+    FileItemPtr target;
+    if (row && *row < items.size()) {
+        const FileItemPtr &item = items[*row];
+        // A folder that is itself dragged is no target: its drop goes to the pane's folder.
+        if (item->isNavigableFolder() && !dragged.contains(item->url()))
+            target = item;
+    }
+    m_currentDropTargetFolder = target;
+    setDropTargetHighlight(target ? row : std::nullopt);
+    m_springLoading->updateHoverFolder(target, dragged);
+    return DropDecision::dropAction(m_dropHandler.decide(*event, dropDestination(), m_viewModel));
+}
+
+void IconViewController::collectionViewDraggingExited()
+{
+    resetDropTarget();
+}
+
+bool IconViewController::collectionViewPerformDragOperation(QDropEvent *event)
+{
+    // The target remembered during the drag is used once, and its mark goes at once.
+    const QUrl destination = dropDestination();
+    resetDropTarget();
+    if (!m_viewModel)
+        return false;
+    const DropDecision::Operation operation = m_dropHandler.decide(*event, destination, m_viewModel);
+    if (operation == DropDecision::Operation::none || !m_dropHandler.perform(*event, destination, m_viewModel, this))
+        return false;
+    // This view carries out the move itself, and removes the items only once they are safe at
+    // their new place: the drag's source must remove nothing.
+    event->setDropAction(operation == DropDecision::Operation::move ? Qt::CopyAction
+                                                                     : DropDecision::dropAction(operation));
+    event->accept();
+    return true;
+}
+
+void IconViewController::springLoadingBlink(bool on)
+{
+    if (m_highlightedDropTargetRow)
+        m_grid->setDropTargetState(*m_highlightedDropTargetRow, on ? DropTargetState::blinkOn : DropTargetState::blinkOff);
+}
+
+void IconViewController::springLoadingClear()
+{
+    // The item stays marked as the target; the drag's exit and end remove the mark.
+    if (m_highlightedDropTargetRow)
+        m_grid->setDropTargetState(*m_highlightedDropTargetRow, DropTargetState::highlighted);
+}
+
+void IconViewController::springLoadingActivate(const FileItemPtr &folder)
+{
+    setDropTargetHighlight(std::nullopt);
+    m_currentDropTargetFolder.reset();
+    if (FileViewControllerDelegate *delegate = pane())
+        delegate->navigateIntoItem(folder);
+}
+
+void IconViewController::selectItemsAfterOperation(const QList<QUrl> &urls)
+{
+    if (FileViewControllerDelegate *delegate = pane())
+        delegate->selectItemsAfterOperation(urls);
 }

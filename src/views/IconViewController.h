@@ -2,8 +2,12 @@
 
 #include "browser/BrowserViewModel.h"
 #include "browser/FileItem.h"
+#include "browser/SpringLoadingController.h"
+#include "fileops/OperationSelectionReceiver.h"
 #include "platform/Scheduler.h"
+#include "views/CollectionViewDropDelegate.h"
 #include "views/FileItemCellServices.h"
+#include "views/FileViewDropHandler.h"
 #include "views/IconGridKeyDelegate.h"
 
 #include <QPointer>
@@ -19,6 +23,7 @@ class IconGridView;
 class IconItemModel;
 class QItemSelection;
 class QMenu;
+class QMimeData;
 class QVariantAnimation;
 struct Notification;
 
@@ -27,7 +32,11 @@ struct Notification;
 // setting, marquee and click handling, keys, the context menu, selection by URL, inline rename
 // and the paused preview over a movie or sound file under the pointer. It reaches its pane only
 // through FileViewControllerDelegate.
-class IconViewController : public QWidget, private IconGridKeyDelegate
+class IconViewController : public QWidget,
+                           private IconGridKeyDelegate,
+                           public CollectionViewDropDelegate,
+                           public SpringLoadingDelegate,
+                           public OperationSelectionReceiver
 {
     Q_OBJECT
 public:
@@ -44,7 +53,13 @@ public:
         FileItemCellSources cellSources; // null members: the shared instances
         // Makes the hover preview overlay as a child of parent; none: the inline Quick Look host.
         std::function<PreviewOverlay(QWidget *parent)> makePreviewOverlay;
+        // Volumes of dragged items and destinations (null: the file system's).
+        DragVolumes::Probe volumeProbe;
+        // Whether a drop's drag started in one of our views (null: Qt's source of the drag).
+        FileViewDropHandler::SourceTest dragSourceIsOwnView;
     };
+    // How far from an item's centre a drag still targets it.
+    static constexpr qreal kDropTargetReach = 60;
 
     static constexpr qreal kMinimumIconSize = 32;
     static constexpr qreal kMaximumIconSize = 384;
@@ -109,6 +124,30 @@ public:
     // The items of the grid's selection, in row order; rows beyond the model's items are left out.
     FileItemList selectedFileItems() const;
 
+    // Drags: what a drag of the selection carries (file URLs of the selected items that are not
+    // still being written); none when nothing can be dragged.
+    std::unique_ptr<QMimeData> makeDragData() const;
+    // The visible item whose cell holds the content point, else the nearest one whose centre is
+    // within reach.
+    std::optional<int> dropTargetRow(const QPointF &contentPoint) const;
+    void setDropTargetHighlight(std::optional<int> row);
+    std::optional<int> highlightedDropTargetRow() const { return m_highlightedDropTargetRow; }
+    const FileItemPtr &currentDropTargetFolder() const { return m_currentDropTargetFolder; }
+    SpringLoadingController &springLoadingController() { return *m_springLoading; }
+
+    // CollectionViewDropDelegate
+    Qt::DropAction collectionViewDraggingUpdated(QDragMoveEvent *event) override;
+    void collectionViewDraggingExited() override;
+    bool collectionViewPerformDragOperation(QDropEvent *event) override;
+
+    // SpringLoadingDelegate
+    void springLoadingBlink(bool on) override;
+    void springLoadingActivate(const FileItemPtr &folder) override;
+    void springLoadingClear() override;
+
+    // OperationSelectionReceiver: the results of a drop go to the pane.
+    void selectItemsAfterOperation(const QList<QUrl> &urls) override;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
@@ -130,6 +169,9 @@ private:
     void gridClickedEmptySpace() override;
     void gridMarqueeSelectionChanged(const QSet<int> &rows) override;
     void gridDoubleClicked(int row) override;
+    void gridStartDrag() override;
+    void resetDropTarget();
+    QUrl dropDestination() const;
 
     FileViewControllerDelegate *pane() const;
     void setupObservers();
@@ -172,4 +214,9 @@ private:
     std::optional<PreviewTarget> m_previewTarget;
     Scheduler::TimerId m_pendingPreview = 0;
     QPointer<QVariantAnimation> m_scrollAnimation;
+
+    SpringLoadingController *m_springLoading = nullptr;
+    FileViewDropHandler m_dropHandler;
+    FileItemPtr m_currentDropTargetFolder;
+    std::optional<int> m_highlightedDropTargetRow;
 };

@@ -1,5 +1,8 @@
 #include "ListViewFixture.h"
 
+#include "views/IconGridView.h"
+#include "views/IconViewController.h"
+
 #include "dropzone/DropZoneManager.h"
 #include "fileops/ConflictPrompter.h"
 #include "fileops/FileOperationManager.h"
@@ -54,12 +57,15 @@ protected:
         return {};
     }
     QPoint onRow(const QString &path) { return ViewEvents::centreOf(outline(), rowAt(path)); }
-    QPoint emptySpace() { return QPoint(300, outline().viewport()->height() - 5); }
+    QPoint emptySpace() { return QPoint(300, target().height() - 5); }
+    // Where drags arrive: the list's viewport, or the grid's when a test sets it.
+    QWidget *dropTarget = nullptr;
+    QWidget &target() { return dropTarget ? *dropTarget : *outline().viewport(); }
 
     // Enter, move and drop at one point, as a person's drag arrives there.
     DragOutcome dragAndDrop(const QMimeData &data, const QPoint &pos, Qt::KeyboardModifiers keys = Qt::NoModifier)
     {
-        QWidget &target = *outline().viewport();
+        QWidget &target = this->target();
         DragOutcome outcome;
         ViewEvents::dragEnter(target, pos, data, kAllActions, keys);
         outcome.offered = ViewEvents::dragMove(target, pos, data, kAllActions, keys, &outcome.feedback);
@@ -90,20 +96,29 @@ public:
 
 // ---- The table: volumes x keys x where the item comes from and where it goes ----
 
+enum class View { list, grid };
 enum class Where { normalPane, fromDropZone, dropZonePane };
 enum class Volume { same, other, unreadable };
 
 struct Case
 {
+    View view;
     Where where;
     Volume volume;
     Qt::KeyboardModifiers keys;
     char expected; // 'M' move, 'C' copy, 'A' alias
 };
 
-// Per place and volume: the outcome for no key, Ctrl, Shift, Ctrl+Shift.
-const char *expectations(Where where, Volume volume)
+// Per view, place and volume: the outcome for no key, Ctrl, Shift, Ctrl+Shift.
+const char *expectations(View view, Where where, Volume volume)
 {
+    if (view == View::grid) {
+        // The grid makes no aliases and moves nothing out of the drop zone by itself: the keys
+        // and volumes decide, apart from the drop-zone pane's own rule.
+        if (where == Where::dropZonePane)
+            return "MCMC";
+        return volume == Volume::same ? "MCMC" : "CCMM";
+    }
     switch (where) {
     case Where::normalPane:
         return volume == Volume::same ? "MCMA" : "CCMA"; // another or unreadable volume copies
@@ -120,16 +135,17 @@ std::vector<Case> allCases()
     const Qt::KeyboardModifiers keys[] = {Qt::NoModifier, Qt::ControlModifier, Qt::ShiftModifier,
                                           Qt::ControlModifier | Qt::ShiftModifier};
     std::vector<Case> cases;
-    for (Where where : {Where::normalPane, Where::fromDropZone, Where::dropZonePane})
-        for (Volume volume : {Volume::same, Volume::other, Volume::unreadable})
-            for (int k = 0; k < 4; ++k)
-                cases.push_back({where, volume, keys[k], expectations(where, volume)[k]});
+    for (View view : {View::list, View::grid})
+        for (Where where : {Where::normalPane, Where::fromDropZone, Where::dropZonePane})
+            for (Volume volume : {Volume::same, Volume::other, Volume::unreadable})
+                for (int k = 0; k < 4; ++k)
+                    cases.push_back({view, where, volume, keys[k], expectations(view, where, volume)[k]});
     return cases;
 }
 
 void PrintTo(const Case &c, std::ostream *out)
 {
-    *out << "where " << int(c.where) << ", volume " << int(c.volume) << ", keys " << int(c.keys) << ", expect "
+    *out << "view " << int(c.view) << ", where " << int(c.where) << ", volume " << int(c.volume) << ", keys " << int(c.keys) << ", expect "
          << c.expected;
 }
 
@@ -143,7 +159,7 @@ std::string caseName(const testing::TestParamInfo<Case> &info)
         keys += "Ctrl";
     if (c.keys & Qt::ShiftModifier)
         keys += "Shift";
-    return std::string(where[int(c.where)]) + volume[int(c.volume)] + keys;
+    return std::string(c.view == View::list ? "List" : "Grid") + where[int(c.where)] + volume[int(c.volume)] + keys;
 }
 
 class ListViewDropTable : public ListViewDragDropTest, public testing::WithParamInterface<Case>
@@ -198,6 +214,20 @@ TEST_P(ListViewDropTable, DropsAsThePointerShowed)
     openFolder(paneFolder);
     if (c.where == Where::dropZonePane)
         model->setIsDropZoneMode(true);
+    std::unique_ptr<IconViewController> grid;
+    if (c.view == View::grid) {
+        IconViewController::Services services;
+        services.scheduler = &time;
+        services.volumeProbe = volumeProbe;
+        services.dragSourceIsOwnView = dragSourceIsOwnView;
+        grid = std::make_unique<IconViewController>(services);
+        grid->setViewModel(model.get());
+        grid->setDelegate(&pane, &pane);
+        grid->resize(600, 400);
+        grid->show();
+        grid->reloadItems();
+        dropTarget = grid->gridView()->viewport();
+    }
 
     const DragOutcome outcome = dragFiles({source}, emptySpace(), c.keys);
     const Qt::DropAction shown = c.expected == 'M' ? Qt::MoveAction : c.expected == 'C' ? Qt::CopyAction : Qt::LinkAction;

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <Qt>
+
+class QDragMoveEvent;
+class QDropEvent;
+
+// What the icon grid asks its controller while something is dragged over it.
+class CollectionViewDropDelegate
+{
+public:
+    virtual ~CollectionViewDropDelegate() = default;
+    // Every enter and move: the operation the drop would do (Qt::IgnoreAction: refused).
+    virtual Qt::DropAction collectionViewDraggingUpdated(QDragMoveEvent *event) = 0;
+    // The drag left the grid.
+    virtual void collectionViewDraggingExited() = 0;
+    // The drop; true when it was taken.
+    virtual bool collectionViewPerformDragOperation(QDropEvent *event) = 0;
+};
