@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QDrag>
+#include <QHeaderView>
 #include <QDropEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -241,10 +242,34 @@ void KeyHandlingOutlineView::drawRow(QPainter *painter, const QStyleOptionViewIt
         QTreeView::drawRow(painter, option, index);
         return;
     }
-    // A blinking row shows no selection: the blink is the row's look while it lasts.
+    // A blinking row shows no selection: the blink is the row's look while it lasts. The tree
+    // view's own row drawing asks the selection model itself, so the row is drawn here, cell by
+    // cell, with the plain look.
     QStyleOptionViewItem plain = option;
     plain.state &= ~QStyle::State_Selected;
-    QTreeView::drawRow(painter, plain, index);
+    const QHeaderView *columns = header();
+    int depth = 0;
+    for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
+        ++depth;
+    const int indent = indentation() * (depth + (rootIsDecorated() ? 1 : 0));
+    for (int visual = 0; visual < columns->count(); ++visual) {
+        const int logical = columns->logicalIndex(visual);
+        if (columns->isSectionHidden(logical))
+            continue;
+        const QModelIndex cell = index.siblingAtColumn(logical);
+        if (!cell.isValid())
+            continue;
+        QStyleOptionViewItem cellOption = plain;
+        int left = columns->sectionViewportPosition(logical);
+        int width = columns->sectionSize(logical);
+        if (logical == treePosition() || (treePosition() < 0 && visual == 0)) {
+            drawBranches(painter, QRect(left, option.rect.top(), indent, option.rect.height()), index);
+            left += indent;
+            width -= indent;
+        }
+        cellOption.rect = QRect(left, option.rect.top(), width, option.rect.height());
+        itemDelegateForIndex(cell)->paint(painter, cellOption, cell);
+    }
     QColor tint = palette().color(QPalette::Highlight);
     tint.setAlphaF(m_blinkState == BlinkState::blinkOn ? 0.35f : 0.15f);
     painter->fillRect(QRect(0, option.rect.top(), viewport()->width(), option.rect.height()), tint);

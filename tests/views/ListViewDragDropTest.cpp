@@ -597,3 +597,34 @@ TEST_F(ListViewDragDropTest, ADraggedFolderNeverSpringsOpen)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ListViewDragDropTest, ABlinkingRowShowsTheBlinkInsteadOfTheSelection)
+{
+    tree.folder(QStringLiteral("pane/A"));
+    tree.folder(QStringLiteral("pane/B"));
+    const QString dragged = tree.file(QStringLiteral("src/x.txt"));
+    open(QStringLiteral("pane"));
+    const QString folder = tree.path(QStringLiteral("pane/A"));
+    view->selectItems({urlOf(folder)}, false, false);
+    // A point of the row where no text is drawn.
+    const QPoint sample(outline().viewport()->width() - 4, onRow(folder).y());
+    auto colourAt = [&] { return outline().viewport()->grab().toImage().pixelColor(sample); };
+    const QColor selected = colourAt();
+
+    std::unique_ptr<QMimeData> data(ViewEvents::fileUrlsMimeData({urlOf(dragged)}));
+    ViewEvents::dragEnter(*outline().viewport(), onRow(folder), *data, kAllActions);
+    time.advance(500);
+    const QColor on = colourAt();
+    time.advance(100);
+    const QColor off = colourAt();
+    ViewEvents::dragLeave(*outline().viewport());
+    EXPECT_NE(on, selected);
+    EXPECT_NE(off, on);
+    // Off is fainter than on: nearer the plain background.
+    EXPECT_GT(off.lightness(), on.lightness());
+    EXPECT_EQ(colourAt(), selected);
+}
+
+} // namespace
