@@ -9,6 +9,7 @@
 #include "progress/FileOperationProgressTracker.h"
 
 #include "support/ScratchVolume.h"
+#include "support/Unprivileged.h"
 #include "support/ui/ViewEvents.h"
 
 #include <QBuffer>
@@ -17,6 +18,8 @@
 #include <QImage>
 #include <QMimeData>
 #include <QStandardPaths>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -625,6 +628,71 @@ TEST_F(ListViewDragDropTest, ABlinkingRowShowsTheBlinkInsteadOfTheSelection)
     // Off is fainter than on: nearer the plain background.
     EXPECT_GT(off.lightness(), on.lightness());
     EXPECT_EQ(colourAt(), selected);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ListViewDragDropTest, BetweenTwoRowsOfAnOpenFolderTheDropGoesIntoThatFolder)
+{
+    tree.file(QStringLiteral("pane/A/first.txt"));
+    tree.file(QStringLiteral("pane/A/second.txt"));
+    const QString source = tree.file(QStringLiteral("src/x.txt"), "x");
+    open(QStringLiteral("pane"));
+    expand(QStringLiteral("pane/A"));
+    const QRect second = outline().visualRect(rowAt(tree.path(QStringLiteral("pane/A/second.txt"))));
+    ASSERT_TRUE(dragFiles({source}, QPoint(second.center().x(), second.top() + 1), Qt::ControlModifier).dropped);
+    ASSERT_TRUE(waitUntil([&] { return !pane.operationSelections.isEmpty(); }));
+    EXPECT_EQ(tree.read(QStringLiteral("pane/A/x.txt")), "x");
+    EXPECT_FALSE(tree.exists(QStringLiteral("pane/x.txt")));
+}
+
+TEST_F(ListViewDragDropTest, AFolderBesideTheDropZoneWithALongerNameIsNotTheDropZone)
+{
+    ScratchVolume scratch;
+    REQUIRE_SCRATCH_VOLUME(scratch);
+    const QString sibling = zone().dropZoneFolderPath() + QStringLiteral("2");
+    ASSERT_TRUE(QDir().mkpath(sibling));
+    QFile item(sibling + QStringLiteral("/item.txt"));
+    ASSERT_TRUE(item.open(QIODevice::WriteOnly));
+    item.write("data");
+    item.close();
+    openFolder(scratch.path());
+    // Taken for the drop zone it would move; on another volume a plain drop copies.
+    const DragOutcome outcome = dragFiles({item.fileName()}, emptySpace());
+    EXPECT_EQ(outcome.feedback, Qt::CopyAction);
+    ASSERT_TRUE(waitUntil([&] { return !pane.operationSelections.isEmpty(); }));
+    EXPECT_TRUE(QFileInfo::exists(item.fileName()));
+    EXPECT_EQ(readAt(scratch.path(QStringLiteral("item.txt"))), "data");
+}
+
+TEST_F(ListViewDragDropTest, AReadOnlyDropZoneRecordsNothingAndKeepsTheItem)
+{
+    const QString source = tree.file(QStringLiteral("src/a.txt"), "a");
+    ::chmod(QFile::encodeName(source).constData(), 0644);
+    openTraversal(tree.path(QStringLiteral("src")));
+    const QString folder = zone().dropZoneFolderPath();
+    openTraversal(folder);
+    ::chmod(QFile::encodeName(folder).constData(), 0555);
+    dragSourceIsOwnView = [](const QDropEvent &) { return true; };
+    openFolder(folder);
+    model->setIsDropZoneMode(true);
+    const FileOperationProgressTracker &tracker = FileOperationProgressTracker::shared();
+    {
+        UnprivilegedScope unprivileged;
+        if (::access(QFile::encodeName(folder).constData(), W_OK) == 0)
+            GTEST_SKIP() << "permissions are not enforced for this user";
+        ASSERT_TRUE(dragFiles({source}, emptySpace()).dropped);
+        ASSERT_TRUE(waitUntil([&] {
+            return !tracker.failedFiles().value().isEmpty() && tracker.activeOperations().value().isEmpty();
+        }));
+        drainEvents();
+    }
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
+    EXPECT_EQ(readAt(source), "a");
+    EXPECT_FALSE(QFileInfo::exists(zonePath(QStringLiteral("a.txt"))));
+    EXPECT_FALSE(entry(QStringLiteral("a.txt")).has_value());
 }
 
 } // namespace
