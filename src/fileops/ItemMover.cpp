@@ -8,7 +8,27 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+// A descriptor on the destination's file system, for syncfs. The folder needs read permission,
+// which a drop box (mode 0733) withholds; the copy itself is ours, so it usually opens when the
+// folder does not. Only a plain file or folder is opened (never a device or through a link).
+UniqueFd descriptorOnVolumeOf(const QByteArray &destination)
+{
+    UniqueFd folder(::open(FilePath::parent(FilePath::absolute(destination)).constData(),
+                           O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.isValid())
+        return folder;
+    struct stat info;
+    if (::lstat(destination.constData(), &info) != 0 || !(S_ISREG(info.st_mode) || S_ISDIR(info.st_mode)))
+        return UniqueFd(-1);
+    return UniqueFd(::open(destination.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+}
+
+} // namespace
 
 ItemMover::ItemMover(DataCopier::CancelCheck isCancelled) : m_isCancelled(std::move(isCancelled)) {}
 
@@ -34,6 +54,16 @@ FileError ItemMover::move(const QByteArray &source, const QByteArray &destinatio
     return FileError::system(errno, errno == EEXIST ? destination : source);
 }
 
+int ItemMover::flushVolumeOf(const QByteArray &destination)
+{
+    if (const UniqueFd fd = descriptorOnVolumeOf(destination); fd.isValid())
+        return ::syncfs(fd.get()) == 0 ? 0 : errno;
+    // Nothing there can be opened (a link copied into a folder we may not read): flushing every
+    // volume needs no descriptor, and a copy that is complete is never thrown away for want of one.
+    ::sync();
+    return 0;
+}
+
 FileError ItemMover::moveByCopy(const QByteArray &source, const QByteArray &destination)
 {
     m_copiedAcrossVolumes = true;
@@ -44,12 +74,9 @@ FileError ItemMover::moveByCopy(const QByteArray &source, const QByteArray &dest
         return error;
     }
     // The source goes only after the copy is on the disk.
-    UniqueFd folder(::open(FilePath::parent(FilePath::absolute(destination)).constData(),
-                           O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!folder.isValid() || ::syncfs(folder.get()) != 0) {
-        const FileError error = FileError::system(errno, destination);
+    if (const int error = flushVolumeOf(destination)) {
         ItemRemover::removeTree(destination); // the source is untouched and complete
-        return error;
+        return FileError::system(error, destination);
     }
     if (m_isCancelled && m_isCancelled()) {
         ItemRemover::removeTree(destination);

@@ -29,6 +29,8 @@ public:
 
 private:
     FileError moveByCopy(const QByteArray &source, const QByteArray &destination);
+    // Writes the destination's volume to the disk; 0 or the error of the flush.
+    static int flushVolumeOf(const QByteArray &destination);
 
     DataCopier::CancelCheck m_isCancelled;
     bool m_destinationComplete = false;

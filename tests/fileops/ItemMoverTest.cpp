@@ -4,9 +4,13 @@
 #include "FileTestUtil.h"
 #include "ScratchVolume.h"
 #include "support/TempTree.h"
+#include "support/Unprivileged.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace FileTestUtil;
 
@@ -106,6 +110,43 @@ TEST(ItemMoverTest, SourceRemovalTakesOnlyWhatWasCopiedUnchanged)
     EXPECT_FALSE(exists(tree.path(QStringLiteral("src/sub/x"))));
     EXPECT_EQ(tree.read(QStringLiteral("src/edited")), "2");
     EXPECT_EQ(tree.read(QStringLiteral("src/sub/arrived-later")), "new");
+}
+
+// A drop box (mode 0733) takes new items but cannot be listed: the flush after the copy must
+// not need to read it, and a complete copy stays.
+TEST(ItemMoverTest, AMoveAcrossVolumesIntoAFolderThatCannotBeReadCompletes)
+{
+    ScratchVolume volume(4 * 1024 * 1024);
+    REQUIRE_SCRATCH_VOLUME(volume);
+    TempTree tree;
+    tree.file(QStringLiteral("src/doc.txt"), "doc");
+    setMode(tree.path(QStringLiteral("src/doc.txt")), 0644);
+    tree.symlink(QStringLiteral("src/link"), QStringLiteral("doc.txt"));
+    tree.folder(QStringLiteral("src/folder"));
+    setMode(tree.path(QStringLiteral("src/folder")), 0755);
+    setMode(tree.path(QStringLiteral("src")), 0777);
+    openTraversal(tree.path(QStringLiteral("src")));
+    const QString dropBox = volume.path(QStringLiteral("drop"));
+    ASSERT_TRUE(QDir().mkdir(dropBox));
+    setMode(dropBox, 0733);
+    openTraversal(volume.path());
+
+    UnprivilegedScope unprivileged;
+    if (::access(QFile::encodeName(dropBox).constData(), R_OK) == 0)
+        GTEST_SKIP() << "permissions are not enforced for this user";
+    // A file and a folder can be opened themselves; a link cannot.
+    for (const char *name : {"doc.txt", "folder", "link"}) {
+        const QString source = tree.path(QStringLiteral("src/") + QLatin1String(name));
+        const QString target = dropBox + QLatin1Char('/') + QLatin1String(name);
+        ItemMover mover;
+        const FileError error = mover.move(QFile::encodeName(source), QFile::encodeName(target));
+        EXPECT_FALSE(error) << name << ": " << error.description().toStdString();
+        EXPECT_TRUE(mover.copiedAcrossVolumes()) << name;
+        EXPECT_TRUE(exists(target)) << name << ": the complete copy stays";
+        EXPECT_FALSE(exists(source)) << name;
+    }
+    EXPECT_EQ(readFile(dropBox + QStringLiteral("/doc.txt")), "doc");
+    EXPECT_EQ(readLink(dropBox + QStringLiteral("/link")), "doc.txt");
 }
 
 } // namespace
