@@ -146,17 +146,76 @@ QList<QByteArray> remakeMergedFolders(const MovedPair &pair, const QByteArray &e
     return made;
 }
 
-// Moves one entry of an undo or redo of a move from where it is to where it was.
-FileError moveBack(const MovedPair &pair, const DataCopier::CancelCheck &isCancelled)
+bool isFolderAt(const QByteArray &path)
 {
+    struct stat info;
+    return ::lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The names in a folder, read before anything in it moves.
+std::optional<QList<QByteArray>> namesIn(const QByteArray &folder)
+{
+    DIR *listing = ::opendir(folder.constData());
+    if (!listing)
+        return std::nullopt;
+    QList<QByteArray> names;
+    while (const struct dirent *entry = ::readdir(listing)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names << name;
+    }
+    ::closedir(listing);
+    return names;
+}
+
+// Puts the entries of the folder from back into the folder to, which a move across volumes
+// left in place holding the special files it could not move. A free name takes its entry, two
+// folders merge, anything else at a name fails: nothing is replaced. The first error ends it,
+// as in a merge; what went back stays back. Emptied folders of from are removed.
+// *sourceFolderKept: special files were left behind again (going back across volumes).
+FileError mergeBack(const QByteArray &from, const QByteArray &to, const DataCopier::CancelCheck &isCancelled,
+                    bool *sourceFolderKept)
+{
+    const std::optional<QList<QByteArray>> names = namesIn(from);
+    if (!names)
+        return FileError::system(errno, from);
+    for (const QByteArray &name : *names) {
+        if (isCancelled && isCancelled())
+            return FileError::cancelled();
+        const QByteArray entry = FilePath::join(from, name);
+        const QByteArray target = FilePath::join(to, name);
+        FileError error;
+        if (isFolderAt(entry) && isFolderAt(target)) {
+            error = mergeBack(entry, target, isCancelled, sourceFolderKept);
+        } else {
+            ItemMover mover(isCancelled);
+            error = mover.move(entry, target);
+            *sourceFolderKept = *sourceFolderKept || !mover.refused().empty();
+        }
+        if (error)
+            return error;
+    }
+    ::rmdir(from.constData()); // only when empty: something that stayed keeps its folder
+    return {};
+}
+
+// Moves one entry of an undo or redo of a move from where it is to where it was.
+// *sourceFolderKept: this step left special files in the folder it moved from.
+FileError moveBack(const MovedPair &pair, const DataCopier::CancelCheck &isCancelled, bool *sourceFolderKept)
+{
+    const QByteArray from = pathOf(pair.destination);
     const QByteArray to = pathOf(pair.source);
+    *sourceFolderKept = false;
+    if (pair.sourceFolderKept && isFolderAt(to) && isFolderAt(from))
+        return mergeBack(from, to, isCancelled, sourceFolderKept);
     const QList<QByteArray> made = remakeMergedFolders(pair, to);
     ItemMover mover(isCancelled);
-    const FileError error = mover.move(pathOf(pair.destination), to);
+    const FileError error = mover.move(from, to);
     if (error) {
         for (const QByteArray &folder : made)
             ::rmdir(folder.constData()); // only what this made, only when empty
     }
+    *sourceFolderKept = !mover.refused().empty();
     return error;
 }
 
@@ -619,14 +678,15 @@ void FileOperationManager::runMoveStep(const Pending<MovedPair> &items, std::fun
         plan.currentURL = [](const MovedPair &pair) { return pair.destination; };
         plan.targetPath = [](const MovedPair &pair) { return FilePath::displayText(pathOf(pair.source)); };
         plan.perform = [isUndo](const MovedPair &pair, const DataCopier::CancelCheck &isCancelled, MovedPair *done) {
-            if (FileError error = moveBack(pair, isCancelled)) {
+            bool sourceFolderKept = false;
+            if (FileError error = moveBack(pair, isCancelled, &sourceFolderKept)) {
                 if (!error.isCancelled())
                     Log::plain((isUndo ? QStringLiteral("Undo move failed: ") : QStringLiteral("Redo move failed: "))
                                + error.description());
                 return error;
             }
             // Going forward again, no folder is remade: the merge removed none there.
-            *done = {pair.destination, pair.source, {}};
+            *done = {pair.destination, pair.source, {}, sourceFolderKept};
             Log::write(undoLog, (isUndo ? QStringLiteral("undoMove: moved %1 back to %2") : QStringLiteral("redoMove: moved %1 to %2"))
                                     .arg(fileName(pair.destination),
                                          FilePath::displayText(FilePath::lastComponent(parentPath(pair.source)))));

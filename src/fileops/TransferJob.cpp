@@ -15,6 +15,7 @@
 #include "progress/FileOperationProgressTracker.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <sys/stat.h>
 
 namespace {
@@ -130,7 +131,7 @@ void TransferJob::run()
             recordFailure(source, result.target.isEmpty() ? destination : result.target, result.error);
             m_outcome.success = false;
         } else if (!result.skipped) {
-            recordSuccess(source, result.target);
+            recordSuccess(source, result.target, !result.refused.empty());
         }
         for (const DataCopier::Refusal &refusal : result.refused) {
             Log::plain((isCopy ? QStringLiteral("Copy failed: ") : QStringLiteral("Move failed: ")) + refusal.error.description());
@@ -195,7 +196,7 @@ TransferJob::ItemResult TransferJob::plainTransfer(const QByteArray &source, con
     ItemMover mover(cancelCheck);
     const FileError error = mover.move(source, target);
     if (error && mover.destinationComplete())
-        m_outcome.undoMoves.append({FilePath::toUrl(source), FilePath::toUrl(target), {}});
+        m_outcome.undoMoves.append({FilePath::toUrl(source), FilePath::toUrl(target), {}, !mover.refused().empty()});
     return {error, target, false, mover.refused()};
 }
 
@@ -240,12 +241,16 @@ TransferJob::ItemResult TransferJob::merge(const QByteArray &source, const QByte
     // What the merge did stays undoable even when it stopped part of the way.
     for (const QByteArray &created : m_merger->created())
         m_outcome.undoCopies.append(FilePath::toUrl(created));
-    for (const auto &[from, to] : m_merger->moved())
-        m_outcome.undoMoves.append({FilePath::toUrl(from), FilePath::toUrl(to), FilePath::toUrl(source)});
+    for (const auto &[from, to] : m_merger->moved()) {
+        const bool kept = std::ranges::any_of(m_merger->refused(), [&](const DataCopier::Refusal &refusal) {
+            return FilePath::isSameOrInside(refusal.source, from);
+        });
+        m_outcome.undoMoves.append({FilePath::toUrl(from), FilePath::toUrl(to), FilePath::toUrl(source), kept});
+    }
     return {error, destination, false, m_merger->refused()};
 }
 
-void TransferJob::recordSuccess(const QByteArray &source, const QByteArray &target)
+void TransferJob::recordSuccess(const QByteArray &source, const QByteArray &target, bool sourceFolderKept)
 {
     const QUrl targetURL = FilePath::toUrl(target);
     m_outcome.resultURLs.append(targetURL);
@@ -254,7 +259,7 @@ void TransferJob::recordSuccess(const QByteArray &source, const QByteArray &targ
         if (!m_merger)
             m_outcome.undoCopies.append(targetURL);
     } else if (!m_merger) {
-        m_outcome.undoMoves.append({FilePath::toUrl(source), targetURL, {}});
+        m_outcome.undoMoves.append({FilePath::toUrl(source), targetURL, {}, sourceFolderKept});
     }
     m_merger.reset();
 }

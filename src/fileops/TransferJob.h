@@ -58,7 +58,7 @@ private:
     ItemResult keepBoth(const QByteArray &source, const QByteArray &destination);
     ItemResult replace(const QByteArray &source, const QByteArray &destination);
     ItemResult merge(const QByteArray &source, const QByteArray &destination);
-    void recordSuccess(const QByteArray &source, const QByteArray &target);
+    void recordSuccess(const QByteArray &source, const QByteArray &target, bool sourceFolderKept);
     void recordFailure(const QByteArray &source, const QByteArray &target, const FileError &error);
     bool cancelled() const;
     QString typeText() const;

@@ -25,6 +25,10 @@ struct MovedPair
     // with its emptied subfolders. Only those folders may be made again to put the entry back;
     // empty for every other move.
     QUrl mergedFolder;
+    // The move left special files inside the source folder (they cannot be copied to another
+    // volume), so that folder still exists: going back merges the entries into it, moving back
+    // only these and replacing nothing.
+    bool sourceFolderKept = false;
     bool operator==(const MovedPair &) const = default;
 };
 

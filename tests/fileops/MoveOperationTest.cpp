@@ -88,6 +88,66 @@ TEST_F(MoveOperationTest, AMoveAcrossVolumesLeavesOnlyTheSpecialFilesBehind)
     EXPECT_EQ(tracker().failedFiles().value()[0].destinationURL, QUrl::fromLocalFile(there + QStringLiteral("/sub/pipe")));
 }
 
+// The source folder stayed for the special files in it: undo puts the moved entries back into
+// it beside them and replaces nothing there; redo and undo keep alternating. Both a move under
+// another name (keep both) and a merge leave such a folder.
+TEST_F(MoveOperationTest, UndoOfAMoveThatLeftSpecialFilesBehindPutsTheEntriesBackBesideThem)
+{
+    ScratchVolume volume(8 * 1024 * 1024);
+    REQUIRE_SCRATCH_VOLUME(volume);
+    const auto entries = [](const QString &folder) {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    };
+    struct Case { const char *name; ConflictResolution answer; const char *movedTo; };
+    for (const Case &c : {Case{"keep", ConflictResolution::keepBoth, "docs 1"},
+                          Case{"merge", ConflictResolution::merge, "docs"}}) {
+        const QString home = QLatin1String(c.name) + QStringLiteral("/docs");
+        tree.file(home + QStringLiteral("/a.txt"), "alpha");
+        tree.file(home + QStringLiteral("/sub/b.txt"), "beta");
+        tree.file(home + QStringLiteral("/other/c.txt"), "gamma");
+        ASSERT_EQ(::mkfifo(QFile::encodeName(tree.path(home + QStringLiteral("/sub/pipe"))).constData(), 0644), 0);
+        const QString folder = volume.path(QLatin1String(c.name));
+        const QString there = folder + QLatin1Char('/') + QLatin1String(c.movedTo);
+        ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/docs")));
+        QFile theirs(folder + QStringLiteral("/docs/theirs.txt"));
+        ASSERT_TRUE(theirs.open(QIODevice::WriteOnly) && theirs.write("theirs") == 6);
+        theirs.close();
+
+        prompter->answers = {Answer{c.answer, false}};
+        Completion done;
+        manager.moveItems(urls({home}), QUrl::fromLocalFile(folder), recorder(done));
+        ASSERT_TRUE(waitUntil([&] { return done.called; })) << c.name;
+        ASSERT_EQ(readFile(there + QStringLiteral("/sub/b.txt")), "beta") << c.name;
+        ASSERT_EQ(entries(tree.path(home + QStringLiteral("/sub"))), QStringList{QStringLiteral("pipe")}) << c.name;
+        ASSERT_TRUE(manager.undoManager().canUndo()) << c.name;
+
+        for (int round = 0; round < 2; ++round) {
+            const qsizetype failures = tracker().failedFiles().value().size();
+            undoAndSettle();
+            EXPECT_EQ(tracker().failedFiles().value().size(), failures) << c.name << round;
+            EXPECT_EQ(tree.read(home + QStringLiteral("/a.txt")), "alpha") << c.name << round;
+            EXPECT_EQ(tree.read(home + QStringLiteral("/other/c.txt")), "gamma") << c.name << round;
+            EXPECT_EQ(entries(tree.path(home + QStringLiteral("/sub"))), QStringList({QStringLiteral("b.txt"), QStringLiteral("pipe")}))
+                << c.name << round;
+            EXPECT_EQ(entries(folder), (QStringList{QStringLiteral("docs")})) << c.name << round;
+            EXPECT_EQ(entries(folder + QStringLiteral("/docs")), QStringList{QStringLiteral("theirs.txt")}) << c.name << round;
+            ASSERT_TRUE(manager.undoManager().canRedo()) << c.name << round;
+
+            redoAndSettle();
+            EXPECT_EQ(readFile(there + QStringLiteral("/sub/b.txt")), "beta") << c.name << round;
+            EXPECT_EQ(readFile(there + QStringLiteral("/a.txt")), "alpha") << c.name << round;
+            EXPECT_EQ(entries(tree.path(home + QStringLiteral("/sub"))), QStringList{QStringLiteral("pipe")}) << c.name << round;
+            ASSERT_TRUE(manager.undoManager().canUndo()) << c.name << round;
+        }
+
+        // Something that took a moved entry's name meanwhile is never replaced: that entry stays.
+        tree.file(home + QStringLiteral("/sub/b.txt"), "mine");
+        undoAndSettle();
+        EXPECT_EQ(tree.read(home + QStringLiteral("/sub/b.txt")), "mine") << c.name;
+        EXPECT_EQ(readFile(there + QStringLiteral("/sub/b.txt")), "beta") << c.name;
+    }
+}
+
 TEST_F(MoveOperationTest, AFailedItemStaysAndRegistersNoUndo)
 {
     tree.file(QStringLiteral("src/a"), "a");
