@@ -118,11 +118,17 @@ public:
             m_state.deadline = m_scheduler->after(int(timeoutSeconds * 1000), nullptr,
                                                   [self] { self->finishOnMain(QStringLiteral("timeout")); });
         }
+        // The import holds its receivers and a receiver holds its reader for as long as it lives,
+        // also when it never answers: a reader that held the import would keep both alive for
+        // good. The deadline's timer keeps the import until it finishes; a later answer finds
+        // it gone and is dropped.
+        const std::weak_ptr<PromiseImport> weakSelf = self;
         for (qsizetype index = 0; index < receivers.size(); ++index) {
             receivers.at(index)->receivePromisedFiles(
                 m_session->destination, m_session->queue,
-                [self, index](const QUrl &file, const std::optional<FilePromiseError> &error) {
-                    self->readAnswer(index, file, error);
+                [weakSelf, index](const QUrl &file, const std::optional<FilePromiseError> &error) {
+                    if (const auto import = weakSelf.lock())
+                        import->readAnswer(index, file, error);
                 });
         }
         if (receivers.isEmpty())

@@ -112,6 +112,15 @@ TEST_F(DropImportFilePromisesTest, AReceiverThatNeverAnswersEndsAtTheDeadlineExa
     EXPECT_TRUE(log.contains("resolvePromisedFiles: finish reason=timeout count=1"));
     EXPECT_EQ(log.count("resolvePromisedFiles: finish reason="), 1);
     EXPECT_EQ(DropImportResolver::activePromiseSessionCount(), 0);
+
+    // A finished import is not kept alive by the reader its silent receiver still holds: once
+    // the drag lets its receivers go, they are gone.
+    const std::weak_ptr<FakePromiseReceiver> watched = silent;
+    answering.reset();
+    silent.reset();
+    promises.list.clear();
+    drainEvents();
+    EXPECT_TRUE(watched.expired());
 }
 
 TEST_F(DropImportFilePromisesTest, NothingArrivingEndsEmptyWithTheAlertAndNoFolderLeft)
