@@ -421,7 +421,7 @@ FileOperationInfoPtr FileOperationManager::makeTrackedProgress(const QList<QUrl>
     return info;
 }
 
-void FileOperationManager::unregisterDestinationOnMain(const QString &path)
+void FileOperationManager::unregisterDestinationOnMain(const QByteArray &path)
 {
     MainQueue::async(nullptr, [path] { FileOperationProgressTracker::shared().unregisterDestination(path); });
 }
@@ -676,7 +676,7 @@ void FileOperationManager::runMoveStep(const Pending<MovedPair> &items, std::fun
         for (const MovedPair &pair : pairs)
             plan.recordURLs << pair.destination;
         plan.currentURL = [](const MovedPair &pair) { return pair.destination; };
-        plan.targetPath = [](const MovedPair &pair) { return FilePath::displayText(pathOf(pair.source)); };
+        plan.targetPath = [](const MovedPair &pair) { return pathOf(pair.source); };
         plan.perform = [isUndo](const MovedPair &pair, const DataCopier::CancelCheck &isCancelled, MovedPair *done) {
             bool sourceFolderKept = false;
             if (FileError error = moveBack(pair, isCancelled, &sourceFolderKept)) {

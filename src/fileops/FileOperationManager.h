@@ -103,7 +103,7 @@ public:
     // A registered tracked operation of one step per URL, not cancellable.
     static FileOperationInfoPtr makeTrackedProgress(const QList<QUrl> &urls, const QString &operationType,
                                                     const std::optional<QUuid> &originWindowID = std::nullopt);
-    static void unregisterDestinationOnMain(const QString &path);
+    static void unregisterDestinationOnMain(const QByteArray &path);
 
     std::optional<QUuid> currentOriginWindowID() const;
 

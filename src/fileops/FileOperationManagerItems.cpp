@@ -363,9 +363,8 @@ void FileOperationManager::duplicateItems(const QUrl &url, ItemCompletion comple
         std::vector<DataCopier::Refusal> refused;
         for (int attempt = 0; attempt < kFreeNameAttempts; ++attempt) {
             const QByteArray path = pathOf(destination);
-            const QString key = FilePath::displayText(path);
-            MainQueue::async(this, [info, key, total, sourceIsFolder] {
-                FileOperationProgressTracker::shared().registerDestination(key, info->id, total, sourceIsFolder,
+            MainQueue::async(this, [info, path, total, sourceIsFolder] {
+                FileOperationProgressTracker::shared().registerDestination(path, info->id, total, sourceIsFolder,
                                                                            std::nullopt);
             });
             DataCopier copier({[progress] { return progress->isCancelled(); }, false});
@@ -376,13 +375,13 @@ void FileOperationManager::duplicateItems(const QUrl &url, ItemCompletion comple
                 refused = copier.refused();
             // Another process took the free name first: choose again, never replace.
             if (error.kind() == FileError::Kind::system && error.code() == EEXIST && !copier.createdDestination()) {
-                unregisterDestinationOnMain(key);
+                unregisterDestinationOnMain(path);
                 destination = uniqueDestinationURL(wanted);
                 continue;
             }
             break;
         }
-        const QString path = FilePath::displayText(pathOf(destination));
+        const QByteArray path = pathOf(destination);
         if (!error) {
             progress->setCompletedUnitCount(total);
         } else if (error.isCancelled()) {

@@ -227,7 +227,7 @@ void FileOperationManager::runRestoreFromTrash(const Pending<TrashedItem> &items
         for (const TrashedItem &item : trashed)
             plan.recordURLs << item.stored;
         plan.currentURL = [](const TrashedItem &item) { return item.stored; };
-        plan.targetPath = [](const TrashedItem &item) { return FilePath::displayText(pathOf(item.original)); };
+        plan.targetPath = [](const TrashedItem &item) { return pathOf(item.original); };
         // A plain move back: no parent folder is made, nothing at the original place replaced.
         plan.perform = [](const TrashedItem &item, const DataCopier::CancelCheck &isCancelled, TrashedItem *done) {
             FileError error;
@@ -300,7 +300,7 @@ void FileOperationManager::runMoveToTrashAgain(const Pending<TrashedItem> &items
         plan.currentURL = [](const TrashedItem &item) { return item.original; };
         // Only a stash place is known beforehand; the Trash picks its own name.
         plan.targetPath = [](const TrashedItem &item) {
-            return item.storage == TrashStorageKind::undoStash ? FilePath::displayText(pathOf(item.stored)) : QString();
+            return item.storage == TrashStorageKind::undoStash ? pathOf(item.stored) : QByteArray();
         };
         const FileOperationManager *manager = self;
         plan.perform = [manager](const TrashedItem &item, const DataCopier::CancelCheck &isCancelled, TrashedItem *done) {

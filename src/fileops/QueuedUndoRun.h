@@ -36,7 +36,7 @@ public:
         QList<QUrl> recordURLs; // one per item, in order
         // Worker thread, for each item in turn.
         std::function<QUrl(const Item &)> currentURL; // measured before the run
-        std::function<QString(const Item &)> targetPath; // empty: not known beforehand
+        std::function<QByteArray(const Item &)> targetPath; // in bytes; empty: not known beforehand
         // Moves one item; on success *done is what the opposite step gets for it.
         std::function<FileError(const Item &, const CancelCheck &, Item *done)> perform;
         std::function<FailedFileInfo(const Item &, const QUuid &operationID, const FileError &)> failureRow;
@@ -84,7 +84,7 @@ private:
         QList<FailedFileInfo> failures;
         for (qsizetype i = 0; i < items.size() && !isCancelled(); ++i) {
             const Item &item = items[i];
-            const QString target = plan.targetPath(item);
+            const QByteArray target = plan.targetPath(item);
             if (!target.isEmpty()) {
                 const QUuid id = record->id;
                 const qint64 size = sizes[i];

@@ -103,15 +103,14 @@ void TransferJob::run()
         const TransferPlanEntry &entry = m_request.plan[i];
         const QByteArray source = FilePath::standardized(FilePath::fromUrl(entry.url));
         const QByteArray destination = FilePath::join(folder, FilePath::lastComponent(source));
-        const QString destinationKey = FilePath::displayText(destination);
         m_progress->setLocalizedDescription(L10n::format(
             isCopy ? QStringLiteral("fileOp.progress.copyingFormat") : QStringLiteral("fileOp.progress.movingFormat"),
             {nameOf(source)}));
         const QUuid id = info->id;
         const qint64 size = sizes[i];
         const bool folderFlag = isFolder(source);
-        MainQueue::async(manager, [destinationKey, id, size, folderFlag] {
-            FileOperationProgressTracker::shared().registerDestination(destinationKey, id, size, folderFlag, std::nullopt);
+        MainQueue::async(manager, [destination, id, size, folderFlag] {
+            FileOperationProgressTracker::shared().registerDestination(destination, id, size, folderFlag, std::nullopt);
         });
 
         const ItemResult result = transferItem(entry, destination);
@@ -120,9 +119,9 @@ void TransferJob::run()
             m_outcome.success = false;
             if (!isCopy) {
                 Log::plain(QStringLiteral("Move cancelled by user"));
-                FileOperationManager::unregisterDestinationOnMain(destinationKey);
+                FileOperationManager::unregisterDestinationOnMain(destination);
                 if (!result.target.isEmpty() && result.target != destination)
-                    FileOperationManager::unregisterDestinationOnMain(FilePath::displayText(result.target));
+                    FileOperationManager::unregisterDestinationOnMain(result.target);
             }
             break;
         }
@@ -139,9 +138,9 @@ void TransferJob::run()
             m_outcome.success = false;
         }
         m_progress->addCompletedUnits(size);
-        FileOperationManager::unregisterDestinationOnMain(destinationKey);
+        FileOperationManager::unregisterDestinationOnMain(destination);
         if (m_request.planned && !result.target.isEmpty() && result.target != destination)
-            FileOperationManager::unregisterDestinationOnMain(FilePath::displayText(result.target));
+            FileOperationManager::unregisterDestinationOnMain(result.target);
         if (nowMs() - m_lastRefreshMs > 1000) {
             MainQueue::async(manager, [] { NotificationCenter::shared().post(AppNotification::directoryChanged); });
             m_lastRefreshMs = nowMs();

@@ -2,7 +2,6 @@
 
 #include "fileops/TemporaryName.h"
 
-#include <QFile>
 #include <QSet>
 #include <algorithm>
 #include <cerrno>
@@ -51,7 +50,7 @@ QSet<QByteArray> hiddenNames(int folderFd)
 
 } // namespace
 
-qint64 DestinationSizeMeter::measure(const QString &path, bool isDirectory)
+qint64 DestinationSizeMeter::measure(const QByteArray &path, bool isDirectory)
 {
     return isDirectory ? folderSize(path) : fileSize(path);
 }
@@ -63,9 +62,8 @@ double DestinationSizeMeter::fraction(qint64 size, qint64 expectedSize)
     return std::min(1.0, double(size) / double(expectedSize));
 }
 
-qint64 DestinationSizeMeter::fileSize(const QString &path)
+qint64 DestinationSizeMeter::fileSize(const QByteArray &native)
 {
-    const QByteArray native = QFile::encodeName(path);
     struct stat info;
     if (lstat(native.constData(), &info) == 0)
         return qint64(info.st_size);
@@ -78,11 +76,11 @@ qint64 DestinationSizeMeter::fileSize(const QString &path)
     return qint64(info.st_size);
 }
 
-qint64 DestinationSizeMeter::folderSize(const QString &path)
+qint64 DestinationSizeMeter::folderSize(const QByteArray &path)
 {
     qint64 total = 0;
     // Folders still to visit; a walk with an explicit stack copes with any depth.
-    std::vector<std::string> pending{QFile::encodeName(path).toStdString()};
+    std::vector<std::string> pending{path.toStdString()};
     while (!pending.empty()) {
         const std::string folder = std::move(pending.back());
         pending.pop_back();

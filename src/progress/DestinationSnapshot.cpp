@@ -1,6 +1,6 @@
 #include "progress/DestinationSnapshot.h"
 
-#include "progress/StandardFileURL.h"
+#include "browser/FilePath.h"
 
 #include <QStringList>
 #include <QTextBoundaryFinder>
@@ -28,8 +28,8 @@ bool isLetterOrNumber(const QString &grapheme)
 
 } // namespace
 
-DestinationSnapshot::DestinationSnapshot(std::map<QString, DestinationMeta> destinations,
-                                         QSet<QString> compressionFolders)
+DestinationSnapshot::DestinationSnapshot(std::map<QByteArray, DestinationMeta> destinations,
+                                         QSet<QByteArray> compressionFolders)
     : m_destinations(std::move(destinations)), m_compressionFolders(std::move(compressionFolders))
 {
 }
@@ -38,11 +38,11 @@ bool DestinationSnapshot::hidesArchiveTemporaryFile(const QUrl &url) const
 {
     if (m_compressionFolders.isEmpty())
         return false;
-    const QString path = url.toLocalFile();
-    const QString name = path.section(QLatin1Char('/'), -1);
-    if (!isArchiveTemporaryName(name))
+    const QByteArray path = FilePath::standardized(FilePath::fromUrl(url));
+    // The tool's names are valid UTF-8; other bytes never match (they show as U+FFFD).
+    if (!isArchiveTemporaryName(FilePath::displayText(FilePath::lastComponent(path))))
         return false;
-    return m_compressionFolders.contains(StandardFileURL::parentFolderPath(path));
+    return m_compressionFolders.contains(FilePath::parent(path));
 }
 
 bool DestinationSnapshot::isArchiveTemporaryName(const QString &name)

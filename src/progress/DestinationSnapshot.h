@@ -2,6 +2,7 @@
 
 #include "progress/DestinationMeta.h"
 
+#include <QByteArray>
 #include <QSet>
 #include <QString>
 #include <QUrl>
@@ -14,11 +15,11 @@ class DestinationSnapshot
 {
 public:
     DestinationSnapshot() = default;
-    // compressionFolders: the standardised folder paths of the file destinations that a running
-    // compression is writing.
-    DestinationSnapshot(std::map<QString, DestinationMeta> destinations, QSet<QString> compressionFolders);
+    // Paths in bytes, exactly as the file system names them. compressionFolders: the
+    // standardised folder paths of the file destinations that a running compression is writing.
+    DestinationSnapshot(std::map<QByteArray, DestinationMeta> destinations, QSet<QByteArray> compressionFolders);
 
-    const std::map<QString, DestinationMeta> &destinations() const { return m_destinations; }
+    const std::map<QByteArray, DestinationMeta> &destinations() const { return m_destinations; }
 
     // Whether url is the zip tool's temporary file ("zi" and six letters or digits) in a folder
     // where a compression is writing its archive.
@@ -29,6 +30,6 @@ public:
     static bool isArchiveTemporaryName(const QString &name);
 
 private:
-    std::map<QString, DestinationMeta> m_destinations;
-    QSet<QString> m_compressionFolders;
+    std::map<QByteArray, DestinationMeta> m_destinations;
+    QSet<QByteArray> m_compressionFolders;
 };

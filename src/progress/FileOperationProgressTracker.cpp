@@ -33,10 +33,10 @@ void post(const QString &name, const QVariant &object = {})
 }
 
 // Something is at path, a dangling symbolic link included (it is listed too).
-bool entryExists(const QString &path)
+bool entryExists(const QByteArray &path)
 {
     struct stat info;
-    return lstat(QFile::encodeName(path).constData(), &info) == 0;
+    return lstat(path.constData(), &info) == 0;
 }
 
 } // namespace
@@ -291,9 +291,9 @@ void FileOperationProgressTracker::cancelOperation(const QUuid &operationID)
 
 // In-flight destinations --------------------------------------------------------------------
 
-void FileOperationProgressTracker::registerDestination(const QString &path, const QUuid &operationID,
+void FileOperationProgressTracker::registerDestination(const QByteArray &path, const QUuid &operationID,
                                                        qint64 expectedSize, bool isDirectory,
-                                                       const std::optional<QString> &presentationPath)
+                                                       const std::optional<QByteArray> &presentationPath)
 {
     if (!findActive(operationID))
         return;
@@ -308,7 +308,7 @@ void FileOperationProgressTracker::registerDestination(const QString &path, cons
     post(AppNotification::transferStateChanged);
 }
 
-void FileOperationProgressTracker::unregisterDestination(const QString &path)
+void FileOperationProgressTracker::unregisterDestination(const QByteArray &path)
 {
     const bool removed = m_activeDestinations.erase(path) > 0;
     m_destinationProgress.erase(path);
@@ -322,14 +322,14 @@ void FileOperationProgressTracker::unregisterDestination(const QString &path)
     post(AppNotification::transferStateChanged);
 }
 
-std::optional<double> FileOperationProgressTracker::destinationFraction(const QString &path) const
+std::optional<double> FileOperationProgressTracker::destinationFraction(const QByteArray &path) const
 {
     if (const auto own = m_destinationProgress.find(path); own != m_destinationProgress.end())
         return own->second;
     const auto presented = m_presentationDestinations.find(path);
     if (presented == m_presentationDestinations.end())
         return std::nullopt;
-    const QString &destination = presented->second;
+    const QByteArray &destination = presented->second;
     if (const auto meta = m_activeDestinations.find(destination); meta != m_activeDestinations.end())
         return operationProgress(meta->second.operationId);
     if (const auto measured = m_destinationProgress.find(destination); measured != m_destinationProgress.end())
@@ -337,9 +337,9 @@ std::optional<double> FileOperationProgressTracker::destinationFraction(const QS
     return std::nullopt;
 }
 
-QSet<QString> FileOperationProgressTracker::presentationDestinationPaths() const
+QSet<QByteArray> FileOperationProgressTracker::presentationDestinationPaths() const
 {
-    QSet<QString> paths;
+    QSet<QByteArray> paths;
     for (const auto &entry : m_presentationDestinations)
         paths.insert(entry.first);
     return paths;
@@ -388,7 +388,7 @@ QList<FileItemPtr> FileOperationProgressTracker::mergeInFlightItems(const QUrl &
     QList<FileItemPtr> placeholders;
     const QUrl folder = StandardFileURL::standardized(folderURL);
     for (const auto &[presented, destination] : m_presentationDestinations) {
-        const QUrl url = QUrl::fromLocalFile(presented);
+        const QUrl url = FilePath::toUrl(presented);
         if (StandardFileURL::parentFolder(url) != folder || entryExists(presented))
             continue;
         const auto flag = m_presentationDirectoryFlags.find(presented);
@@ -413,11 +413,11 @@ void FileOperationProgressTracker::publishDestinations()
 {
     // Only the archive a compression writes is a file destination of an archive operation (an
     // extraction writes a folder); other copies never hide a name.
-    QSet<QString> compressionFolders;
+    QSet<QByteArray> compressionFolders;
     for (const auto &[path, meta] : m_activeDestinations) {
         const FileOperationInfoPtr info = findActive(meta.operationId);
         if (!meta.isDirectory && info && info->isArchiveOperation)
-            compressionFolders.insert(StandardFileURL::parentFolderPath(path));
+            compressionFolders.insert(FilePath::parent(FilePath::standardized(path)));
     }
     auto snapshot = std::make_shared<const DestinationSnapshot>(m_activeDestinations,
                                                                 std::move(compressionFolders));
@@ -452,7 +452,7 @@ void FileOperationProgressTracker::pollDestinationSizes()
     const std::shared_ptr<const DestinationSnapshot> snapshot = activeDestinations();
     QPointer<FileOperationProgressTracker> self(this);
     m_measuringPool->start([self, snapshot] {
-        QList<std::pair<QString, double>> fractions;
+        QList<std::pair<QByteArray, double>> fractions;
         for (const auto &[path, meta] : snapshot->destinations()) {
             const qint64 size = DestinationSizeMeter::measure(path, meta.isDirectory);
             fractions.append({path, DestinationSizeMeter::fraction(size, meta.expectedSize)});
@@ -465,7 +465,7 @@ void FileOperationProgressTracker::pollDestinationSizes()
     });
 }
 
-void FileOperationProgressTracker::applyMeasurements(const QList<std::pair<QString, double>> &fractions)
+void FileOperationProgressTracker::applyMeasurements(const QList<std::pair<QByteArray, double>> &fractions)
 {
     m_measurementInFlight = false;
     for (const auto &[path, fraction] : fractions) {

@@ -84,15 +84,17 @@ public:
     void registerCancelHandler(const QUuid &operationID, std::function<void()> handler);
     void cancelOperation(const QUuid &operationID);
 
-    // In-flight destinations.
-    void registerDestination(const QString &path, const QUuid &operationID, qint64 expectedSize,
-                             bool isDirectory, const std::optional<QString> &presentationPath);
-    void unregisterDestination(const QString &path);
+    // In-flight destinations. Paths are bytes, exactly as the file system names them: a name
+    // that is not UTF-8 is measured and shown as itself, never as a neighbour with a similar
+    // text form.
+    void registerDestination(const QByteArray &path, const QUuid &operationID, qint64 expectedSize,
+                             bool isDirectory, const std::optional<QByteArray> &presentationPath);
+    void unregisterDestination(const QByteArray &path);
     // The fraction to show on a listed item, none when it is not in flight. A presented item
     // (the final name of an archive being written) shows its whole operation's progress.
-    std::optional<double> destinationFraction(const QString &path) const;
+    std::optional<double> destinationFraction(const QByteArray &path) const;
     // The paths that listings show as placeholders of destinations still being written.
-    QSet<QString> presentationDestinationPaths() const;
+    QSet<QByteArray> presentationDestinationPaths() const;
     // One operation's fraction, counting the bytes its destinations hold so far; 0 when the
     // operation is not running.
     double operationProgress(const QUuid &operationID) const;
@@ -122,7 +124,7 @@ private:
     void startDestinationPolling();
     void stopDestinationPollingIfIdle();
     void pollDestinationSizes();
-    void applyMeasurements(const QList<std::pair<QString, double>> &fractions);
+    void applyMeasurements(const QList<std::pair<QByteArray, double>> &fractions);
 
     Clock &m_clock;
     Scheduler &m_scheduler;
@@ -133,12 +135,12 @@ private:
     Published<ResultList> m_results;
 
     std::optional<Scheduler::TimerId> m_historyTimer;
-    std::map<QString, double> m_destinationProgress;
-    std::map<QString, QString> m_presentationDestinations;
-    std::map<QString, bool> m_presentationDirectoryFlags;
+    std::map<QByteArray, double> m_destinationProgress;
+    std::map<QByteArray, QByteArray> m_presentationDestinations;
+    std::map<QByteArray, bool> m_presentationDirectoryFlags;
     QHash<QUuid, std::function<void()>> m_cancelHandlers;
     QHash<QUuid, QMetaObject::Connection> m_observations;
-    std::map<QString, DestinationMeta> m_activeDestinations;
+    std::map<QByteArray, DestinationMeta> m_activeDestinations;
     bool m_pendingProgressUpdate = false;
     std::optional<Scheduler::TimerId> m_pollingTimer;
     bool m_measurementInFlight = false;

@@ -46,7 +46,7 @@ bool FileItemCellServices::isCut(const FileItem &item) const
 
 std::optional<double> FileItemCellServices::transferFraction(const FileItem &item) const
 {
-    return m_shared.tracker->destinationFraction(QFile::decodeName(item.path()));
+    return m_shared.tracker->destinationFraction(item.path());
 }
 
 FileItemCellServices::DropZoneBadge FileItemCellServices::dropZoneBadge(const FileItem &item) const

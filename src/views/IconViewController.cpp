@@ -254,7 +254,7 @@ void IconViewController::handleCutStateChanged()
 
 void IconViewController::handleTransferStateChanged()
 {
-    const QSet<QString> paths = FileOperationProgressTracker::shared().presentationDestinationPaths();
+    const QSet<QByteArray> paths = FileOperationProgressTracker::shared().presentationDestinationPaths();
     if (paths != m_lastPresentationPaths) {
         m_lastPresentationPaths = paths;
         scheduleReload();

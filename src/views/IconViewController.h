@@ -203,7 +203,7 @@ private:
 
     qreal m_iconDisplaySize = 48;
     std::optional<QSet<QByteArray>> m_selectionPathsForNextReload;
-    QSet<QString> m_lastPresentationPaths;
+    QSet<QByteArray> m_lastPresentationPaths;
     bool m_reloadScheduled = false;
 
     Scheduler::TimerId m_pendingRename = 0;

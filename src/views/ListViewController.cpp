@@ -19,7 +19,6 @@
 
 #include <QApplication>
 #include <QDrag>
-#include <QFile>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QHeaderView>
@@ -449,7 +448,7 @@ void ListViewController::handleCutStateChanged()
 
 void ListViewController::handleTransferStateChanged()
 {
-    const QSet<QString> paths = FileOperationProgressTracker::shared().presentationDestinationPaths();
+    const QSet<QByteArray> paths = FileOperationProgressTracker::shared().presentationDestinationPaths();
     if (paths == m_lastPresentationPaths) {
         refreshVisibleRows();
         return;
@@ -858,7 +857,7 @@ std::unique_ptr<QMimeData> ListViewController::makeDragData() const
     QList<QUrl> urls;
     for (const FileItemPtr &item : selectedFileItems()) {
         // An item still being written is not a file to hand anywhere yet.
-        if (item->isInProgress() || tracker.destinationFraction(QFile::decodeName(item->path())))
+        if (item->isInProgress() || tracker.destinationFraction(item->path()))
             continue;
         urls << item->url();
     }

@@ -168,7 +168,7 @@ private:
     QMenu *m_contextMenu = nullptr;
     QPropertyAnimation *m_scrollAnimation = nullptr;
     std::optional<Scheduler::TimerId> m_pendingRename;
-    QSet<QString> m_lastPresentationPaths;
+    QSet<QByteArray> m_lastPresentationPaths;
     int m_sortColumn = -1;
     bool m_sortAscending = true;
     bool m_muteSelectionReport = false;

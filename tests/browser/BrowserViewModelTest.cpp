@@ -208,8 +208,10 @@ TEST_F(BrowserViewModelTest, TheScratchFileOfAnArchiveThePanesTrackerWritesIsHid
         {urlOf(tree.path("notes.txt"))}, {QStringLiteral("notes.txt")}, QStringLiteral("notes.zip"),
         QDateTime::currentDateTimeUtc(), std::nullopt, std::nullopt});
     tracker.registerOperation(compression);
-    tracker.registerDestination(tree.path("ziAB12cd"), compression->id, 10, false, tree.path("notes.zip"));
-    tracker.registerDestination(tree.path("sub/zi000001"), compression->id, 10, false, tree.path("sub/x.zip"));
+    tracker.registerDestination(QFile::encodeName(tree.path("ziAB12cd")), compression->id, 10, false,
+                                QFile::encodeName(tree.path("notes.zip")));
+    tracker.registerDestination(QFile::encodeName(tree.path("sub/zi000001")), compression->id, 10, false,
+                                QFile::encodeName(tree.path("sub/x.zip")));
 
     auto model = makeModel(urlOf(tree.root()));
     EXPECT_FALSE(namesOf(model->items()).contains("ziAB12cd")) << namesOf(model->items()).join(',').toStdString();
@@ -550,7 +552,8 @@ TEST_F(BrowserViewModelTest, FilesStillBeingWrittenAreListedOnceInTheirPlace)
     auto info = std::make_shared<FileOperationInfo>(FileOperationInfo{QUuid::createUuid(), "Copy", false,
         Progress::create(1), {}, {}, "b.txt", time.now(), std::nullopt, std::nullopt});
     tracker.registerOperation(info);
-    tracker.registerDestination(tree.path("shown/b.txt"), info->id, 10, false, tree.path("shown/b.txt"));
+    tracker.registerDestination(QFile::encodeName(tree.path("shown/b.txt")), info->id, 10, false,
+                                QFile::encodeName(tree.path("shown/b.txt")));
     auto model = makeModel(urlOf(tree.path("shown")));
     EXPECT_EQ(namesOf(model->items()), (QStringList{"a.txt", "b.txt", "c.txt"}));
     EXPECT_TRUE(model->items().at(1)->isInProgress());

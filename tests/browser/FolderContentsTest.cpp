@@ -9,6 +9,7 @@
 #include "support/Unprivileged.h"
 
 #include <QDir>
+#include <QFile>
 #include <QtConcurrent>
 #include <cerrno>
 #include <cstring>
@@ -232,7 +233,8 @@ TEST_F(FolderContentsTest, ScratchNameIsHiddenOnlyWhileACompressionWritesBesideI
         {QUrl::fromLocalFile(tree.path("notes.txt"))}, {QStringLiteral("notes.txt")},
         QStringLiteral("notes.zip"), QDateTime::currentDateTimeUtc(), std::nullopt, std::nullopt});
     tracker.registerOperation(compression);
-    tracker.registerDestination(tree.path("ziAB12cd"), compression->id, 10, false, tree.path("notes.zip"));
+    tracker.registerDestination(QFile::encodeName(tree.path("ziAB12cd")), compression->id, 10, false,
+                                QFile::encodeName(tree.path("notes.zip")));
 
     EXPECT_EQ(namesOf(folderItem()->children(false)), QStringList({"notes.txt"}));
 

@@ -10,6 +10,7 @@
 #include "support/EventLoop.h"
 #include "support/TempTree.h"
 
+#include <QFile>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -103,7 +104,7 @@ protected:
     void cancelWhenInFlight(const QString &path)
     {
         NotificationCenter::shared().addObserver(AppNotification::transferStateChanged, &observerContext,
-                                                 [this, path](const Notification &) {
+                                                 [this, path = QFile::encodeName(path)](const Notification &) {
                                                      if (!tracker().activeDestinations()->destinations().contains(path))
                                                          return;
                                                      for (const FileOperationInfoPtr &info : tracker().activeOperations().value())

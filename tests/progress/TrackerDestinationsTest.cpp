@@ -1,5 +1,6 @@
 #include "TrackerFixture.h"
 
+#include "browser/FilePath.h"
 #include "fileops/TemporaryName.h"
 #include "progress/DestinationSizeMeter.h"
 
@@ -10,13 +11,21 @@
 #include <QSemaphore>
 #include <QtConcurrent>
 #include <atomic>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
 using TrackerDestinations = TrackerFixture;
 
+// The tracker takes paths as bytes, as the file system names them.
+QByteArray bytesOf(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
 // Runs the first measuring pass (0.2 s after registration) and waits until it is applied.
-void measureOnce(FakeTime &time, FileOperationProgressTracker &tracker, const QString &probe,
+void measureOnce(FakeTime &time, FileOperationProgressTracker &tracker, const QByteArray &probe,
                  double expected)
 {
     time.advance(200);
@@ -25,7 +34,7 @@ void measureOnce(FakeTime &time, FileOperationProgressTracker &tracker, const QS
 
 TEST_F(TrackerDestinations, OnlyARunningOperationRegistersDestinations)
 {
-    tracker->registerDestination("/out/a", QUuid::createUuid(), 10, false, QStringLiteral("/out/b"));
+    tracker->registerDestination("/out/a", QUuid::createUuid(), 10, false, QByteArray("/out/b"));
     EXPECT_EQ(tracker->destinationFraction("/out/a"), std::nullopt);
     EXPECT_EQ(tracker->destinationFraction("/out/b"), std::nullopt);
     EXPECT_FALSE(tracker->isPollingDestinations());
@@ -59,21 +68,21 @@ TEST_F(TrackerDestinations, MeasuresFilesAgainstTheirExpectedSize)
     const auto info = start();
     struct Case
     {
-        QString path;
+        QByteArray path;
         qint64 expectedSize;
         double fraction;
     };
     const Case cases[] = {
-        {tree.file("quarter", QByteArray(250, 'x')), 1000, 0.25},
-        {tree.file("over", QByteArray(1500, 'x')), 1000, 1.0},
-        {tree.path("missing"), 1000, 0.0},
-        {tree.file("unknownSize", QByteArray(1500, 'x')), 0, 0.0},
+        {bytesOf(tree.file("quarter", QByteArray(250, 'x'))), 1000, 0.25},
+        {bytesOf(tree.file("over", QByteArray(1500, 'x'))), 1000, 1.0},
+        {bytesOf(tree.path("missing")), 1000, 0.0},
+        {bytesOf(tree.file("unknownSize", QByteArray(1500, 'x'))), 0, 0.0},
     };
     for (const Case &c : cases)
         tracker->registerDestination(c.path, info->id, c.expectedSize, false, std::nullopt);
     measureOnce(time, *tracker, cases[0].path, 0.25);
     for (const Case &c : cases)
-        EXPECT_EQ(tracker->destinationFraction(c.path), c.fraction) << c.path.toStdString();
+        EXPECT_EQ(tracker->destinationFraction(c.path), c.fraction) << c.path.constData();
 }
 
 TEST_F(TrackerDestinations, AFolderMeasuresItsVisibleRegularFiles)
@@ -88,12 +97,12 @@ TEST_F(TrackerDestinations, AFolderMeasuresItsVisibleRegularFiles)
     tree.file("out/.hidden", "listed\n");
     tree.symlink("out/link", tree.path("out/a"));
     tree.symlink("out/linkedFolder", tree.path("out/sub"));
-    EXPECT_EQ(DestinationSizeMeter::measure(tree.path("out"), true), 123);
-    EXPECT_EQ(DestinationSizeMeter::measure(tree.path("nothing"), true), 0);
+    EXPECT_EQ(DestinationSizeMeter::measure(bytesOf(tree.path("out")), true), 123);
+    EXPECT_EQ(DestinationSizeMeter::measure(bytesOf(tree.path("nothing")), true), 0);
 
     const auto info = start();
-    tracker->registerDestination(tree.path("out"), info->id, 246, true, std::nullopt);
-    measureOnce(time, *tracker, tree.path("out"), 0.5);
+    tracker->registerDestination(bytesOf(tree.path("out")), info->id, 246, true, std::nullopt);
+    measureOnce(time, *tracker, bytesOf(tree.path("out")), 0.5);
 }
 
 // A copy writes each file under a temporary name beside its final one: the bytes written so far
@@ -103,21 +112,21 @@ TEST_F(TrackerDestinations, FilesBeingWrittenUnderTemporaryNamesAreMeasured)
     TempTree tree;
     const QString temporary = QString::fromLatin1(TemporaryName::forFile("movie.mkv"));
     tree.file("out/" + temporary, QByteArray(40, 'm'));
-    EXPECT_EQ(DestinationSizeMeter::measure(tree.path("out/movie.mkv"), false), 40);
-    EXPECT_EQ(DestinationSizeMeter::measure(tree.path("out/other.mkv"), false), 0);
+    EXPECT_EQ(DestinationSizeMeter::measure(bytesOf(tree.path("out/movie.mkv")), false), 40);
+    EXPECT_EQ(DestinationSizeMeter::measure(bytesOf(tree.path("out/other.mkv")), false), 0);
     tree.file("out/movie.mkv", QByteArray(50, 'm'));
-    EXPECT_EQ(DestinationSizeMeter::measure(tree.path("out/movie.mkv"), false), 50) << "the final file, once there";
+    EXPECT_EQ(DestinationSizeMeter::measure(bytesOf(tree.path("out/movie.mkv")), false), 50) << "the final file, once there";
 
     tree.file("folder/a", QByteArray(10, 'a'));
     tree.file("folder/sub/" + temporary, QByteArray(30, 't'));
     tree.file("folder/.other", QByteArray(1000, 'h'));
-    EXPECT_EQ(DestinationSizeMeter::measure(tree.path("folder"), true), 40);
+    EXPECT_EQ(DestinationSizeMeter::measure(bytesOf(tree.path("folder")), true), 40);
 }
 
 TEST_F(TrackerDestinations, AMeasurementOfAnUnregisteredPathIsDropped)
 {
     TempTree tree;
-    const QString path = tree.file("archive.tmp", QByteArray(10, 'x'));
+    const QByteArray path = bytesOf(tree.file("archive.tmp", QByteArray(10, 'x')));
     const auto info = start();
     tracker->registerDestination(path, info->id, 10, false, std::nullopt);
     time.advance(200); // the pass runs on a worker; its result waits for the main queue
@@ -134,7 +143,7 @@ TEST_F(TrackerDestinations, MeasuringGoesOnWhileLongWalksHoldEveryThreadOfTheGlo
     const int walks = global.maxThreadCount();
     for (int i = 0; i < walks; ++i)
         global.start([&walksMayEnd] { walksMayEnd.acquire(); });
-    const QString path = tree.file("copy", QByteArray(25, 'x'));
+    const QByteArray path = bytesOf(tree.file("copy", QByteArray(25, 'x')));
     const auto info = start();
     tracker->registerDestination(path, info->id, 100, false, std::nullopt);
 
@@ -150,7 +159,7 @@ TEST_F(TrackerDestinations, OperationProgressCountsBytesInFlight)
     TempTree tree;
     const auto bytes = start(1, 100, Progress::Unit::Bytes);
     bytes->progress->setCompletedUnitCount(40);
-    const QString path = tree.file("copy", QByteArray(25, 'x'));
+    const QByteArray path = bytesOf(tree.file("copy", QByteArray(25, 'x')));
     tracker->registerDestination(path, bytes->id, 50, false, std::nullopt);
     EXPECT_DOUBLE_EQ(tracker->operationProgress(bytes->id), 0.4); // nothing measured yet
     measureOnce(time, *tracker, path, 0.5);
@@ -159,13 +168,66 @@ TEST_F(TrackerDestinations, OperationProgressCountsBytesInFlight)
     // A count of items is not mixed with bytes; no total gives the plain fraction.
     const auto items = start(1, 100, Progress::Unit::Items);
     items->progress->setCompletedUnitCount(40);
-    tracker->registerDestination(tree.path("other"), items->id, 50, false, std::nullopt);
+    tracker->registerDestination(bytesOf(tree.path("other")), items->id, 50, false, std::nullopt);
     EXPECT_DOUBLE_EQ(tracker->operationProgress(items->id), 0.4);
     const auto noTotal = start(1, 0, Progress::Unit::Bytes);
-    tracker->registerDestination(tree.path("third"), noTotal->id, 50, false, std::nullopt);
+    tracker->registerDestination(bytesOf(tree.path("third")), noTotal->id, 50, false, std::nullopt);
     EXPECT_DOUBLE_EQ(tracker->operationProgress(noTotal->id), 0.0);
 
     EXPECT_EQ(tracker->operationProgress(QUuid::createUuid()), 0.0);
+}
+
+// Three names whose text forms are alike: a name that is not UTF-8, its percent-encoded
+// spelling, and the replacement character U+FFFD. Each destination is measured, keyed and
+// presented as exactly its own bytes.
+TEST_F(TrackerDestinations, NamesThatAreNotUtf8AreMeasuredAndShownAsThemselves)
+{
+    TempTree tree;
+    const QByteArray folder = bytesOf(tree.folder("out"));
+    const auto write = [](const QByteArray &path, qsizetype size) {
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0) << path.constData();
+        const QByteArray data(size, 'x');
+        EXPECT_EQ(::write(fd, data.constData(), size_t(size)), ssize_t(size));
+        ::close(fd);
+    };
+    struct Case
+    {
+        QByteArray name;
+        qsizetype size;
+        double fraction;
+    };
+    const Case cases[] = {
+        {"x\xff", 10, 0.1},
+        {"x%FF", 20, 0.2},
+        {"x\xef\xbf\xbd", 30, 0.3}, // U+FFFD, valid UTF-8
+    };
+    const auto info = start();
+    for (const Case &c : cases) {
+        write(folder + '/' + c.name, c.size);
+        tracker->registerDestination(folder + '/' + c.name, info->id, 100, false, std::nullopt);
+    }
+    EXPECT_EQ(tracker->activeDestinations()->destinations().size(), 3u);
+    measureOnce(time, *tracker, folder + '/' + cases[0].name, 0.1);
+    for (const Case &c : cases)
+        EXPECT_EQ(tracker->destinationFraction(folder + '/' + c.name), c.fraction) << c.name.toPercentEncoding().constData();
+
+    // Presented items: "y\xff" is still being written beside an existing "y\uFFFD", and only
+    // it gets a placeholder, under its own URL.
+    write(folder + "/y\xef\xbf\xbd", 1);
+    const QByteArray presented = folder + "/y\xff";
+    tracker->registerDestination(folder + "/.writing", info->id, 10, false, presented);
+    EXPECT_EQ(tracker->presentationDestinationPaths(), QSet<QByteArray>{presented});
+    QList<QUrl> placeholders;
+    for (const FileItemPtr &item : tracker->mergeInFlightItems(FilePath::toUrl(folder)))
+        placeholders << item->url();
+    EXPECT_EQ(placeholders, QList<QUrl>{FilePath::toUrl(presented)});
+    EXPECT_EQ(tracker->destinationFraction(folder + "/y\xef\xbf\xbd"), std::nullopt);
+    EXPECT_TRUE(tracker->destinationFraction(presented).has_value());
+
+    tracker->unregisterDestination(folder + "/x\xef\xbf\xbd");
+    EXPECT_EQ(tracker->destinationFraction(folder + "/x\xff"), 0.1) << "the neighbour stays in flight";
+    EXPECT_EQ(tracker->destinationFraction(folder + "/x\xef\xbf\xbd"), std::nullopt);
 }
 
 TEST_F(TrackerDestinations, OverallFractionWeighsOperationsEqually)
@@ -184,19 +246,19 @@ TEST_F(TrackerDestinations, PresentedItemsShowTheirOperationAndAPlaceholder)
 {
     TempTree tree;
     const QString target = tree.folder("target");
-    const QString temporary = tree.file("target/zi4Ab9Q2", QByteArray(30, 'z'));
+    const QByteArray temporary = bytesOf(tree.file("target/zi4Ab9Q2", QByteArray(30, 'z')));
     const QString archive = tree.path("target/Archive.zip");
     const auto compression = start(1, 100, Progress::Unit::Bytes, true);
     compression->progress->setCompletedUnitCount(10);
-    tracker->registerDestination(temporary, compression->id, 60, false, archive);
+    tracker->registerDestination(temporary, compression->id, 60, false, bytesOf(archive));
     const QString extracted = tree.path("target/Photos");
     const auto extraction = start(1, 100, Progress::Unit::Bytes, true);
-    tracker->registerDestination(tree.path("target/.tmp-extract"), extraction->id, 10, true, extracted);
+    tracker->registerDestination(bytesOf(tree.path("target/.tmp-extract")), extraction->id, 10, true, bytesOf(extracted));
 
     measureOnce(time, *tracker, temporary, 0.5);
     EXPECT_EQ(tracker->destinationFraction(temporary), 0.5);          // its own measurement
-    EXPECT_DOUBLE_EQ(*tracker->destinationFraction(archive), 0.4);     // (30 + 10) / 100
-    EXPECT_EQ(tracker->destinationFraction(tree.path("target/other")), std::nullopt);
+    EXPECT_DOUBLE_EQ(*tracker->destinationFraction(bytesOf(archive)), 0.4);     // (30 + 10) / 100
+    EXPECT_EQ(tracker->destinationFraction(bytesOf(tree.path("target/other"))), std::nullopt);
 
     // Placeholders as (url, is a folder, in progress).
     auto shown = [&](const QString &folder) {
@@ -213,7 +275,7 @@ TEST_F(TrackerDestinations, PresentedItemsShowTheirOperationAndAPlaceholder)
     EXPECT_EQ(shown(target), (QList<std::tuple<QUrl, bool, bool>>{folderItem}));
 
     tracker->unregisterDestination(temporary);
-    EXPECT_EQ(tracker->destinationFraction(archive), std::nullopt);
+    EXPECT_EQ(tracker->destinationFraction(bytesOf(archive)), std::nullopt);
 }
 
 TEST_F(TrackerDestinations, HidesTheZipTemporaryFileOnlyBesideARunningCompression)
@@ -221,8 +283,8 @@ TEST_F(TrackerDestinations, HidesTheZipTemporaryFileOnlyBesideARunningCompressio
     const auto compression = start(1, 10, Progress::Unit::Bytes, true);
     const auto extraction = start(1, 10, Progress::Unit::Bytes, true);
     const auto duplicate = start(1, 10, Progress::Unit::Bytes, false);
-    tracker->registerDestination("/zip/zi000001", compression->id, 10, false, QStringLiteral("/zip/A.zip"));
-    tracker->registerDestination("/unzip/tmp", extraction->id, 10, true, QStringLiteral("/unzip/A"));
+    tracker->registerDestination("/zip/zi000001", compression->id, 10, false, QByteArray("/zip/A.zip"));
+    tracker->registerDestination("/unzip/tmp", extraction->id, 10, true, QByteArray("/unzip/A"));
     tracker->registerDestination("/dup/a copy", duplicate->id, 10, false, std::nullopt);
 
     struct Case
@@ -256,11 +318,11 @@ TEST_F(TrackerDestinations, MeasurementsAnnounceOnceAfterATenthOfASecond)
     TempTree tree;
     const auto info = start(1, 100, Progress::Unit::Bytes);
     const QString a = tree.file("a", QByteArray(5, 'x'));
-    tracker->registerDestination(a, info->id, 10, false, std::nullopt);
-    tracker->registerDestination(tree.file("b", "b"), info->id, 10, false, std::nullopt);
-    tracker->registerDestination(tree.file("c", "c"), info->id, 10, false, std::nullopt);
+    tracker->registerDestination(bytesOf(a), info->id, 10, false, std::nullopt);
+    tracker->registerDestination(bytesOf(tree.file("b", "b")), info->id, 10, false, std::nullopt);
+    tracker->registerDestination(bytesOf(tree.file("c", "c")), info->id, 10, false, std::nullopt);
     posted.clear();
-    measureOnce(time, *tracker, a, 0.5);
+    measureOnce(time, *tracker, bytesOf(a), 0.5);
     EXPECT_TRUE(posted.isEmpty());
     time.advance(99);
     EXPECT_TRUE(posted.isEmpty());
@@ -270,7 +332,7 @@ TEST_F(TrackerDestinations, MeasurementsAnnounceOnceAfterATenthOfASecond)
     // The next pass, 0.3 s after the first, announces again.
     QFile::resize(a, 10);
     time.advance(200);
-    ASSERT_TRUE(waitUntil([&] { return tracker->destinationFraction(a) == 1.0; }));
+    ASSERT_TRUE(waitUntil([&] { return tracker->destinationFraction(bytesOf(a)) == 1.0; }));
     time.advance(100);
     EXPECT_EQ(posted.size(), 2);
 }
@@ -285,7 +347,7 @@ TEST_F(TrackerDestinations, WorkersReadAStableSnapshot)
     auto reader = QtConcurrent::run([&] {
         while (!stop.load()) {
             const auto snapshot = tracker->activeDestinations();
-            const std::map<QString, DestinationMeta> seen = snapshot->destinations();
+            const std::map<QByteArray, DestinationMeta> seen = snapshot->destinations();
             // Every destination here is a compression's archive in /w.
             const bool hides = snapshot->hidesArchiveTemporaryFile(QUrl::fromLocalFile("/w/ziAAAAAA"));
             tracker->isInFlightArchiveTemporaryFile(QUrl::fromLocalFile("/w/ziBBBBBB"));
@@ -295,8 +357,8 @@ TEST_F(TrackerDestinations, WorkersReadAStableSnapshot)
         }
     });
     for (int round = 0; round < 100'000 && reads.load() < 500; ++round) {
-        const QString path = QStringLiteral("/w/zi%1").arg(round % 1000, 6, 10, QChar('0'));
-        tracker->registerDestination(path, compression->id, 10, false, QStringLiteral("/w/A.zip"));
+        const QByteArray path = bytesOf(QStringLiteral("/w/zi%1").arg(round % 1000, 6, 10, QChar('0')));
+        tracker->registerDestination(path, compression->id, 10, false, QByteArray("/w/A.zip"));
         if (round % 3 == 0)
             tracker->unregisterDestination(path);
     }

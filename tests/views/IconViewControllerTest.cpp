@@ -14,6 +14,7 @@
 #include "views/MarqueeOverlay.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QNativeGestureEvent>
 #include <QPointingDevice>
 #include <QLineEdit>
@@ -175,8 +176,8 @@ TEST_F(IconViewFixture, TransferReportsReloadOnlyWhenTheInFlightPathsChange)
         {QUrl::fromLocalFile("/src/a")}, {"a"}, QStringLiteral("dir"), QDateTime::currentDateTimeUtc(),
         std::nullopt, std::nullopt});
     tracker.registerOperation(operation);
-    const QString destination = tree.path("dir/incoming.part");
-    tracker.registerDestination(destination, operation->id, 100, false, tree.path("dir/incoming.txt"));
+    const QByteArray destination = QFile::encodeName(tree.path("dir/incoming.part"));
+    tracker.registerDestination(destination, operation->id, 100, false, QFile::encodeName(tree.path("dir/incoming.txt")));
     ASSERT_FALSE(tracker.presentationDestinationPaths().isEmpty());
     drainEvents();
     EXPECT_EQ(resets.count(), 1);

@@ -14,6 +14,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QMimeData>
@@ -419,15 +420,15 @@ TEST_F(ListViewDragDropTest, ItemsStillBeingWrittenStayOffTheDrag)
         {QStringLiteral("writing.iso")}, QStringLiteral("pane"), QDateTime::currentDateTimeUtc(), std::nullopt,
         std::nullopt});
     tracker.registerOperation(info);
-    tracker.registerDestination(writing, info->id, 100, false, writing);
-    ASSERT_TRUE(tracker.destinationFraction(writing).has_value());
+    tracker.registerDestination(QFile::encodeName(writing), info->id, 100, false, QFile::encodeName(writing));
+    ASSERT_TRUE(tracker.destinationFraction(QFile::encodeName(writing)).has_value());
     view->selectAllItems();
     std::unique_ptr<QMimeData> data = view->makeDragData();
     ASSERT_TRUE(data);
     EXPECT_EQ(data->urls(), QList<QUrl>{urlOf(tree.path(QStringLiteral("pane/done.txt")))});
     view->selectItems({urlOf(writing)}, false, false);
     EXPECT_EQ(view->makeDragData(), nullptr);
-    tracker.unregisterDestination(writing);
+    tracker.unregisterDestination(QFile::encodeName(writing));
     tracker.completeOperation(info->id, 0, true, QDateTime::currentDateTimeUtc(), {}, {});
 }
 

@@ -11,6 +11,7 @@
 #include "support/ui/Snapshot.h"
 #include "support/ui/ViewEvents.h"
 
+#include <QFile>
 #include <QHeaderView>
 #include <QMenu>
 #include <QPropertyAnimation>
@@ -238,7 +239,7 @@ TEST_F(ListViewOutlineTest, TransferProgressRepaintsVisibleRowsAndNewDestination
         std::nullopt});
     tracker.registerOperation(info);
     const int resetsBefore = int(reset.count());
-    const QString destination = tree.path(QStringLiteral("a/incoming.txt"));
+    const QByteArray destination = QFile::encodeName(tree.path(QStringLiteral("a/incoming.txt")));
     tracker.registerDestination(destination, info->id, 100, false, destination);
     EXPECT_GT(reset.count(), resetsBefore);
     EXPECT_EQ(selectedNames(), QStringList{QStringLiteral("b.txt")});

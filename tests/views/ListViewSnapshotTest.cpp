@@ -13,6 +13,7 @@
 
 #include "support/ui/Snapshot.h"
 
+#include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QUuid>
@@ -37,7 +38,7 @@ TEST_F(ListViewSnapshotTest, EverythingARowCanShow)
     const QString old = tree.file(QStringLiteral("old.log"), "log");
     tree.file(QStringLiteral("returned.pdf"), "pdf");
     tree.file(QStringLiteral("stray.txt"), "stray");
-    const QString incoming = tree.file(QStringLiteral("incoming.iso"), QByteArray(40, 'i'));
+    const QByteArray incoming = QFile::encodeName(tree.file(QStringLiteral("incoming.iso"), QByteArray(40, 'i')));
     tree.file(QStringLiteral("zeta.md"), "z");
 
     const bool tagged = TagManager::shared().setTags({QStringLiteral("Red"), QStringLiteral("Blue"), QStringLiteral("Project")},
