@@ -4,6 +4,7 @@
 #include "browser/FolderListing.h"
 #include "browser/ItemOrder.h"
 #include "browser/TrashAccessAlertPresenter.h"
+#include "browser/UrlHelpers.h"
 #include "model/AppNotification.h"
 #include "platform/Clock.h"
 #include "platform/L10n.h"
@@ -146,7 +147,7 @@ void BrowserViewModel::showTrashAccessAlert()
 void BrowserViewModel::recordTrashRefusal(const QString &title, const QString &message)
 {
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    const QString name = QFileInfo(m_currentURL.toLocalFile()).fileName();
+    const QString name = urlDisplayName(m_currentURL);
     auto info = std::make_shared<FileOperationInfo>(FileOperationInfo{
         QUuid::createUuid(), title, false, Progress::create(1), {m_currentURL}, {name}, name, now,
         m_services.currentOriginWindowID ? m_services.currentOriginWindowID() : std::nullopt, std::nullopt});

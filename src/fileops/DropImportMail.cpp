@@ -1,5 +1,6 @@
 #include "fileops/DropImportMail.h"
 
+#include "browser/FilePath.h"
 #include "fileops/DropImportPasteboard.h"
 #include "fileops/DropImportStaging.h"
 #include "fileops/MailMessageSource.h"
@@ -7,12 +8,12 @@
 #include "platform/MainQueue.h"
 #include "platform/Scheduler.h"
 
-#include <QFileInfo>
 #include <QMimeData>
 #include <QStringDecoder>
 #include <QThreadPool>
 #include <chrono>
 #include <mutex>
+#include <sys/stat.h>
 
 namespace DropImportResolver {
 
@@ -62,7 +63,7 @@ void cancelDeadline(MailRace &race, Scheduler *scheduler)
 
 QString stagingFolderOf(const QUrl &file)
 {
-    return QFileInfo(file.toLocalFile()).path();
+    return FilePath::displayText(FilePath::parent(FilePath::standardized(FilePath::fromUrl(file))));
 }
 
 void finishWithExport(const std::optional<QUrl> &eml, SteadyTime start, const ImportContextPtr &context)
@@ -151,12 +152,13 @@ void finishMailPromiseLeg(const QList<QUrl> &files, const QString &stagingFolder
 
 bool writeSource(const QUrl &file, const QString &source)
 {
-    return writeFileAtomically(file.toLocalFile(), source.toUtf8());
+    return writeFileAtomically(FilePath::fromUrl(file), source.toUtf8());
 }
 
 std::optional<QUrl> existing(const QUrl &file)
 {
-    return QFileInfo::exists(file.toLocalFile()) ? std::optional<QUrl>(file) : std::nullopt;
+    struct stat info;
+    return ::stat(FilePath::fromUrl(file).constData(), &info) == 0 ? std::optional<QUrl>(file) : std::nullopt;
 }
 
 std::optional<QUrl> writeFirstSource(const QUrl &file, const QUrl &messageURL, MailMessageSource &mail)

@@ -1,11 +1,11 @@
 #include "fileops/DropImportStaging.h"
 
+#include "browser/FilePath.h"
 #include "platform/Clock.h"
 #include "platform/PropertyList.h"
 
 #include <QBuffer>
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 #include <QTextBoundaryFinder>
 #include <QVariantMap>
@@ -106,7 +106,7 @@ QList<QUrl> stageWebLinks(const QList<QUrl> &links, const std::optional<QString>
         const QString name = sanitizedFileName(base, QStringLiteral("Link"));
         const QUrl target = uniqueStagedFileURL(*folder, name, QStringLiteral("webloc"));
         const auto data = weblocData(link);
-        if (!data || !writeFileAtomically(target.toLocalFile(), *data))
+        if (!data || !writeFileAtomically(FilePath::fromUrl(target), *data))
             continue;
         written.append(target);
     }
@@ -128,7 +128,7 @@ std::optional<QUrl> stageImage(const QImage &image, const std::optional<QString>
     const QString defaultName = QStringLiteral("Image-") + stamp;
     const QString name = sanitizedFileName(title ? *title : defaultName, defaultName);
     const QUrl target = uniqueStagedFileURL(*folder, name, QStringLiteral("png"));
-    if (!writeFileAtomically(target.toLocalFile(), *data)) {
+    if (!writeFileAtomically(FilePath::fromUrl(target), *data)) {
         services.staging.remove(*folder);
         return std::nullopt;
     }
@@ -159,9 +159,12 @@ QUrl uniqueStagedFileURL(const QString &folder, const QString &name, const QStri
     return QUrl::fromLocalFile(candidate);
 }
 
-bool writeFileAtomically(const QString &path, const QByteArray &data)
+bool writeFileAtomically(const QByteArray &path, const QByteArray &data)
 {
-    QSaveFile file(path);
+    // The saving file takes text, which names bytes that are not UTF-8 as another file.
+    if (!FilePath::isValidUtf8(path))
+        return false;
+    QSaveFile file(QString::fromUtf8(path));
     if (!file.open(QIODevice::WriteOnly))
         return false;
     if (file.write(data) != data.size()) {
@@ -175,7 +178,7 @@ QStringList parentFolders(const QList<QUrl> &urls)
 {
     QStringList folders;
     for (const QUrl &url : urls) {
-        const QString folder = QFileInfo(url.toLocalFile()).path();
+        const QString folder = FilePath::displayText(FilePath::parent(FilePath::standardized(FilePath::fromUrl(url))));
         if (!folders.contains(folder))
             folders.append(folder);
     }

@@ -38,8 +38,9 @@ QString sanitizedFileName(const QString &base, const QString &fallback);
 // number included, stays within 255 bytes of UTF-8.
 QUrl uniqueStagedFileURL(const QString &folder, const QString &name, const QString &extension);
 
-// Writes data to path through a temporary file renamed into place.
-bool writeFileAtomically(const QString &path, const QByteArray &data);
+// Writes data to path (bytes) through a temporary file renamed into place; false for a path that
+// is not UTF-8 (staged names are made from text).
+bool writeFileAtomically(const QByteArray &path, const QByteArray &data);
 
 // The parent folders of urls, each once, in order.
 QStringList parentFolders(const QList<QUrl> &urls);

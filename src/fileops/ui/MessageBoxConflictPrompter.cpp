@@ -1,10 +1,10 @@
 #include "fileops/ui/MessageBoxConflictPrompter.h"
 
+#include "browser/UrlHelpers.h"
 #include "platform/L10n.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <memory>
@@ -34,7 +34,7 @@ QMessageBox *MessageBoxConflictPrompter::makeAlert(const ConflictInfo &conflict,
     auto *alert = new QMessageBox(parent);
     alert->setIcon(QMessageBox::Warning);
     alert->setWindowModality(Qt::ApplicationModal);
-    const QString name = QFileInfo(conflict.sourceURL.toLocalFile()).fileName();
+    const QString name = urlDisplayName(conflict.sourceURL);
     if (conflict.isDirectory) {
         alert->setText(L10n::format(QStringLiteral("fileOp.conflict.folderExists.messageFormat"), {name}));
         alert->setInformativeText(L10n::text(QStringLiteral("fileOp.conflict.folderExists.informative")));
