@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QApplication>
+#include <functional>
+
+// The application object. It tells an observer when it starts and ends delivering a mouse-button
+// or key press or release, so code that must know whether the user is acting right now (a
+// restore that a click overrides) can ask.
+class Application : public QApplication
+{
+    Q_OBJECT
+public:
+    Application(int &argc, char **argv);
+
+    // delivering: true before the event goes to its receiver, false after.
+    using UserInputObserver = std::function<void(bool delivering)>;
+    void setUserInputObserver(UserInputObserver observer) { m_observer = std::move(observer); }
+    // How deep the delivery of user input events is nested right now.
+    int userInputDepth() const { return m_userInputDepth; }
+
+    bool notify(QObject *receiver, QEvent *event) override;
+
+    static bool isUserInputEvent(const QEvent *event);
+
+private:
+    UserInputObserver m_observer;
+    int m_userInputDepth = 0;
+};

@@ -1,0 +1,165 @@
+#include "app/ApplicationMain.h"
+
+#include "app/AppDelegate.h"
+#include "window/MainWindowController.h"
+#include "app/Application.h"
+#include "app/DisplayCheck.h"
+#include "app/FileManagerService.h"
+#include "app/InstanceChannel.h"
+#include "app/TerminationSignals.h"
+#include "browser/FilePath.h"
+#include "model/AppLanguage.h"
+#include "model/Settings.h"
+#include "model/DesktopColorScheme.h"
+#include "model/ui/ApplicationAppearance.h"
+#include "platform/UserDefaults.h"
+
+#include <QDBusConnection>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <cstdio>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+constexpr int handOverTimeoutMs = 15000;
+
+bool looksLikeURL(const QByteArray &argument)
+{
+    const QByteArray lower = argument.toLower();
+    return lower.startsWith("vellumarch:") || lower.startsWith("file:");
+}
+
+QByteArray absolutePath(const QByteArray &path)
+{
+    if (path.startsWith('/'))
+        return FilePath::standardized(path);
+    char buffer[4096];
+    const QByteArray cwd = ::getcwd(buffer, sizeof(buffer)) ? QByteArray(buffer) : QByteArray("/");
+    return FilePath::standardized(cwd + '/' + path);
+}
+
+bool existsOnDisk(const QUrl &url)
+{
+    struct stat info {};
+    const QByteArray path = FilePath::fromUrl(url);
+    return !path.isEmpty() && ::lstat(path.constData(), &info) == 0;
+}
+
+// The arguments as URLs: paths made absolute (against this process's folder), URLs as given.
+// Paths that name nothing are reported on stderr.
+QList<QUrl> argumentURLs(int argc, char **argv)
+{
+    QList<QUrl> urls;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument.isEmpty())
+            continue;
+        QUrl url = looksLikeURL(argument) ? QUrl::fromEncoded(argument, QUrl::StrictMode)
+                                          : FilePath::toUrl(absolutePath(argument));
+        if (!url.isValid()) {
+            std::fprintf(stderr, "vellumarch: not a usable path or URL: %s\n", argument.constData());
+            continue;
+        }
+        if (url.isLocalFile() && !existsOnDisk(url))
+            std::fprintf(stderr, "vellumarch: nothing at %s\n", FilePath::fromUrl(url).constData());
+        urls.append(url);
+    }
+    return urls;
+}
+
+QByteArray activationToken()
+{
+    QByteArray token = qgetenv("XDG_ACTIVATION_TOKEN");
+    if (token.isEmpty())
+        token = qgetenv("DESKTOP_STARTUP_ID");
+    return token.size() <= int(InstanceRequest::maximumTokenLength) ? token : QByteArray();
+}
+
+void adoptActivationToken(const QByteArray &token)
+{
+    if (token.isEmpty())
+        return;
+    qputenv("XDG_ACTIVATION_TOKEN", token);
+    qputenv("DESKTOP_STARTUP_ID", token);
+}
+} // namespace
+
+int runVellumarch(int argc, char **argv)
+{
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    if (const std::optional<QString> message = missingDisplayMessage(DisplayEnvironment::system())) {
+        std::fprintf(stderr, "%s\n", message->toLocal8Bit().constData());
+        return 2;
+    }
+
+    const QList<QUrl> urls = argumentURLs(argc, argv);
+    QString folderError;
+    const std::optional<QByteArray> folder = instanceSocketFolder(&folderError);
+    std::unique_ptr<InstanceStartLock> startLock;
+    if (folder) {
+        startLock = std::make_unique<InstanceStartLock>(*folder);
+        const HandOverOutcome outcome =
+            handOverToRunningInstance(instanceSocketPath(*folder), {activationToken(), urls}, handOverTimeoutMs);
+        switch (outcome) {
+        case HandOverOutcome::shown:
+            return 0;
+        case HandOverOutcome::nothingUsable:
+            std::fprintf(stderr, "vellumarch: nothing to show\n");
+            return 1;
+        case HandOverOutcome::failed:
+            std::fprintf(stderr, "vellumarch: the running instance did not answer\n");
+            return 1;
+        case HandOverOutcome::noRunningInstance:
+            break;
+        }
+    } else {
+        std::fprintf(stderr, "vellumarch: running without single-instance hand-over: %s\n",
+                     folderError.toLocal8Bit().constData());
+    }
+
+    applyAppLanguage(UserDefaults::shared());
+    Settings &settings = Settings::shared();
+    Application app(argc, argv);
+    app.setApplicationName(QStringLiteral("Vellumarch"));
+    app.setOrganizationName(QStringLiteral("Vellumarch"));
+    app.setDesktopFileName(QStringLiteral("com.vellumarch.Vellumarch"));
+    DesktopColorScheme colorScheme;
+    ApplicationAppearance appearance(&colorScheme);
+    appearance.install(settings);
+    appearance.apply(loadAppAppearance(settings.defaults()));
+
+    AppDelegate delegate;
+    InstanceServer server([&delegate](const InstanceRequest &request) {
+        adoptActivationToken(request.activationToken);
+        if (request.urls.isEmpty()) {
+            delegate.windowControllerForExternalOpen();
+            return true;
+        }
+        return delegate.openURLsFromOutside(request.urls);
+    });
+    if (folder && !server.listen(instanceSocketPath(*folder)))
+        std::fprintf(stderr, "vellumarch: cannot listen for later starts\n");
+    startLock.reset();
+
+    FileManagerService fileManager([&delegate](const QList<QUrl> &items) { return delegate.openURLsFromOutside(items); });
+    fileManager.registerOnSessionBus();
+
+    TerminationSignals signalsToQuit;
+    QObject::connect(&signalsToQuit, &TerminationSignals::quitRequested, &delegate, [&delegate] { delegate.quit(); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, [&delegate] { delegate.applicationWillTerminate(); });
+
+    if (!urls.isEmpty() && !delegate.openURLsFromOutside(urls))
+        std::fprintf(stderr, "vellumarch: nothing to show; opening the usual window\n");
+    delegate.applicationDidFinishLaunching();
+
+    if (qEnvironmentVariableIsSet("VELLUMARCH_STARTUP_TRACE")) {
+        QTimer::singleShot(0, &app, [sinceStart] {
+            std::printf("[Startup] first paint after %lld ms\n", static_cast<long long>(sinceStart.elapsed()));
+            std::fflush(stdout);
+        });
+    }
+    return app.exec();
+}

@@ -1,0 +1,69 @@
+#include "app/FileManagerService.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusError>
+#include <QUrl>
+
+FileManagerService::FileManagerService(Show show, QObject *parent)
+    : QObject(parent)
+    , m_show(std::move(show))
+{
+}
+
+FileManagerService::~FileManagerService()
+{
+    if (!m_registered)
+        return;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    bus.unregisterService(QString::fromLatin1(serviceName));
+    bus.unregisterObject(QString::fromLatin1(objectPath));
+}
+
+bool FileManagerService::registerOnSessionBus()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface())
+        return false;
+    const QString name = QString::fromLatin1(serviceName);
+    if (bus.interface()->isServiceRegistered(name).value())
+        return false;
+    if (!bus.registerObject(QString::fromLatin1(objectPath), this, QDBusConnection::ExportAllSlots))
+        return false;
+    const auto reply = bus.interface()->registerService(name, QDBusConnectionInterface::DontQueueService,
+                                                        QDBusConnectionInterface::DontAllowReplacement);
+    if (!reply.isValid() || reply.value() != QDBusConnectionInterface::ServiceRegistered) {
+        bus.unregisterObject(QString::fromLatin1(objectPath));
+        return false;
+    }
+    m_registered = true;
+    return true;
+}
+
+void FileManagerService::ShowFolders(const QStringList &uris, const QString &startupId)
+{
+    show(uris, startupId);
+}
+
+void FileManagerService::ShowItems(const QStringList &uris, const QString &startupId)
+{
+    show(uris, startupId);
+}
+
+void FileManagerService::show(const QStringList &uris, const QString &startupId)
+{
+    if (!startupId.isEmpty()) {
+        // Lets the window raise itself with the caller's activation token.
+        qputenv("XDG_ACTIVATION_TOKEN", startupId.toUtf8());
+        qputenv("DESKTOP_STARTUP_ID", startupId.toUtf8());
+    }
+    QList<QUrl> files;
+    for (const QString &uri : uris) {
+        const QUrl url(uri, QUrl::StrictMode);
+        if (url.isValid() && url.isLocalFile())
+            files.append(url);
+    }
+    const bool shown = !files.isEmpty() && m_show(files);
+    if (!shown && calledFromDBus())
+        sendErrorReply(QDBusError::InvalidArgs, QStringLiteral("nothing to show"));
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDBusContext>
+#include <QObject>
+#include <QStringList>
+#include <functional>
+
+class QUrl;
+
+// The freedesktop file-manager interface (org.freedesktop.FileManager1) on the session bus:
+// other programs ask it to show folders or items. It only ever reveals: the URIs go to the same
+// hand-over as files from the command line. The name is taken only when nobody holds it, so the
+// desktop's own file manager is never displaced.
+class FileManagerService : public QObject, protected QDBusContext
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
+public:
+    static constexpr const char *serviceName = "org.freedesktop.FileManager1";
+    static constexpr const char *objectPath = "/org/freedesktop/FileManager1";
+
+    // show: shows the file URLs; true when anything usable arrived.
+    using Show = std::function<bool(const QList<QUrl> &)>;
+    explicit FileManagerService(Show show, QObject *parent = nullptr);
+    ~FileManagerService() override;
+
+    // Registers the object and takes the name when it is free; false without a session bus or
+    // when another program holds the name.
+    bool registerOnSessionBus();
+
+public slots:
+    void ShowFolders(const QStringList &uris, const QString &startupId);
+    void ShowItems(const QStringList &uris, const QString &startupId);
+
+private:
+    void show(const QStringList &uris, const QString &startupId);
+
+    Show m_show;
+    bool m_registered = false;
+};

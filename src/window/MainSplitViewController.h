@@ -1,0 +1,136 @@
+#pragma once
+
+#include "model/InitialPaneMode.h"
+#include "model/InitialPaneTarget.h"
+#include "platform/Scheduler.h"
+#include "tabs/ContentTabsViewController.h"
+#include "window/WindowPane.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <optional>
+
+class ContentSplitViewController;
+class QSplitter;
+class SidebarViewController;
+
+// The content of one main window: the sidebar beside the workspace tabs. It coordinates the
+// window's panes: which is the left, right and bottom pane of the visible tab, the one active
+// pane, the sidebar selection, the one drop-zone pane, reloads after file changes, three-pane
+// mode and moving pane tabs between panes. Every pane of every tab calls it as its owner.
+class MainSplitViewController : public QWidget, public WindowPaneOwner, public ContentTabsViewControllerDelegate
+{
+    Q_OBJECT
+public:
+    static constexpr int minimumSidebarWidth = 150;
+    static constexpr int maximumSidebarWidth = 300;
+    static constexpr int reloadDelayMs = 120;
+
+    // scheduler: the timers of the reload debounce (null: the system scheduler).
+    MainSplitViewController(bool preferEqualTwoPaneWidthsOnRestore, std::optional<double> preferredSidebarWidthOnRestore,
+                            QWidget *parent = nullptr, Scheduler *scheduler = nullptr,
+                            bool skipInitialLayoutRestore = false);
+    ~MainSplitViewController() override;
+
+    SidebarViewController *sidebarViewController() const { return m_sidebar; }
+    ContentTabsViewController *contentTabsViewController() const { return m_tabs; }
+    QSplitter *splitView() const { return m_splitter; }
+
+    WindowPane *activePaneContainer() const { return m_activePane; }
+    WindowPane *dropZonePaneContainer() const { return m_dropZonePane; }
+    ContentSplitViewController *currentContentSplitViewController() const;
+    WindowPane *leftPaneContainer() const;
+    WindowPane *rightPaneContainer() const;
+    WindowPane *bottomPaneContainer() const;
+    // The pane window commands act on: the active pane, else the left pane.
+    WindowPane *paneToActOn() const;
+    bool isThreePaneMode() const;
+    void setThreePaneMode(bool on);
+    QList<WindowPane *> allPaneContainers() const;
+    bool containsPaneContainer(const WindowPane *pane) const;
+    std::optional<QString> selectedWorkspaceTabTitle() const;
+    bool isWorkspaceTabBarVisible() const;
+    double currentSidebarWidth() const;
+
+    void setActivePaneContainer(WindowPane *pane);
+    bool closeSelectedWorkspaceTab();
+
+    // Initial panes, layout restore and new workspace tabs.
+    static QUrl resolveInitialDirectory(const QString &path, const QUrl &fallback);
+    static QUrl defaultInitialDirectory(InitialPaneTarget target);
+    void applyInitialPaneSettings(ContentSplitViewController *content);
+    void applyInitialPaneSettingsToCurrentTab();
+    void applyPaneInitialConfig(InitialPaneMode mode, const QString &directoryPath, WindowPane *pane,
+                                const QUrl &fallback);
+    void performInitialLayoutRestore();
+    void restoreLayoutFromWindowState();
+    void reapplyPendingSidebarWidth();
+    void openNewWorkspaceTab();
+    std::optional<double> pendingSidebarWidthReapply() const { return m_pendingSidebarWidthReapply; }
+
+    // Broadcasts and the drop-zone pane.
+    void scheduleGlobalPaneReload();
+    void performGlobalPaneReload();
+    void assignDropZonePane(WindowPane *pane);
+
+    // Sidebar callbacks.
+    void openSidebarLocation(const QUrl &url);
+    void openSidebarDropZone();
+    void showEnclosingFolder(const QUrl &url);
+
+    // WindowPaneOwner
+    void paneContainerDidBecomeActive(WindowPane *pane) override;
+    bool isActivePaneContainer(const WindowPane *pane) const override;
+    void syncSidebarSelection() override;
+    void paneContainerSelectionDidChange(WindowPane *pane) override;
+    WindowPane *findPaneContainer(const QString &paneID) const override;
+    WindowPane *resolveTargetPaneContainer(WindowPane *source, AdjacentPaneDirection direction,
+                                           bool allowThreePaneActivation) override;
+    void movePaneTab(const QString &tabID, WindowPane *source, WindowPane *destination, int index) override;
+
+    // ContentTabsViewControllerDelegate
+    void contentTabsDidShowContent(ContentSplitViewController *content) override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    struct PaneTabsUndoPayload
+    {
+        QList<WorkspacePaneTabSnapshot> tabs;
+        std::optional<QString> activeTabID;
+    };
+    struct PaneTabCrossPaneUndoState
+    {
+        QString sourcePaneID;
+        PaneTabsUndoPayload sourcePayload;
+        QString destinationPaneID;
+        PaneTabsUndoPayload destinationPayload;
+    };
+
+    void configureSplitViewItems();
+    void registerNotificationObservers();
+    void setSidebarDivider(double width);
+    WindowPane *flaggedPaneOf(ContentSplitViewController *content) const;
+    PaneTabCrossPaneUndoState captureMoveState(WindowPane *source, WindowPane *destination) const;
+    void registerCrossPaneMoveUndo(const PaneTabCrossPaneUndoState &before, const PaneTabCrossPaneUndoState &after);
+    static void applyCrossPaneUndoState(QPointer<MainSplitViewController> target,
+                                        const PaneTabCrossPaneUndoState &stateToShow,
+                                        const PaneTabCrossPaneUndoState &stateToOfferNext, const QString &actionName);
+    void leaveDropZone(WindowPane *pane);
+    bool isThisWindowKey() const;
+
+    Scheduler &m_scheduler;
+    SidebarViewController *m_sidebar = nullptr;
+    ContentTabsViewController *m_tabs = nullptr;
+    QSplitter *m_splitter = nullptr;
+    QPointer<WindowPane> m_activePane;
+    QPointer<WindowPane> m_dropZonePane;
+    const bool m_preferEqualTwoPaneWidthsOnRestore;
+    const std::optional<double> m_preferredSidebarWidthOnRestore;
+    std::optional<double> m_pendingSidebarWidthReapply;
+    bool m_shouldSkipInitialLayoutRestore;
+    std::optional<Scheduler::TimerId> m_pendingGlobalPaneReload;
+    // Standalone panes answered before any tab exists (one, kept for the controller's life).
+    mutable QPointer<WindowPane> m_fallbackPane;
+};

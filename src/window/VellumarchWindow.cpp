@@ -1,0 +1,52 @@
+#include "window/VellumarchWindow.h"
+
+#include "window/MainWindowController.h"
+
+#include <QCloseEvent>
+
+VellumarchWindow::VellumarchWindow(MainWindowController *controller)
+    : m_controller(controller)
+{
+}
+
+void VellumarchWindow::closeWithoutCheck()
+{
+    m_closingWithoutCheck = true;
+    const bool closed = close();
+    m_closingWithoutCheck = false;
+    Q_UNUSED(closed);
+}
+
+void VellumarchWindow::closeEvent(QCloseEvent *event)
+{
+    // A spontaneous close event comes from the window system: the close button (or its
+    // keyboard and menu equivalents there). One sent by the program is any other cause.
+    if (m_controller && !m_closingWithoutCheck && !m_controller->windowShouldClose(event->spontaneous())) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    if (m_controller)
+        m_controller->windowWillClose();
+}
+
+void VellumarchWindow::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    if (m_controller)
+        m_controller->windowDidMove();
+}
+
+void VellumarchWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    if (m_controller)
+        m_controller->windowDidResize();
+}
+
+void VellumarchWindow::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_controller)
+        m_controller->windowDidBecomeMain();
+}

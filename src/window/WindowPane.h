@@ -1,0 +1,80 @@
+#pragma once
+
+#include "model/WorkspacePaneTabSnapshot.h"
+
+#include <QList>
+#include <QString>
+#include <QUrl>
+#include <QWidget>
+#include <optional>
+
+class BrowserViewModel;
+class WindowPaneOwner;
+
+// What the window needs of one pane: its model, the active and drop-zone states, the calls the
+// window makes on it and its pane tabs. The split views hold panes only through this interface,
+// so the pane widget behind it can change without touching the window.
+class WindowPane : public QWidget
+{
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+
+    // The pane's model; present for the pane's whole life.
+    virtual BrowserViewModel *viewModel() const = 0;
+    // The owner the pane calls upward (held weakly by the owner's guard object).
+    virtual void setOwner(WindowPaneOwner *owner, QObject *guard) = 0;
+
+    virtual bool isActivePane() const = 0;
+    // Sets the flag and shows it: active indicator, header look and pills.
+    virtual void setActivePane(bool active) = 0;
+    virtual void cancelInlineRename() = 0;
+    virtual void discardInlineTagEditing() = 0;
+    virtual void focusFileView() = 0;
+
+    virtual bool isDropZoneMode() const = 0;
+    virtual void enterDropZoneMode() = 0;
+    // Leaves the drop zone for the folder and view mode the pane showed before.
+    virtual void exitDropZoneMode() = 0;
+    // Lists the folder again; in drop-zone mode the orphan warning first.
+    virtual void reloadContents() = 0;
+    // Selects the items once they are listed (retried while the listing is loading).
+    virtual void scheduleSelection(const QList<QUrl> &urls) = 0;
+
+    // Pane tabs.
+    virtual QString paneDragSourceID() const = 0;
+    virtual QList<WorkspacePaneTabSnapshot> paneTabs() const = 0;
+    virtual std::optional<QString> activePaneTabID() const = 0;
+    virtual void syncActivePaneTabSnapshot() = 0;
+    // Gives up a tab; none when the pane has fewer than two tabs or no tab with that id.
+    virtual std::optional<WorkspacePaneTabSnapshot> removePaneTabForMove(const QString &tabID) = 0;
+    // Takes a tab and shows it; false (and a beep) in drop-zone mode or at the limit of 5 tabs.
+    virtual bool insertMovedPaneTab(const WorkspacePaneTabSnapshot &tab, int index) = 0;
+    virtual void replacePaneTabs(const QList<WorkspacePaneTabSnapshot> &tabs,
+                                 const std::optional<QString> &activeTabID) = 0;
+    // Clears the drop-zone mark from every tab but the one with keepTabID (after saving what the
+    // pane shows into its active tab).
+    virtual void clearDropZoneFromPaneTabs(const std::optional<QString> &keepTabID) = 0;
+};
+
+// The side a command looks for another pane in.
+enum class AdjacentPaneDirection { automatic = 0, left = 1, right = 2, down = 3 };
+
+// The owner of a window's panes (the main split view), called by the panes on the main thread.
+class WindowPaneOwner
+{
+public:
+    virtual ~WindowPaneOwner() = default;
+    virtual void paneContainerDidBecomeActive(WindowPane *pane) = 0;
+    virtual bool isActivePaneContainer(const WindowPane *pane) const = 0;
+    virtual void syncSidebarSelection() = 0;
+    virtual void paneContainerSelectionDidChange(WindowPane *pane) = 0;
+    virtual WindowPane *findPaneContainer(const QString &paneID) const = 0;
+    virtual WindowPane *resolveTargetPaneContainer(WindowPane *source, AdjacentPaneDirection direction,
+                                                   bool allowThreePaneActivation) = 0;
+    virtual void movePaneTab(const QString &tabID, WindowPane *source, WindowPane *destination, int index) = 0;
+};
+
+// Makes the panes of new workspace tabs; replaceable so the window can host another pane widget.
+using WindowPaneFactory = WindowPane *(*)(const QUrl &initialURL);
+WindowPane *makeWindowPane(const QUrl &initialURL);
