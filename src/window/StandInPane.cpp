@@ -19,9 +19,22 @@ constexpr int selectionAttempts = 8;
 constexpr int selectionRetryMs = 80;
 } // namespace
 
+namespace {
+WindowPaneFactory &paneFactory()
+{
+    static WindowPaneFactory factory;
+    return factory;
+}
+} // namespace
+
 WindowPane *makeWindowPane(const QUrl &initialURL)
 {
-    return new StandInPane(initialURL);
+    return paneFactory() ? paneFactory()(initialURL) : new StandInPane(initialURL);
+}
+
+void setWindowPaneFactory(WindowPaneFactory factory)
+{
+    paneFactory() = std::move(factory);
 }
 
 StandInPane::StandInPane(const QUrl &initialURL, QWidget *parent)

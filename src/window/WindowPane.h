@@ -6,6 +6,7 @@
 #include <QString>
 #include <QUrl>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 class BrowserViewModel;
@@ -75,6 +76,8 @@ public:
     virtual void movePaneTab(const QString &tabID, WindowPane *source, WindowPane *destination, int index) = 0;
 };
 
-// Makes the panes of new workspace tabs; replaceable so the window can host another pane widget.
-using WindowPaneFactory = WindowPane *(*)(const QUrl &initialURL);
+// Makes every pane of a window. Tests install a factory of their own to watch or script panes;
+// an empty factory puts back the standard pane.
+using WindowPaneFactory = std::function<WindowPane *(const QUrl &initialURL)>;
 WindowPane *makeWindowPane(const QUrl &initialURL);
+void setWindowPaneFactory(WindowPaneFactory factory);

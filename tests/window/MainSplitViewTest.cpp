@@ -1,0 +1,385 @@
+#include "window/MainSplitViewController.h"
+
+#include "WindowFixture.h"
+
+#include "fileops/FileOperationManager.h"
+#include "model/Settings.h"
+#include "views/ListViewController.h"
+
+#include <QSignalSpy>
+#include "platform/L10n.h"
+#include "platform/UndoManager.h"
+#include "sidebar/SidebarViewController.h"
+#include "support/FakeTime.h"
+#include "window/ContentSplitViewController.h"
+#include "window/MainWindowController.h"
+#include "window/TopPanesSplitViewController.h"
+#include "window/VellumarchWindow.h"
+
+namespace {
+
+class MainSplitViewTest : public WindowFixture
+{
+protected:
+    FakeTime time;
+
+    std::unique_ptr<MainSplitViewController> makeSplitView()
+    {
+        return std::make_unique<MainSplitViewController>(false, std::nullopt, nullptr, &time);
+    }
+};
+
+TEST_F(MainSplitViewTest, FreshWindowHasItsLeftPaneActiveAndItsFolderSelectedInTheSidebar)
+{
+    auto split = makeSplitView();
+    WindowPane *left = split->leftPaneContainer();
+    EXPECT_EQ(split->activePaneContainer(), left);
+    EXPECT_TRUE(left->isActivePane());
+    EXPECT_FALSE(split->rightPaneContainer()->isActivePane());
+    EXPECT_FALSE(split->isThreePaneMode());
+    EXPECT_EQ(split->sidebarViewController()->selectedURL(), left->viewModel()->currentURL());
+    EXPECT_EQ(split->allPaneContainers().size(), 3);
+}
+
+TEST_F(MainSplitViewTest, ActivatingTheActivePaneAnnouncesItAgain)
+{
+    auto split = makeSplitView();
+    int &viewModes = countPosts(AppNotification::activePaneViewModeChanged);
+    int &urls = countPosts(AppNotification::activePaneURLChanged);
+    split->paneContainerDidBecomeActive(split->leftPaneContainer());
+    split->paneContainerDidBecomeActive(split->rightPaneContainer());
+    EXPECT_EQ(viewModes, 2);
+    EXPECT_EQ(urls, 2);
+    EXPECT_FALSE(split->leftPaneContainer()->isActivePane());
+    EXPECT_TRUE(split->rightPaneContainer()->isActivePane());
+    EXPECT_EQ(split->activePaneContainer(), split->rightPaneContainer());
+}
+
+TEST_F(MainSplitViewTest, ABurstOfChangeAnnouncementsReloadsEveryPaneOfEveryTabOnce)
+{
+    auto split = makeSplitView();
+    split->openNewWorkspaceTab();
+    split->openNewWorkspaceTab();
+    ASSERT_EQ(split->contentTabsViewController()->tabs().size(), 3);
+    ASSERT_EQ(split->allPaneContainers().size(), 9);
+    for (CountingPane *pane : panes)
+        pane->reloads = 0;
+
+    for (int i = 0; i < 10; ++i) {
+        NotificationCenter::shared().post(AppNotification::directoryChanged);
+        time.advance(50);
+    }
+    // A pane model's own announcement after a load names the model and starts nothing.
+    NotificationCenter::shared().post(AppNotification::directoryChanged, split->leftPaneContainer()->viewModel());
+    time.advance(119 - 50);
+    for (WindowPane *pane : split->allPaneContainers())
+        EXPECT_EQ(static_cast<CountingPane *>(pane)->reloads, 0);
+    time.advance(1);
+    for (WindowPane *pane : split->allPaneContainers())
+        EXPECT_EQ(static_cast<CountingPane *>(pane)->reloads, 1);
+    time.advance(1000);
+    for (WindowPane *pane : split->allPaneContainers())
+        EXPECT_EQ(static_cast<CountingPane *>(pane)->reloads, 1);
+}
+
+TEST_F(MainSplitViewTest, AWindowClosedBeforeTheReloadIsNotTouched)
+{
+    auto split = makeSplitView();
+    NotificationCenter::shared().post(AppNotification::directoryChanged);
+    split.reset();
+    time.advance(500);
+    SUCCEED();
+}
+
+TEST_F(MainSplitViewTest, OnlyOnePaneOfAWindowShowsTheDropZone)
+{
+    auto split = makeSplitView();
+    WindowPane *left = split->leftPaneContainer();
+    WindowPane *right = split->rightPaneContainer();
+    auto other = makeSplitView();
+    left->enterDropZoneMode();
+    other->leftPaneContainer()->enterDropZoneMode();
+    EXPECT_EQ(split->dropZonePaneContainer(), left);
+    EXPECT_EQ(other->dropZonePaneContainer(), other->leftPaneContainer());
+    right->enterDropZoneMode();
+    EXPECT_FALSE(left->isDropZoneMode());
+    EXPECT_TRUE(right->isDropZoneMode());
+    EXPECT_EQ(split->dropZonePaneContainer(), right);
+    // Another window's pane keeps its drop zone.
+    EXPECT_TRUE(other->leftPaneContainer()->isDropZoneMode());
+    right->exitDropZoneMode();
+    EXPECT_EQ(split->dropZonePaneContainer(), nullptr);
+}
+
+TEST_F(MainSplitViewTest, ClosingTheOnlyTabChangesNothing)
+{
+    auto split = makeSplitView();
+    WindowPane *active = split->activePaneContainer();
+    EXPECT_FALSE(split->closeSelectedWorkspaceTab());
+    EXPECT_EQ(split->contentTabsViewController()->tabs().size(), 1);
+    EXPECT_EQ(split->activePaneContainer(), active);
+}
+
+TEST_F(MainSplitViewTest, ClosingATabActivatesThePaneTheShownTabRemembers)
+{
+    auto split = makeSplitView();
+    ContentSplitViewController *first = split->currentContentSplitViewController();
+    split->paneContainerDidBecomeActive(first->topPanesController()->rightPaneContainer());
+    split->openNewWorkspaceTab();
+    ASSERT_NE(split->currentContentSplitViewController(), first);
+    split->leftPaneContainer()->enterDropZoneMode();
+    ASSERT_NE(split->dropZonePaneContainer(), nullptr);
+    EXPECT_TRUE(split->closeSelectedWorkspaceTab());
+    EXPECT_EQ(split->currentContentSplitViewController(), first);
+    EXPECT_EQ(split->activePaneContainer(), first->topPanesController()->rightPaneContainer());
+    EXPECT_EQ(split->dropZonePaneContainer(), nullptr);
+}
+
+TEST_F(MainSplitViewTest, TargetPanesOfPaneCommands)
+{
+    auto split = makeSplitView();
+    WindowPane *left = split->leftPaneContainer();
+    WindowPane *right = split->rightPaneContainer();
+    WindowPane *bottom = split->bottomPaneContainer();
+    using D = AdjacentPaneDirection;
+    EXPECT_EQ(split->resolveTargetPaneContainer(left, D::automatic, true), right);
+    EXPECT_EQ(split->resolveTargetPaneContainer(right, D::automatic, true), left);
+    EXPECT_EQ(split->resolveTargetPaneContainer(bottom, D::automatic, true), nullptr);
+    EXPECT_EQ(split->resolveTargetPaneContainer(left, D::left, true), nullptr);
+    EXPECT_EQ(split->resolveTargetPaneContainer(right, D::left, true), left);
+    EXPECT_EQ(split->resolveTargetPaneContainer(right, D::right, true), nullptr);
+
+    int &stateChanges = countPosts(AppNotification::threePaneModeStateChanged);
+    EXPECT_EQ(split->resolveTargetPaneContainer(left, D::down, true), bottom);
+    EXPECT_TRUE(split->isThreePaneMode());
+    EXPECT_EQ(stateChanges, 1);
+    EXPECT_EQ(split->resolveTargetPaneContainer(bottom, D::down, true), nullptr);
+    EXPECT_TRUE(split->isThreePaneMode());
+    EXPECT_EQ(split->resolveTargetPaneContainer(bottom, D::automatic, true), left);
+}
+
+class PaneTabMoveTest : public MainSplitViewTest
+{
+protected:
+    std::unique_ptr<MainSplitViewController> split;
+    WindowPane *left = nullptr;
+    WindowPane *right = nullptr;
+    UndoManager &undo = FileOperationManager::shared().undoManager();
+
+    void SetUp() override
+    {
+        MainSplitViewTest::SetUp();
+        tree.folder("a");
+        tree.folder("b");
+        tree.folder("c");
+        split = makeSplitView();
+        left = split->leftPaneContainer();
+        right = split->rightPaneContainer();
+        left->replacePaneTabs({tab("A", tree.path("a")), tab("B", tree.path("b"))}, QStringLiteral("B"));
+        right->replacePaneTabs({tab("C", tree.path("c"))}, QStringLiteral("C"));
+        undo.removeAllActions();
+    }
+};
+
+TEST_F(PaneTabMoveTest, MoveUndoAndRedoGiveBackBothPanesAlternately)
+{
+    split->movePaneTab(QStringLiteral("B"), left, right, 0);
+    EXPECT_EQ(tabIDs(left), QStringList({"A"}));
+    EXPECT_EQ(tabIDs(right), QStringList({"B", "C"}));
+    EXPECT_EQ(right->activePaneTabID(), QStringLiteral("B"));
+    EXPECT_EQ(undo.undoActionName(), L10n::text(QStringLiteral("paneTab.move")));
+    for (int round = 0; round < 3; ++round) {
+        undo.undo();
+        EXPECT_EQ(tabIDs(left), QStringList({"A", "B"})) << round;
+        EXPECT_EQ(left->activePaneTabID(), QStringLiteral("B")) << round;
+        EXPECT_EQ(tabIDs(right), QStringList({"C"})) << round;
+        EXPECT_EQ(undo.redoActionName(), L10n::text(QStringLiteral("paneTab.move")));
+        undo.redo();
+        EXPECT_EQ(tabIDs(left), QStringList({"A"})) << round;
+        EXPECT_EQ(tabIDs(right), QStringList({"B", "C"})) << round;
+        EXPECT_EQ(right->activePaneTabID(), QStringLiteral("B")) << round;
+    }
+}
+
+TEST_F(PaneTabMoveTest, RefusedMovesChangeNothingAndLeaveNoUndoStep)
+{
+    // Into a full pane.
+    right->replacePaneTabs({tab("1", tree.path("c")), tab("2", tree.path("c")), tab("3", tree.path("c")),
+                            tab("4", tree.path("c")), tab("5", tree.path("c"))},
+                           QStringLiteral("1"));
+    split->movePaneTab(QStringLiteral("B"), left, right, 0);
+    EXPECT_EQ(tabIDs(left), QStringList({"A", "B"}));
+    EXPECT_EQ(right->paneTabs().size(), 5);
+    // The only tab of a pane.
+    right->replacePaneTabs({tab("C", tree.path("c"))}, QStringLiteral("C"));
+    split->movePaneTab(QStringLiteral("C"), right, left, 0);
+    EXPECT_EQ(tabIDs(right), QStringList({"C"}));
+    // Into the drop zone.
+    right->enterDropZoneMode();
+    split->movePaneTab(QStringLiteral("B"), left, right, 0);
+    EXPECT_EQ(tabIDs(left), QStringList({"A", "B"}));
+    EXPECT_FALSE(undo.canUndo());
+}
+
+TEST_F(PaneTabMoveTest, ATabTheDestinationRefusesGoesBackToItsSource)
+{
+    static_cast<CountingPane *>(right)->refuseInserts = true;
+    split->movePaneTab(QStringLiteral("B"), left, right, 0);
+    EXPECT_EQ(tabIDs(left), QStringList({"A", "B"}));
+    EXPECT_EQ(left->activePaneTabID(), QStringLiteral("B"));
+    EXPECT_EQ(tabIDs(right), QStringList({"C"}));
+    EXPECT_FALSE(undo.canUndo());
+}
+
+TEST_F(PaneTabMoveTest, UndoInAnotherWorkspaceTabDoesNothing)
+{
+    split->movePaneTab(QStringLiteral("B"), left, right, 0);
+    split->openNewWorkspaceTab();
+    undo.undo();
+    EXPECT_EQ(tabIDs(left), QStringList({"A"}));
+    EXPECT_EQ(tabIDs(right), QStringList({"B", "C"}));
+    EXPECT_FALSE(undo.canRedo());
+}
+
+class WindowsTest : public WindowFixture
+{
+protected:
+    std::vector<std::unique_ptr<MainWindowController>> windows;
+
+    MainWindowController *openWindow()
+    {
+        windows.push_back(std::make_unique<MainWindowController>(false, std::nullopt, std::nullopt));
+        windows.back()->showWindow();
+        return windows.back().get();
+    }
+
+    static void makeKey(MainWindowController *window)
+    {
+        QApplication::setActiveWindow(window->window());
+        ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == window->window(); }));
+    }
+};
+
+TEST_F(WindowsTest, ThreePaneRequestsReachTheirWindowOnly)
+{
+    MainWindowController *a = openWindow();
+    MainWindowController *b = openWindow();
+    makeKey(a);
+    // Without an object: the key window.
+    NotificationCenter::shared().post(AppNotification::threePaneModeToggled);
+    EXPECT_TRUE(a->splitViewController()->isThreePaneMode());
+    EXPECT_FALSE(b->splitViewController()->isThreePaneMode());
+    EXPECT_EQ(a->splitViewController()->activePaneContainer(), a->splitViewController()->bottomPaneContainer());
+    // With a window controller: that window.
+    NotificationCenter::shared().post(AppNotification::threePaneModeToggled, b);
+    EXPECT_TRUE(a->splitViewController()->isThreePaneMode());
+    EXPECT_TRUE(b->splitViewController()->isThreePaneMode());
+    // Switching off while the bottom pane is active activates the left pane.
+    NotificationCenter::shared().post(AppNotification::threePaneModeToggled, a);
+    EXPECT_FALSE(a->splitViewController()->isThreePaneMode());
+    EXPECT_EQ(a->splitViewController()->activePaneContainer(), a->splitViewController()->leftPaneContainer());
+    // Switching off while the right pane is active leaves it active.
+    b->splitViewController()->paneContainerDidBecomeActive(b->splitViewController()->rightPaneContainer());
+    NotificationCenter::shared().post(AppNotification::threePaneModeToggled, b);
+    EXPECT_EQ(b->splitViewController()->activePaneContainer(), b->splitViewController()->rightPaneContainer());
+    // The stored state follows the request.
+    EXPECT_FALSE(Settings::shared().windowState().isThreePaneMode);
+}
+
+TEST_F(WindowsTest, CloseRule)
+{
+    MainWindowController *window = openWindow();
+    window->splitViewController()->openNewWorkspaceTab();
+    window->splitViewController()->openNewWorkspaceTab();
+    auto tabCount = [&] { return window->splitViewController()->contentTabsViewController()->tabs().size(); };
+
+    // The close button asks with the tab count; cancelling keeps every tab.
+    closeAlertAnswer = false;
+    EXPECT_FALSE(window->windowShouldClose(true));
+    EXPECT_EQ(closeAlertCounts, QList<int>({3}));
+    EXPECT_EQ(tabCount(), 3);
+    closeAlertAnswer = true;
+    EXPECT_TRUE(window->windowShouldClose(true));
+
+    // Any other request closes the selected tab only, until one is left.
+    window->window()->close();
+    EXPECT_TRUE(window->window()->isVisible());
+    EXPECT_EQ(tabCount(), 2);
+    window->window()->close();
+    EXPECT_EQ(tabCount(), 1);
+    QSignalSpy closing(window, &MainWindowController::windowClosing);
+    window->window()->close();
+    EXPECT_FALSE(window->window()->isVisible());
+    EXPECT_EQ(closing.count(), 1);
+    EXPECT_EQ(closeAlertCounts.size(), 2);
+}
+
+TEST_F(WindowsTest, MovesAndResizesAreStored)
+{
+    MainWindowController *window = openWindow();
+    window->window()->resize(1000, 640);
+    ASSERT_TRUE(waitUntil([&] { return Settings::shared().lastResizedWindowSize() == WindowSize{1000, 640}; }));
+    // The client area's position is stored, as it is restored.
+    window->window()->setGeometry(300, 200, 1000, 640);
+    ASSERT_TRUE(waitUntil([&] { return Settings::shared().windowState().windowFrame.value("x") == 300; }));
+    const WindowState state = Settings::shared().windowState();
+    EXPECT_EQ(state.windowFrame.value("y"), 200);
+    EXPECT_EQ(state.windowFrame.value("width"), 1000);
+    EXPECT_EQ(state.windowFrame.value("height"), 640);
+    EXPECT_GE(state.sidebarWidth, MainSplitViewController::minimumSidebarWidth);
+}
+
+TEST_F(WindowsTest, HandedOverItemsAreShownSelectedInTheirFolder)
+{
+    tree.file("A/b.txt");
+    tree.file("A/c.txt");
+    tree.folder("A/C");
+    tree.file("B/d.txt");
+    struct Case
+    {
+        const char *name;
+        QStringList items;
+        QString folder;
+        QStringList selected;
+    };
+    const Case cases[] = {
+        {"one file", {"A/b.txt"}, "A", {"A/b.txt"}},
+        {"one folder", {"A/C"}, "A", {"A/C"}},
+        {"two files of one folder", {"A/b.txt", "A/c.txt"}, "A", {"A/b.txt", "A/c.txt"}},
+        {"a folder first in two folders", {"A/C", "B/d.txt"}, "A/C", {}},
+        {"a file first in two folders", {"B/d.txt", "A/C"}, "B", {"B/d.txt"}},
+        {"only one item still there", {"gone.txt", "B/d.txt"}, "B", {"B/d.txt"}},
+    };
+    for (const Case &c : cases) {
+        MainWindowController *window = openWindow();
+        QList<QUrl> urls;
+        for (const QString &item : c.items)
+            urls << url(tree.path(item));
+        EXPECT_TRUE(window->openExternalURLs(urls)) << c.name;
+        auto *pane = static_cast<StandInPane *>(window->activePane());
+        EXPECT_EQ(pane->viewModel()->currentURL(), url(tree.path(c.folder))) << c.name;
+        QList<QUrl> expected;
+        for (const QString &item : c.selected)
+            expected << url(tree.path(item));
+        if (expected.isEmpty())
+            continue;
+        EXPECT_TRUE(waitUntil([&] {
+            QList<QUrl> selected;
+            for (const FileItemPtr &item : pane->listView()->selectedFileItems())
+                selected << item->url();
+            std::sort(selected.begin(), selected.end());
+            return selected == expected;
+        })) << c.name;
+    }
+}
+
+TEST_F(WindowsTest, NothingUsableChangesNothing)
+{
+    MainWindowController *window = openWindow();
+    const QUrl before = window->activePane()->viewModel()->currentURL();
+    EXPECT_FALSE(window->openExternalURLs({QUrl("https://example.com/a"), url(tree.path("missing"))}));
+    EXPECT_FALSE(window->openExternalURLs({}));
+    EXPECT_EQ(window->activePane()->viewModel()->currentURL(), before);
+}
+
+} // namespace

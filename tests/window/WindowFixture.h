@@ -1,0 +1,100 @@
+#pragma once
+
+#include "browser/BrowserViewModel.h"
+#include "browser/FilePath.h"
+#include "model/AppNotification.h"
+#include "platform/NotificationCenter.h"
+#include "window/StandInPane.h"
+#include "window/WindowAlerts.h"
+
+#include "support/EventLoop.h"
+#include "support/TempTree.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+#include <functional>
+#include <map>
+
+// A pane that counts its reloads and can be told to refuse tabs it is given.
+class CountingPane : public StandInPane
+{
+public:
+    using StandInPane::StandInPane;
+    int reloads = 0;
+    bool refuseInserts = false;
+    void reloadContents() override
+    {
+        ++reloads;
+        StandInPane::reloadContents();
+    }
+    bool insertMovedPaneTab(const WorkspacePaneTabSnapshot &tab, int index) override
+    {
+        return !refuseInserts && StandInPane::insertMovedPaneTab(tab, index);
+    }
+};
+
+// Every pane made while the fixture lives is a CountingPane; alerts are scripted.
+class WindowFixture : public testing::Test
+{
+protected:
+    TempTree tree;
+    QList<QPointer<CountingPane>> panes;
+    QList<int> closeAlertCounts;
+    bool closeAlertAnswer = false;
+    int quitAlerts = 0;
+    bool quitAlertAnswer = false;
+
+    void SetUp() override
+    {
+        setWindowPaneFactory([this](const QUrl &url) {
+            auto *pane = new CountingPane(url);
+            panes.append(pane);
+            return pane;
+        });
+        WindowAlerts::shared().confirmCloseWindowWithTabs = [this](QWidget *, int count) {
+            closeAlertCounts.append(count);
+            return closeAlertAnswer;
+        };
+        WindowAlerts::shared().confirmQuit = [this](QWidget *) {
+            ++quitAlerts;
+            return quitAlertAnswer;
+        };
+    }
+
+    void TearDown() override
+    {
+        setWindowPaneFactory({});
+        WindowAlerts::shared().reset();
+    }
+
+    static QUrl url(const QString &path) { return FilePath::toUrl(QFile::encodeName(path)); }
+
+    static WorkspacePaneTabSnapshot tab(const QString &id, const QString &folder)
+    {
+        WorkspacePaneTabSnapshot snapshot;
+        snapshot.id = id;
+        snapshot.title = id;
+        snapshot.pane.directoryPath = folder;
+        return snapshot;
+    }
+
+    static QStringList tabIDs(const WindowPane *pane)
+    {
+        QStringList ids;
+        for (const WorkspacePaneTabSnapshot &snapshot : pane->paneTabs())
+            ids << snapshot.id;
+        return ids;
+    }
+
+    // Counts the posts of a notification name while the fixture lives.
+    int &countPosts(const QString &name)
+    {
+        int &count = m_counts[name];
+        NotificationCenter::shared().addObserver(name, &m_observerContext, [&count](const Notification &) { ++count; });
+        return count;
+    }
+
+private:
+    QObject m_observerContext;
+    std::map<QString, int> m_counts;
+};
