@@ -193,8 +193,8 @@ void InstanceServer::serve(QLocalSocket *socket)
     auto refuse = [this, socket] {
         ++m_refused;
         socket->write(QByteArray(1, char(InstanceReply::refused)));
+        // Closes once the answer is written; the socket then goes with its disconnection.
         socket->disconnectFromServer();
-        socket->deleteLater();
     };
     connect(timer, &QTimer::timeout, socket, refuse);
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);

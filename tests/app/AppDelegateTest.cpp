@@ -1,0 +1,222 @@
+#include "app/AppDelegate.h"
+
+#include "browser/BrowserViewModel.h"
+#include "browser/FilePath.h"
+#include "model/Settings.h"
+#include "tabs/ContentTabsViewController.h"
+#include "window/MainSplitViewController.h"
+#include "window/MainWindowController.h"
+#include "window/VellumarchWindow.h"
+#include "window/WindowAlerts.h"
+#include "window/WindowPane.h"
+
+#include "support/EventLoop.h"
+#include "support/TempTree.h"
+
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class AppDelegateTest : public testing::Test
+{
+protected:
+    TempTree tree;
+    std::unique_ptr<AppDelegate> delegate;
+    int quitQuestions = 0;
+    bool quitAnswer = false;
+
+    void SetUp() override
+    {
+        QApplication::setQuitOnLastWindowClosed(false);
+        delegate = std::make_unique<AppDelegate>();
+        WindowAlerts::shared().confirmQuit = [this](QWidget *) {
+            ++quitQuestions;
+            return quitAnswer;
+        };
+        WindowAlerts::shared().confirmCloseWindowWithTabs = [](QWidget *, int) { return true; };
+    }
+
+    void TearDown() override
+    {
+        delegate.reset();
+        drainEvents();
+        WindowAlerts::shared().reset();
+    }
+
+    static void makeKey(MainWindowController *window)
+    {
+        QApplication::setActiveWindow(window->window());
+        ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == window->window(); }));
+    }
+
+    int windowCount() const { return int(delegate->windowControllers().size()); }
+
+    static QUrl url(const QString &path) { return FilePath::toUrl(QFile::encodeName(path)); }
+
+    QUrl shownFolder() const
+    {
+        return delegate->activeMainWindowController()->activePane()->viewModel()->currentURL();
+    }
+};
+
+TEST_F(AppDelegateTest, ANewWindowTakesTheSizeAndOriginOfTheWindowInFront)
+{
+    MainWindowController *first = delegate->openNewWindow(true);
+    first->window()->setGeometry(300, 200, 900, 650);
+    makeKey(first);
+    delegate->newWindow();
+    ASSERT_EQ(windowCount(), 2);
+    EXPECT_EQ(delegate->windowControllers().last()->window()->geometry(), QRect(300, 200, 900, 650));
+}
+
+TEST_F(AppDelegateTest, CloseWindowAsksOnlyBeforeTheLastMainWindowCloses)
+{
+    MainWindowController *first = delegate->openNewWindow(true);
+    MainWindowController *second = delegate->openNewWindow(true);
+    makeKey(second);
+    delegate->closeWindow();
+    drainEvents();
+    EXPECT_EQ(windowCount(), 1);
+    EXPECT_EQ(quitQuestions, 0);
+
+    makeKey(first);
+    quitAnswer = false;
+    delegate->closeWindow();
+    EXPECT_EQ(quitQuestions, 1);
+    EXPECT_EQ(windowCount(), 1);
+    quitAnswer = true;
+    delegate->closeWindow();
+    drainEvents();
+    EXPECT_EQ(windowCount(), 0);
+}
+
+TEST_F(AppDelegateTest, CloseWindowOnAWindowWithTabsClosesTheSelectedTabOnly)
+{
+    MainWindowController *window = delegate->openNewWindow(true);
+    makeKey(window);
+    delegate->newTab();
+    delegate->newTab();
+    ContentTabsViewController *tabs = window->splitViewController()->contentTabsViewController();
+    ASSERT_EQ(tabs->tabs().size(), 3);
+    delegate->closeWindow();
+    EXPECT_EQ(tabs->tabs().size(), 2);
+    EXPECT_EQ(windowCount(), 1);
+    EXPECT_EQ(quitQuestions, 0);
+}
+
+TEST_F(AppDelegateTest, CloseTabOnTheOnlyTabClosesTheWindow)
+{
+    MainWindowController *window = delegate->openNewWindow(true);
+    delegate->openNewWindow(true);
+    makeKey(window);
+    delegate->closeTab();
+    drainEvents();
+    EXPECT_EQ(windowCount(), 1);
+    EXPECT_NE(delegate->windowControllers().first(), window);
+}
+
+TEST_F(AppDelegateTest, NewTabWithoutAWindowOpensOne)
+{
+    delegate->newTab();
+    ASSERT_EQ(windowCount(), 1);
+    EXPECT_EQ(delegate->windowControllers().first()->splitViewController()->contentTabsViewController()->tabs().size(),
+              1);
+}
+
+TEST_F(AppDelegateTest, QuitClosesEveryWindowWithoutAQuestion)
+{
+    MainWindowController *window = delegate->openNewWindow(true);
+    delegate->openNewWindow(true);
+    makeKey(window);
+    delegate->newTab();
+    delegate->quit();
+    drainEvents();
+    EXPECT_EQ(windowCount(), 0);
+    EXPECT_EQ(quitQuestions, 0);
+    EXPECT_TRUE(delegate->isQuitting());
+}
+
+TEST_F(AppDelegateTest, HandOversFromOutside)
+{
+    tree.file("A/b.txt");
+    tree.file("B/c.txt");
+    const QUrl a = url(tree.path("A/b.txt"));
+    const QUrl b = url(tree.path("B/c.txt"));
+    const QByteArray aPath = FilePath::fromUrl(a).toPercentEncoding("/");
+    const QByteArray bPath = FilePath::fromUrl(b).toPercentEncoding("/");
+    struct Case
+    {
+        const char *name;
+        QList<QUrl> urls;
+        bool shown;
+        QString folder; // relative to the tree; empty: nothing shown
+    };
+    const Case cases[] = {
+        {"nothing usable makes no window", {QUrl("https://example.com/")}, false, {}},
+        {"a file", {a}, true, "A"},
+        {"own scheme first, the rest ignored",
+         {QUrl::fromEncoded("vellumarch://open?path=" + bPath), a}, true, "B"},
+        {"only the first own-scheme URL counts",
+         {QUrl::fromEncoded("vellumarch://open?path=" + aPath), QUrl::fromEncoded("vellumarch://open?path=" + bPath)},
+         true, "A"},
+        {"an own-scheme URL of another host leaves the files", {QUrl::fromEncoded("vellumarch://show?path=" + aPath), b},
+         true, "B"},
+        {"an own-scheme URL yielding nothing and no file", {QUrl("vellumarch://open?path=")}, false, {}},
+        {"a missing file", {url(tree.path("gone.txt"))}, false, {}},
+    };
+    for (const Case &c : cases) {
+        delegate = std::make_unique<AppDelegate>();
+        drainEvents();
+        EXPECT_EQ(delegate->openURLsFromOutside(c.urls), c.shown) << c.name;
+        if (c.folder.isEmpty()) {
+            if (!c.shown && c.urls.first().scheme() == QStringLiteral("https")) {
+                EXPECT_EQ(windowCount(), 0) << c.name;
+            }
+            continue;
+        }
+        ASSERT_EQ(windowCount(), 1) << c.name;
+        EXPECT_EQ(shownFolder(), url(tree.path(c.folder))) << c.name;
+    }
+}
+
+TEST_F(AppDelegateTest, HandOversGoToTheWindowInFront)
+{
+    tree.file("A/b.txt");
+    MainWindowController *first = delegate->openNewWindow(true);
+    MainWindowController *second = delegate->openNewWindow(true);
+    makeKey(first);
+    EXPECT_TRUE(delegate->openURLsFromOutside({url(tree.path("A/b.txt"))}));
+    EXPECT_EQ(first->activePane()->viewModel()->currentURL(), url(tree.path("A")));
+    EXPECT_NE(second->activePane()->viewModel()->currentURL(), url(tree.path("A")));
+    EXPECT_EQ(windowCount(), 2);
+}
+
+TEST_F(AppDelegateTest, TheLaunchWindowIsHandedOutOnceAndOnlyUntouched)
+{
+    delegate->applicationDidFinishLaunching();
+    ASSERT_TRUE(waitUntil([&] { return windowCount() == 1; }));
+    MainWindowController *launch = delegate->windowControllers().first();
+    EXPECT_EQ(delegate->unusedLaunchWindow(), launch);
+    EXPECT_EQ(delegate->takeUnusedLaunchWindow(), launch);
+    EXPECT_EQ(delegate->takeUnusedLaunchWindow(), nullptr);
+
+    delegate = std::make_unique<AppDelegate>();
+    delegate->applicationDidFinishLaunching();
+    ASSERT_TRUE(waitUntil([&] { return windowCount() == 1; }));
+    QTest::keyClick(delegate->windowControllers().first()->window(), Qt::Key_Shift);
+    EXPECT_EQ(delegate->takeUnusedLaunchWindow(), nullptr);
+}
+
+TEST_F(AppDelegateTest, ALaunchAfterAHandOverOpensNoSecondWindow)
+{
+    tree.file("A/b.txt");
+    EXPECT_TRUE(delegate->openURLsFromOutside({url(tree.path("A/b.txt"))}));
+    delegate->applicationDidFinishLaunching();
+    drainEvents();
+    EXPECT_EQ(windowCount(), 1);
+    EXPECT_EQ(delegate->unusedLaunchWindow(), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,155 @@
+// The program as a person starts it: real processes, a real socket, real signals.
+#include "app/InstanceChannel.h"
+#include "platform/UserDefaults.h"
+
+#include "support/EventLoop.h"
+#include "support/TempTree.h"
+
+#include <QFile>
+#include <QLocalSocket>
+#include <QProcess>
+#include <gtest/gtest.h>
+#include <csignal>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+QProcessEnvironment programEnvironment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // Never the desktop's own bus: the program would offer itself there.
+    environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    return environment;
+}
+
+class ProgramTest : public testing::Test
+{
+protected:
+    TempTree tree;
+    QProcess first;
+    QByteArray socketPath = instanceSocketPath(*instanceSocketFolder());
+
+    void TearDown() override
+    {
+        if (first.state() != QProcess::NotRunning) {
+            first.kill();
+            first.waitForFinished(10000);
+        }
+    }
+
+    // Starts the first instance and waits until its window stands (it listens before that).
+    void startFirst(const QStringList &arguments = {})
+    {
+        first.setProcessEnvironment(programEnvironment());
+        first.setProgram(QStringLiteral(VELLUMARCH_PROGRAM));
+        first.setArguments(arguments);
+        first.start();
+        ASSERT_TRUE(first.waitForStarted(10000));
+        ASSERT_TRUE(waitUntil([&] {
+            QFile defaults(UserDefaults::defaultPath());
+            return first.state() == QProcess::Running && defaults.open(QIODevice::ReadOnly)
+                   && defaults.readAll().contains("windowState");
+        }));
+    }
+
+    struct Run
+    {
+        int exitCode = -1;
+        QByteArray standardError;
+    };
+
+    Run runLater(const QStringList &arguments, const QString &workingDirectory = {},
+                 const QProcessEnvironment &environment = programEnvironment())
+    {
+        QProcess later;
+        later.setProcessEnvironment(environment);
+        if (!workingDirectory.isEmpty())
+            later.setWorkingDirectory(workingDirectory);
+        later.start(QStringLiteral(VELLUMARCH_PROGRAM), arguments);
+        EXPECT_TRUE(later.waitForFinished(30000));
+        return {later.exitStatus() == QProcess::NormalExit ? later.exitCode() : -1, later.readAllStandardError()};
+    }
+
+    QByteArray firstOutput() { return first.readAllStandardOutput(); }
+};
+
+TEST_F(ProgramTest, ALaterStartHandsARelativePathToTheRunningInstance)
+{
+    tree.file("A/b.txt");
+    startFirst();
+    const Run run = runLater({QStringLiteral("A/b.txt")}, tree.root());
+    EXPECT_EQ(run.exitCode, 0) << run.standardError.constData();
+    ASSERT_TRUE(waitUntil([&] {
+        first.waitForReadyRead(10);
+        return first.peek(1 << 20).contains("[AppDelegate] opened from outside items=1 shown=true");
+    }));
+    EXPECT_EQ(first.state(), QProcess::Running);
+}
+
+TEST_F(ProgramTest, ALaterStartWithNothingUsableNamesItAndFails)
+{
+    startFirst();
+    const Run run = runLater({tree.path("missing")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.standardError.contains("nothing at")) << run.standardError.constData();
+}
+
+TEST_F(ProgramTest, AStaleSocketDoesNotStopTheNextStart)
+{
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, socketPath.constData(), size_t(socketPath.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)), 0);
+    ::close(fd);
+    tree.folder("C");
+    startFirst();
+    EXPECT_EQ(runLater({tree.path("C")}).exitCode, 0);
+}
+
+TEST_F(ProgramTest, JunkOnTheSocketIsRefusedAndTheProgramGoesOn)
+{
+    tree.folder("C");
+    startFirst();
+    QLocalSocket socket;
+    socket.connectToServer(QFile::decodeName(socketPath));
+    ASSERT_TRUE(socket.waitForConnected(5000));
+    socket.write(QByteArrayLiteral("\x00\x00\x00\x0cGET / HTTP/1"));
+    ASSERT_TRUE(waitUntil([&] {
+        socket.waitForReadyRead(10);
+        return socket.bytesAvailable() > 0;
+    }));
+    EXPECT_EQ(socket.read(1), QByteArrayLiteral("E"));
+    EXPECT_EQ(runLater({tree.path("C")}).exitCode, 0);
+}
+
+TEST_F(ProgramTest, WithoutADisplayItSaysSoAndExits2)
+{
+    QProcessEnvironment environment = programEnvironment();
+    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        environment.remove(QString::fromLatin1(name));
+    const Run run = runLater({}, {}, environment);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.standardError.count('\n'), 1) << run.standardError.constData();
+    EXPECT_TRUE(run.standardError.contains("xvfb-run")) << run.standardError.constData();
+}
+
+TEST_F(ProgramTest, SigtermQuitsNormallyAndTheWindowStateIsWritten)
+{
+    startFirst();
+    QFile::remove(UserDefaults::defaultPath());
+    ASSERT_EQ(::kill(pid_t(first.processId()), SIGTERM), 0);
+    ASSERT_TRUE(first.waitForFinished(20000));
+    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first.exitCode(), 0);
+    QFile defaults(UserDefaults::defaultPath());
+    ASSERT_TRUE(defaults.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(defaults.readAll().contains("windowState"));
+    // Gone with the instance: the next start runs on its own.
+    EXPECT_FALSE(QFile::exists(QFile::decodeName(socketPath)));
+}
+
+} // namespace
