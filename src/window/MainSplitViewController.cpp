@@ -12,7 +12,9 @@
 #include "platform/UndoManager.h"
 #include "sidebar/SidebarViewController.h"
 #include "window/ContentSplitViewController.h"
+#include "pane/PaneContainerViewController.h"
 #include "window/MainWindowController.h"
+#include "window/PaneContainerWindowPane.h"
 #include "window/TopPanesSplitViewController.h"
 #include "window/WindowGeometry.h"
 
@@ -115,7 +117,9 @@ void MainSplitViewController::registerNotificationObservers()
             paneContainerDidBecomeActive(leftPaneContainer());
     });
     center.addObserver(AppNotification::dropZoneStateChanged, this, [this](const Notification &note) {
-        auto *pane = qobject_cast<WindowPane *>(note.sender());
+        WindowPane *pane = qobject_cast<WindowPane *>(note.sender());
+        if (!pane)
+            pane = PaneContainerWindowPane::holding(qobject_cast<PaneContainerViewController *>(note.sender()));
         const QVariant value = note.userInfo.value(AppNotification::Key::isDropZone);
         if (!pane || value.typeId() != QMetaType::Bool || !containsPaneContainer(pane))
             return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/WorkspacePaneTabSnapshot.h"
+#include "pane/PaneContainerViewControllerDelegate.h"
 
 #include <QList>
 #include <QString>
@@ -57,9 +58,6 @@ public:
     // pane shows into its active tab).
     virtual void clearDropZoneFromPaneTabs(const std::optional<QString> &keepTabID) = 0;
 };
-
-// The side a command looks for another pane in.
-enum class AdjacentPaneDirection { automatic = 0, left = 1, right = 2, down = 3 };
 
 // The owner of a window's panes (the main split view), called by the panes on the main thread.
 class WindowPaneOwner

@@ -4,7 +4,6 @@
 
 #include "fileops/FileOperationManager.h"
 #include "model/Settings.h"
-#include "views/ListViewController.h"
 
 #include <QSignalSpy>
 #include "platform/L10n.h"
@@ -356,20 +355,14 @@ TEST_F(WindowsTest, HandedOverItemsAreShownSelectedInTheirFolder)
         for (const QString &item : c.items)
             urls << url(tree.path(item));
         EXPECT_TRUE(window->openExternalURLs(urls)) << c.name;
-        auto *pane = static_cast<StandInPane *>(window->activePane());
+        auto *pane = static_cast<PaneContainerWindowPane *>(window->activePane());
         EXPECT_EQ(pane->viewModel()->currentURL(), url(tree.path(c.folder))) << c.name;
         QList<QUrl> expected;
         for (const QString &item : c.selected)
             expected << url(tree.path(item));
         if (expected.isEmpty())
             continue;
-        EXPECT_TRUE(waitUntil([&] {
-            QList<QUrl> selected;
-            for (const FileItemPtr &item : pane->listView()->selectedFileItems())
-                selected << item->url();
-            std::sort(selected.begin(), selected.end());
-            return selected == expected;
-        })) << c.name;
+        EXPECT_TRUE(waitUntil([&] { return pane->container()->areURLsSelected(expected); })) << c.name;
     }
 }
 

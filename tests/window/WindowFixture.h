@@ -4,7 +4,8 @@
 #include "browser/FilePath.h"
 #include "model/AppNotification.h"
 #include "platform/NotificationCenter.h"
-#include "window/StandInPane.h"
+#include "pane/PaneContainerViewController.h"
+#include "window/PaneContainerWindowPane.h"
 #include "window/WindowAlerts.h"
 
 #include "support/EventLoop.h"
@@ -16,20 +17,20 @@
 #include <map>
 
 // A pane that counts its reloads and can be told to refuse tabs it is given.
-class CountingPane : public StandInPane
+class CountingPane : public PaneContainerWindowPane
 {
 public:
-    using StandInPane::StandInPane;
+    using PaneContainerWindowPane::PaneContainerWindowPane;
     int reloads = 0;
     bool refuseInserts = false;
     void reloadContents() override
     {
         ++reloads;
-        StandInPane::reloadContents();
+        PaneContainerWindowPane::reloadContents();
     }
     bool insertMovedPaneTab(const WorkspacePaneTabSnapshot &tab, int index) override
     {
-        return !refuseInserts && StandInPane::insertMovedPaneTab(tab, index);
+        return !refuseInserts && PaneContainerWindowPane::insertMovedPaneTab(tab, index);
     }
 };
 

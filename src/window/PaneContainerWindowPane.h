@@ -1,0 +1,74 @@
+#pragma once
+
+#include "pane/PaneContainerViewControllerDelegate.h"
+#include "window/WindowPane.h"
+
+#include <QPointer>
+
+class PaneContainerViewController;
+
+// A pane of the window: the pane container, seen through what the window needs of it. It is the
+// container's owner and passes the container's calls on to the window with itself in place of
+// the container. Until pane tabs come with the pane header, it keeps the pane's tabs as a list of
+// snapshots; until the drop zone has its own mode in the container, it enters and leaves it here.
+class PaneContainerWindowPane : public WindowPane, private PaneContainerViewControllerDelegate
+{
+    Q_OBJECT
+public:
+    explicit PaneContainerWindowPane(const QUrl &initialURL, QWidget *parent = nullptr);
+    ~PaneContainerWindowPane() override;
+
+    PaneContainerViewController *container() const { return m_container; }
+    // The window pane that holds container, if any.
+    static PaneContainerWindowPane *holding(const PaneContainerViewController *container);
+
+    BrowserViewModel *viewModel() const override;
+    void setOwner(WindowPaneOwner *owner, QObject *guard) override;
+
+    bool isActivePane() const override;
+    void setActivePane(bool active) override;
+    void cancelInlineRename() override;
+    void discardInlineTagEditing() override;
+    void focusFileView() override;
+
+    bool isDropZoneMode() const override;
+    void enterDropZoneMode() override;
+    void exitDropZoneMode() override;
+    void reloadContents() override;
+    void scheduleSelection(const QList<QUrl> &urls) override;
+
+    QString paneDragSourceID() const override;
+    QList<WorkspacePaneTabSnapshot> paneTabs() const override { return m_tabs; }
+    std::optional<QString> activePaneTabID() const override { return m_activeTabID; }
+    void syncActivePaneTabSnapshot() override;
+    std::optional<WorkspacePaneTabSnapshot> removePaneTabForMove(const QString &tabID) override;
+    bool insertMovedPaneTab(const WorkspacePaneTabSnapshot &tab, int index) override;
+    void replacePaneTabs(const QList<WorkspacePaneTabSnapshot> &tabs, const std::optional<QString> &activeTabID) override;
+    void clearDropZoneFromPaneTabs(const std::optional<QString> &keepTabID) override;
+
+    static constexpr int maximumPaneTabs = 5;
+
+private:
+    // PaneContainerViewControllerDelegate
+    void paneContainerDidBecomeActive(PaneContainerViewController *pane) override;
+    bool isActivePaneContainer(const PaneContainerViewController *pane) const override;
+    void syncSidebarSelection() override;
+    void paneContainerSelectionDidChange(PaneContainerViewController *pane) override;
+    PaneContainerViewController *findPaneContainer(const QString &dragSourceID) const override;
+    PaneContainerViewController *resolveTargetPaneContainer(PaneContainerViewController *source,
+                                                            AdjacentPaneDirection direction,
+                                                            bool enableThreePaneModeIfNeeded) override;
+    void movePaneTab(const QString &tabID, PaneContainerViewController *source, PaneContainerViewController *destination,
+                     int insertionIndex) override;
+
+    WindowPaneOwner *owner() const { return m_ownerGuard ? m_owner : nullptr; }
+    static PaneContainerViewController *containerOf(WindowPane *pane);
+    WorkspacePaneTabSnapshot snapshotOfShownFolder() const;
+    void showActiveTab();
+
+    PaneContainerViewController *m_container;
+    WindowPaneOwner *m_owner = nullptr;
+    QPointer<QObject> m_ownerGuard;
+    QList<WorkspacePaneTabSnapshot> m_tabs;
+    std::optional<QString> m_activeTabID;
+};
