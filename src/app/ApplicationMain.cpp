@@ -13,6 +13,7 @@
 #include "model/DesktopColorScheme.h"
 #include "model/ui/ApplicationAppearance.h"
 #include "platform/UserDefaults.h"
+#include "progress/OperationNotificationCoordinator.h"
 
 #include <QDBusConnection>
 #include <QElapsedTimer>
@@ -132,6 +133,9 @@ int runVellumarch(int argc, char **argv)
     appearance.apply(loadAppAppearance(settings.defaults()));
 
     AppDelegate delegate;
+    // Notification categories and handlers are in place before any response can arrive.
+    OperationNotificationCoordinator::shared().setUp();
+    delegate.markLaunchReady = [] { return OperationNotificationCoordinator::shared().markLaunchReady(); };
     InstanceServer server([&delegate](const InstanceRequest &request) {
         adoptActivationToken(request.activationToken);
         if (request.urls.isEmpty()) {
