@@ -805,7 +805,7 @@ std::unique_ptr<QMimeData> IconViewController::makeDragData() const
     QList<QUrl> urls;
     for (const FileItemPtr &item : selectedFileItems()) {
         // An item still being written is not a file to hand anywhere yet.
-        if (item->isInProgress() || tracker.destinationFraction(QFile::decodeName(item->path())))
+        if (item->isInProgress() || tracker.destinationFraction(item->path()))
             continue;
         urls << item->url();
     }

@@ -147,12 +147,12 @@ TEST_F(IconViewDragDropTest, ADragOfTheSelectionLeavesOutItemsStillBeingWritten)
         QUuid::createUuid(), QStringLiteral("Copy"), false, Progress::create(4), {QUrl::fromLocalFile(QStringLiteral("/src"))},
         {QStringLiteral("f01.txt")}, QStringLiteral("dir"), QDateTime::currentDateTimeUtc(), std::nullopt, std::nullopt});
     tracker.registerOperation(info);
-    tracker.registerDestination(writing, info->id, 100, false, writing);
+    tracker.registerDestination(QFile::encodeName(writing), info->id, 100, false, QFile::encodeName(writing));
     controller->selectAllItems();
     const std::unique_ptr<QMimeData> data = controller->makeDragData();
     ASSERT_TRUE(data);
     EXPECT_EQ(data->urls(), QList<QUrl>{QUrl::fromLocalFile(tree.path(QStringLiteral("dir/f00.txt")))});
-    tracker.unregisterDestination(writing);
+    tracker.unregisterDestination(QFile::encodeName(writing));
     tracker.completeOperation(info->id, 0, true, QDateTime::currentDateTimeUtc(), {}, {});
 }
 
