@@ -24,7 +24,6 @@
 #include <QApplication>
 #include <QDrag>
 #include <QDropEvent>
-#include <QFile>
 #include <QMimeData>
 #include <QKeyEvent>
 #include <QLineEdit>
