@@ -142,7 +142,7 @@ TEST_F(IconViewDragDropTest, NothingImportableIsRefusedAndShowsNoTarget)
 TEST_F(IconViewDragDropTest, ADragOfTheSelectionLeavesOutItemsStillBeingWritten)
 {
     makeFolder(2);
-    const QByteArray writing = QFile::encodeName(tree.path(QStringLiteral("dir/f01.txt")));
+    const QString writing = tree.path(QStringLiteral("dir/f01.txt"));
     FileOperationProgressTracker &tracker = FileOperationProgressTracker::shared();
     auto info = std::make_shared<FileOperationInfo>(FileOperationInfo{
         QUuid::createUuid(), QStringLiteral("Copy"), false, Progress::create(4), {QUrl::fromLocalFile(QStringLiteral("/src"))},
