@@ -514,7 +514,9 @@ TEST_F(ListViewDragDropTest, StagingOfAnImportWhoseCopyFailedGoesWhenTheApplicat
         kept = stagingFolders();
         for (const QString &folder : before)
             kept.removeAll(folder);
-        return !kept.isEmpty() && FileOperationProgressTracker::shared().activeOperations().value().isEmpty();
+        // The copy has failed, not merely not started yet.
+        const FileOperationProgressTracker &tracker = FileOperationProgressTracker::shared();
+        return !kept.isEmpty() && !tracker.failedFiles().value().isEmpty() && tracker.activeOperations().value().isEmpty();
     }));
     drainEvents();
     ASSERT_TRUE(QFileInfo::exists(kept.constFirst()));
