@@ -20,6 +20,7 @@
 #include "window/WindowPane.h"
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -308,6 +309,15 @@ bool AppDelegate::eventFilter(QObject *watched, QEvent *event)
 QMenuBar *AppDelegate::makeMenuBar(QWidget *window)
 {
     auto *bar = new QMenuBar(window);
+    // A right click on the bar offers the window's path menu, as the toolbar area does.
+    bar->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(bar, &QWidget::customContextMenuRequested, bar, [bar, window](const QPoint &position) {
+        auto *main = qobject_cast<QMainWindow *>(window);
+        if (QMenu *menu = main ? main->createPopupMenu() : nullptr) {
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(bar->mapToGlobal(position));
+        }
+    });
     auto add = [](QMenu *menu, const char *key, const QKeySequence &shortcut, auto slot, QObject *target) {
         QAction *action = menu->addAction(L10n::text(QString::fromLatin1(key)));
         action->setObjectName(QString::fromLatin1(key));

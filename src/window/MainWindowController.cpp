@@ -1,7 +1,9 @@
 #include "window/MainWindowController.h"
 
 #include "browser/BrowserViewModel.h"
+#include "browser/FileIconProvider.h"
 #include "browser/FilePath.h"
+#include "browser/UrlHelpers.h"
 #include "fileops/FileOperationManager.h"
 #include "model/AppNotification.h"
 #include "model/Settings.h"
@@ -67,6 +69,7 @@ MainWindowController::MainWindowController(bool preferEqualTwoPaneWidthsOnFirstL
     m_window->setGeometry(rect);
     setupContent(preferEqualTwoPaneWidthsOnFirstLayout, preferredInitialSidebarWidth);
     registerNotificationObservers();
+    updateWindowTitle();
     // Watches every mouse press and menu of the application; never consumes anything.
     qApp->installEventFilter(this);
 }
@@ -156,6 +159,25 @@ void MainWindowController::saveWindowState()
 void MainWindowController::updateWindowTitle()
 {
     m_window->setWindowTitle(L10n::text(QStringLiteral("window.app.title")));
+    m_representedURL = activeDirectoryURL();
+}
+
+QMenu *MainWindowController::makePathMenu(QWidget *parent)
+{
+    auto *menu = new QMenu(parent);
+    if (!m_representedURL.isValid())
+        return menu;
+    QByteArray path = FilePath::standardized(FilePath::fromUrl(m_representedURL));
+    while (!path.isEmpty()) {
+        const QUrl url = FilePath::toUrl(path);
+        QAction *item = menu->addAction(FileIconProvider::iconForPath(path).pixmap(16, 16), urlDisplayName(url));
+        item->setData(url);
+        connect(item, &QAction::triggered, this, [this, item] { navigateToPathMenuItem(item); });
+        if (path == "/")
+            break;
+        path = FilePath::parent(path);
+    }
+    return menu;
 }
 
 void MainWindowController::refreshStatusBar()

@@ -12,6 +12,8 @@
 
 class MainSplitViewController;
 class QAction;
+class QMenu;
+class QWidget;
 class UndoManager;
 class VellumarchWindow;
 class WindowPane;
@@ -54,6 +56,11 @@ public:
     bool openExternalURLs(const QList<QUrl> &urls);
     // A path-menu item chose a folder (its data is the folder's URL).
     void navigateToPathMenuItem(QAction *item);
+    // The folder the window stands for (its title's folder); set by updateWindowTitle.
+    QUrl representedURL() const { return m_representedURL; }
+    // The menu of the represented folder and its ancestors, the folder first and "/" last; each
+    // item navigates the active pane there. The caller owns the menu.
+    QMenu *makePathMenu(QWidget *parent);
 
     // Window delegate callbacks, called by the window.
     void windowDidMove();
@@ -80,5 +87,6 @@ private:
     VellumarchWindow *m_window;
     MainSplitViewController *m_splitViewController = nullptr;
     const QUuid m_operationWindowID;
+    QUrl m_representedURL;
     bool m_closed = false;
 };

@@ -17,6 +17,11 @@ void VellumarchWindow::closeWithoutCheck()
     Q_UNUSED(closed);
 }
 
+QMenu *VellumarchWindow::createPopupMenu()
+{
+    return m_controller ? m_controller->makePathMenu(this) : QMainWindow::createPopupMenu();
+}
+
 void VellumarchWindow::closeEvent(QCloseEvent *event)
 {
     // A spontaneous close event comes from the window system: the close button (or its

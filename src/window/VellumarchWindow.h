@@ -17,6 +17,9 @@ public:
     // Closes without asking the close rule (the window's will-close handling still runs).
     void closeWithoutCheck();
 
+    // The context menu of the toolbar area: the path menu of the window's folder.
+    QMenu *createPopupMenu() override;
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void moveEvent(QMoveEvent *event) override;

@@ -1,6 +1,11 @@
 #include "app/AppDelegate.h"
 
 #include "browser/BrowserViewModel.h"
+#include "fileops/FileOperationManager.h"
+#include "model/AppNotification.h"
+#include "platform/L10n.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UndoManager.h"
 #include "browser/FilePath.h"
 #include "model/Settings.h"
 #include "tabs/ContentTabsViewController.h"
@@ -14,6 +19,7 @@
 #include "support/TempTree.h"
 
 #include <QApplication>
+#include <QMenuBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -217,6 +223,48 @@ TEST_F(AppDelegateTest, ALaunchAfterAHandOverOpensNoSecondWindow)
     drainEvents();
     EXPECT_EQ(windowCount(), 1);
     EXPECT_EQ(delegate->unusedLaunchWindow(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AppDelegateTest, UndoAndRedoItemsNameTheStepOfTheWholeProgram)
+{
+    MainWindowController *window = delegate->openNewWindow(true);
+    QMenuBar *bar = window->window()->menuBar();
+    QAction *undo = bar->findChild<QAction *>(QStringLiteral("undo:"));
+    QAction *redo = bar->findChild<QAction *>(QStringLiteral("redo:"));
+    ASSERT_TRUE(undo && redo);
+    UndoManager &manager = FileOperationManager::shared().undoManager();
+    manager.removeAllActions();
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_TRUE(undo->text().startsWith(L10n::text(QStringLiteral("menu.undo")) + QLatin1Char('\t')));
+
+    QObject target;
+    int undone = 0;
+    manager.registerUndo(&target, [&] {
+        ++undone;
+        manager.registerUndo(&target, [] {}); // the redo step
+        manager.setActionName(QStringLiteral("Copy"));
+    });
+    manager.setActionName(QStringLiteral("Copy"));
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_TRUE(undo->text().startsWith(L10n::format(QStringLiteral("menu.undo.withAction"), {QStringLiteral("Copy")})));
+
+    int reloads = 0;
+    QObject context;
+    NotificationCenter::shared().addObserver(AppNotification::directoryChanged, &context,
+                                             [&](const Notification &note) { reloads += !note.object.isValid(); });
+    undo->trigger();
+    EXPECT_EQ(undone, 1);
+    EXPECT_EQ(reloads, 1);
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_TRUE(redo->isEnabled());
+    EXPECT_TRUE(redo->text().startsWith(L10n::format(QStringLiteral("menu.redo.withAction"), {QStringLiteral("Copy")})));
+    // Nothing left to undo: the command still announces a change, so every pane reloads.
+    delegate->undo();
+    EXPECT_EQ(reloads, 2);
 }
 
 } // namespace

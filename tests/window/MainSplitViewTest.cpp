@@ -5,6 +5,8 @@
 #include "fileops/FileOperationManager.h"
 #include "model/Settings.h"
 
+#include <QDir>
+#include <QMenu>
 #include <QSignalSpy>
 #include "platform/L10n.h"
 #include "platform/UndoManager.h"
@@ -373,6 +375,62 @@ TEST_F(WindowsTest, NothingUsableChangesNothing)
     EXPECT_FALSE(window->openExternalURLs({QUrl("https://example.com/a"), url(tree.path("missing"))}));
     EXPECT_FALSE(window->openExternalURLs({}));
     EXPECT_EQ(window->activePane()->viewModel()->currentURL(), before);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WindowsTest, ThePathMenuListsTheFolderUpToTheRootAndNavigates)
+{
+    tree.folder("a/Documents");
+    MainWindowController *window = openWindow();
+    ASSERT_TRUE(window->activePane()->viewModel()->navigate(url(tree.path("a/Documents")), true));
+    window->updateWindowTitle();
+    std::unique_ptr<QMenu> menu(window->window()->createPopupMenu());
+    const QList<QAction *> items = menu->actions();
+    const QByteArray folder = FilePath::fromUrl(url(tree.path("a/Documents")));
+    ASSERT_EQ(items.size(), folder.count('/') + 1);
+    EXPECT_EQ(items.first()->text(), QStringLiteral("Documents"));
+    EXPECT_EQ(items.at(1)->text(), QStringLiteral("a"));
+    EXPECT_EQ(items.last()->data().toUrl(), url(QStringLiteral("/")));
+    items.at(1)->trigger();
+    EXPECT_EQ(window->activePane()->viewModel()->currentURL(), url(tree.path("a")));
+}
+
+TEST_F(WindowsTest, InitialPaneSettingsPutOnePaneInTheDropZoneAndRestoreTheSidebarWidth)
+{
+    InitialPaneSettings settings = InitialPaneSettings::makeDefault();
+    settings.left = {InitialPaneMode::dropZone, tree.folder("L")};
+    settings.right = {InitialPaneMode::dropZone, tree.folder("R")};
+    settings.bottom = {false, InitialPaneMode::dropZone, tree.folder("B")};
+    Settings::shared().setInitialPaneSettings(settings);
+    WindowState state = WindowState::builtIn();
+    state.sidebarWidth = 90;
+    Settings::shared().setWindowState(state);
+
+    MainWindowController *window = openWindow();
+    MainSplitViewController *split = window->splitViewController();
+    EXPECT_TRUE(split->leftPaneContainer()->isDropZoneMode());
+    EXPECT_FALSE(split->rightPaneContainer()->isDropZoneMode());
+    EXPECT_FALSE(split->bottomPaneContainer()->isDropZoneMode());
+    EXPECT_EQ(split->dropZonePaneContainer(), split->leftPaneContainer());
+    EXPECT_FALSE(split->isThreePaneMode());
+    ASSERT_TRUE(waitUntil([&] { return split->currentSidebarWidth() == MainSplitViewController::minimumSidebarWidth; }));
+}
+
+TEST_F(WindowsTest, MissingInitialFoldersFallBackToTheUsualFoldersOrHome)
+{
+    const QString file = tree.file("not-a-folder.txt");
+    EXPECT_EQ(MainSplitViewController::resolveInitialDirectory(file, url("/fallback")), url("/fallback"));
+    EXPECT_EQ(MainSplitViewController::resolveInitialDirectory(tree.path("gone"), url("/fallback")), url("/fallback"));
+    EXPECT_EQ(MainSplitViewController::resolveInitialDirectory(tree.folder("here"), url("/fallback")),
+              url(tree.path("here")));
+    // A fresh account has no Desktop: home stands in.
+    EXPECT_EQ(MainSplitViewController::defaultInitialDirectory(InitialPaneTarget::left), url(QDir::homePath()));
+    QDir().mkpath(QDir::homePath() + QStringLiteral("/Desktop"));
+    EXPECT_EQ(MainSplitViewController::defaultInitialDirectory(InitialPaneTarget::left),
+              url(QDir::homePath() + QStringLiteral("/Desktop")));
 }
 
 } // namespace
