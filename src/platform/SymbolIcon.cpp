@@ -103,6 +103,19 @@ QPainterPath crossCircle()
     return disc.subtracted(stroker.createStroke(cross));
 }
 
+QPainterPath chevronRight()
+{
+    QPainterPath stroke;
+    stroke.moveTo(0.34, 0.12);
+    stroke.lineTo(0.7, 0.5);
+    stroke.lineTo(0.34, 0.88);
+    QPainterPathStroker stroker;
+    stroker.setWidth(0.16);
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    return stroker.createStroke(stroke).simplified();
+}
+
 const QHash<QString, QPainterPath (*)()> &paintedSymbols()
 {
     static const QHash<QString, QPainterPath (*)()> table = {
@@ -112,6 +125,7 @@ const QHash<QString, QPainterPath (*)()> &paintedSymbols()
         {QStringLiteral("checkmark"), &checkmark},
         {QStringLiteral("exclamationmark.triangle.fill"), &exclamationTriangle},
         {QStringLiteral("xmark.circle.fill"), &crossCircle},
+        {QStringLiteral("chevron.right"), &chevronRight},
     };
     return table;
 }

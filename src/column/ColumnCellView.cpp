@@ -1,0 +1,191 @@
+#include "column/ColumnCellView.h"
+
+#include "browser/FileItemThumbnails.h"
+#include "column/ColumnItemModel.h"
+#include "column/ColumnTableView.h"
+#include "platform/SymbolIcon.h"
+#include "tags/TagColor.h"
+#include "tags/ui/TagDotView.h"
+#include "views/TagDotLayout.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QPainter>
+#include <algorithm>
+
+namespace {
+
+constexpr qreal kDimmed = 0.4;
+
+void paintRing(QPainter *painter, const QRectF &rect, double fraction, const QPalette &palette)
+{
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QRectF ring = rect.adjusted(1.5, 1.5, -1.5, -1.5);
+    QColor track = palette.color(QPalette::Base);
+    track.setAlphaF(0.85);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(track);
+    painter->drawEllipse(rect);
+    QPen pen(palette.color(QPalette::Mid), 2.0);
+    painter->setPen(pen);
+    painter->setBrush(Qt::NoBrush);
+    painter->drawEllipse(ring);
+    pen.setColor(palette.color(QPalette::Highlight));
+    pen.setCapStyle(Qt::FlatCap);
+    painter->setPen(pen);
+    painter->drawArc(ring, 90 * 16, -qRound(qBound(0.0, fraction, 1.0) * 360 * 16));
+    painter->restore();
+}
+
+void paintThumbnail(QPainter *painter, const QRectF &rect, const QImage &image, bool shadow)
+{
+    QSizeF size = image.deviceIndependentSize();
+    size.scale(rect.size(), Qt::KeepAspectRatio);
+    QRectF target(QPointF(), size);
+    target.moveCenter(rect.center());
+    if (shadow) {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(QColor(0, 0, 0, 89));
+        painter->drawRoundedRect(target.translated(0, 0.6).adjusted(-0.6, -0.6, 0.6, 0.6), 1.2, 1.2);
+        painter->restore();
+    }
+    painter->drawImage(target, image);
+}
+
+} // namespace
+
+ColumnCellView::ColumnCellView(FileItemCellServices &services, QObject *parent)
+    : QStyledItemDelegate(parent), m_services(services)
+{
+}
+
+QRectF ColumnCellView::iconRect(const QRectF &row)
+{
+    return QRectF(row.left() + 6, row.center().y() - kIconSide / 2, kIconSide, kIconSide);
+}
+
+QRectF ColumnCellView::ringRect(const QRectF &row)
+{
+    QRectF ring(0, 0, kRingSide, kRingSide);
+    ring.moveCenter(iconRect(row).center());
+    return ring;
+}
+
+QRectF ColumnCellView::arrowRect(const QRectF &row)
+{
+    return QRectF(row.right() - 2 - kArrowSide, row.center().y() - kArrowSide / 2, kArrowSide, kArrowSide);
+}
+
+QRectF ColumnCellView::dotsRect(const QRectF &row, qreal containerWidth)
+{
+    return QRectF(arrowRect(row).left() - 4 - containerWidth, row.center().y() - 5, containerWidth, 10);
+}
+
+QRectF ColumnCellView::nameRect(const QRectF &row, qreal containerWidth)
+{
+    const qreal left = iconRect(row).right() + 6;
+    const qreal right = dotsRect(row, containerWidth).left() - 4;
+    return QRectF(left, row.top(), std::max<qreal>(0, right - left), row.height());
+}
+
+QRectF ColumnCellView::markFrame(qsizetype dotCount, qreal dotsWidth)
+{
+    return QRectF(dotCount > 0 ? dotsWidth + 3 : 0, -1.5, TagDotLayout::kMarkSide, TagDotLayout::kMarkSide);
+}
+
+std::pair<qreal, qreal> ColumnCellView::opacities(bool cut, bool hidden, bool inProgress, bool ringShown)
+{
+    if (ringShown)
+        return {1.0, kDimmed};
+    return {(cut || hidden || inProgress) ? kDimmed : 1.0, 1.0};
+}
+
+QSize ColumnCellView::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
+{
+    return QSize(option.rect.width() > 0 ? option.rect.width() : ColumnTableView::kDefaultWidth, ColumnTableView::kRowHeight);
+}
+
+void ColumnCellView::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const auto *model = qobject_cast<const ColumnItemModel *>(index.model());
+    const FileItemPtr item = model ? model->itemAt(index) : nullptr;
+    if (!item)
+        return;
+    QStyleOptionViewItem background(option);
+    initStyleOption(&background, index);
+    background.text.clear();
+    background.icon = QIcon();
+    const QWidget *widget = option.widget;
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
+
+    const QRectF row = option.rect;
+    const std::optional<double> fraction = m_services.transferFraction(*item);
+    const auto [rowOpacity, contentOpacity] =
+        opacities(m_services.isCut(*item), item->isHidden(), item->isInProgress(), fraction.has_value());
+    const auto answer = m_services.tagAnswer(item, index);
+    const TagColorList colors = answer ? answer->colors : TagColorList();
+    const bool hasMore = answer && answer->hasAdditionalTagNames;
+    const TagDotLayout dots = TagDotLayout::make(colors, hasMore);
+    const bool emphasized = option.state & QStyle::State_Selected;
+    const QPalette &palette = option.palette;
+    const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+
+    painter->save();
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    const qreal base = painter->opacity() * rowOpacity;
+    painter->setOpacity(base * contentOpacity);
+
+    // Icon or thumbnail.
+    const QRectF icon = iconRect(row);
+    const bool thumbnailed = FileItemThumbnails::canGenerateThumbnail(*item);
+    std::optional<QImage> thumbnail;
+    if (thumbnailed)
+        thumbnail = m_services.thumbnail(item, index, colors, kThumbnailPoints);
+    if (thumbnail && !thumbnail->isNull())
+        paintThumbnail(painter, icon, *thumbnail, FileItemThumbnails::isImageOrMovie(*item));
+    else
+        (thumbnailed ? item->icon() : item->decorations().cachedTintedIcon(*item)).paint(painter, icon.toAlignedRect());
+
+    // Name.
+    QFont font = option.font;
+    font.setPixelSize(13);
+    painter->setFont(font);
+    painter->setPen(emphasized ? palette.color(QPalette::HighlightedText) : palette.color(QPalette::Text));
+    const QRectF name = nameRect(row, dots.width);
+    painter->drawText(name, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                      painter->fontMetrics().elidedText(item->name(), Qt::ElideMiddle, int(name.width())));
+
+    // Tag dots, the leftmost on top, and the further-tags mark.
+    const QRectF container = dotsRect(row, dots.width);
+    auto toView = [&container](const QRectF &frame) {
+        return QRectF(container.left() + frame.x(), container.bottom() - frame.y() - frame.height(), frame.width(),
+                      frame.height());
+    };
+    QList<TagDotLayout::Dot> ordered = dots.dots;
+    std::sort(ordered.begin(), ordered.end(), [](const auto &a, const auto &b) { return a.zPosition < b.zPosition; });
+    painter->setRenderHint(QPainter::Antialiasing);
+    for (const TagDotLayout::Dot &dot : std::as_const(ordered))
+        TagDotView::paint(*painter, toView(dot.frame), TagColors::displayColor(dot.color));
+    if (dots.showsMark) {
+        const QColor tint = emphasized ? palette.color(QPalette::HighlightedText) : palette.color(QPalette::PlaceholderText);
+        const QRectF mark = toView(markFrame(dots.dots.size(), dots.dots.isEmpty() ? 0 : dots.dots.constLast().frame.right()));
+        painter->drawPixmap(mark.topLeft(), SymbolIcon::tinted(QStringLiteral("tag.fill"), int(mark.width()), tint, dpr));
+    }
+
+    // Chevron of a row that leads to a folder.
+    painter->setOpacity(base);
+    if (item->isNavigableFolder()) {
+        QColor tint = emphasized ? palette.color(QPalette::HighlightedText) : palette.color(QPalette::PlaceholderText);
+        if (!emphasized)
+            tint.setAlphaF(0.75);
+        painter->drawPixmap(arrowRect(row).topLeft(),
+                            SymbolIcon::tinted(QStringLiteral("chevron.right"), int(kArrowSide), tint, dpr));
+    }
+    if (fraction)
+        paintRing(painter, ringRect(row), *fraction, palette);
+    painter->restore();
+}

@@ -1,0 +1,194 @@
+#pragma once
+
+#include "browser/FileItem.h"
+#include "column/ColumnCellViewDelegate.h"
+
+#include <QByteArray>
+#include <QItemSelection>
+#include <QList>
+#include <QPointer>
+#include <QSet>
+#include <QUrl>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class ColumnCellView;
+class ColumnItemModel;
+class ColumnTableViewDelegate;
+class FileItemCellServices;
+class KeyHandlingTableView;
+class QMenu;
+class QPropertyAnimation;
+
+// One column of the column view: the items of one folder as a one-column table, with a 1-point
+// separator on its trailing edge. It runs three pieces of machinery the controller relies on:
+// - table reloads, coalesced to at most one pass per main-queue turn (a request during a queued
+//   or running pass costs exactly one more pass), put off while a row's name is edited, and
+//   announced to waiting callers once nothing is queued or running;
+// - the selection carried across every reload by location;
+// - selection reports to the controller, coalesced to one per turn, sent only when the selected
+//   set really changed, and muted while programmatic selection changes run (a muting ends one
+//   main-queue turn after it was lifted).
+// The table shows the rows of the last reload pass; `items` may be newer until the next pass.
+// Main thread only.
+class ColumnTableView : public QWidget, public ColumnCellViewDelegate
+{
+    Q_OBJECT
+public:
+    static constexpr int kDefaultWidth = 220;
+    static constexpr int kRowHeight = 23;
+
+    ColumnTableView(int columnIndex, FileItemCellServices &cellServices, QWidget *parent = nullptr);
+    ~ColumnTableView() override;
+
+    int columnIndex() const { return m_columnIndex; }
+    const std::optional<QUrl> &directoryURL() const { return m_directoryURL; }
+    void setDirectoryURL(const std::optional<QUrl> &url) { m_directoryURL = url; }
+
+    // The controller, held weakly: guard is its object.
+    void setDelegate(ColumnTableViewDelegate *delegate, QObject *guard);
+    ColumnTableViewDelegate *delegate() const;
+
+    // The column's items; every assignment runs the items observer (a reload, or a refresh of
+    // the visible rows when the same locations come again through updateItems).
+    const FileItemList &items() const { return m_items; }
+    void setItems(const FileItemList &items);
+    // New items; selectURLs are selected after the reload unless the locations are unchanged.
+    void updateItems(const FileItemList &items, const QList<QUrl> &selectURLs);
+
+    KeyHandlingTableView *tableView() const { return m_tableView; }
+    ColumnItemModel *itemModel() const { return m_model; }
+    ColumnCellView *cellView() const { return m_cellView; }
+    int currentWidth() const { return m_currentWidth; }
+
+    // Selection, as the table shows it. The selected row is the last row added to the
+    // selection (-1: none).
+    int selectedRow() const { return m_selectedRow; }
+    QList<int> selectedRows() const;
+    FileItemList selectedItems() const;
+    // The item of the selected row, when that row is valid.
+    FileItemPtr validSelectedItem() const;
+    // Programmatic: exactly these rows (none: nothing) become the selection; the last one is
+    // the selected row. Reported like a user's change unless the caller mutes reports.
+    void selectRowsExclusively(const QList<int> &rows);
+    // Selects the one item at index of `items`: at once when the table shows `items`, else
+    // through the selection of the pending reload.
+    void selectItemExclusively(int itemIndex);
+
+    void setSelectionURLsForNextReload(const QList<QUrl> &urls);
+    // Drops the deleted locations (standardised path keys) from the selection and from the
+    // selections waiting for the next reload, without a report.
+    void dropDeletedItemsFromSelection(const QSet<QByteArray> &deletedKeys);
+
+    // Runs callback once no reload is queued, running or wanted; never during the call.
+    void performAfterTableReloadSettles(std::function<void()> callback);
+    void beginSuppressSelectionDidChange(const QString &reason);
+    void endSuppressSelectionDidChange(const QString &reason);
+    void scheduleTableReload();
+
+    bool isTableReloadScheduled() const { return m_isTableReloadScheduled; }
+    bool isTableReloadInProgress() const { return m_isTableReloadInProgress; }
+    bool needsTableReloadAfterCurrentPass() const { return m_needsTableReloadAfterCurrentPass; }
+    bool hasDeferredTableReloadWhileRenaming() const { return m_hasDeferredTableReloadWhileRenaming; }
+    // Any of the four reload flags.
+    bool hasPendingTableReload() const;
+    int suppressSelectionDidChangeCount() const { return m_suppressSelectionDidChangeCount; }
+    const QList<QByteArray> &lastNotifiedSelectionKey() const { return m_lastNotifiedSelectionKey; }
+    // Number of reload passes run (the table's rows were replaced).
+    int reloadPassCount() const { return m_reloadPassCount; }
+
+    bool suppressTableSelectionDidChangeCallbacks() const { return m_suppressTableSelectionDidChangeCallbacks; }
+    void setSuppressTableSelectionDidChangeCallbacks(bool suppress) { m_suppressTableSelectionDidChangeCallbacks = suppress; }
+
+    // Repaints the visible rows (tags, cut and transfer state) without a reload.
+    void refreshVisibleColumnCells();
+    void refreshVisibleCellTransferStates();
+    // The rows on screen.
+    QList<int> visibleRows() const;
+
+    // The folder listing the controller started for this column: a new listing makes every
+    // earlier one stale.
+    quint64 beginListing() { m_isListing = true; return ++m_listingGeneration; }
+    bool isListingCurrent(quint64 generation) const { return m_isListing && generation == m_listingGeneration; }
+    void endListing() { m_isListing = false; }
+    bool isListing() const { return m_isListing; }
+    // Runs fn once the column shows its contents: at once when no listing or reload is pending,
+    // else after the listing has arrived and the table has settled. Dropped with the column.
+    void performWhenContentsShown(std::function<void()> fn);
+    // The listing arrived: callbacks waiting for it now wait for the table to settle.
+    void contentsArrived();
+
+    // Interaction.
+    void handleSingleClick();
+    void handleDoubleClick(int row);
+    void handleEmptyAreaClick();
+    void showContextMenu(const QPoint &viewportPos, const QPoint &globalPos);
+    void menuNeedsUpdate(const QPoint &viewportPos);
+    QMenu *contextMenu() const { return m_contextMenu; }
+    void scrollToRow(int row, bool animated);
+    QPropertyAnimation *scrollAnimation() const { return m_scrollAnimation; }
+
+    // Inline rename comes with the rename of columns; until then nothing edits.
+    void scheduleInlineRename() {}
+    void cancelInlineRename() {}
+    bool isEditingName() const { return m_editingItem != nullptr; }
+
+    // ColumnCellViewDelegate
+    void columnCellViewDidBeginEditing(const FileItemPtr &item) override;
+    void columnCellViewDidCommitRename(const FileItemPtr &item, const QString &newName) override;
+    void columnCellViewDidEndEditing(const FileItemPtr &item) override;
+
+    static QByteArray keyOf(const QUrl &url);
+    static QByteArray keyOf(const FileItem &item);
+    static QList<QByteArray> selectionKey(const FileItemList &items);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void setupViews();
+    void onSelectionChanged(const QItemSelection &selected, const QItemSelection &deselected);
+    void scheduleSelectionDidChangeReport();
+    void runSelectionDidChangeReport(quint64 ticket);
+    void prepareSelection(const FileItemList &previous);
+    void performTableReload();
+    void restoreSelection();
+    void runSettledHandlersIfIdle();
+    bool isIdle() const;
+    QSet<QByteArray> keysAtSelectedRows() const;
+
+    const int m_columnIndex;
+    FileItemCellServices &m_cellServices;
+    ColumnTableViewDelegate *m_delegate = nullptr;
+    QPointer<QObject> m_delegateGuard;
+    std::optional<QUrl> m_directoryURL;
+    bool m_preserveMatchingRowsForNextItemsUpdate = false;
+    FileItemList m_items;
+    KeyHandlingTableView *m_tableView = nullptr;
+    ColumnItemModel *m_model = nullptr;
+    ColumnCellView *m_cellView = nullptr;
+    QWidget *m_borderView = nullptr;
+    QMenu *m_contextMenu = nullptr;
+    QPropertyAnimation *m_scrollAnimation = nullptr;
+    int m_currentWidth = kDefaultWidth;
+    int m_selectedRow = -1;
+    bool m_isHandlingEmptyAreaClick = false;
+    FileItemPtr m_editingItem;
+    quint64 m_reportTicket = 0;
+    bool m_hasPendingReport = false;
+    QList<QByteArray> m_lastNotifiedSelectionKey;
+    bool m_isTableReloadScheduled = false;
+    bool m_isTableReloadInProgress = false;
+    bool m_needsTableReloadAfterCurrentPass = false;
+    bool m_suppressTableSelectionDidChangeCallbacks = false;
+    std::optional<QSet<QByteArray>> m_pendingSelectionForNextReload;
+    std::optional<QSet<QByteArray>> m_overrideSelectionForNextReload;
+    int m_suppressSelectionDidChangeCount = 0;
+    QList<std::function<void()>> m_tableReloadSettledHandlers;
+    bool m_hasDeferredTableReloadWhileRenaming = false;
+    int m_reloadPassCount = 0;
+    quint64 m_listingGeneration = 0;
+    bool m_isListing = false;
+    QList<std::function<void()>> m_afterListing;
+};

@@ -1,0 +1,482 @@
+#include "column/ColumnViewController.h"
+
+#include "browser/BrowserViewModel.h"
+#include "browser/DropZoneFolder.h"
+#include "browser/FilePath.h"
+#include "column/ColumnFolderListing.h"
+#include "column/ColumnItemModel.h"
+#include "column/ColumnTableView.h"
+#include "column/HorizontalScrollView.h"
+#include "column/KeyHandlingTableView.h"
+#include "model/AppNotification.h"
+#include "platform/MainQueue.h"
+#include "platform/NotificationCenter.h"
+#include "platform/SteadyClock.h"
+#include "progress/FileOperationProgressTracker.h"
+#include "views/FileViewControllerDelegate.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QScrollBar>
+#include <QThreadPool>
+#include <QVBoxLayout>
+
+ColumnViewController::ColumnViewController(QWidget *parent, Environment environment)
+    : QWidget(parent),
+      m_scheduler(environment.scheduler ? *environment.scheduler : Scheduler::system()),
+      m_clock(environment.clock ? *environment.clock : SteadyClock::shared()),
+      m_cellServices(environment.cellServices),
+      m_tracker(environment.cellServices.tracker ? environment.cellServices.tracker : &FileOperationProgressTracker::shared())
+{
+    setFocusPolicy(Qt::ClickFocus);
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Base);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_scrollView = new HorizontalScrollView(this);
+    m_scrollView->setWidgetResizable(true);
+    layout->addWidget(m_scrollView);
+    m_document = new QWidget;
+    m_stack = new QHBoxLayout(m_document);
+    m_stack->setContentsMargins(0, 0, 0, 0);
+    m_stack->setSpacing(1);
+    m_stack->addStretch(1);
+    m_scrollView->setWidget(m_document);
+    connect(&m_cellServices, &FileItemCellServices::rowNeedsRepaint, this, [this] {
+        for (ColumnTableView *column : std::as_const(m_columnViews))
+            column->refreshVisibleColumnCells();
+    });
+}
+
+ColumnViewController::~ColumnViewController()
+{
+    if (m_pendingAppActiveReload)
+        m_scheduler.cancel(*m_pendingAppActiveReload);
+    for (quint64 token : std::as_const(m_observerTokens))
+        NotificationCenter::shared().removeObserver(token);
+    // Columns paint through the cell services, a member here: they go first.
+    for (ColumnTableView *column : std::as_const(m_columnViews))
+        delete column;
+    m_columnViews.clear();
+}
+
+void ColumnViewController::setDelegate(FileViewControllerDelegate *delegate, QObject *guard)
+{
+    m_delegate = delegate;
+    m_delegateGuard = guard;
+}
+
+FileViewControllerDelegate *ColumnViewController::delegate() const
+{
+    return m_delegateGuard ? m_delegate : nullptr;
+}
+
+void ColumnViewController::setViewModel(BrowserViewModel *model)
+{
+    m_viewModel = model;
+}
+
+void ColumnViewController::loadViewIfNeeded()
+{
+    if (m_isViewLoaded)
+        return;
+    m_isViewLoaded = true;
+    registerObservers();
+    rebuildFromCurrentDirectory();
+}
+
+void ColumnViewController::showEvent(QShowEvent *event)
+{
+    loadViewIfNeeded();
+    QWidget::showEvent(event);
+}
+
+void ColumnViewController::setSuppressTableSelectionDidChangeCallbacks(bool suppress)
+{
+    m_suppressTableSelectionDidChangeCallbacks = suppress;
+    for (ColumnTableView *column : std::as_const(m_columnViews))
+        column->setSuppressTableSelectionDidChangeCallbacks(suppress);
+}
+
+FileOperationProgressTracker &ColumnViewController::tracker() const
+{
+    return *m_tracker;
+}
+
+QUrl ColumnViewController::openingURL(const FileItem &item)
+{
+    if (item.isAlias() && item.resolvedTargetIsDirectory() && !item.resolvedTargetIsPackage()) {
+        if (const std::optional<QUrl> target = item.resolvedURL())
+            return *target;
+    }
+    return item.url();
+}
+
+// The chain
+
+void ColumnViewController::rebuildFromCurrentDirectory()
+{
+    m_columnData = {m_viewModel ? m_viewModel->items() : FileItemList()};
+    const QUrl root = m_viewModel ? m_viewModel->currentURL() : QUrl::fromLocalFile(QStringLiteral("/"));
+    m_columnURLs = {root};
+    m_retainedSelectedURLsByColumn = {QList<QUrl>()};
+    if (m_viewModel)
+        m_viewModel->setActiveDirectoryURL(root);
+    rebuildColumnViews(true);
+}
+
+void ColumnViewController::rebuildColumnViews(bool scrollToLeftEdge)
+{
+    for (ColumnTableView *column : std::as_const(m_columnViews))
+        removeColumnView(column);
+    m_columnViews.clear();
+    removePreview();
+    for (qsizetype i = 0; i < m_columnData.size(); ++i) {
+        ColumnTableView *column = makeColumnView(
+            int(i), m_columnData[i], i < m_columnURLs.size() ? std::optional<QUrl>(m_columnURLs[i]) : std::nullopt);
+        m_stack->insertWidget(int(i), column);
+        m_columnViews.append(column);
+    }
+    refreshColumnsLayout();
+    m_needsScrollToLeftEdge = scrollToLeftEdge;
+    if (m_needsScrollToLeftEdge) {
+        m_needsScrollToLeftEdge = false;
+        QPointer<ColumnViewController> self(this);
+        MainQueue::async(this, [self] {
+            if (self)
+                self->m_scrollView->horizontalScrollBar()->setValue(0);
+        });
+    }
+    onWorkMaybeFinished();
+}
+
+ColumnTableView *ColumnViewController::makeColumnView(int index, const FileItemList &items,
+                                                      const std::optional<QUrl> &folder)
+{
+    auto *column = new ColumnTableView(index, m_cellServices, m_document);
+    column->setSuppressTableSelectionDidChangeCallbacks(m_suppressTableSelectionDidChangeCallbacks);
+    column->setItems(items);
+    column->setDirectoryURL(folder);
+    column->setDelegate(this, this);
+    connect(column->tableView()->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (m_thumbnailSweepQueued)
+            return;
+        m_thumbnailSweepQueued = true;
+        MainQueue::async(this, [this] { sweepThumbnailRequests(); });
+    });
+    return column;
+}
+
+void ColumnViewController::removeColumnView(ColumnTableView *column)
+{
+    m_stack->removeWidget(column);
+    column->setDelegate(nullptr, nullptr);
+    column->hide();
+    // Later: the column may be the one whose event is being handled.
+    column->deleteLater();
+}
+
+bool ColumnViewController::isLive(const ColumnTableView *column) const
+{
+    return column && m_columnViews.contains(const_cast<ColumnTableView *>(column));
+}
+
+ColumnTableView *ColumnViewController::appendColumn(const FileItemList &items, const QUrl &folder)
+{
+    const int index = int(m_columnData.size());
+    m_columnData.append(items);
+    m_columnURLs.append(folder);
+    ColumnTableView *column = makeColumnView(index, items, folder);
+    m_stack->insertWidget(int(m_columnViews.size()), column);
+    m_columnViews.append(column);
+    refreshColumnsLayout();
+    QPointer<ColumnViewController> self(this);
+    QPointer<ColumnTableView> added(column);
+    MainQueue::async(this, [self, added] {
+        if (self && added)
+            self->scrollColumnToVisible(added);
+    });
+    return column;
+}
+
+void ColumnViewController::trimColumnsAfter(int columnIndex)
+{
+    if (columnIndex < 0 || columnIndex >= m_columnViews.size())
+        return;
+    removePreview();
+    while (m_columnViews.size() > columnIndex + 1) {
+        removeColumnView(m_columnViews.takeLast());
+        m_columnData.removeLast();
+        if (!m_columnURLs.isEmpty())
+            m_columnURLs.removeLast();
+    }
+    if (m_retainedSelectedURLsByColumn.size() > columnIndex + 1)
+        m_retainedSelectedURLsByColumn.resize(columnIndex + 1);
+    refreshColumnsLayout();
+    onWorkMaybeFinished();
+}
+
+void ColumnViewController::setRetainedSelection(const QList<QUrl> &urls, int columnIndex)
+{
+    if (columnIndex < 0)
+        return;
+    while (m_retainedSelectedURLsByColumn.size() < columnIndex + 1)
+        m_retainedSelectedURLsByColumn.append(QList<QUrl>());
+    m_retainedSelectedURLsByColumn[columnIndex] = urls;
+}
+
+void ColumnViewController::refreshColumnsLayout()
+{
+    m_document->updateGeometry();
+    QPointer<ColumnViewController> self(this);
+    MainQueue::async(this, [self] {
+        if (self)
+            self->m_stack->activate();
+    });
+}
+
+void ColumnViewController::scrollColumnToVisible(QWidget *view)
+{
+    if (!view)
+        return;
+    m_stack->activate();
+    m_scrollView->ensureWidgetVisible(view, 0, 0);
+}
+
+// Listings
+
+ColumnTableView *ColumnViewController::openFolderColumn(const QUrl &folder)
+{
+    ColumnTableView *column = appendColumn({}, folder);
+    startListing(column, folder, false, [this, column](const FileItemList &items) {
+        m_columnData[column->columnIndex()] = items;
+        column->setItems(items);
+    });
+    return column;
+}
+
+void ColumnViewController::startListing(ColumnTableView *column, const QUrl &folder, bool inPaneOrder,
+                                        std::function<void(const FileItemList &)> apply)
+{
+    const quint64 generation = column->beginListing();
+    FolderListing listing{FilePath::standardizedUrl(folder),
+                          m_viewModel && m_viewModel->showHiddenFiles(),
+                          inPaneOrder && m_viewModel ? m_viewModel->currentSortDescriptor() : std::nullopt,
+                          DropZoneFolder::standard(),
+                          tracker().activeDestinations()};
+    QPointer<ColumnViewController> self(this);
+    QPointer<ColumnTableView> target(column);
+    QThreadPool::globalInstance()->start([self, target, generation, listing, apply = std::move(apply)] {
+        ColumnFolderListing::Result result = ColumnFolderListing::run(listing);
+        MainQueue::async(nullptr, [self, target, generation, listing, apply, result = std::move(result)] {
+            if (!self)
+                return;
+            // A column trimmed or listed anew meanwhile drops this result.
+            if (!self->isLive(target) || !target->isListingCurrent(generation)) {
+                self->onWorkMaybeFinished();
+                return;
+            }
+            target->endListing();
+            apply(ColumnFolderListing::finish(listing, result, self->tracker()));
+            target->contentsArrived();
+            self->onWorkMaybeFinished();
+        });
+    });
+}
+
+bool ColumnViewController::hasWorkInFlight() const
+{
+    if (m_walk && m_walk->waitingOn && isLive(m_walk->waitingOn))
+        return true;
+    for (const ColumnTableView *column : m_columnViews) {
+        if (column->isListing())
+            return true;
+    }
+    return false;
+}
+
+void ColumnViewController::onWorkMaybeFinished()
+{
+    if (m_walk && m_walk->waitingOn.isNull() == false && !isLive(m_walk->waitingOn))
+        m_walk.reset(); // the column it waited for is gone
+    if (hasWorkInFlight() || m_settleWaiters.isEmpty())
+        return;
+    const QList<std::function<void()>> waiters = std::exchange(m_settleWaiters, {});
+    for (const auto &waiter : waiters)
+        performAfterColumnsSettle(waiter);
+}
+
+void ColumnViewController::performAfterColumnsSettle(std::function<void()> completion)
+{
+    if (hasWorkInFlight()) {
+        m_settleWaiters.append(std::move(completion));
+        return;
+    }
+    if (m_columnViews.isEmpty()) {
+        MainQueue::async(this, std::move(completion));
+        return;
+    }
+    auto remaining = std::make_shared<int>(int(m_columnViews.size()));
+    QPointer<ColumnViewController> self(this);
+    for (ColumnTableView *column : std::as_const(m_columnViews)) {
+        column->performAfterTableReloadSettles([self, remaining, completion] {
+            if (--*remaining != 0)
+                return;
+            // Work started while the tables settled (a restore going deeper) is waited for too.
+            if (self && self->hasWorkInFlight())
+                self->m_settleWaiters.append(completion);
+            else
+                completion();
+        });
+    }
+}
+
+void ColumnViewController::sweepThumbnailRequests()
+{
+    m_thumbnailSweepQueued = false;
+    QSet<QByteArray> paths;
+    for (const ColumnTableView *column : std::as_const(m_columnViews)) {
+        for (int row : column->visibleRows()) {
+            if (const FileItemPtr item = column->itemModel()->itemAt(row))
+                paths.insert(item->path());
+        }
+    }
+    m_cellServices.keepThumbnailRequestsOnly(paths);
+}
+
+// The selection handler
+
+bool ColumnViewController::keepsNextColumnFor(int columnIndex, const QUrl &folder) const
+{
+    // A column that already lists the folder as the last one, with nothing chosen in it, is
+    // what appending it anew would give: the click's own report and the table's coalesced one
+    // then list the folder once.
+    const int next = columnIndex + 1;
+    if (next != m_columnViews.size() - 1)
+        return false;
+    const ColumnTableView *column = m_columnViews[next];
+    if (!column->directoryURL() || ColumnTableView::keyOf(*column->directoryURL()) != ColumnTableView::keyOf(folder))
+        return false;
+    const bool retained = next < m_retainedSelectedURLsByColumn.size() && !m_retainedSelectedURLsByColumn[next].isEmpty();
+    return column->selectedRows().isEmpty() && !retained;
+}
+
+void ColumnViewController::columnTableViewSelectionDidChange(ColumnTableView *column, const FileItemList &items,
+                                                             int columnIndex)
+{
+    if (m_isRestoringSelections)
+        return;
+    QPointer<ColumnViewController> self(this);
+    if (!m_suppressActivationCallbacks) {
+        if (FileViewControllerDelegate *pane = delegate())
+            pane->fileViewDidBecomeActive();
+        if (!self)
+            return;
+    }
+    if (column && column->directoryURL() && m_viewModel)
+        m_viewModel->setActiveDirectoryURL(*column->directoryURL());
+    if (items.isEmpty()) {
+        removePreview();
+        if (!m_suppressSelectionDelegateCallbacks) {
+            if (FileViewControllerDelegate *pane = delegate())
+                pane->fileViewSelectionDidChange({});
+        }
+        return;
+    }
+    QList<QUrl> urls;
+    for (const FileItemPtr &item : items)
+        urls.append(item->url());
+    setRetainedSelection(urls, columnIndex);
+    if (!m_suppressSelectionDelegateCallbacks) {
+        if (FileViewControllerDelegate *pane = delegate())
+            pane->fileViewSelectionDidChange(items);
+        if (!self)
+            return;
+    }
+    if (m_isSelectingWithoutNavigation)
+        return;
+    if (items.size() >= 2) {
+        trimColumnsAfter(columnIndex);
+        showPreviewForItems(items);
+        return;
+    }
+    const FileItemPtr &item = items.constFirst();
+    if (!item->isNavigableFolder()) {
+        trimColumnsAfter(columnIndex);
+        showPreviewForItem(item);
+        return;
+    }
+    const QUrl folder = openingURL(*item);
+    if (keepsNextColumnFor(columnIndex, folder)) {
+        trimColumnsAfter(columnIndex + 1);
+    } else {
+        trimColumnsAfter(columnIndex);
+        openFolderColumn(folder);
+    }
+    if (m_viewModel)
+        m_viewModel->setActiveDirectoryURL(folder);
+}
+
+// Other answers to the columns
+
+void ColumnViewController::columnTableViewDidDoubleClickItem(const FileItemPtr &item)
+{
+    FileViewControllerDelegate *pane = delegate();
+    if (!pane || !item)
+        return;
+    if (item->isNavigableFolder())
+        pane->navigateIntoItem(item);
+    else
+        pane->openItem(item);
+}
+
+void ColumnViewController::columnTableViewDidClickEmptyArea(int columnIndex)
+{
+    QPointer<ColumnViewController> self(this);
+    if (FileViewControllerDelegate *pane = delegate()) {
+        pane->fileViewDidBecomeActive();
+        if (self && delegate())
+            delegate()->fileViewSelectionDidChange({});
+        if (!self)
+            return;
+    }
+    setRetainedSelection({}, columnIndex);
+    trimColumnsAfter(columnIndex);
+    if (columnIndex >= 0 && columnIndex < m_columnURLs.size() && m_viewModel)
+        m_viewModel->setActiveDirectoryURL(m_columnURLs[columnIndex]);
+}
+
+bool ColumnViewController::columnTableViewShouldBeginRenameOnClick(ColumnTableView *column)
+{
+    const FileViewControllerDelegate *pane = delegate();
+    if (pane && !pane->isActivePane())
+        return false;
+    for (qsizetype i = m_columnViews.size() - 1; i >= 0; --i) {
+        if (m_columnViews[i]->selectedRow() >= 0)
+            return m_columnViews[i] == column;
+    }
+    return false;
+}
+
+void ColumnViewController::columnTableViewCommitRename(const FileItemPtr &item, const QString &newName)
+{
+    if (FileViewControllerDelegate *pane = delegate())
+        pane->commitInlineRename(item, newName);
+}
+
+std::unique_ptr<QMenu> ColumnViewController::columnTableViewMenuForItems(const FileItemList &items, const QRect &anchor)
+{
+    FileViewControllerDelegate *pane = delegate();
+    return pane ? pane->makeItemContextMenu(items, anchor) : nullptr;
+}
+
+void ColumnViewController::columnTableViewNeedsReload()
+{
+    reloadColumns(false);
+}
+
+void ColumnViewController::columnTableViewDidImportDroppedItems(const QList<QUrl> &)
+{
+    // Drops on columns come with their drag and drop.
+}

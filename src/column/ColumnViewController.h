@@ -1,0 +1,234 @@
+#pragma once
+
+#include "browser/FileItem.h"
+#include "column/ColumnTableViewDelegate.h"
+#include "platform/Scheduler.h"
+#include "views/FileItemCellServices.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QPointer>
+#include <QSet>
+#include <QUrl>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class BrowserViewModel;
+class Clock;
+class ColumnTableView;
+class FileOperationProgressTracker;
+class FileViewControllerDelegate;
+class HorizontalScrollView;
+class KeyHandlingTableView;
+class QHBoxLayout;
+struct Notification;
+
+// What a column view runs on; tests replace the timers, the clock and the shared services.
+struct ColumnViewEnvironment
+{
+    Scheduler *scheduler = nullptr; // null: the system scheduler
+    const Clock *clock = nullptr;   // throttles; null: the steady clock
+    FileItemCellSources cellServices;
+};
+
+// The column mode of a pane: its folder hierarchy laid out from left to right. Column 0 shows
+// the pane's model's items; every further column lists the folder selected in the column to its
+// left. Selecting a folder opens the next column, keys walk the hierarchy, the columns follow
+// changes on disk, transfers and deletions while keeping their selections, and the pane can
+// restore and read a path or a chain of selections.
+//
+// Folders are listed on a worker: a column is appended at once and filled when its listing
+// arrives; a listing for a column that was trimmed or re-listed meanwhile is dropped. Whatever
+// waits for a listing (a restore going one level deeper, Right into a new column, waiting for
+// the columns to settle) goes on when it arrives; a newer restore ends an older one.
+//
+// The pane sets the model and itself as delegate before the view is loaded, calls
+// rebuildFromCurrentDirectory() when its folder changes and reloadColumns() when its model
+// publishes items. Main thread only.
+class ColumnViewController : public QWidget, public ColumnTableViewDelegate
+{
+    Q_OBJECT
+public:
+    using Environment = ColumnViewEnvironment;
+
+    // A selected location and the folder that has the user's attention.
+    struct FolderSelection
+    {
+        std::optional<QUrl> selectedURL;
+        std::optional<QUrl> activeDirectory;
+    };
+
+    static constexpr int kActivationThrottleMs = 800;
+    static constexpr int kActivationDelayMs = 200;
+    static constexpr int kTransferThrottleMs = 1000;
+
+    explicit ColumnViewController(QWidget *parent = nullptr, Environment environment = {});
+    ~ColumnViewController() override;
+
+    // The pane, held weakly: guard is the pane's object.
+    void setDelegate(FileViewControllerDelegate *delegate, QObject *guard);
+    FileViewControllerDelegate *delegate() const;
+    void setViewModel(BrowserViewModel *model);
+    BrowserViewModel *viewModel() const { return m_viewModel; }
+    // Builds column 0 from the model, once (showing the view does it too).
+    void loadViewIfNeeded();
+    bool isViewLoaded() const { return m_isViewLoaded; }
+
+    // The chain.
+    const QList<ColumnTableView *> &columnViews() const { return m_columnViews; }
+    const QList<FileItemList> &columnData() const { return m_columnData; }
+    const QList<QUrl> &columnURLs() const { return m_columnURLs; }
+    const QList<QList<QUrl>> &retainedSelectedURLsByColumn() const { return m_retainedSelectedURLsByColumn; }
+    HorizontalScrollView *scrollView() const { return m_scrollView; }
+    QWidget *columnsStackView() const { return m_document; }
+    FileItemCellServices &cellServices() { return m_cellServices; }
+    // The preview column comes with the preview; until then there is none.
+    QWidget *previewView() const { return nullptr; }
+
+    void rebuildFromCurrentDirectory();
+    void rebuildColumnViews(bool scrollToLeftEdge);
+    ColumnTableView *appendColumn(const FileItemList &items, const QUrl &folder);
+    void trimColumnsAfter(int columnIndex);
+    void setRetainedSelection(const QList<QUrl> &urls, int columnIndex);
+    void refreshColumnsLayout();
+    void scrollColumnToVisible(QWidget *view);
+
+    // Flags of the running operation (see the selection handler).
+    bool isSelectingWithoutNavigation() const { return m_isSelectingWithoutNavigation; }
+    void setSelectingWithoutNavigation(bool on) { m_isSelectingWithoutNavigation = on; }
+    bool isRestoringSelections() const { return m_isRestoringSelections; }
+    void setSuppressTableSelectionDidChangeCallbacks(bool suppress);
+
+    // Reloads.
+    // Re-reads the columns keeping each one's selection: column 0 from the model's items (from
+    // disk with rereadRoot), every other column from disk; onlyFolders limits it to the columns
+    // listing those folders.
+    void reloadColumns(bool rereadRoot = false, const std::optional<QList<QUrl>> &onlyFolders = std::nullopt);
+    // Runs completion once every listing has arrived and every column's table has settled;
+    // never during the call.
+    void performAfterColumnsSettle(std::function<void()> completion);
+    bool hasDeferredReloadWhileRenaming() const { return m_hasDeferredReloadWhileRenaming; }
+    bool hasDeferredAppActiveReload() const { return m_hasDeferredAppActiveReload; }
+    void handleDirectoryChanged(const Notification &notification);
+    void handleCutStateChanged();
+    void handleTransferStateChanged();
+    void handleAppDidBecomeActive();
+    void handleActivePaneURLChanged();
+
+    // Selection chain and path restore.
+    void restorePath(const QUrl &target);
+    bool restoreSelectionChain(const QList<QUrl> &urls);
+    QList<QUrl> selectedURLChain() const;
+    QList<QUrl> effectiveSelectionChain() const;
+    std::optional<FolderSelection> deepestSelection() const;
+    FolderSelection currentFolderURL() const;
+
+    // After file and archive operations; focus.
+    void removeDeletedItems(const QList<QUrl> &urls);
+    void clearSelectionForArchiveResult();
+    void focusActiveColumn();
+    ColumnTableView *focusedColumnWithSelection() const;
+    bool makeTableFirstResponder(KeyHandlingTableView *table, bool retry);
+
+    // Keys.
+    bool handleEnterKey(ColumnTableView *column);
+    bool moveFocusToPreviousColumn(ColumnTableView *column);
+    bool moveFocusToNextColumn(ColumnTableView *column);
+    void openSelectedFolderInNextColumn(const FileItemList &items, ColumnTableView *column);
+
+    // The preview column, rename and spring loading come later; their calls land here.
+    void updatePreview() {}
+    void showPreviewForItem(const FileItemPtr &) {}
+    void showPreviewForItems(const FileItemList &) {}
+    void removePreview() {}
+    void beginInlineRename(ColumnTableView *, int) {}
+
+    // The folder a navigable folder item opens: an alias's target, else its own location.
+    static QUrl openingURL(const FileItem &item);
+
+    // ColumnTableViewDelegate
+    void columnTableViewSelectionDidChange(ColumnTableView *column, const FileItemList &items, int columnIndex) override;
+    void columnTableViewDidDoubleClickItem(const FileItemPtr &item) override;
+    void columnTableViewDidClickEmptyArea(int columnIndex) override;
+    bool columnTableViewHandleKeyDown(ColumnTableView *column, QKeyEvent *event) override;
+    bool columnTableViewShouldBeginRenameOnClick(ColumnTableView *column) override;
+    void columnTableViewDidEndInlineRename() override;
+    void columnTableViewCommitRename(const FileItemPtr &item, const QString &newName) override;
+    std::unique_ptr<QMenu> columnTableViewMenuForItems(const FileItemList &items, const QRect &anchor) override;
+    void columnTableViewNeedsReload() override;
+    void columnTableViewDidImportDroppedItems(const QList<QUrl> &urls) override;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    // A restore walking the chain one column at a time; it waits where a listing is in flight.
+    struct ChainWalk
+    {
+        enum class Kind { path, chain };
+        quint64 id = 0;
+        Kind kind = Kind::path;
+        QList<QUrl> urls; // path: the levels, target first; chain: one URL per column
+        int column = 0;
+        int remaining = 0;
+        QPointer<ColumnTableView> waitingOn;
+    };
+
+    void registerObservers();
+    ColumnTableView *makeColumnView(int index, const FileItemList &items, const std::optional<QUrl> &folder);
+    void removeColumnView(ColumnTableView *column);
+    bool isLive(const ColumnTableView *column) const;
+    ColumnTableView *openFolderColumn(const QUrl &folder);
+    void startListing(ColumnTableView *column, const QUrl &folder, bool inPaneOrder,
+                      std::function<void(const FileItemList &)> apply);
+    bool hasWorkInFlight() const;
+    void onWorkMaybeFinished();
+    bool keepsNextColumnFor(int columnIndex, const QUrl &folder) const;
+    void reloadColumnsFiltered(bool rereadRoot, const std::optional<QSet<QByteArray>> &onlyFolders);
+    QList<QUrl> selectionToKeep(int columnIndex) const;
+    void applyKeptSelection(ColumnTableView *column, const QList<QUrl> &keep);
+    void scheduleAppActiveReload();
+    void stepWalk();
+    void resumeWalk(quint64 id);
+    bool stepPathLevel(ChainWalk &walk, ColumnTableView *column);
+    bool stepChainPosition(ChainWalk &walk, ColumnTableView *column);
+    void sweepThumbnailRequests();
+    FileOperationProgressTracker &tracker() const;
+
+    Scheduler &m_scheduler;
+    const Clock &m_clock;
+    FileItemCellServices m_cellServices;
+    FileOperationProgressTracker *m_tracker;
+    FileViewControllerDelegate *m_delegate = nullptr;
+    QPointer<QObject> m_delegateGuard;
+    QPointer<BrowserViewModel> m_viewModel;
+    HorizontalScrollView *m_scrollView = nullptr;
+    QWidget *m_document = nullptr;
+    QHBoxLayout *m_stack = nullptr;
+    QList<ColumnTableView *> m_columnViews;
+    QList<FileItemList> m_columnData;
+    QList<QUrl> m_columnURLs;
+    QList<QList<QUrl>> m_retainedSelectedURLsByColumn;
+    bool m_isViewLoaded = false;
+    bool m_isSelectingWithoutNavigation = false;
+    bool m_isRestoringSelections = false;
+    bool m_suppressActivationCallbacks = false;
+    bool m_suppressSelectionDelegateCallbacks = false;
+    bool m_suppressTableSelectionDidChangeCallbacks = false;
+    bool m_needsScrollToLeftEdge = true;
+    std::optional<QDateTime> m_lastTransferReloadTime;
+    QSet<QString> m_lastPresentationPaths;
+    std::optional<Scheduler::TimerId> m_pendingAppActiveReload;
+    bool m_hasDeferredAppActiveReload = false;
+    std::optional<QDateTime> m_lastAppActiveReloadTime;
+    bool m_hasDeferredReloadWhileRenaming = false;
+    bool m_hasDeferredRootFileSystemReadWhileRenaming = false;
+    std::optional<ChainWalk> m_walk;
+    quint64 m_nextWalkId = 0;
+    QList<std::function<void()>> m_settleWaiters;
+    bool m_thumbnailSweepQueued = false;
+    QList<quint64> m_observerTokens;
+};

@@ -1,0 +1,162 @@
+// Keys of the column view: what the controller does with a column's keys and its own.
+#include "column/ColumnViewController.h"
+
+#include "browser/BrowserViewModel.h"
+#include "column/ColumnItemModel.h"
+#include "column/ColumnTableView.h"
+#include "column/KeyHandlingTableView.h"
+#include "model/EnterKeyBehavior.h"
+#include "model/Settings.h"
+#include "platform/MainQueue.h"
+#include "platform/UserDefaults.h"
+#include "views/FileViewControllerDelegate.h"
+
+#include <QKeyEvent>
+
+namespace {
+
+bool isEnter(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// The "open the folder" modifier of Down (Command on the original keyboard layout).
+bool isOpenDown(const QKeyEvent &event)
+{
+    return event.key() == Qt::Key_Down && (event.modifiers() & Qt::ControlModifier);
+}
+
+} // namespace
+
+bool ColumnViewController::columnTableViewHandleKeyDown(ColumnTableView *column, QKeyEvent *event)
+{
+    const int key = event->key();
+    if (key == Qt::Key_Space) {
+        if (FileViewControllerDelegate *pane = delegate())
+            pane->toggleQuickLook();
+        return true;
+    }
+    if (isEnter(key))
+        return handleEnterKey(column);
+    if (isOpenDown(*event)) {
+        const FileItemPtr item = column->validSelectedItem();
+        if (!item || !item->isNavigableFolder())
+            return false;
+        if (FileViewControllerDelegate *pane = delegate())
+            pane->navigateIntoItem(item);
+        return true;
+    }
+    if (key == Qt::Key_Left)
+        return moveFocusToPreviousColumn(column);
+    if (key == Qt::Key_Right)
+        return moveFocusToNextColumn(column);
+    return false;
+}
+
+void ColumnViewController::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (key == Qt::Key_Space) {
+        if (FileViewControllerDelegate *pane = delegate())
+            pane->toggleQuickLook();
+        event->accept();
+        return;
+    }
+    if (isEnter(key)) {
+        if (ColumnTableView *column = focusedColumnWithSelection())
+            handleEnterKey(column);
+        event->accept();
+        return;
+    }
+    if (isOpenDown(*event)) {
+        if (ColumnTableView *column = focusedColumnWithSelection()) {
+            const FileItemPtr item = column->validSelectedItem();
+            FileViewControllerDelegate *pane = delegate();
+            if (item && item->isNavigableFolder() && pane)
+                pane->navigateIntoItem(item);
+        }
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool ColumnViewController::handleEnterKey(ColumnTableView *column)
+{
+    const FileItemPtr item = column->validSelectedItem();
+    if (!item)
+        return false;
+    const qint64 stored = Settings::shared().defaults().integerForKey(QStringLiteral("enterKeyBehavior"));
+    switch (enterKeyBehaviorFromRawValue(stored).value_or(EnterKeyBehavior::rename)) {
+    case EnterKeyBehavior::rename:
+        if (column->validSelectedItem())
+            beginInlineRename(column, column->selectedRow());
+        break;
+    case EnterKeyBehavior::open:
+        if (FileViewControllerDelegate *pane = delegate()) {
+            if (item->isNavigableFolder())
+                pane->navigateIntoItem(item);
+            else
+                pane->openItem(item);
+        }
+        break;
+    case EnterKeyBehavior::nextRow: {
+        const int count = column->itemModel()->rowCount();
+        const int next = std::min(column->selectedRow() + 1, std::max(count - 1, 0));
+        column->selectRowsExclusively({next});
+        column->scrollToRow(next, false);
+        break;
+    }
+    case EnterKeyBehavior::none:
+        break;
+    }
+    return true;
+}
+
+bool ColumnViewController::moveFocusToPreviousColumn(ColumnTableView *column)
+{
+    const int index = column->columnIndex();
+    if (index <= 0 || index - 1 >= m_columnViews.size())
+        return false;
+    ColumnTableView *previous = m_columnViews[index - 1];
+    makeTableFirstResponder(previous->tableView(), true);
+    if (previous->selectedRow() >= 0)
+        previous->scrollToRow(previous->selectedRow(), false);
+    QPointer<ColumnViewController> self(this);
+    QPointer<ColumnTableView> target(previous);
+    MainQueue::async(this, [self, target] {
+        if (self && target)
+            self->scrollColumnToVisible(target);
+    });
+    return true;
+}
+
+bool ColumnViewController::moveFocusToNextColumn(ColumnTableView *column)
+{
+    const FileItemPtr item = column->validSelectedItem();
+    if (!item || !item->isNavigableFolder())
+        return false;
+    const int index = column->columnIndex();
+    if (index + 1 >= m_columnViews.size())
+        return false;
+    ColumnTableView *next = m_columnViews[index + 1];
+    QPointer<ColumnTableView> target(next);
+    // A column whose rows are still being read gets its first row selected when they arrive.
+    next->performWhenContentsShown([target] {
+        if (target && !target->items().isEmpty())
+            target->selectItemExclusively(0);
+    });
+    makeTableFirstResponder(next->tableView(), true);
+    return true;
+}
+
+void ColumnViewController::openSelectedFolderInNextColumn(const FileItemList &items, ColumnTableView *column)
+{
+    if (items.size() != 1 || !items.constFirst()->isNavigableFolder() || !column)
+        return;
+    trimColumnsAfter(column->columnIndex());
+    const QUrl folder = openingURL(*items.constFirst());
+    openFolderColumn(folder);
+    if (m_viewModel)
+        m_viewModel->setActiveDirectoryURL(folder);
+}

@@ -1,0 +1,228 @@
+// Reloads of the columns and the notifications they follow.
+#include "column/ColumnViewController.h"
+
+#include "browser/BrowserViewModel.h"
+#include "browser/FilePath.h"
+#include "column/ColumnTableView.h"
+#include "model/AppNotification.h"
+#include "platform/Clock.h"
+#include "platform/MainQueue.h"
+#include "platform/NotificationCenter.h"
+#include "progress/FileOperationProgressTracker.h"
+#include "views/FileViewControllerDelegate.h"
+
+#include <QFile>
+#include <QGuiApplication>
+
+namespace {
+
+// The standardised folder of each path.
+QSet<QByteArray> parentFolders(const QSet<QString> &paths)
+{
+    QSet<QByteArray> folders;
+    for (const QString &path : paths)
+        folders.insert(FilePath::parent(FilePath::standardized(QFile::encodeName(path))));
+    return folders;
+}
+
+} // namespace
+
+void ColumnViewController::registerObservers()
+{
+    NotificationCenter &center = NotificationCenter::shared();
+    m_observerTokens.append(center.addObserver(AppNotification::directoryChanged, this,
+                                               [this](const Notification &n) { handleDirectoryChanged(n); }));
+    m_observerTokens.append(center.addObserver(AppNotification::cutStateChanged, this,
+                                               [this](const Notification &) { handleCutStateChanged(); }));
+    m_observerTokens.append(center.addObserver(AppNotification::transferStateChanged, this,
+                                               [this](const Notification &) { handleTransferStateChanged(); }));
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            handleAppDidBecomeActive();
+    });
+    m_observerTokens.append(center.addObserver(AppNotification::activePaneURLChanged, this,
+                                               [this](const Notification &) { handleActivePaneURLChanged(); }));
+}
+
+void ColumnViewController::handleDirectoryChanged(const Notification &notification)
+{
+    // Other panes and file operations reach this view through its pane.
+    if (!notification.object.isValid() || (m_viewModel && notification.sender() == m_viewModel.data()))
+        reloadColumns(false);
+}
+
+void ColumnViewController::handleCutStateChanged()
+{
+    m_cellServices.refreshCutPaths();
+    for (ColumnTableView *column : std::as_const(m_columnViews))
+        column->refreshVisibleCellTransferStates();
+}
+
+void ColumnViewController::handleTransferStateChanged()
+{
+    for (ColumnTableView *column : std::as_const(m_columnViews))
+        column->refreshVisibleCellTransferStates();
+    FileOperationProgressTracker &progress = tracker();
+    const QSet<QString> presented = progress.presentationDestinationPaths();
+    if (presented != m_lastPresentationPaths) {
+        // A destination appeared or went: its folder is read again at once.
+        QSet<QString> changed = presented;
+        changed.unite(m_lastPresentationPaths);
+        changed.subtract(QSet<QString>(presented).intersect(m_lastPresentationPaths));
+        m_lastPresentationPaths = presented;
+        reloadColumnsFiltered(true, parentFolders(changed));
+        return;
+    }
+    const auto &operations = progress.activeOperations().value();
+    const bool onlyArchives = std::all_of(operations.cbegin(), operations.cend(),
+                                          [](const FileOperationInfoPtr &info) { return info->isArchiveOperation; });
+    if (operations.isEmpty() || onlyArchives)
+        return;
+    const QDateTime now = m_clock.now();
+    if (m_lastTransferReloadTime && m_lastTransferReloadTime->msecsTo(now) <= kTransferThrottleMs)
+        return;
+    m_lastTransferReloadTime = now;
+    QSet<QString> destinations;
+    for (const auto &entry : progress.activeDestinations()->destinations())
+        destinations.insert(entry.first);
+    const QSet<QByteArray> folders = parentFolders(destinations);
+    if (!folders.isEmpty())
+        reloadColumnsFiltered(true, folders);
+}
+
+void ColumnViewController::handleAppDidBecomeActive()
+{
+    if (!isVisible() || !window()->isVisible())
+        return;
+    if (const FileViewControllerDelegate *pane = delegate(); pane && !pane->isActivePane()) {
+        m_hasDeferredAppActiveReload = true;
+        return;
+    }
+    scheduleAppActiveReload();
+}
+
+void ColumnViewController::handleActivePaneURLChanged()
+{
+    if (!m_hasDeferredAppActiveReload)
+        return;
+    if (const FileViewControllerDelegate *pane = delegate(); pane && !pane->isActivePane())
+        return;
+    m_hasDeferredAppActiveReload = false;
+    scheduleAppActiveReload();
+}
+
+void ColumnViewController::scheduleAppActiveReload()
+{
+    const QDateTime now = m_clock.now();
+    // Activations close to a scheduled reload are dropped, not postponed.
+    if (m_lastAppActiveReloadTime && m_lastAppActiveReloadTime->msecsTo(now) <= kActivationThrottleMs)
+        return;
+    m_lastAppActiveReloadTime = now;
+    if (m_pendingAppActiveReload)
+        m_scheduler.cancel(*m_pendingAppActiveReload);
+    QPointer<ColumnViewController> self(this);
+    m_pendingAppActiveReload = m_scheduler.after(kActivationDelayMs, this, [self] {
+        if (!self)
+            return;
+        self->m_pendingAppActiveReload.reset();
+        self->reloadColumns(false);
+    });
+}
+
+void ColumnViewController::reloadColumns(bool rereadRoot, const std::optional<QList<QUrl>> &onlyFolders)
+{
+    std::optional<QSet<QByteArray>> filter;
+    if (onlyFolders) {
+        filter.emplace();
+        for (const QUrl &url : *onlyFolders)
+            filter->insert(ColumnTableView::keyOf(url));
+    }
+    reloadColumnsFiltered(rereadRoot, filter);
+}
+
+QList<QUrl> ColumnViewController::selectionToKeep(int columnIndex) const
+{
+    QList<QUrl> keep;
+    for (const FileItemPtr &item : m_columnViews[columnIndex]->selectedItems())
+        keep.append(item->url());
+    if (!keep.isEmpty())
+        return keep;
+    if (columnIndex < m_retainedSelectedURLsByColumn.size() && !m_retainedSelectedURLsByColumn[columnIndex].isEmpty())
+        return m_retainedSelectedURLsByColumn[columnIndex];
+    // The row that leads to the next column.
+    if (columnIndex + 1 < m_columnURLs.size())
+        return {FilePath::standardizedUrl(m_columnURLs[columnIndex + 1])};
+    return {};
+}
+
+void ColumnViewController::applyKeptSelection(ColumnTableView *column, const QList<QUrl> &keep)
+{
+    QSet<QByteArray> wanted;
+    for (const QUrl &url : keep)
+        wanted.insert(ColumnTableView::keyOf(url));
+    QList<QUrl> kept;
+    for (const FileItemPtr &item : column->items()) {
+        if (wanted.contains(ColumnTableView::keyOf(*item)))
+            kept.append(item->url());
+    }
+    if (column->hasPendingTableReload())
+        column->setSelectionURLsForNextReload(kept);
+    setRetainedSelection(kept, column->columnIndex());
+}
+
+void ColumnViewController::reloadColumnsFiltered(bool rereadRoot, const std::optional<QSet<QByteArray>> &onlyFolders)
+{
+    for (const ColumnTableView *column : std::as_const(m_columnViews)) {
+        if (column->isEditingName()) {
+            m_hasDeferredReloadWhileRenaming = true;
+            m_hasDeferredRootFileSystemReadWhileRenaming = m_hasDeferredRootFileSystemReadWhileRenaming || rereadRoot;
+            return;
+        }
+    }
+    const bool readRoot = rereadRoot || m_hasDeferredRootFileSystemReadWhileRenaming;
+    m_hasDeferredReloadWhileRenaming = false;
+    m_hasDeferredRootFileSystemReadWhileRenaming = false;
+
+    QList<QList<QUrl>> keep;
+    for (qsizetype i = 0; i < m_columnViews.size(); ++i)
+        keep.append(selectionToKeep(int(i)));
+    auto wanted = [&onlyFolders](const QUrl &folder) {
+        return !onlyFolders || onlyFolders->contains(ColumnTableView::keyOf(folder));
+    };
+
+    m_isRestoringSelections = true;
+    for (qsizetype i = 0; i < m_columnURLs.size() && i < m_columnViews.size(); ++i) {
+        if (!wanted(m_columnURLs[i]))
+            continue;
+        ColumnTableView *column = m_columnViews[i];
+        const QList<QUrl> selection = keep.value(i);
+        if (i == 0 && !readRoot && m_viewModel) {
+            m_columnData[0] = m_viewModel->items();
+            column->updateItems(m_columnData[0], selection);
+            continue;
+        }
+        startListing(column, m_columnURLs[i], i == 0, [this, column, selection](const FileItemList &items) {
+            m_isRestoringSelections = true;
+            m_columnData[column->columnIndex()] = items;
+            column->updateItems(items, selection);
+            applyKeptSelection(column, selection);
+            updatePreview();
+            m_isRestoringSelections = false;
+        });
+    }
+    for (qsizetype i = 0; i < m_columnViews.size(); ++i)
+        applyKeptSelection(m_columnViews[i], keep[i]);
+    updatePreview();
+    m_isRestoringSelections = false;
+}
+
+void ColumnViewController::columnTableViewDidEndInlineRename()
+{
+    if (!m_hasDeferredReloadWhileRenaming)
+        return;
+    QPointer<ColumnViewController> self(this);
+    MainQueue::async(this, [self] {
+        if (self && self->m_hasDeferredReloadWhileRenaming)
+            self->reloadColumns(false);
+    });
+}
