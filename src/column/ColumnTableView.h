@@ -113,6 +113,8 @@ public:
     bool isListingCurrent(quint64 generation) const { return m_isListing && generation == m_listingGeneration; }
     void endListing() { m_isListing = false; }
     bool isListing() const { return m_isListing; }
+    // Listings started for this column so far.
+    quint64 listingGeneration() const { return m_listingGeneration; }
     // Runs fn once the column shows its contents: at once when no listing or reload is pending,
     // else after the listing has arrived and the table has settled. Dropped with the column.
     void performWhenContentsShown(std::function<void()> fn);
