@@ -29,6 +29,8 @@ protected:
     std::unique_ptr<FileOperationProgressTracker> tracker = std::make_unique<FileOperationProgressTracker>(time, time);
     std::unique_ptr<BrowserViewModel> model;
     std::unique_ptr<ColumnViewController> view;
+    // The shared tracker instead of the fixture's own (its polling runs on real time).
+    bool useSharedTracker = false;
 
     void open(const QString &relativeFolder = {})
     {
@@ -39,7 +41,7 @@ protected:
         environment.scheduler = &time;
         environment.clock = &time;
         environment.cellServices.clock = &time;
-        environment.cellServices.tracker = tracker.get();
+        environment.cellServices.tracker = useSharedTracker ? nullptr : tracker.get();
         view = std::make_unique<ColumnViewController>(nullptr, environment);
         view->setDelegate(&pane, &pane);
         view->setViewModel(model.get());

@@ -1,0 +1,289 @@
+#include "ColumnViewFixture.h"
+
+#include "column/HorizontalScrollView.h"
+#include "column/ScrollAxisLock.h"
+#include "fileops/FileOperationManager.h"
+#include "model/AppNotification.h"
+#include "model/Settings.h"
+#include "platform/L10n.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+
+#include "support/ui/ViewEvents.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+namespace {
+
+// root: A/B/b.txt, A/a.txt, Tool.app/, file.txt, link -> Tool.app
+class ColumnKeysTest : public ColumnViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        tree.file(QStringLiteral("A/B/b.txt"));
+        tree.file(QStringLiteral("A/a.txt"));
+        tree.folder(QStringLiteral("Tool.app"));
+        tree.file(QStringLiteral("file.txt"));
+        tree.symlink(QStringLiteral("link"), tree.path(QStringLiteral("Tool.app")));
+        open();
+        view->activateWindow();
+    }
+
+    void press(ColumnTableView *target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        ViewEvents::pressKey(*target->tableView(), key, modifiers);
+        drainEvents();
+    }
+
+    void setEnterKeyBehavior(qint64 value)
+    {
+        Settings::shared().defaults().setValue(QStringLiteral("enterKeyBehavior"), value);
+    }
+};
+
+TEST_F(ColumnKeysTest, SpaceTogglesQuickLookWithAnyModifier)
+{
+    for (Qt::KeyboardModifiers modifiers : {Qt::NoModifier, Qt::ShiftModifier}) {
+        pane.clear();
+        press(column(0), Qt::Key_Space, modifiers);
+        EXPECT_EQ(pane.quickLookToggles, 1);
+    }
+}
+
+TEST_F(ColumnKeysTest, ReturnFollowsTheEnterKeySetting)
+{
+    struct Case
+    {
+        const char *name;
+        qint64 stored;
+        QString selected;
+        QString expectedSelection; // after the key
+        int opened;
+        int navigated;
+    };
+    const Case cases[] = {
+        {"rename (begins no open)", 0, "file.txt", "file.txt", 0, 0},
+        {"out of range is rename", 7, "file.txt", "file.txt", 0, 0},
+        {"open a folder", 1, "A", "A", 0, 1},
+        {"open a package", 1, "Tool.app", "Tool.app", 1, 0},
+        {"open an alias to a package", 1, "link", "link", 1, 0},
+        {"next row", 2, "A", "file.txt", 0, 0},
+        {"next row on the last row", 2, "Tool.app", "Tool.app", 0, 0},
+        {"none", 3, "A", "A", 0, 0},
+    };
+    for (const Case &c : cases) {
+        view->rebuildFromCurrentDirectory();
+        settle();
+        setEnterKeyBehavior(c.stored);
+        column(0)->selectRowsExclusively({rowOf(0, c.selected)});
+        drainEvents();
+        pane.clear();
+        press(column(0), Qt::Key_Return);
+        EXPECT_EQ(selectedNames(0), QStringList{QFileInfo(c.expectedSelection).fileName()}) << c.name;
+        EXPECT_EQ(pane.opened.size(), c.opened) << c.name;
+        EXPECT_EQ(pane.navigated.size(), c.navigated) << c.name;
+    }
+}
+
+TEST_F(ColumnKeysTest, ReturnWithoutASelectionIsLeftToTheTable)
+{
+    setEnterKeyBehavior(1);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    EXPECT_FALSE(view->columnTableViewHandleKeyDown(column(0), &key));
+    // At the controller itself it is consumed without effect.
+    QKeyEvent again(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(view.get(), &again);
+    EXPECT_TRUE(again.isAccepted());
+    EXPECT_TRUE(pane.calls.isEmpty());
+}
+
+TEST_F(ColumnKeysTest, ControlDownEntersFoldersAndLeavesFilesToTheTable)
+{
+    choose(0, "A");
+    pane.clear();
+    QKeyEvent onFolder(QEvent::KeyPress, Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_TRUE(view->columnTableViewHandleKeyDown(column(0), &onFolder));
+    ASSERT_EQ(pane.navigated.size(), 1);
+    EXPECT_EQ(pane.navigated.constFirst()->name(), "A");
+
+    choose(0, "file.txt");
+    QKeyEvent onFile(QEvent::KeyPress, Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_FALSE(view->columnTableViewHandleKeyDown(column(0), &onFile));
+    QKeyEvent plainDown(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    EXPECT_FALSE(view->columnTableViewHandleKeyDown(column(0), &plainDown));
+    EXPECT_EQ(pane.navigated.size(), 1);
+}
+
+TEST_F(ColumnKeysTest, DownMovesTheSelectionAndOpensTheNextColumn)
+{
+    choose(0, "A");
+    column(0)->tableView()->setFocus();
+    press(column(0), Qt::Key_Down);
+    settle();
+    EXPECT_EQ(selectedNames(0), QStringList{"file.txt"});
+    EXPECT_EQ(columnCount(), 1) << "a file opens no column";
+    press(column(0), Qt::Key_Up);
+    settle();
+    EXPECT_EQ(columnCount(), 2);
+}
+
+TEST_F(ColumnKeysTest, RightAndLeftWalkTheColumns)
+{
+    choose(0, "A");
+    // Right selects the first row of the next column and focuses it, whatever the modifiers.
+    press(column(0), Qt::Key_Right, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(selectedNames(1), QStringList{"B"});
+    EXPECT_TRUE(column(1)->tableView()->isFocusedInWindow());
+    EXPECT_EQ(columnCount(), 3) << "the first row's folder opened in turn";
+
+    // Into an empty folder's column: focus moves, nothing is selected.
+    press(column(1), Qt::Key_Right);
+    settle();
+    EXPECT_EQ(selectedNames(2), QStringList{"b.txt"});
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    EXPECT_FALSE(view->columnTableViewHandleKeyDown(column(2), &right)) << "a file has no next column";
+
+    press(column(2), Qt::Key_Left, Qt::AltModifier);
+    EXPECT_TRUE(column(1)->tableView()->isFocusedInWindow());
+    EXPECT_EQ(columnCount(), 3) << "the columns right of it stay";
+    QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    EXPECT_FALSE(view->columnTableViewHandleKeyDown(column(0), &left)) << "the first column";
+}
+
+TEST_F(ColumnKeysTest, RightIntoAColumnStillBeingReadWaitsForItsRows)
+{
+    choose(0, "A");
+    view->reloadColumns();
+    ASSERT_TRUE(column(1)->isListing());
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    EXPECT_TRUE(view->columnTableViewHandleKeyDown(column(0), &right));
+    settle();
+    EXPECT_EQ(selectedNames(1), QStringList{"B"});
+}
+
+TEST_F(ColumnKeysTest, FocusGoesToTheColumnWithTheSelection)
+{
+    choose(0, "A");
+    choose(1, "A/B");
+    column(2)->tableView()->setFocus();
+    view->focusActiveColumn();
+    EXPECT_TRUE(column(1)->tableView()->isFocusedInWindow()) << "column 2 had focus but no selection";
+    column(1)->selectRowsExclusively({});
+    column(0)->selectRowsExclusively({});
+    drainEvents();
+    view->focusActiveColumn();
+    EXPECT_TRUE(column(2)->tableView()->isFocusedInWindow()) << "no selection: the last column";
+
+    ColumnViewController hidden;
+    EXPECT_FALSE(hidden.makeTableFirstResponder(column(0)->tableView(), true));
+}
+
+TEST_F(ColumnKeysTest, UndoAndRedoTitlesAndTheReloadAfterThem)
+{
+    KeyHandlingTableView &table = *column(0)->tableView();
+    EXPECT_EQ(table.undoAction()->text(), L10n::text("menu.undo"));
+    EXPECT_FALSE(table.undoAction()->isEnabled());
+    int posted = 0;
+    QObject observer;
+    NotificationCenter::shared().addObserver(AppNotification::directoryChanged, &observer,
+                                             [&](const Notification &n) { posted += n.object.isValid() ? 0 : 1; });
+    table.undo();
+    EXPECT_EQ(posted, 1) << "also when nothing was undone";
+}
+
+TEST_F(ColumnKeysTest, DoubleClicksEnterFoldersAndOpenEverythingElse)
+{
+    QAbstractItemView &table = *column(0)->tableView();
+    for (const char *name : {"A", "Tool.app", "link", "file.txt"})
+        ViewEvents::doubleClick(table, column(0)->itemModel()->index(rowOf(0, name)));
+    drainEvents();
+    EXPECT_EQ(names(pane.navigated), QStringList{"A"});
+    EXPECT_EQ(names(pane.opened), (QStringList{"Tool.app", "link", "file.txt"}));
+}
+
+TEST_F(ColumnKeysTest, ASecondaryClickBelowTheRowsReportsAndShowsNoSelection)
+{
+    choose(0, "A");
+    pane.clear();
+    QAbstractItemView &table = *column(0)->tableView();
+    column(0)->menuNeedsUpdate(QPoint(20, table.viewport()->height() - 5));
+    drainEvents();
+    EXPECT_TRUE(selectedNames(0).isEmpty());
+    ASSERT_EQ(pane.menuRequests.size(), 1);
+    EXPECT_TRUE(pane.menuRequests.constFirst().items.isEmpty());
+    EXPECT_EQ(pane.count("fileViewSelectionDidChange"), 1) << "one report, not a second from the table";
+
+    // On an unselected row: that row alone.
+    column(0)->selectRowsExclusively({rowOf(0, "A")});
+    drainEvents();
+    pane.clear();
+    column(0)->menuNeedsUpdate(ViewEvents::centreOf(table, column(0)->itemModel()->index(rowOf(0, "file.txt"))));
+    drainEvents();
+    EXPECT_EQ(selectedNames(0), QStringList{"file.txt"});
+    EXPECT_EQ(names(pane.menuRequests.constFirst().items), QStringList{"file.txt"});
+}
+
+TEST(ScrollAxisLockTest, MostlySidewaysIsHorizontal)
+{
+    struct Case
+    {
+        QPointF delta;
+        ScrollAxisLock::Axis axis;
+    };
+    const Case cases[] = {
+        {{13, 10}, ScrollAxisLock::Axis::vertical},
+        {{14, 10}, ScrollAxisLock::Axis::horizontal},
+        {{-14, 10}, ScrollAxisLock::Axis::horizontal},
+        {{0, 0}, ScrollAxisLock::Axis::vertical},
+        {{1, 0}, ScrollAxisLock::Axis::horizontal},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ScrollAxisLock::axisOf(c.delta), c.axis) << c.delta.x() << "," << c.delta.y();
+}
+
+TEST(ScrollAxisLockTest, AGestureKeepsItsAxisAndTheMomentumDecidesAfresh)
+{
+    using Axis = ScrollAxisLock::Axis;
+    ScrollAxisLock lock;
+    EXPECT_EQ(lock.route({14, 10}, Qt::NoScrollPhase), Axis::horizontal);
+    EXPECT_EQ(lock.lockedAxis(), Axis::undecided) << "a wheel without phase locks nothing";
+    EXPECT_EQ(lock.route({20, 1}, Qt::ScrollBegin), Axis::horizontal);
+    EXPECT_EQ(lock.route({0, 30}, Qt::ScrollUpdate), Axis::horizontal);
+    EXPECT_EQ(lock.route({0, 5}, Qt::ScrollEnd), Axis::horizontal);
+    EXPECT_EQ(lock.lockedAxis(), Axis::undecided);
+    EXPECT_EQ(lock.route({0, 30}, Qt::ScrollMomentum), Axis::vertical);
+    EXPECT_EQ(lock.route({30, 0}, Qt::ScrollMomentum), Axis::vertical);
+    EXPECT_EQ(lock.route({30, 0}, Qt::ScrollEnd), Axis::vertical);
+    EXPECT_EQ(lock.lockedAxis(), Axis::undecided);
+}
+
+TEST_F(ColumnKeysTest, SidewaysScrollingOverAColumnMovesTheStrip)
+{
+    for (int i = 0; i < 6; ++i)
+        view->appendColumn({}, urlOf("A"));
+    view->resize(500, 400);
+    drainEvents();
+    QScrollBar *strip = view->scrollView()->horizontalScrollBar();
+    strip->setValue(0);
+    ASSERT_GT(strip->maximum(), 0);
+    QWidget *viewport = column(0)->tableView()->viewport();
+    auto wheel = [&](QPoint pixels, QWidget *target) {
+        QWheelEvent event(QPointF(10, 10), viewport->mapToGlobal(QPointF(10, 10)), pixels, QPoint(), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(target, &event);
+    };
+    wheel({-13, 10}, viewport);
+    EXPECT_EQ(strip->value(), 0);
+    wheel({-14, 10}, viewport);
+    EXPECT_EQ(strip->value(), 14);
+    // Over the strip itself, a scroll without sideways movement moves nothing.
+    wheel({0, -40}, view->scrollView()->viewport());
+    EXPECT_EQ(strip->value(), 14);
+}
+
+} // namespace
