@@ -101,9 +101,23 @@ QByteArray ColumnTableView::keyOf(const QUrl &url)
     return FilePath::standardized(FilePath::fromUrl(url));
 }
 
+namespace {
+
+// Whether path is already in standard form, so that it can serve as its own key (listed items
+// are: the folder's standard path joined with a name).
+bool isStandardPath(const QByteArray &path)
+{
+    if (!path.startsWith('/') || (path.size() > 1 && path.endsWith('/')))
+        return false;
+    return !path.contains("//") && !path.contains("/./") && !path.contains("/../") && !path.endsWith("/.")
+           && !path.endsWith("/..");
+}
+
+} // namespace
+
 QByteArray ColumnTableView::keyOf(const FileItem &item)
 {
-    return FilePath::standardized(item.path());
+    return isStandardPath(item.path()) ? item.path() : FilePath::standardized(item.path());
 }
 
 QList<QByteArray> ColumnTableView::selectionKey(const FileItemList &items)
