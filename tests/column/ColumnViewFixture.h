@@ -37,6 +37,8 @@ protected:
         const QString folder = relativeFolder.isEmpty() ? tree.root() : tree.path(relativeFolder);
         model = std::make_unique<BrowserViewModel>(QUrl::fromLocalFile(folder));
         ASSERT_TRUE(waitUntil([&] { return !model->isLoading(); }));
+        // The tests change the folders themselves and say when the view hears of it.
+        model->setDirectoryWatcherReloadSuspendCount(1);
         ColumnViewEnvironment environment;
         environment.scheduler = &time;
         environment.clock = &time;
@@ -47,6 +49,10 @@ protected:
         view->setViewModel(model.get());
         view->resize(1000, 500);
         view->show();
+        settle();
+        // Showing the first window may make the application active: that reload runs now, and
+        // the activation throttle is clear for the test.
+        time.advance(ColumnViewController::kActivationThrottleMs + 200);
         settle();
         pane.clear();
     }
