@@ -83,6 +83,8 @@ public:
 
     // Runs callback once no reload is queued, running or wanted; never during the call.
     void performAfterTableReloadSettles(std::function<void()> callback);
+    // The callbacks still waiting for this column's reloads; the column keeps none.
+    QList<std::function<void()>> takeSettledHandlers() { return std::exchange(m_tableReloadSettledHandlers, {}); }
     void beginSuppressSelectionDidChange(const QString &reason);
     void endSuppressSelectionDidChange(const QString &reason);
     void scheduleTableReload();

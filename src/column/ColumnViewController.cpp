@@ -172,6 +172,9 @@ void ColumnViewController::removeColumnView(ColumnTableView *column)
 {
     m_stack->removeWidget(column);
     column->setDelegate(nullptr, nullptr);
+    // Whoever waits for the columns to settle does not wait for a column that is gone.
+    for (auto &handler : column->takeSettledHandlers())
+        MainQueue::async(this, std::move(handler));
     column->hide();
     // Later: the column may be the one whose event is being handled.
     column->deleteLater();

@@ -273,6 +273,22 @@ TEST_F(ColumnReloadsTest, PerformAfterColumnsSettleWaitsForListingsInFlight)
     EXPECT_EQ(runs, 1);
 }
 
+TEST_F(ColumnReloadsTest, ACompletionWaitingForAColumnThatGoesStillRuns)
+{
+    choose(0, "A");
+    choose(1, "A/B");
+    int runs = 0;
+    column(2)->scheduleTableReload();
+    view->performAfterColumnsSettle([&] { ++runs; });
+    QPointer<ColumnTableView> gone = column(2);
+    view->trimColumnsAfter(1);
+    // The column is gone before its queued reload could run.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(gone.isNull());
+    drainEvents();
+    EXPECT_EQ(runs, 1);
+}
+
 TEST_F(ColumnReloadsTest, DeletedItemsLeaveSelectionsAndTheirColumns)
 {
     choose(0, "A");
