@@ -220,7 +220,7 @@ private:
     bool m_suppressTableSelectionDidChangeCallbacks = false;
     bool m_needsScrollToLeftEdge = true;
     std::optional<QDateTime> m_lastTransferReloadTime;
-    QSet<QString> m_lastPresentationPaths;
+    QSet<QByteArray> m_lastPresentationPaths;
     std::optional<Scheduler::TimerId> m_pendingAppActiveReload;
     bool m_hasDeferredAppActiveReload = false;
     std::optional<QDateTime> m_lastAppActiveReloadTime;

@@ -17,11 +17,11 @@
 namespace {
 
 // The standardised folder of each path.
-QSet<QByteArray> parentFolders(const QSet<QString> &paths)
+QSet<QByteArray> parentFolders(const QSet<QByteArray> &paths)
 {
     QSet<QByteArray> folders;
-    for (const QString &path : paths)
-        folders.insert(FilePath::parent(FilePath::standardized(QFile::encodeName(path))));
+    for (const QByteArray &path : paths)
+        folders.insert(FilePath::parent(FilePath::standardized(path)));
     return folders;
 }
 
@@ -63,12 +63,12 @@ void ColumnViewController::handleTransferStateChanged()
     for (ColumnTableView *column : std::as_const(m_columnViews))
         column->refreshVisibleCellTransferStates();
     FileOperationProgressTracker &progress = tracker();
-    const QSet<QString> presented = progress.presentationDestinationPaths();
+    const QSet<QByteArray> presented = progress.presentationDestinationPaths();
     if (presented != m_lastPresentationPaths) {
         // A destination appeared or went: its folder is read again at once.
-        QSet<QString> changed = presented;
+        QSet<QByteArray> changed = presented;
         changed.unite(m_lastPresentationPaths);
-        changed.subtract(QSet<QString>(presented).intersect(m_lastPresentationPaths));
+        changed.subtract(QSet<QByteArray>(presented).intersect(m_lastPresentationPaths));
         m_lastPresentationPaths = presented;
         reloadColumnsFiltered(true, parentFolders(changed));
         return;
@@ -82,7 +82,7 @@ void ColumnViewController::handleTransferStateChanged()
     if (m_lastTransferReloadTime && m_lastTransferReloadTime->msecsTo(now) <= kTransferThrottleMs)
         return;
     m_lastTransferReloadTime = now;
-    QSet<QString> destinations;
+    QSet<QByteArray> destinations;
     for (const auto &entry : progress.activeDestinations()->destinations())
         destinations.insert(entry.first);
     const QSet<QByteArray> folders = parentFolders(destinations);

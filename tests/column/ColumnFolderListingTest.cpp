@@ -39,7 +39,7 @@ protected:
             {QUrl::fromLocalFile(QStringLiteral("/src/x"))}, {QStringLiteral("x")}, QStringLiteral("dest"),
             time.now(), std::nullopt, std::nullopt});
         tracker.registerOperation(info);
-        tracker.registerDestination(destination + ".part", info->id, 10, false, destination);
+        tracker.registerDestination(QFile::encodeName(destination + ".part"), info->id, 10, false, QFile::encodeName(destination));
     }
 };
 

@@ -218,7 +218,7 @@ TEST_F(ColumnReloadsTest, TransfersReloadAtOnceThenAtMostOnceASecond)
     const QString destination = tree.path("A/B/copy.txt");
     const quint64 before = column(2)->listingGeneration();
     // Registering posts the transfer report: the destination's folder is read at once.
-    tracker->registerDestination(destination + ".part", copy->id, 10, false, destination);
+    tracker->registerDestination(QFile::encodeName(destination + ".part"), copy->id, 10, false, QFile::encodeName(destination));
     settle();
     EXPECT_EQ(column(2)->listingGeneration(), before + 1);
     EXPECT_EQ(column(1)->listingGeneration(), 1u) << "only the destination's folder";
@@ -237,7 +237,7 @@ TEST_F(ColumnReloadsTest, TransfersReloadAtOnceThenAtMostOnceASecond)
     settle();
     EXPECT_EQ(column(2)->listingGeneration(), before + 3);
 
-    tracker->unregisterDestination(destination + ".part");
+    tracker->unregisterDestination(QFile::encodeName(destination + ".part"));
     settle();
     EXPECT_EQ(column(2)->listingGeneration(), before + 4) << "the destination went";
 }
@@ -246,7 +246,7 @@ TEST_F(ColumnReloadsTest, ArchivesAloneCauseNoPeriodicReloads)
 {
     choose(0, "A");
     const FileOperationInfoPtr zip = startOperation(true);
-    tracker->registerDestination(tree.path("A/x.zip"), zip->id, 10, false, std::nullopt);
+    tracker->registerDestination(QFile::encodeName(tree.path("A/x.zip")), zip->id, 10, false, std::nullopt);
     settle();
     const quint64 before = column(1)->listingGeneration();
     for (int i = 0; i < 3; ++i) {

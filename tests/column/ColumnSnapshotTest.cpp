@@ -47,8 +47,8 @@ TEST_F(ColumnSnapshotTest, AFourColumnChainWithTagsARingAndACutRow)
         {QStringLiteral("incoming.iso")}, QStringLiteral("snapshot"), QDateTime::currentDateTimeUtc(), std::nullopt,
         std::nullopt});
     shared.registerOperation(info);
-    shared.registerDestination(incoming, info->id, 100, false, std::nullopt);
-    ASSERT_TRUE(waitUntil([&] { return shared.destinationFraction(incoming).value_or(0) > 0.3; }));
+    shared.registerDestination(QFile::encodeName(incoming), info->id, 100, false, std::nullopt);
+    ASSERT_TRUE(waitUntil([&] { return shared.destinationFraction(QFile::encodeName(incoming)).value_or(0) > 0.3; }));
 
     useSharedTracker = true;
     open();
@@ -82,7 +82,7 @@ TEST_F(ColumnSnapshotTest, AFourColumnChainWithTagsARingAndACutRow)
     drainEvents();
     snapshotWidget(view.get(), QStringLiteral("column-view"));
 
-    shared.unregisterDestination(incoming);
+    shared.unregisterDestination(QFile::encodeName(incoming));
     shared.completeOperation(info->id, 1, false, QDateTime::currentDateTimeUtc(), {}, {});
 }
 
