@@ -631,7 +631,13 @@ void IconGridView::dragEnterEvent(QDragEnterEvent *event)
         QAbstractItemView::dragEnterEvent(event);
         return;
     }
-    dragMoveEvent(event);
+    event->ignore();
+    const Qt::DropAction action = m_dropDelegate->collectionViewDraggingUpdated(event);
+    if (action != Qt::IgnoreAction) {
+        event->setDropAction(action);
+        event->accept();
+    }
+    // Otherwise the delegate has taken the entry itself when later moves may be dropped.
 }
 
 void IconGridView::dragMoveEvent(QDragMoveEvent *event)

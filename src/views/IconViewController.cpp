@@ -906,7 +906,10 @@ Qt::DropAction IconViewController::collectionViewDraggingUpdated(QDragMoveEvent 
     m_currentDropTargetFolder = target;
     setDropTargetHighlight(target ? row : std::nullopt);
     m_springLoading->updateHoverFolder(target, dragged);
-    return DropDecision::dropAction(m_dropHandler.decide(*event, dropDestination(), m_viewModel));
+    const Qt::DropAction action = DropDecision::dropAction(m_dropHandler.decide(*event, dropDestination(), m_viewModel));
+    if (action == Qt::IgnoreAction && event->type() == QEvent::DragEnter)
+        event->accept(); // another place of the grid may take the drop
+    return action;
 }
 
 void IconViewController::collectionViewDraggingExited()

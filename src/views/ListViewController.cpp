@@ -927,7 +927,14 @@ void ListViewController::outlineViewDragUpdated(QDragMoveEvent *event, const QMo
     }
     const DropDecision::Operation operation = m_dropHandler.decide(*event, dropDestination(proposedItem), m_viewModel);
     if (operation == DropDecision::Operation::none) {
-        event->ignore();
+        // A drag enters over the item it carries: refusing the entry would end this view's part
+        // in the whole drag, so the entry is taken and only the place refused.
+        if (entered) {
+            event->setDropAction(Qt::IgnoreAction);
+            event->accept();
+        } else {
+            event->ignore();
+        }
         return;
     }
     event->setDropAction(DropDecision::dropAction(operation));

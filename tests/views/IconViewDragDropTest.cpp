@@ -70,6 +70,19 @@ TEST_F(IconViewDragDropTest, TheNearestFolderWithinReachIsTheMarkedTarget)
     EXPECT_EQ(tree.read(QStringLiteral("src/x.txt")), "x");
 }
 
+TEST_F(IconViewDragDropTest, ADragThatEntersOverARefusedPlaceStaysWithTheGrid)
+{
+    makeFolder(1, {}, {QStringLiteral("A"), QStringLiteral("B")});
+    // The pane shows a folder inside the dragged one: every place of it is refused, yet the grid
+    // takes the entry, so moves keep reaching it.
+    const auto data = dragOf(tree.path(QStringLiteral("dir")));
+    EXPECT_TRUE(ViewEvents::dragEnter(viewport(), centerOf(rowOf(QStringLiteral("A"))), *data, kAllActions));
+    EXPECT_FALSE(ViewEvents::dragMove(viewport(), centerOf(rowOf(QStringLiteral("B"))), *data, kAllActions));
+    EXPECT_FALSE(ViewEvents::drop(viewport(), centerOf(rowOf(QStringLiteral("B"))), *data, kAllActions));
+    drainEvents();
+    EXPECT_TRUE(tree.exists(QStringLiteral("dir/B")));
+}
+
 TEST_F(IconViewDragDropTest, ADraggedFolderIsNoTargetAndNeverOpens)
 {
     makeFolder(1, {}, {QStringLiteral("A")});

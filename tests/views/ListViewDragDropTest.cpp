@@ -509,16 +509,16 @@ TEST_F(ListViewDragDropTest, StagingOfAnImportWhoseCopyFailedGoesWhenTheApplicat
     QMimeData link;
     link.setData(QStringLiteral("text/x-moz-url"), QStringLiteral("https://example.com/page\nExample").toUtf8());
     ASSERT_TRUE(dragAndDrop(link, emptySpace()).dropped);
-    QStringList kept;
+    // The copy has failed and ended (its failure is recorded before it ends).
+    const FileOperationProgressTracker &tracker = FileOperationProgressTracker::shared();
     ASSERT_TRUE(waitUntil([&] {
-        kept = stagingFolders();
-        for (const QString &folder : before)
-            kept.removeAll(folder);
-        // The copy has failed, not merely not started yet.
-        const FileOperationProgressTracker &tracker = FileOperationProgressTracker::shared();
-        return !kept.isEmpty() && !tracker.failedFiles().value().isEmpty() && tracker.activeOperations().value().isEmpty();
+        return !tracker.failedFiles().value().isEmpty() && tracker.activeOperations().value().isEmpty();
     }));
     drainEvents();
+    QStringList kept = stagingFolders();
+    for (const QString &folder : before)
+        kept.removeAll(folder);
+    ASSERT_FALSE(kept.isEmpty());
     ASSERT_TRUE(QFileInfo::exists(kept.constFirst()));
     QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection);
     EXPECT_FALSE(QFileInfo::exists(kept.constFirst()));
@@ -696,6 +696,31 @@ TEST_F(ListViewDragDropTest, AReadOnlyDropZoneRecordsNothingAndKeepsTheItem)
     EXPECT_EQ(readAt(source), "a");
     EXPECT_FALSE(QFileInfo::exists(zonePath(QStringLiteral("a.txt"))));
     EXPECT_FALSE(entry(QStringLiteral("a.txt")).has_value());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ListViewDragDropTest, ADragThatEntersOverARefusedPlaceCanStillDropElsewhere)
+{
+    tree.folder(QStringLiteral("pane/A"));
+    tree.folder(QStringLiteral("pane/B"));
+    dragSourceIsOwnView = [](const QDropEvent &) { return true; };
+    open(QStringLiteral("pane"));
+    const QString folder = tree.path(QStringLiteral("pane/A"));
+    std::unique_ptr<QMimeData> data(ViewEvents::fileUrlsMimeData({urlOf(folder)}));
+    QWidget &target = *outline().viewport();
+    // A drag of A starts over A itself: the place is refused, the view stays in the drag.
+    EXPECT_TRUE(ViewEvents::dragEnter(target, onRow(folder), *data, kAllActions));
+    EXPECT_FALSE(ViewEvents::dragMove(target, onRow(folder), *data, kAllActions));
+    const QPoint overB = onRow(tree.path(QStringLiteral("pane/B")));
+    Qt::DropAction shown = Qt::IgnoreAction;
+    EXPECT_TRUE(ViewEvents::dragMove(target, overB, *data, kAllActions, Qt::NoModifier, &shown));
+    EXPECT_EQ(shown, Qt::MoveAction);
+    EXPECT_TRUE(ViewEvents::drop(target, overB, *data, kAllActions));
+    ASSERT_TRUE(waitUntil([&] { return tree.exists(QStringLiteral("pane/B/A")); }));
+    EXPECT_FALSE(tree.exists(QStringLiteral("pane/A")));
 }
 
 } // namespace
