@@ -1,0 +1,85 @@
+#include "panetabs/PaneSnapshotCapture.h"
+
+#include "browser/FilePath.h"
+#include "panetabs/PaneSnapshotPath.h"
+#include "panetabs/PaneTabViewState.h"
+#include "platform/BookmarkData.h"
+
+#include <QDir>
+
+namespace {
+
+qint64 raw(ViewMode mode)
+{
+    return qint64(mode);
+}
+
+void fillDropZone(const PaneTabViewState &pane, WorkspacePaneSnapshot &snapshot)
+{
+    snapshot.isDropZoneMode = pane.isDropZoneMode();
+    snapshot.dropZoneViewMode = pane.dropZoneViewMode();
+}
+
+WorkspacePaneSnapshot captureWithoutModel(const PaneTabViewState &pane)
+{
+    WorkspacePaneSnapshot snapshot;
+    const QUrl folder = pane.savedNormalURL().value_or(pane.initialURL().value_or(QUrl::fromLocalFile(QDir::homePath())));
+    snapshot.directoryPath = PaneSnapshotPath::ofUrl(folder);
+    snapshot.viewMode = raw(pane.savedNormalViewMode().value_or(ViewMode::list));
+    fillDropZone(pane, snapshot);
+    return snapshot;
+}
+
+} // namespace
+
+WorkspacePaneSnapshot PaneSnapshotCapture::capture(const PaneTabViewState &pane, bool forStorage)
+{
+    if (!pane.hasModel())
+        return captureWithoutModel(pane);
+
+    std::optional<PaneColumnPlace> place;
+    QList<QUrl> chain;
+    if (pane.isColumnViewShown()) {
+        place = forStorage ? std::optional(pane.columnCurrentFolder()) : pane.columnDeepestSelection();
+        chain = forStorage ? pane.columnEffectiveSelectionChain() : pane.columnSelectedURLChain();
+    }
+
+    std::optional<QUrl> selected = place ? place->selectedURL : std::nullopt;
+    if (!selected) {
+        const QList<QUrl> urls = pane.selectedURLs();
+        if (!urls.isEmpty())
+            selected = FilePath::standardizedUrl(urls.first());
+    }
+
+    const ViewMode modelMode = pane.viewMode();
+    WorkspacePaneSnapshot snapshot;
+    snapshot.viewMode = raw(pane.isDropZoneMode() ? pane.savedNormalViewMode().value_or(modelMode) : modelMode);
+
+    if (modelMode == ViewMode::column) {
+        if (place && place->activeDirectoryURL)
+            snapshot.activeDirectoryPath = PaneSnapshotPath::ofUrl(*place->activeDirectoryURL);
+        else if (!pane.activeDirectoryURL().isEmpty())
+            snapshot.activeDirectoryPath = PaneSnapshotPath::ofUrl(pane.activeDirectoryURL());
+    }
+
+    const QUrl effective = pane.effectiveDirectoryURL();
+    snapshot.directoryPath = PaneSnapshotPath::ofUrl(effective);
+
+    std::optional<QUrl> target = selected;
+    if (!target && forStorage && modelMode == ViewMode::column && snapshot.activeDirectoryPath
+        && *snapshot.activeDirectoryPath != snapshot.directoryPath)
+        target = PaneSnapshotPath::url(*snapshot.activeDirectoryPath);
+
+    if (target)
+        snapshot.selectedPaths = {PaneSnapshotPath::ofUrl(*target)};
+    if (!chain.isEmpty()) {
+        QStringList paths;
+        for (const QUrl &url : chain)
+            paths.append(PaneSnapshotPath::ofUrl(url));
+        snapshot.columnSelectionPaths = paths;
+    }
+    fillDropZone(pane, snapshot);
+    if (target && forStorage)
+        snapshot.selectedBookmarkData = BookmarkData::create(FilePath::fromUrl(*target));
+    return snapshot;
+}

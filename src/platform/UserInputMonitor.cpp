@@ -1,0 +1,32 @@
+#include "platform/UserInputMonitor.h"
+
+UserInputMonitor &UserInputMonitor::shared()
+{
+    static UserInputMonitor monitor;
+    return monitor;
+}
+
+UserInputMonitor::Scope::Scope(UserInputMonitor &monitor)
+    : m_monitor(monitor)
+{
+    ++m_monitor.m_depth;
+}
+
+UserInputMonitor::Scope::~Scope()
+{
+    --m_monitor.m_depth;
+}
+
+bool UserInputMonitor::countsAsUserInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        return true;
+    default:
+        return false;
+    }
+}
