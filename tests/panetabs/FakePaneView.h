@@ -17,8 +17,8 @@ class FakePaneView : public PaneTabViewState
 public:
     explicit FakePaneView(Scheduler &scheduler, const QString &folderPath = QDir::homePath())
         : m_scheduler(scheduler)
-        , folder(QUrl::fromLocalFile(folderPath))
     {
+        folder = QUrl::fromLocalFile(folderPath);
     }
 
     // State a test reads and sets.
@@ -43,6 +43,8 @@ public:
     bool columnShown = false;
     QList<QUrl> columnChain;
     QStringList calls;
+    // Runs on every navigation, for panes that change under a command.
+    std::function<void()> onNavigate;
 
     bool hasModel() const override { return model; }
     std::optional<QUrl> savedNormalURL() const override { return savedNormal; }
@@ -95,6 +97,8 @@ public:
     void navigate(const QUrl &url) override
     {
         calls << QStringLiteral("navigate ") + FilePath::displayText(FilePath::fromUrl(url));
+        if (onNavigate)
+            onNavigate();
         if (!QFileInfo(FilePath::displayText(FilePath::fromUrl(url))).isDir())
             return;
         folder = url;
