@@ -1,5 +1,5 @@
 #include "panetabs/PaneTabRestoreMachine.h"
-#include "panetabs/PaneTabsFixture.h"
+#include "panetabs/PaneTabControllerFixture.h"
 
 #include <QDir>
 
@@ -7,7 +7,7 @@ namespace {
 
 // Restore traces on fake time: a tab with a selected file is shown, and the machine checks the
 // pane every 0.08 s until it matches twice, re-applies at most every 0.35 s, gives up after 6 s.
-class PaneTabRestoreMachineTest : public PaneTabsFixture
+class PaneTabRestoreMachineTest : public PaneTabControllerFixture
 {
 protected:
     PaneTabRestoreMachineTest()

@@ -1,4 +1,4 @@
-#include "panetabs/PaneTabs.h"
+#include "panetabs/PaneTabController.h"
 
 #include "browser/FilePath.h"
 #include "fileops/FileOperationManager.h"
@@ -36,7 +36,7 @@ std::optional<ViewMode> viewModeOf(qint64 raw)
 
 } // namespace
 
-PaneTabs::PaneTabs(PaneTabViewState &pane, PaneTabServices services, QObject *parent)
+PaneTabController::PaneTabController(PaneTabViewState &pane, PaneTabServices services, QObject *parent)
     : QObject(parent)
     , m_pane(pane)
     , m_scheduler(services.scheduler ? *services.scheduler : Scheduler::system())
@@ -52,12 +52,12 @@ PaneTabs::PaneTabs(PaneTabViewState &pane, PaneTabServices services, QObject *pa
                                           std::move(hooks), this);
 }
 
-PaneTabs::~PaneTabs()
+PaneTabController::~PaneTabController()
 {
     m_undo.removeAllActions(this);
 }
 
-std::optional<int> PaneTabs::activePaneTabIndex() const
+std::optional<int> PaneTabController::activePaneTabIndex() const
 {
     if (!m_activeID)
         return std::nullopt;
@@ -65,7 +65,7 @@ std::optional<int> PaneTabs::activePaneTabIndex() const
     return index >= 0 ? std::optional(index) : std::nullopt;
 }
 
-int PaneTabs::indexOf(const QString &tabID) const
+int PaneTabController::indexOf(const QString &tabID) const
 {
     for (int i = 0; i < m_tabs.size(); ++i)
         if (m_tabs[i].id == tabID)
@@ -73,7 +73,7 @@ int PaneTabs::indexOf(const QString &tabID) const
     return -1;
 }
 
-WorkspacePaneTabSnapshot PaneTabs::makeTab(const WorkspacePaneSnapshot &snapshot) const
+WorkspacePaneTabSnapshot PaneTabController::makeTab(const WorkspacePaneSnapshot &snapshot) const
 {
     WorkspacePaneTabSnapshot tab;
     tab.id = uniqueID(newTabID());
@@ -84,7 +84,7 @@ WorkspacePaneTabSnapshot PaneTabs::makeTab(const WorkspacePaneSnapshot &snapshot
     return tab;
 }
 
-QString PaneTabs::uniqueID(const QString &wanted) const
+QString PaneTabController::uniqueID(const QString &wanted) const
 {
     QString id = wanted;
     while (hasTab(id))
@@ -94,7 +94,7 @@ QString PaneTabs::uniqueID(const QString &wanted) const
 
 // The tab model.
 
-void PaneTabs::ensureInitialPaneTab()
+void PaneTabController::ensureInitialPaneTab()
 {
     if (!m_tabs.isEmpty())
         return;
@@ -104,12 +104,12 @@ void PaneTabs::ensureInitialPaneTab()
     refreshPaneTabHeader();
 }
 
-WorkspacePaneSnapshot PaneTabs::captureCurrentPaneSnapshot(bool forStorage) const
+WorkspacePaneSnapshot PaneTabController::captureCurrentPaneSnapshot(bool forStorage) const
 {
     return PaneSnapshotCapture::capture(m_pane, forStorage);
 }
 
-void PaneTabs::syncActivePaneTabSnapshot(bool updateTitle, bool refreshHeader)
+void PaneTabController::syncActivePaneTabSnapshot(bool updateTitle, bool refreshHeader)
 {
     if (m_applyingSwitch)
         return;
@@ -152,7 +152,7 @@ void PaneTabs::syncActivePaneTabSnapshot(bool updateTitle, bool refreshHeader)
         refreshPaneTabHeader();
 }
 
-QList<PaneTabDisplayItem> PaneTabs::displayItems() const
+QList<PaneTabDisplayItem> PaneTabController::displayItems() const
 {
     QList<PaneTabDisplayItem> items;
     for (const WorkspacePaneTabSnapshot &tab : m_tabs) {
@@ -166,14 +166,14 @@ QList<PaneTabDisplayItem> PaneTabs::displayItems() const
     return items;
 }
 
-void PaneTabs::refreshPaneTabHeader()
+void PaneTabController::refreshPaneTabHeader()
 {
     if (!m_pane.hasHeader())
         return;
     m_pane.showTabs(displayItems(), m_activeID);
 }
 
-void PaneTabs::clearDropZoneModeInOtherTabs(const std::optional<QString> &keepingTabID)
+void PaneTabController::clearDropZoneModeInOtherTabs(const std::optional<QString> &keepingTabID)
 {
     syncActivePaneTabSnapshot(true, true);
     bool changed = false;
@@ -194,14 +194,14 @@ void PaneTabs::clearDropZoneModeInOtherTabs(const std::optional<QString> &keepin
 
 // Commands.
 
-void PaneTabs::showTabAt(int index)
+void PaneTabController::showTabAt(int index)
 {
     m_activeID = m_tabs[index].id;
     applyPaneTabSnapshot(m_tabs[index].pane);
     refreshPaneTabHeader();
 }
 
-WorkspacePaneSnapshot PaneTabs::normalModeSnapshot() const
+WorkspacePaneSnapshot PaneTabController::normalModeSnapshot() const
 {
     WorkspacePaneSnapshot snapshot;
     snapshot.directoryPath = PaneSnapshotPath::ofUrl(m_pane.effectiveDirectoryURL());
@@ -210,7 +210,7 @@ WorkspacePaneSnapshot PaneTabs::normalModeSnapshot() const
     return snapshot;
 }
 
-void PaneTabs::newPaneTab()
+void PaneTabController::newPaneTab()
 {
     if (m_tabs.size() >= paneTabLimit) {
         m_pane.beep();
@@ -229,7 +229,7 @@ void PaneTabs::newPaneTab()
     registerUndo(before, L10n::text(QStringLiteral("menu.newPaneTab")));
 }
 
-void PaneTabs::insertPaneTab(const WorkspacePaneSnapshot &snapshot, const QString &actionName)
+void PaneTabController::insertPaneTab(const WorkspacePaneSnapshot &snapshot, const QString &actionName)
 {
     if (m_tabs.size() >= paneTabLimit) {
         m_pane.beep();
@@ -245,7 +245,7 @@ void PaneTabs::insertPaneTab(const WorkspacePaneSnapshot &snapshot, const QStrin
     registerUndo(before, actionName);
 }
 
-void PaneTabs::closePaneTab()
+void PaneTabController::closePaneTab()
 {
     const auto active = activePaneTabIndex();
     if (m_tabs.size() <= 1 || !active) {
@@ -255,7 +255,7 @@ void PaneTabs::closePaneTab()
     closePaneTabWithID(m_tabs[*active].id);
 }
 
-void PaneTabs::closePaneTabWithID(const QString &tabID)
+void PaneTabController::closePaneTabWithID(const QString &tabID)
 {
     const int index = indexOf(tabID);
     if (m_tabs.size() <= 1 || index < 0) {
@@ -269,7 +269,7 @@ void PaneTabs::closePaneTabWithID(const QString &tabID)
     registerUndo(before, L10n::text(QStringLiteral("paneTab.close")));
 }
 
-void PaneTabs::closeOtherPaneTabs(const QString &tabID)
+void PaneTabController::closeOtherPaneTabs(const QString &tabID)
 {
     const int index = indexOf(tabID);
     if (m_tabs.size() <= 1 || index < 0) {
@@ -283,7 +283,7 @@ void PaneTabs::closeOtherPaneTabs(const QString &tabID)
     registerUndo(before, L10n::text(QStringLiteral("paneTab.closeOthers")));
 }
 
-void PaneTabs::duplicatePaneTab(const QString &tabID)
+void PaneTabController::duplicatePaneTab(const QString &tabID)
 {
     const int index = indexOf(tabID);
     if (index < 0 || m_tabs.size() >= paneTabLimit) {
@@ -316,7 +316,7 @@ void PaneTabs::duplicatePaneTab(const QString &tabID)
     registerUndo(before, L10n::text(QStringLiteral("paneTab.duplicate")));
 }
 
-void PaneTabs::reorderDroppedPaneTab(const QString &tabID, int dropIndex)
+void PaneTabController::reorderDroppedPaneTab(const QString &tabID, int dropIndex)
 {
     const int from = indexOf(tabID);
     if (m_tabs.size() < 2 || from < 0)
@@ -331,7 +331,7 @@ void PaneTabs::reorderDroppedPaneTab(const QString &tabID, int dropIndex)
     refreshPaneTabHeader();
 }
 
-void PaneTabs::openFolderInNewPaneTab(const QUrl &folder)
+void PaneTabController::openFolderInNewPaneTab(const QUrl &folder)
 {
     WorkspacePaneSnapshot snapshot;
     snapshot.directoryPath = PaneSnapshotPath::ofUrl(FilePath::standardizedUrl(folder));
@@ -340,7 +340,7 @@ void PaneTabs::openFolderInNewPaneTab(const QUrl &folder)
     insertPaneTab(snapshot, L10n::text(QStringLiteral("menu.openFolderInNewPaneTab")));
 }
 
-void PaneTabs::revealInAdjacentPaneNewTab(const QList<QUrl> &urls)
+void PaneTabController::revealInAdjacentPaneNewTab(const QList<QUrl> &urls)
 {
     // The first URL the caller gave decides, so duplicates are dropped keeping the order.
     QList<QUrl> unique;
@@ -366,12 +366,12 @@ void PaneTabs::revealInAdjacentPaneNewTab(const QList<QUrl> &urls)
 
 // Moves between panes.
 
-bool PaneTabs::canTakeMovedPaneTab() const
+bool PaneTabController::canTakeMovedPaneTab() const
 {
     return !m_pane.isDropZoneMode() && m_tabs.size() < paneTabLimit;
 }
 
-std::optional<WorkspacePaneTabSnapshot> PaneTabs::removePaneTabForMove(const QString &tabID)
+std::optional<WorkspacePaneTabSnapshot> PaneTabController::removePaneTabForMove(const QString &tabID)
 {
     if (m_tabs.size() < 2 || !hasTab(tabID))
         return std::nullopt;
@@ -382,7 +382,7 @@ std::optional<WorkspacePaneTabSnapshot> PaneTabs::removePaneTabForMove(const QSt
     return tab;
 }
 
-bool PaneTabs::insertMovedPaneTab(WorkspacePaneTabSnapshot tab, int index)
+bool PaneTabController::insertMovedPaneTab(WorkspacePaneTabSnapshot tab, int index)
 {
     if (!canTakeMovedPaneTab()) {
         m_pane.beep();
@@ -398,7 +398,7 @@ bool PaneTabs::insertMovedPaneTab(WorkspacePaneTabSnapshot tab, int index)
     return true;
 }
 
-bool PaneTabs::movePaneTab(const QString &tabID, PaneTabs &source, PaneTabs &destination, int index)
+bool PaneTabController::movePaneTab(const QString &tabID, PaneTabController &source, PaneTabController &destination, int index)
 {
     if (&source == &destination || !destination.canTakeMovedPaneTab()) {
         destination.m_pane.beep();
@@ -424,7 +424,7 @@ bool PaneTabs::movePaneTab(const QString &tabID, PaneTabs &source, PaneTabs &des
     UndoManager &undo = destination.m_undo;
     struct Step
     {
-        static void run(UndoManager &undo, QPointer<PaneTabs> a, QPointer<PaneTabs> b, State aRestore, State bRestore,
+        static void run(UndoManager &undo, QPointer<PaneTabController> a, QPointer<PaneTabController> b, State aRestore, State bRestore,
                         State aOpposite, State bOpposite, QString name)
         {
             if (!a || !b)
@@ -437,8 +437,8 @@ bool PaneTabs::movePaneTab(const QString &tabID, PaneTabs &source, PaneTabs &des
             undo.setActionName(name);
         }
     };
-    QPointer<PaneTabs> a(&source);
-    QPointer<PaneTabs> b(&destination);
+    QPointer<PaneTabController> a(&source);
+    QPointer<PaneTabController> b(&destination);
     undo.registerUndo(b, [&undo, a, b, sourceBefore, destinationBefore, sourceAfter, destinationAfter, name] {
         Step::run(undo, a, b, sourceBefore, destinationBefore, sourceAfter, destinationAfter, name);
     });
@@ -448,21 +448,21 @@ bool PaneTabs::movePaneTab(const QString &tabID, PaneTabs &source, PaneTabs &des
 
 // Undo.
 
-void PaneTabs::registerUndo(const State &before, const QString &actionName)
+void PaneTabController::registerUndo(const State &before, const QString &actionName)
 {
     const State after = state();
     m_undo.registerUndo(this, [this, before, after, actionName] { undoPaneTabsChange(before, after, actionName); });
     m_undo.setActionName(actionName);
 }
 
-void PaneTabs::undoPaneTabsChange(const State &restore, const State &opposite, const QString &actionName)
+void PaneTabController::undoPaneTabsChange(const State &restore, const State &opposite, const QString &actionName)
 {
     applyPaneTabsState(restore.tabs, restore.activeID);
     m_undo.registerUndo(this, [this, restore, opposite, actionName] { undoPaneTabsChange(opposite, restore, actionName); });
     m_undo.setActionName(actionName);
 }
 
-void PaneTabs::applyPaneTabsState(const QList<WorkspacePaneTabSnapshot> &tabs, const std::optional<QString> &activeID)
+void PaneTabController::applyPaneTabsState(const QList<WorkspacePaneTabSnapshot> &tabs, const std::optional<QString> &activeID)
 {
     m_tabs = tabs;
     if (m_tabs.isEmpty()) {
@@ -475,7 +475,7 @@ void PaneTabs::applyPaneTabsState(const QList<WorkspacePaneTabSnapshot> &tabs, c
     showTabAt(std::max(index, 0));
 }
 
-void PaneTabs::restorePaneTabs(const std::optional<QList<WorkspacePaneTabSnapshot>> &tabs,
+void PaneTabController::restorePaneTabs(const std::optional<QList<WorkspacePaneTabSnapshot>> &tabs,
                                const std::optional<QString> &activeID, const WorkspacePaneSnapshot &fallback)
 {
     QList<WorkspacePaneTabSnapshot> list = tabs.value_or(QList<WorkspacePaneTabSnapshot>{}).mid(0, paneTabLimit);
@@ -498,7 +498,7 @@ void PaneTabs::restorePaneTabs(const std::optional<QList<WorkspacePaneTabSnapsho
 
 // Switching.
 
-void PaneTabs::selectPaneTab(const QString &tabID)
+void PaneTabController::selectPaneTab(const QString &tabID)
 {
     const int index = indexOf(tabID);
     if (index < 0 || m_activeID == tabID)
@@ -514,14 +514,14 @@ void PaneTabs::selectPaneTab(const QString &tabID)
     });
 }
 
-bool PaneTabs::isDropZoneTab(const WorkspacePaneSnapshot &snapshot) const
+bool PaneTabController::isDropZoneTab(const WorkspacePaneSnapshot &snapshot) const
 {
     if (snapshot.isDropZoneMode)
         return *snapshot.isDropZoneMode;
     return PaneSnapshotPath::bytes(snapshot.directoryPath) == m_pane.dropZoneFolderPath();
 }
 
-void PaneTabs::applyPaneTabSnapshot(const WorkspacePaneSnapshot &snapshot)
+void PaneTabController::applyPaneTabSnapshot(const WorkspacePaneSnapshot &snapshot)
 {
     m_applyingSwitch = true;
     const int sequence = m_restore->begin(snapshot);
@@ -552,7 +552,7 @@ void PaneTabs::applyPaneTabSnapshot(const WorkspacePaneSnapshot &snapshot)
     m_applyingSwitch = false;
 }
 
-void PaneTabs::startSelectionRestore(const WorkspacePaneSnapshot &snapshot, int sequence, bool columnSwitch)
+void PaneTabController::startSelectionRestore(const WorkspacePaneSnapshot &snapshot, int sequence, bool columnSwitch)
 {
     PaneTabRestoreMachine &restore = *m_restore;
     QList<QUrl> selection;
@@ -561,7 +561,7 @@ void PaneTabs::startSelectionRestore(const WorkspacePaneSnapshot &snapshot, int 
     const QList<QUrl> chain = PaneSnapshotRules::existingColumnSelectionURLs(snapshot);
     restore.setColumnSelectionReportsSuppressed(columnSwitch);
 
-    QPointer<PaneTabs> self(this);
+    QPointer<PaneTabController> self(this);
     const auto completion = [self, sequence] {
         if (self)
             self->m_restore->checkCompletion(sequence);
@@ -589,7 +589,7 @@ void PaneTabs::startSelectionRestore(const WorkspacePaneSnapshot &snapshot, int 
         restore.checkCompletion(sequence);
 }
 
-void PaneTabs::detectRestoreUserOverride(const WorkspacePaneSnapshot &current)
+void PaneTabController::detectRestoreUserOverride(const WorkspacePaneSnapshot &current)
 {
     m_restore->detectUserOverride(current);
 }

@@ -1,13 +1,13 @@
-#include "panetabs/PaneTabsFixture.h"
+#include "panetabs/PaneTabControllerFixture.h"
 #include "panetabs/PaneTabRestoreMachine.h"
 #include "platform/BookmarkData.h"
 #include "platform/L10n.h"
 
 namespace {
 
-using PaneTabsCommandsTest = PaneTabsFixture;
+using PaneTabCommandsTest = PaneTabControllerFixture;
 
-TEST_F(PaneTabsCommandsTest, FirstTabIsWhatThePaneShows)
+TEST_F(PaneTabCommandsTest, FirstTabIsWhatThePaneShows)
 {
     ASSERT_EQ(tabs->paneTabs().size(), 1);
     const auto &tab = tabs->paneTabs().first();
@@ -21,7 +21,7 @@ TEST_F(PaneTabsCommandsTest, FirstTabIsWhatThePaneShows)
     EXPECT_EQ(tabs->paneTabs().size(), 1);
 }
 
-TEST_F(PaneTabsCommandsTest, NewTabStopsAtFiveWithABeepAndNoUndoStep)
+TEST_F(PaneTabCommandsTest, NewTabStopsAtFiveWithABeepAndNoUndoStep)
 {
     pane.selection = {url("a/x")};
     for (int i = 2; i <= 5; ++i) {
@@ -40,7 +40,7 @@ TEST_F(PaneTabsCommandsTest, NewTabStopsAtFiveWithABeepAndNoUndoStep)
     EXPECT_FALSE(undo.canUndo());
 }
 
-TEST_F(PaneTabsCommandsTest, TabShownAfterAClose)
+TEST_F(PaneTabCommandsTest, TabShownAfterAClose)
 {
     struct Case
     {
@@ -77,7 +77,7 @@ TEST_F(PaneTabsCommandsTest, TabShownAfterAClose)
     }
 }
 
-TEST_F(PaneTabsCommandsTest, CloseCommandsRefuseTheLastTabAndUnknownIds)
+TEST_F(PaneTabCommandsTest, CloseCommandsRefuseTheLastTabAndUnknownIds)
 {
     tabs->closePaneTab();
     tabs->closePaneTabWithID(tabs->paneTabs().first().id);
@@ -91,23 +91,23 @@ TEST_F(PaneTabsCommandsTest, CloseCommandsRefuseTheLastTabAndUnknownIds)
 }
 
 // Every command's undo and redo, alternated three times, gives back the same lists, ids and dates.
-TEST_F(PaneTabsCommandsTest, UndoAndRedoSwapWholeStates)
+TEST_F(PaneTabCommandsTest, UndoAndRedoSwapWholeStates)
 {
     struct Case
     {
         const char *name;
-        std::function<void(PaneTabs &, const QList<WorkspacePaneTabSnapshot> &)> command;
+        std::function<void(PaneTabController &, const QList<WorkspacePaneTabSnapshot> &)> command;
         const char *actionKey;
     };
     const Case cases[] = {
-        {"new", [](PaneTabs &t, const auto &) { t.newPaneTab(); }, "menu.newPaneTab"},
-        {"close", [](PaneTabs &t, const auto &) { t.closePaneTab(); }, "paneTab.close"},
-        {"close by id", [](PaneTabs &t, const auto &list) { t.closePaneTabWithID(list[0].id); }, "paneTab.close"},
-        {"close others", [](PaneTabs &t, const auto &list) { t.closeOtherPaneTabs(list[1].id); }, "paneTab.closeOthers"},
-        {"duplicate", [](PaneTabs &t, const auto &list) { t.duplicatePaneTab(list[0].id); }, "paneTab.duplicate"},
-        {"open folder", [this](PaneTabs &t, const auto &) { t.openFolderInNewPaneTab(url("d")); },
+        {"new", [](PaneTabController &t, const auto &) { t.newPaneTab(); }, "menu.newPaneTab"},
+        {"close", [](PaneTabController &t, const auto &) { t.closePaneTab(); }, "paneTab.close"},
+        {"close by id", [](PaneTabController &t, const auto &list) { t.closePaneTabWithID(list[0].id); }, "paneTab.close"},
+        {"close others", [](PaneTabController &t, const auto &list) { t.closeOtherPaneTabs(list[1].id); }, "paneTab.closeOthers"},
+        {"duplicate", [](PaneTabController &t, const auto &list) { t.duplicatePaneTab(list[0].id); }, "paneTab.duplicate"},
+        {"open folder", [this](PaneTabController &t, const auto &) { t.openFolderInNewPaneTab(url("d")); },
          "menu.openFolderInNewPaneTab"},
-        {"reveal", [this](PaneTabs &t, const auto &) { t.revealInAdjacentPaneNewTab({url("e/x"), url("d/y")}); },
+        {"reveal", [this](PaneTabController &t, const auto &) { t.revealInAdjacentPaneNewTab({url("e/x"), url("d/y")}); },
          "menu.revealInAdjacentPaneNewTab"},
     };
     for (const Case &c : cases) {
@@ -143,7 +143,7 @@ TEST_F(PaneTabsCommandsTest, UndoAndRedoSwapWholeStates)
     }
 }
 
-TEST_F(PaneTabsCommandsTest, AppliedStateWithUnknownActiveOrNoTabs)
+TEST_F(PaneTabCommandsTest, AppliedStateWithUnknownActiveOrNoTabs)
 {
     openTabs({"b", "c"});
     const auto list = tabs->paneTabs();
@@ -157,7 +157,7 @@ TEST_F(PaneTabsCommandsTest, AppliedStateWithUnknownActiveOrNoTabs)
     EXPECT_FALSE(list.contains(tabs->paneTabs().first()));
 }
 
-TEST_F(PaneTabsCommandsTest, ReorderDroppedTab)
+TEST_F(PaneTabCommandsTest, ReorderDroppedTab)
 {
     openTabs({"b", "c"});
     const QString b = tabs->paneTabs()[1].id;
@@ -182,7 +182,7 @@ TEST_F(PaneTabsCommandsTest, ReorderDroppedTab)
     }
 }
 
-TEST_F(PaneTabsCommandsTest, DuplicateOfTheDropZoneTabIsANormalTab)
+TEST_F(PaneTabCommandsTest, DuplicateOfTheDropZoneTabIsANormalTab)
 {
     pane.dropZoneFolder = tree.folder("zone").toUtf8();
     tree.file("zone/staged.txt");
@@ -213,7 +213,7 @@ TEST_F(PaneTabsCommandsTest, DuplicateOfTheDropZoneTabIsANormalTab)
 
 // Leaving a drop-zone tab for a normal one lands in the normal tab's folder and view mode, not in
 // the folder the pane showed before it entered the drop zone.
-TEST_F(PaneTabsCommandsTest, DropZoneToNormalTabLandsInTheTabsFolderAndMode)
+TEST_F(PaneTabCommandsTest, DropZoneToNormalTabLandsInTheTabsFolderAndMode)
 {
     pane.dropZoneFolder = tree.folder("zone").toUtf8();
     openTabs({"b"});
@@ -242,7 +242,7 @@ TEST_F(PaneTabsCommandsTest, DropZoneToNormalTabLandsInTheTabsFolderAndMode)
     EXPECT_EQ(pane.effectiveDirectoryURL(), url("a"));
 }
 
-TEST_F(PaneTabsCommandsTest, MovingTabsBetweenPanes)
+TEST_F(PaneTabCommandsTest, MovingTabsBetweenPanes)
 {
     FakePaneView otherPane(time, path("d"));
     auto other = makeTabs(otherPane);
@@ -251,7 +251,7 @@ TEST_F(PaneTabsCommandsTest, MovingTabsBetweenPanes)
     const QString moved = tabs->paneTabs()[0].id;
 
     undo.removeAllActions();
-    ASSERT_TRUE(PaneTabs::movePaneTab(moved, *tabs, *other, 0));
+    ASSERT_TRUE(PaneTabController::movePaneTab(moved, *tabs, *other, 0));
     const auto sourceAfter = tabs->paneTabs();
     const auto destinationAfter = other->paneTabs();
     settle();
@@ -272,17 +272,17 @@ TEST_F(PaneTabsCommandsTest, MovingTabsBetweenPanes)
     EXPECT_EQ(describe(other->paneTabs()), describe(destinationAfter));
 }
 
-TEST_F(PaneTabsCommandsTest, RefusedMovesKeepTheTab)
+TEST_F(PaneTabCommandsTest, RefusedMovesKeepTheTab)
 {
     FakePaneView otherPane(time, path("d"));
     auto other = makeTabs(otherPane);
     other->ensureInitialPaneTab();
     const QString only = tabs->paneTabs()[0].id;
-    EXPECT_FALSE(PaneTabs::movePaneTab(only, *tabs, *other, 0)) << "the only tab";
+    EXPECT_FALSE(PaneTabController::movePaneTab(only, *tabs, *other, 0)) << "the only tab";
     openTabs({"b"});
     otherPane.dropZone = true;
-    EXPECT_FALSE(PaneTabs::movePaneTab(only, *tabs, *other, 0)) << "destination in the drop zone";
-    EXPECT_FALSE(PaneTabs::movePaneTab(only, *tabs, *tabs, 0)) << "same pane";
+    EXPECT_FALSE(PaneTabController::movePaneTab(only, *tabs, *other, 0)) << "destination in the drop zone";
+    EXPECT_FALSE(PaneTabController::movePaneTab(only, *tabs, *tabs, 0)) << "same pane";
     EXPECT_EQ(tabs->paneTabs().size(), 2);
     EXPECT_EQ(other->paneTabs().size(), 1);
 
@@ -301,7 +301,7 @@ TEST_F(PaneTabsCommandsTest, RefusedMovesKeepTheTab)
     const auto before = ids(tabs->paneTabs());
     undo.removeAllActions();
     pane.onNavigate = [&] { otherPane.dropZone = true; };
-    EXPECT_FALSE(PaneTabs::movePaneTab(only, *tabs, *other, 0));
+    EXPECT_FALSE(PaneTabController::movePaneTab(only, *tabs, *other, 0));
     pane.onNavigate = nullptr;
     EXPECT_EQ(otherPane.beeps, 2);
     EXPECT_EQ(ids(tabs->paneTabs()), before);
@@ -309,7 +309,7 @@ TEST_F(PaneTabsCommandsTest, RefusedMovesKeepTheTab)
     EXPECT_FALSE(undo.canUndo());
 }
 
-TEST_F(PaneTabsCommandsTest, ArrivingTabGetsAFreshIdOnlyWhenTaken)
+TEST_F(PaneTabCommandsTest, ArrivingTabGetsAFreshIdOnlyWhenTaken)
 {
     openTabs({"b"});
     auto tab = tabs->paneTabs()[0];
@@ -325,7 +325,7 @@ TEST_F(PaneTabsCommandsTest, ArrivingTabGetsAFreshIdOnlyWhenTaken)
     EXPECT_EQ(ids.size(), 3);
 }
 
-TEST_F(PaneTabsCommandsTest, RestoreFromWorkspace)
+TEST_F(PaneTabCommandsTest, RestoreFromWorkspace)
 {
     QList<WorkspacePaneTabSnapshot> stored;
     for (const char *name : {"a", "b", "c", "d", "e", "f", "a"}) {
@@ -356,7 +356,7 @@ TEST_F(PaneTabsCommandsTest, RestoreFromWorkspace)
     EXPECT_NE(tabs->paneTabs()[0].id, "id-d");
 }
 
-TEST_F(PaneTabsCommandsTest, ClearingTheDropZoneMarkKeepsOneTab)
+TEST_F(PaneTabCommandsTest, ClearingTheDropZoneMarkKeepsOneTab)
 {
     openTabs({"b", "c"});
     auto list = tabs->paneTabs();
@@ -375,7 +375,7 @@ TEST_F(PaneTabsCommandsTest, ClearingTheDropZoneMarkKeepsOneTab)
         EXPECT_FALSE(tab.pane.isDropZoneMode.value_or(false));
 }
 
-TEST_F(PaneTabsCommandsTest, SwitchingKeepsEachTabsSelection)
+TEST_F(PaneTabCommandsTest, SwitchingKeepsEachTabsSelection)
 {
     tree.file("a/one.txt");
     tree.file("b/two.txt");

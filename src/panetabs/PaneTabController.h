@@ -29,14 +29,14 @@ struct PaneTabServices
 // chain. Keeps the shown tab in step with the pane, runs the tab commands (each undoable as a
 // swap of whole tab states on the shared undo history), shows a tab by applying its snapshot to
 // the pane and hands the wait for the views to the restore machine. Main thread only.
-class PaneTabs : public QObject
+class PaneTabController : public QObject
 {
     Q_OBJECT
 public:
     static constexpr int paneTabLimit = 5;
 
-    explicit PaneTabs(PaneTabViewState &pane, PaneTabServices services = PaneTabServices(), QObject *parent = nullptr);
-    ~PaneTabs() override;
+    explicit PaneTabController(PaneTabViewState &pane, PaneTabServices services = PaneTabServices(), QObject *parent = nullptr);
+    ~PaneTabController() override;
 
     const QList<WorkspacePaneTabSnapshot> &paneTabs() const { return m_tabs; }
     const std::optional<QString> &activePaneTabID() const { return m_activeID; }
@@ -71,7 +71,7 @@ public:
     bool insertMovedPaneTab(WorkspacePaneTabSnapshot tab, int index);
     // The whole move with one undo step named "paneTab.move"; beeps and changes nothing when the
     // destination cannot take the tab or the source cannot give it up.
-    static bool movePaneTab(const QString &tabID, PaneTabs &source, PaneTabs &destination, int index);
+    static bool movePaneTab(const QString &tabID, PaneTabController &source, PaneTabController &destination, int index);
 
     // Switching and restoring.
     void selectPaneTab(const QString &tabID);

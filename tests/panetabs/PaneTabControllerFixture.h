@@ -1,7 +1,7 @@
 #pragma once
 
 #include "panetabs/FakePaneView.h"
-#include "panetabs/PaneTabs.h"
+#include "panetabs/PaneTabController.h"
 #include "platform/UndoManager.h"
 #include "platform/UserInputMonitor.h"
 #include "support/FakeTime.h"
@@ -11,10 +11,10 @@
 #include <memory>
 
 // A pane's tabs over a fake pane on fake time, with folders a, b, c, d, e, f in a temporary tree.
-class PaneTabsFixture : public ::testing::Test
+class PaneTabControllerFixture : public ::testing::Test
 {
 protected:
-    PaneTabsFixture()
+    PaneTabControllerFixture()
         : pane(time, tree.folder("a"))
     {
         for (const char *name : {"b", "c", "d", "e", "f"})
@@ -23,7 +23,7 @@ protected:
         tabs->ensureInitialPaneTab();
     }
 
-    std::unique_ptr<PaneTabs> makeTabs(FakePaneView &view)
+    std::unique_ptr<PaneTabController> makeTabs(FakePaneView &view)
     {
         PaneTabServices services;
         services.scheduler = &time;
@@ -31,7 +31,7 @@ protected:
         services.dateClock = &time;
         services.undoManager = &undo;
         services.input = &input;
-        return std::make_unique<PaneTabs>(view, services);
+        return std::make_unique<PaneTabController>(view, services);
     }
 
     QUrl url(const QString &name) const { return QUrl::fromLocalFile(tree.path(name)); }
@@ -76,5 +76,5 @@ protected:
     UndoManager undo;
     UserInputMonitor input;
     FakePaneView pane;
-    std::unique_ptr<PaneTabs> tabs;
+    std::unique_ptr<PaneTabController> tabs;
 };
