@@ -169,6 +169,9 @@ QIcon SymbolIcon::named(const QString &name)
     // Platform symbol name -> freedesktop icon name.
     static const QHash<QString, QString> table = {
         {QStringLiteral("folder.fill"), QStringLiteral("folder")},
+        {QStringLiteral("plus"), QStringLiteral("list-add-symbolic")},
+        {QStringLiteral("xmark"), QStringLiteral("window-close-symbolic")},
+        {QStringLiteral("desktopcomputer"), QStringLiteral("computer-symbolic")},
     };
     const QString themeName = table.value(name);
     if (themeName.isEmpty())

@@ -205,3 +205,30 @@ TEST(PaneSnapshotRulesTest, PathsThatAreNotUtf8SurviveAsText)
 }
 
 } // namespace
+
+#include "panetabs/PaneTabDragPayload.h"
+
+namespace {
+
+TEST(PaneTabDragPayloadTest, DecodeTable)
+{
+    struct Case
+    {
+        QString text;
+        std::optional<PaneTabDragPayload> payload;
+    };
+    const Case cases[] = {
+        {"a|b", PaneTabDragPayload{"a", "b"}},
+        {"|b", std::nullopt},
+        {"a|", std::nullopt},
+        {"a|b|c", PaneTabDragPayload{"a", "b|c"}},
+        {"", std::nullopt},
+        {"ab", std::nullopt},
+        {"|", std::nullopt},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(PaneTabDragPayload::decode(c.text), c.payload) << c.text.toStdString();
+    EXPECT_EQ(PaneTabDragPayload::decode(PaneTabDragPayload{"x", "y"}.encoded()), (PaneTabDragPayload{"x", "y"}));
+}
+
+} // namespace

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QUrl>
+
+class QMenu;
+
+// What a path bar reports to its pane.
+class PathBarViewDelegate
+{
+public:
+    virtual ~PathBarViewDelegate() = default;
+
+    // The user clicked the button of that folder.
+    virtual void pathBarDidSelectURL(const QUrl &folder) = 0;
+    // The context menu of that folder's button (the bar deletes it after it closes); null for none.
+    virtual QMenu *makePathBarFolderMenu(const QUrl &folder) = 0;
+};
