@@ -151,6 +151,8 @@ void PaneHeaderView::setupSubviews()
     m_tabLayout->setSpacing(tabSpacing);
     m_tabLayout->setSizeConstraint(QLayout::SetFixedSize);
     m_tabsScrollArea->setWidget(m_tabStrip);
+    m_tabStrip->setAutoFillBackground(false); // setWidget turned it on; the header paints
+    m_tabsScrollArea->setAutoFillBackground(false);
     m_tabsScrollArea->hide();
     connect(m_tabsScrollArea->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { resetHoverStates(); });
 

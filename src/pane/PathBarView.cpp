@@ -44,6 +44,7 @@ PathBarView::PathBarView(QWidget *parent)
     m_layout->setSpacing(2);
     m_layout->setSizeConstraint(QLayout::SetFixedSize);
     m_scrollArea->setWidget(m_row);
+    m_row->setAutoFillBackground(false); // setWidget turned it on; the bar paints
     outer->addWidget(m_scrollArea);
 }
 

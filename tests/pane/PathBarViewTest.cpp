@@ -1,0 +1,115 @@
+#include "pane/PathBarView.h"
+#include "pane/PathBarViewDelegate.h"
+#include "support/TempTree.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+class RecordingPathBarDelegate : public PathBarViewDelegate
+{
+public:
+    QList<QUrl> selected;
+    QList<QUrl> menus;
+    void pathBarDidSelectURL(const QUrl &folder) override { selected << folder; }
+    QMenu *makePathBarFolderMenu(const QUrl &folder) override
+    {
+        menus << folder;
+        return new QMenu;
+    }
+};
+
+class PathBarViewTest : public ::testing::Test
+{
+protected:
+    PathBarViewTest()
+    {
+        bar.setDelegate(&delegate);
+        bar.menuRunner = [](QMenu &, const QPoint &) {};
+        bar.resize(400, 24);
+        bar.show();
+    }
+    void showFolder(const QUrl &url)
+    {
+        bar.setCurrentURL(url);
+        bar.updatePathComponents();
+        QApplication::processEvents();
+    }
+    QStringList titles() const
+    {
+        QStringList result;
+        for (QToolButton *button : bar.pathButtons())
+            result << button->text();
+        return result;
+    }
+
+    TempTree tree;
+    RecordingPathBarDelegate delegate;
+    PathBarView bar;
+};
+
+TEST_F(PathBarViewTest, RootIsOneComputerButtonWithoutAction)
+{
+    showFolder(QUrl::fromLocalFile("/"));
+    ASSERT_EQ(bar.pathButtons().size(), 1);
+    QToolButton *root = bar.pathButtons().first();
+    EXPECT_TRUE(root->text().isEmpty());
+    EXPECT_FALSE(root->icon().isNull());
+    EXPECT_EQ(bar.separatorCount(), 0);
+    root->click();
+    EXPECT_TRUE(delegate.selected.isEmpty());
+}
+
+TEST_F(PathBarViewTest, ButtonsFromTheRootAndClicks)
+{
+    const QString folder = tree.folder("alpha/beta");
+    showFolder(QUrl::fromLocalFile(folder));
+    const QList<QToolButton *> buttons = bar.pathButtons();
+    const int depth = int(folder.count('/'));
+    ASSERT_EQ(buttons.size(), depth + 1);
+    EXPECT_EQ(bar.separatorCount(), depth);
+    EXPECT_EQ(titles().last(), "beta");
+    EXPECT_EQ(titles()[titles().size() - 2], "alpha");
+    EXPECT_EQ(PathBarView::folderOf(buttons.last()), QUrl::fromLocalFile(folder));
+    buttons.last()->click();
+    EXPECT_TRUE(delegate.selected.isEmpty()) << "the shown folder's own button does nothing";
+    buttons[buttons.size() - 2]->click();
+    buttons.first()->click();
+    EXPECT_EQ(delegate.selected, (QList<QUrl>{QUrl::fromLocalFile(tree.path("alpha")), QUrl::fromLocalFile("/")}));
+
+    emit buttons.last()->customContextMenuRequested(QPoint(2, 2));
+    EXPECT_EQ(delegate.menus, QList<QUrl>{QUrl::fromLocalFile(folder)}) << "the last button has the menu too";
+
+    showFolder(QUrl());
+    EXPECT_TRUE(bar.pathButtons().isEmpty());
+}
+
+TEST_F(PathBarViewTest, LongPathsScrollToTheirEnd)
+{
+    const QString deep = tree.folder("a-rather-long-folder-name/another-long-folder-name/and-a-third-long-one/end");
+    showFolder(QUrl::fromLocalFile(deep));
+    QScrollBar *scroll = bar.scrollArea()->horizontalScrollBar();
+    ASSERT_GT(scroll->maximum(), 0);
+    EXPECT_EQ(scroll->value(), scroll->maximum());
+
+    showFolder(QUrl::fromLocalFile("/"));
+    EXPECT_EQ(scroll->value(), 0) << "a path that fits is not scrolled";
+}
+
+TEST_F(PathBarViewTest, NamesThatAreNotUtf8AreShownAndKeptExact)
+{
+    const QByteArray raw = tree.root().toUtf8() + "/caf\xe9";
+    ASSERT_EQ(::mkdir(raw.constData(), 0700), 0);
+    const QUrl url = QUrl::fromEncoded("file://" + raw.toPercentEncoding("/"));
+    showFolder(url);
+    EXPECT_EQ(PathBarView::folderOf(bar.pathButtons().last()), url);
+    EXPECT_EQ(titles().last(), QString::fromUtf8("caf\xef\xbf\xbd"));
+}
+
+} // namespace
