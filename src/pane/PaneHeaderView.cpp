@@ -89,7 +89,7 @@ protected:
 
 QIcon folderIcon(const QUrl &url)
 {
-    return FileIconProvider::iconForPath(FilePath::displayText(FilePath::fromUrl(url)));
+    return FileIconProvider::iconForPath(FilePath::fromUrl(url));
 }
 
 QDateTime distantPast()

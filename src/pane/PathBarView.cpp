@@ -145,7 +145,7 @@ QToolButton *PathBarView::makePathButton(const Component &component, bool isLast
         button->setToolTip(L10n::text(QStringLiteral("menu.go.computer")));
     } else {
         button->setText(component.title);
-        button->setIcon(FileIconProvider::iconForPath(FilePath::displayText(FilePath::fromUrl(component.url))));
+        button->setIcon(FileIconProvider::iconForPath(FilePath::fromUrl(component.url)));
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     }
     if (!isLast) {

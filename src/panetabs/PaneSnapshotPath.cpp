@@ -4,7 +4,10 @@
 
 QString PaneSnapshotPath::text(const QByteArray &path)
 {
-    return FilePath::comparableText(path);
+    // A UTF-8 path is stored as it reads, as saved workspaces have always held it.
+    if (FilePath::isValidUtf8(path))
+        return QString::fromUtf8(path);
+    return QString::fromLatin1(path.toPercentEncoding("/"));
 }
 
 QString PaneSnapshotPath::ofUrl(const QUrl &url)
@@ -12,18 +15,19 @@ QString PaneSnapshotPath::ofUrl(const QUrl &url)
     return text(FilePath::fromUrl(url));
 }
 
-QByteArray PaneSnapshotPath::bytes(const QString &text)
+QByteArray PaneSnapshotPath::bytes(const QString &stored)
 {
-    // comparableText writes bytes that are not UTF-8 percent-encoded; any other text is UTF-8.
+    // Only bytes that are not UTF-8 are stored percent-encoded: a text whose decoding is not
+    // UTF-8 and encodes back to itself is one of those; any other text is the path itself.
     bool ascii = true;
-    for (const QChar c : text)
+    for (const QChar c : stored)
         ascii = ascii && c.unicode() < 0x80;
-    if (ascii && text.contains(QLatin1Char('%'))) {
-        const QByteArray decoded = QByteArray::fromPercentEncoding(text.toLatin1());
-        if (!FilePath::isValidUtf8(decoded) && FilePath::comparableText(decoded) == text)
+    if (ascii && stored.contains(QLatin1Char('%'))) {
+        const QByteArray decoded = QByteArray::fromPercentEncoding(stored.toLatin1());
+        if (!FilePath::isValidUtf8(decoded) && PaneSnapshotPath::text(decoded) == stored)
             return decoded;
     }
-    return text.toUtf8();
+    return stored.toUtf8();
 }
 
 QUrl PaneSnapshotPath::url(const QString &text)

@@ -4,9 +4,9 @@
 #include <QString>
 #include <QUrl>
 
-// Paths inside pane snapshots are text, but a file name need not be UTF-8: a path is stored as
-// its bytes' one-to-one text (FilePath::comparableText) and turned back into the same bytes
-// here, so a tab on such a folder still finds it. Two paths are equal when their bytes are.
+// Paths inside pane snapshots are text, but a file name need not be UTF-8: a UTF-8 path is
+// stored as it reads, any other one percent-encoded, and turned back into the same bytes here,
+// so a tab on such a folder still finds it. Two paths are equal when their bytes are.
 class PaneSnapshotPath
 {
 public:
