@@ -71,13 +71,14 @@ PaneContainerViewController::PaneContainerViewController(const std::optional<QUr
     m_operationSelection = new OperationResultSelection(*this, m_scheduler, m_suppression, this);
     m_renameReselection = new RenameReselection(*this, m_scheduler, this);
     m_newItemRename = new NewItemRenameRetry(*this, m_scheduler, this);
+    m_tabs = new PaneTabs(*this, m_scheduler, m_env.clock, m_fileOperations.undoManager());
 
     setupViews();
     setupBindings();
     setupObservers();
     m_viewModel->changeViewMode(ViewMode::list);
-    m_tabs.ensureInitialPaneTab();
-    m_tabs.refreshPaneTabHeader();
+    m_tabs->ensureInitialPaneTab();
+    m_tabs->refreshPaneTabHeader();
 }
 
 PaneContainerViewController::~PaneContainerViewController()
@@ -111,7 +112,8 @@ UndoManager &PaneContainerViewController::undoManager() const
 
 void PaneContainerViewController::setupViews()
 {
-    m_header = new PaneHeaderView(this);
+    m_header = new PaneHeaderView(this, &m_scheduler, m_env.clock);
+    m_header->setDelegate(m_tabs);
     m_header->setPaneDragSourceID(m_paneDragSourceID);
     m_header->setShowsBottomBorder(false);
 
@@ -137,6 +139,7 @@ void PaneContainerViewController::setupViews()
     contentLayout->setSpacing(0);
 
     m_pathBar = new PathBarView(this);
+    m_pathBar->setDelegate(m_tabs);
     m_pathBar->setFixedHeight(kPathBarHeight);
 
     m_layout = new QVBoxLayout(this);
@@ -200,6 +203,33 @@ void PaneContainerViewController::setIsDropZoneMode(bool dropZone)
     m_viewModel->setIsDropZoneMode(dropZone);
 }
 
+void PaneContainerViewController::enterDropZoneMode()
+{
+    if (m_isDropZoneMode)
+        return;
+    m_savedNormalURL = m_viewModel->currentURL();
+    m_savedNormalViewMode = m_viewModel->viewMode();
+    setIsDropZoneMode(true);
+    updateHeaderFolderButton(displayedDirectoryURL());
+    applyPaneHeaderVisibility();
+}
+
+void PaneContainerViewController::exitDropZoneMode(std::optional<ViewMode> viewModeOverride, bool restoreLocation)
+{
+    if (!m_isDropZoneMode)
+        return;
+    const std::optional<QUrl> saved = m_savedNormalURL;
+    const ViewMode mode = viewModeOverride.value_or(m_savedNormalViewMode.value_or(m_viewModel->viewMode()));
+    m_savedNormalURL.reset();
+    m_savedNormalViewMode.reset();
+    setIsDropZoneMode(false);
+    m_viewModel->changeViewMode(mode);
+    if (restoreLocation && saved)
+        m_viewModel->navigate(*saved, true);
+    updateHeaderFolderButton(displayedDirectoryURL());
+    applyPaneHeaderVisibility();
+}
+
 void PaneContainerViewController::mousePressEvent(QMouseEvent *event)
 {
     QWidget::mousePressEvent(event);
@@ -257,7 +287,7 @@ void PaneContainerViewController::handleCurrentURL(const QUrl &url)
     }
     const QUrl &active = m_viewModel->activeDirectoryURL();
     updateHeaderFolderButton(column && active.isValid() ? active : url);
-    m_tabs.syncActivePaneTabSnapshot(true, true);
+    m_tabs->syncActivePaneTabSnapshot(true, true);
     broadcastFolderChangeIfActive();
     if (m_fileView && m_fileView->mode() == ViewMode::column)
         m_fileView->rebuildFromCurrentDirectory();
@@ -272,7 +302,7 @@ void PaneContainerViewController::handleActiveDirectoryURL(const QUrl &url)
         m_pathBar->updatePathComponents();
     }
     updateHeaderFolderButton(url);
-    m_tabs.syncActivePaneTabSnapshot(true, true);
+    m_tabs->syncActivePaneTabSnapshot(true, true);
     broadcastFolderChangeIfActive();
 }
 
@@ -411,7 +441,7 @@ void PaneContainerViewController::setupObservers()
 {
     NotificationCenter &center = NotificationCenter::shared();
     center.addObserver(AppNotification::newPaneTabRequested, this, [this](const Notification &) {
-        if (m_isActivePane && !m_tabs.newPaneTab())
+        if (m_isActivePane && !m_tabs->newPaneTab())
             QApplication::beep();
     });
     center.addObserver(AppNotification::tagsChanged, this, [this](const Notification &) { refreshTagDisplay(); });

@@ -19,6 +19,7 @@
 
 class AppearanceLayerView;
 class BrowserViewModel;
+class Clock;
 class DropZoneManager;
 class FileOperationManager;
 class MessageBoxTrashAccessAlertPresenter;
@@ -40,6 +41,7 @@ class UndoManager;
 struct PaneEnvironment
 {
     Scheduler *scheduler = nullptr;              // none: the system scheduler
+    Clock *clock = nullptr;                      // deadlines of tab restores; none: the steady clock
     FileOperationManager *fileOperations = nullptr; // none: the shared manager
     DropZoneManager *dropZone = nullptr;         // none: the shared manager
     PreviewPanel *previewPanel = nullptr;        // none: the shared panel
@@ -99,7 +101,7 @@ public:
     QWidget *currentViewController() const;
     const QString &paneDragSourceID() const { return m_paneDragSourceID; }
     const std::optional<QUrl> &initialURL() const { return m_initialURL; }
-    PaneTabs &paneTabs() { return m_tabs; }
+    PaneTabs &paneTabs() { return *m_tabs; }
     UndoManager &undoManager() const;
 
     // Active state, written by the owner.
@@ -113,6 +115,14 @@ public:
     void setIsDropZoneMode(bool dropZone);
     const std::optional<QUrl> &savedNormalURL() const { return m_savedNormalURL; }
     void setSavedNormalURL(const std::optional<QUrl> &url) { m_savedNormalURL = url; }
+    const std::optional<ViewMode> &savedNormalViewMode() const { return m_savedNormalViewMode; }
+    int dropZoneViewMode() const { return m_dropZoneViewMode; }
+    DropZoneManager &dropZoneManager() const { return m_dropZone; }
+    // The least of drop-zone mode that switching pane tabs needs: the folder and view mode the
+    // pane returns to, and the mode flag. The drop-zone views come with drop-zone mode itself.
+    void enterDropZoneMode();
+    void exitDropZoneMode(std::optional<ViewMode> viewModeOverride, bool restoreLocation);
+    void switchDropZoneViewMode(int mode) { m_dropZoneViewMode = mode; }
     // The number of orphaned drop-zone files found by the last reload in drop-zone mode.
     std::optional<int> dropZoneOrphanCount() const { return m_dropZoneOrphanCount; }
 
@@ -182,8 +192,8 @@ private:
     // PaneSelectionHost
     BrowserViewModel &paneModel() const override { return *m_viewModel; }
     PaneFileView *currentFileView() const override { return m_fileView.get(); }
-    int paneTabRestoreSequence() const override { return m_tabs.paneTabRestoreSequence(); }
-    std::optional<int> pendingPaneTabRestoreSequence() const override { return m_tabs.pendingPaneTabRestoreSequence(); }
+    int paneTabRestoreSequence() const override { return m_tabs->paneTabRestoreSequence(); }
+    std::optional<int> pendingPaneTabRestoreSequence() const override { return m_tabs->pendingPaneTabRestoreSequence(); }
 
     void setupViews();
     void setupBindings();
@@ -211,7 +221,9 @@ private:
     std::optional<QUrl> m_savedNormalURL;
     std::optional<int> m_dropZoneOrphanCount;
     int m_orphanCountGeneration = 0;
-    PaneTabs m_tabs;
+    std::optional<ViewMode> m_savedNormalViewMode;
+    int m_dropZoneViewMode = 1; // icon, as a new pane starts
+    PaneTabs *m_tabs = nullptr;
     ActivationSuppressionCount m_suppression;
 
     std::unique_ptr<MessageBoxTrashAccessAlertPresenter> m_trashAlert;

@@ -50,15 +50,15 @@ void PaneContainerViewController::fileViewSelectionDidChange(const FileItemList 
 {
     if (!m_operationSelection->isApplyingOperationSelectionIntent())
         m_operationSelection->noteUserSelectionChange();
-    const WorkspacePaneSnapshot snapshot = m_tabs.captureCurrentPaneSnapshot(false);
-    m_tabs.detectRestoreUserOverride(snapshot);
-    if (const std::optional<WorkspacePaneSnapshot> target = m_tabs.currentPostRestoreStabilizationTarget()) {
+    const WorkspacePaneSnapshot snapshot = m_tabs->captureCurrentPaneSnapshot(false);
+    m_tabs->detectRestoreUserOverride(snapshot);
+    if (const std::optional<WorkspacePaneSnapshot> target = m_tabs->currentPostRestoreStabilizationTarget()) {
         if (!PaneTabs::snapshotsMatch(snapshot, *target)) {
-            m_tabs.applyPostRestoreStabilization();
+            m_tabs->applyPostRestoreStabilization();
             return;
         }
-    } else if (m_tabs.hasStoredPostRestoreStabilizationTarget()) {
-        m_tabs.clearPostRestoreStabilization();
+    } else if (m_tabs->hasStoredPostRestoreStabilizationTarget()) {
+        m_tabs->clearPostRestoreStabilization();
     }
     PaneContainerViewControllerDelegate *owner = delegate();
     if (owner && !m_suppression.isSuppressing())
@@ -69,7 +69,7 @@ void PaneContainerViewController::fileViewSelectionDidChange(const FileItemList 
         m_viewModel->updateSelection(item, true);
     if ((owner = delegate()))
         owner->paneContainerSelectionDidChange(this);
-    m_tabs.syncActivePaneTabSnapshot(true, true);
+    m_tabs->syncActivePaneTabSnapshot(true, true);
     if (m_env.previewPanel || PreviewPanel::sharedPreviewPanelExists())
         if (PreviewPanel &panel = previewPanel(); panel.isVisible())
             panel.reloadData();

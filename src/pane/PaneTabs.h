@@ -1,40 +1,108 @@
 #pragma once
 
 #include "model/WorkspacePaneSnapshot.h"
+#include "pane/PaneHeaderViewDelegate.h"
+#include "pane/PathBarViewDelegate.h"
+#include "panetabs/PaneTabViewState.h"
 
+#include <QObject>
+#include <memory>
 #include <optional>
 
-// The pane-tab half of a pane, as far as the rest of the pane calls it. Until pane tabs exist a
-// pane has no tabs to keep, restore or stabilise, so every call here leaves things as they are.
-class PaneTabs
-{
-public:
-    // The pane starts with one tab, and the header shows the tabs.
-    void ensureInitialPaneTab() {}
-    void refreshPaneTabHeader() {}
-    // The shown tab takes the pane's current folder, view and selection.
-    void syncActivePaneTabSnapshot(bool updateTitle, bool refreshHeader)
-    {
-        Q_UNUSED(updateTitle);
-        Q_UNUSED(refreshHeader);
-    }
-    WorkspacePaneSnapshot captureCurrentPaneSnapshot(bool forStorage) const
-    {
-        Q_UNUSED(forStorage);
-        return {};
-    }
-    // A selection change during a restore is the user's own.
-    void detectRestoreUserOverride(const WorkspacePaneSnapshot &snapshot) { Q_UNUSED(snapshot); }
-    // The target a finished restore holds the view to while its stabilisation window is open.
-    std::optional<WorkspacePaneSnapshot> currentPostRestoreStabilizationTarget() const { return std::nullopt; }
-    bool hasStoredPostRestoreStabilizationTarget() const { return false; }
-    void clearPostRestoreStabilization() {}
-    void applyPostRestoreStabilization() {}
-    static bool snapshotsMatch(const WorkspacePaneSnapshot &a, const WorkspacePaneSnapshot &b) { return a == b; }
-    // A new tab from the current folder; false (the pane beeps) at the tab limit.
-    bool newPaneTab() { return true; }
+class Clock;
+class PaneContainerViewController;
+class PaneTabController;
+class Scheduler;
+class UndoManager;
 
-    int paneTabRestoreSequence() const { return 0; }
-    std::optional<int> pendingPaneTabRestoreSequence() const { return std::nullopt; }
-    bool suppressColumnTableSelectionDidChangeCallbacksDuringPaneTabRestore() const { return false; }
+// The pane-tab half of a pane: it owns the pane's PaneTabController and is the pane's state as
+// the tabs see it, the delegate of the pane's header (tab clicks, closes, new tabs, the tab menu,
+// the hierarchy menu, tab drops) and of its path bar. Main thread only.
+class PaneTabs : public QObject, public PaneTabViewState, public PaneHeaderViewDelegate, public PathBarViewDelegate
+{
+    Q_OBJECT
+public:
+    PaneTabs(PaneContainerViewController &pane, Scheduler &scheduler, Clock *clock, UndoManager &undo);
+    ~PaneTabs() override;
+
+    PaneTabController &controller() { return *m_controller; }
+    const PaneTabController &controller() const { return *m_controller; }
+
+    // What the rest of the pane calls.
+    void ensureInitialPaneTab();
+    void refreshPaneTabHeader();
+    void syncActivePaneTabSnapshot(bool updateTitle, bool refreshHeader);
+    WorkspacePaneSnapshot captureCurrentPaneSnapshot(bool forStorage) const;
+    void detectRestoreUserOverride(const WorkspacePaneSnapshot &snapshot);
+    // The target a finished restore holds the view to while its stabilisation window is open.
+    std::optional<WorkspacePaneSnapshot> currentPostRestoreStabilizationTarget() const;
+    bool hasStoredPostRestoreStabilizationTarget() const;
+    void clearPostRestoreStabilization();
+    void applyPostRestoreStabilization();
+    static bool snapshotsMatch(const WorkspacePaneSnapshot &a, const WorkspacePaneSnapshot &b);
+    // A new tab from what the pane shows; false (the pane beeps) at the tab limit.
+    bool newPaneTab();
+    int paneTabRestoreSequence() const;
+    std::optional<int> pendingPaneTabRestoreSequence() const;
+    bool suppressColumnTableSelectionDidChangeCallbacksDuringPaneTabRestore() const;
+
+    // The tab's context menu (close, close others, duplicate, new tab, moves to other panes).
+    std::unique_ptr<QMenu> makePaneTabContextMenu(const QString &tabID);
+    bool canTakeTabFromOtherPane() const;
+
+    // PaneHeaderViewDelegate
+    void paneHeaderDidSelectTab(const QString &tabID) override;
+    void paneHeaderDidRequestCloseTab(const QString &tabID) override;
+    void paneHeaderDidRequestNewTab() override;
+    QMenu *paneHeaderMenuForTab(const QString &tabID) override;
+    void paneHeaderDidChooseHierarchyURL(const QUrl &folder) override;
+    bool paneHeaderCanAcceptPaneTab(const QString &sourcePaneID) override;
+    void paneHeaderDidDropOwnTab(const QString &tabID, int index) override;
+    bool paneHeaderDidDropPaneTab(const QString &sourcePaneID, const QString &tabID, int index) override;
+
+    // PathBarViewDelegate
+    void pathBarDidSelectURL(const QUrl &folder) override;
+    QMenu *makePathBarFolderMenu(const QUrl &folder) override;
+
+    // PaneTabViewState
+    bool hasModel() const override;
+    std::optional<QUrl> savedNormalURL() const override;
+    std::optional<QUrl> initialURL() const override;
+    std::optional<ViewMode> savedNormalViewMode() const override;
+    bool isDropZoneMode() const override;
+    int dropZoneViewMode() const override;
+    QByteArray dropZoneFolderPath() const override;
+    ViewMode viewMode() const override;
+    QList<QUrl> selectedURLs() const override;
+    QUrl activeDirectoryURL() const override;
+    QUrl effectiveDirectoryURL() const override;
+    bool isColumnViewShown() const override;
+    std::optional<PaneColumnPlace> columnDeepestSelection() const override;
+    PaneColumnPlace columnCurrentFolder() const override;
+    QList<QUrl> columnSelectedURLChain() const override;
+    QList<QUrl> columnEffectiveSelectionChain() const override;
+    void columnRestorePath(const QUrl &folder) override;
+    void columnRestoreSelectionChain(const QList<QUrl> &chain) override;
+    void setColumnSelectionReportsSuppressed(bool suppressed) override;
+    void changeViewMode(ViewMode mode) override;
+    void navigate(const QUrl &folder) override;
+    void enterDropZoneMode() override;
+    void exitDropZoneMode(std::optional<ViewMode> viewModeOverride, bool restoreLocation) override;
+    void switchDropZoneViewMode(int mode) override;
+    void scheduleSelection(const QList<QUrl> &urls, int restoreSequence, std::function<void()> completion) override;
+    void selectURLsInCurrentView(const QList<QUrl> &urls, bool makeFirstResponder, bool animated) override;
+    std::shared_ptr<void> suppressActivation() override;
+    bool hasHeader() const override;
+    void showTabs(const QList<PaneTabDisplayItem> &items, const std::optional<QString> &selectedID) override;
+    void beep() override;
+
+private:
+    enum class MoveTarget { left, right, down };
+
+    void activatePane();
+    PaneContainerViewController *moveTargetPane(MoveTarget target, bool enableThreePaneMode) const;
+    void moveTabToPane(const QString &tabID, MoveTarget target);
+
+    PaneContainerViewController &m_pane;
+    std::unique_ptr<PaneTabController> m_controller;
 };
