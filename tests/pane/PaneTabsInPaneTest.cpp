@@ -1,0 +1,273 @@
+#include "pane/PaneFixture.h"
+
+#include "fileops/FileOperationManager.h"
+#include "pane/PaneHeaderFolderButton.h"
+#include "pane/PaneHeaderView.h"
+#include "pane/PaneHoverCircleButton.h"
+#include "pane/PaneTabPillView.h"
+#include "pane/PaneTabs.h"
+#include "pane/PathBarView.h"
+#include "panetabs/PaneTabController.h"
+#include "platform/L10n.h"
+#include "platform/UndoManager.h"
+#include "support/ui/ViewEvents.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QToolButton>
+
+namespace {
+
+// An owner that moves tabs between its panes the way the main split view does.
+class TabMovingOwner final : public QObject, public PaneContainerViewControllerDelegate
+{
+public:
+    QList<PaneContainerViewController *> panes;
+    PaneContainerViewController *active = nullptr;
+    int activations = 0;
+
+    void paneContainerDidBecomeActive(PaneContainerViewController *pane) override
+    {
+        ++activations;
+        active = pane;
+        for (PaneContainerViewController *each : panes) {
+            each->setIsActivePane(each == pane);
+            each->paneHeaderView()->setIsActivePane(each == pane);
+        }
+    }
+    bool isActivePaneContainer(const PaneContainerViewController *pane) const override { return pane == active; }
+    void syncSidebarSelection() override {}
+    void paneContainerSelectionDidChange(PaneContainerViewController *) override {}
+    PaneContainerViewController *findPaneContainer(const QString &id) const override
+    {
+        for (PaneContainerViewController *pane : panes)
+            if (pane->paneDragSourceID() == id)
+                return pane;
+        return nullptr;
+    }
+    PaneContainerViewController *resolveTargetPaneContainer(PaneContainerViewController *source,
+                                                            AdjacentPaneDirection direction, bool) override
+    {
+        PaneContainerViewController *target = nullptr;
+        if (direction == AdjacentPaneDirection::left)
+            target = panes.value(0);
+        else if (direction == AdjacentPaneDirection::right)
+            target = panes.value(1);
+        return target == source ? nullptr : target;
+    }
+    void movePaneTab(const QString &tabID, PaneContainerViewController *source, PaneContainerViewController *destination,
+                     int index) override
+    {
+        PaneTabController::movePaneTab(tabID, source->paneTabs().controller(), destination->paneTabs().controller(), index);
+    }
+};
+
+class PaneTabsInPaneTest : public PaneFixture
+{
+protected:
+    PaneTabsInPaneTest()
+    {
+        tree.file("a/one.txt");
+        tree.file("a/two.txt");
+        tree.file("b/three.txt");
+        tree.folder("c");
+    }
+
+    std::unique_ptr<PaneContainerViewController> makeTabPane(const QString &relative)
+    {
+        PaneEnvironment env = environment();
+        env.clock = &time;
+        auto pane = std::make_unique<PaneContainerViewController>(url(relative), env);
+        pane->setDelegate(&tabOwner, &tabOwner);
+        tabOwner.panes << pane.get();
+        pane->resize(700, 500);
+        pane->show();
+        waitForListing(*pane);
+        return pane;
+    }
+
+    // Lets the fake timers and the real listings run until the condition holds.
+    bool settleUntil(const std::function<bool()> &condition)
+    {
+        for (int i = 0; i < 400; ++i) {
+            drainEvents();
+            if (condition())
+                return true;
+            time.advance(50);
+            waitUntil([] { return false; }, 5);
+        }
+        return condition();
+    }
+    void settle(PaneContainerViewController &pane)
+    {
+        settleUntil([&] { return !pane.viewModel()->isLoading() && !pane.paneTabs().pendingPaneTabRestoreSequence(); });
+    }
+
+    static PaneTabPillView *pill(PaneContainerViewController &pane, int index)
+    {
+        return pane.paneHeaderView()->pills().value(index);
+    }
+    static void clickPill(PaneTabPillView *pill)
+    {
+        const QPoint centre = pill->rect().center();
+        QMouseEvent press(QEvent::MouseButtonPress, centre, pill->mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(pill, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, centre, pill->mapToGlobal(centre), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(pill, &release);
+    }
+    static QStringList titles(PaneContainerViewController &pane)
+    {
+        QStringList result;
+        for (PaneTabPillView *p : pane.paneHeaderView()->pills())
+            result << p->title();
+        return result;
+    }
+
+    TabMovingOwner tabOwner;
+};
+
+TEST_F(PaneTabsInPaneTest, TabsKeepFolderAndSelectionAcrossSwitches)
+{
+    auto pane = makeTabPane("a");
+    EXPECT_FALSE(pane->paneHeaderView()->isTabMode());
+    EXPECT_EQ(pane->paneHeaderView()->folderButton()->text(), "a");
+    pane->selectURLsInCurrentView({url("a/two.txt")}, true, false);
+    ASSERT_EQ(selectedNames(*pane), QStringList{"two.txt"});
+
+    pane->paneHeaderView()->addTabButton()->click();
+    settle(*pane);
+    ASSERT_TRUE(pane->paneHeaderView()->isTabMode());
+    EXPECT_EQ(tabOwner.active, pane.get()) << "the header's request activates the pane first";
+    pane->viewModel()->navigate(url("b"), true);
+    settleUntil([&] { return titles(*pane) == QStringList({"a", "b"}); });
+    EXPECT_EQ(titles(*pane), (QStringList{"a", "b"}));
+
+    clickPill(pill(*pane, 0));
+    ASSERT_TRUE(settleUntil([&] { return selectedNames(*pane) == QStringList{"two.txt"}; }));
+    EXPECT_EQ(pane->viewModel()->currentURL(), url("a"));
+    EXPECT_TRUE(pill(*pane, 0)->isSelected());
+
+    clickPill(pill(*pane, 1));
+    ASSERT_TRUE(settleUntil([&] { return pane->viewModel()->currentURL() == url("b"); }));
+    settle(*pane);
+    EXPECT_TRUE(selectedNames(*pane).isEmpty());
+
+    // Going back right after a switch returns to the folder shown before it.
+    EXPECT_TRUE(pane->viewModel()->canGoBack());
+
+    // Undo of the new tab (on the shared undo history) leaves one tab showing "a".
+    UndoManager &undo = pane->undoManager();
+    EXPECT_EQ(undo.undoActionName(), L10n::text("menu.newPaneTab"));
+    undo.undo();
+    settle(*pane);
+    EXPECT_FALSE(pane->paneHeaderView()->isTabMode());
+    EXPECT_EQ(pane->viewModel()->currentURL(), url("a"));
+}
+
+TEST_F(PaneTabsInPaneTest, FileDragSpringLoadsAPill)
+{
+    auto pane = makeTabPane("a");
+    pane->paneTabs().controller().openFolderInNewPaneTab(url("b"));
+    settle(*pane);
+    ASSERT_EQ(pane->paneHeaderView()->pills().size(), 2);
+    PaneHeaderView &header = *pane->paneHeaderView();
+    const QPoint overFirst = pill(*pane, 0)->mapTo(&header, pill(*pane, 0)->rect().center());
+    std::unique_ptr<QMimeData> files(ViewEvents::fileUrlsMimeData({url("b/three.txt")}));
+    ASSERT_TRUE(ViewEvents::dragEnter(header, overFirst, *files, Qt::CopyAction));
+    EXPECT_TRUE(pill(*pane, 0)->isSpringLoadingHighlighted());
+    time.advance(450);
+    ASSERT_TRUE(settleUntil([&] { return pane->viewModel()->currentURL() == url("a"); }));
+    EXPECT_EQ(tabOwner.active, pane.get());
+}
+
+TEST_F(PaneTabsInPaneTest, TabDraggedOntoAnotherPanesHeaderMovesWithUndo)
+{
+    auto left = makeTabPane("a");
+    auto right = makeTabPane("c");
+    left->paneTabs().controller().openFolderInNewPaneTab(url("b"));
+    settle(*left);
+    const QString moved = left->paneTabs().controller().paneTabs()[1].id;
+
+    PaneHeaderView &target = *right->paneHeaderView();
+    auto data = std::make_unique<QMimeData>();
+    data->setData(QStringLiteral("me.tarnwick.vellumarch.pane-tab"), (left->paneDragSourceID() + "|" + moved).toUtf8());
+    const QPoint pos(20, 10);
+    ASSERT_TRUE(ViewEvents::dragEnter(target, pos, *data, Qt::MoveAction));
+    EXPECT_TRUE(target.isTabMode()) << "a single-tab header opens its strip for the arriving tab";
+    ASSERT_TRUE(ViewEvents::drop(target, pos, *data, Qt::MoveAction));
+    settle(*left);
+    settle(*right);
+    EXPECT_EQ(left->paneTabs().controller().paneTabs().size(), 1);
+    ASSERT_EQ(right->paneTabs().controller().paneTabs().size(), 2);
+    EXPECT_EQ(right->paneTabs().controller().activePaneTabID(), moved);
+    EXPECT_EQ(right->viewModel()->currentURL(), url("b"));
+    EXPECT_EQ(tabOwner.active, right.get());
+
+    UndoManager &undo = right->undoManager();
+    EXPECT_EQ(undo.undoActionName(), L10n::text("paneTab.move"));
+    undo.undo();
+    settle(*left);
+    settle(*right);
+    EXPECT_EQ(left->paneTabs().controller().paneTabs().size(), 2);
+    EXPECT_EQ(right->paneTabs().controller().paneTabs().size(), 1);
+
+    // A pane that already has five tabs refuses; the drop is not taken.
+    for (const char *name : {"a", "b", "c", "a"})
+        right->paneTabs().controller().openFolderInNewPaneTab(url(name));
+    settle(*right);
+    ASSERT_EQ(right->paneTabs().controller().paneTabs().size(), 5);
+    EXPECT_FALSE(ViewEvents::dragEnter(target, pos, *data, Qt::MoveAction));
+    EXPECT_FALSE(ViewEvents::drop(target, pos, *data, Qt::MoveAction));
+    EXPECT_EQ(left->paneTabs().controller().paneTabs().size(), 2);
+}
+
+TEST_F(PaneTabsInPaneTest, ContextMenuEntries)
+{
+    auto left = makeTabPane("a");
+    auto right = makeTabPane("c");
+    const auto entries = [](QMenu &menu) {
+        QStringList result;
+        for (QAction *action : menu.actions())
+            result << (action->isSeparator() ? QStringLiteral("-") : action->text() + (action->isEnabled() ? "" : " (off)"));
+        return result;
+    };
+    const QString first = left->paneTabs().controller().paneTabs()[0].id;
+    auto single = left->paneTabs().makePaneTabContextMenu(first);
+    EXPECT_EQ(entries(*single), (QStringList{L10n::text("paneTab.duplicate"), L10n::text("menu.newPaneTab")}));
+
+    left->paneTabs().controller().openFolderInNewPaneTab(url("b"));
+    settle(*left);
+    auto two = left->paneTabs().makePaneTabContextMenu(first);
+    EXPECT_EQ(entries(*two), (QStringList{L10n::text("paneTab.close"), L10n::text("paneTab.closeOthers"), "-",
+                                           L10n::text("paneTab.duplicate"), L10n::text("menu.newPaneTab"), "-",
+                                           L10n::text("paneTab.moveToRightPane")}));
+
+    // Moving through the menu appends the tab as the right pane's last tab.
+    two->actions().last()->trigger();
+    settle(*left);
+    settle(*right);
+    EXPECT_EQ(right->paneTabs().controller().paneTabs().last().id, first);
+    EXPECT_EQ(left->paneTabs().controller().paneTabs().size(), 1);
+}
+
+TEST_F(PaneTabsInPaneTest, PathBarAndHierarchyMenuNavigate)
+{
+    auto pane = makeTabPane("a");
+    PathBarView &bar = *pane->pathBarView();
+    ASSERT_TRUE(settleUntil([&] { return !bar.pathButtons().isEmpty(); }));
+    EXPECT_EQ(PathBarView::folderOf(bar.pathButtons().last()), url("a"));
+    bar.pathButtons()[bar.pathButtons().size() - 2]->click();
+    ASSERT_TRUE(settleUntil([&] { return pane->viewModel()->currentURL() == url(""); }));
+
+    PaneHeaderView &header = *pane->paneHeaderView();
+    header.menuRunner = [](QMenu &menu, const QPoint &) { return menu.actions().value(1); };
+    header.folderButton()->click();
+    EXPECT_TRUE(settleUntil([&] { return pane->viewModel()->currentURL() == QUrl::fromLocalFile(QFileInfo(tree.root()).path()); }));
+}
+
+} // namespace
