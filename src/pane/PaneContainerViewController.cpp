@@ -209,7 +209,10 @@ void PaneContainerViewController::enterDropZoneMode()
         return;
     m_savedNormalURL = m_viewModel->currentURL();
     m_savedNormalViewMode = m_viewModel->viewMode();
+    m_dropZone.ensureDropZoneFolder();
     setIsDropZoneMode(true);
+    m_viewModel->navigate(m_dropZone.dropZoneFolderURL(), true);
+    updateActiveIndicator();
     updateHeaderFolderButton(displayedDirectoryURL());
     applyPaneHeaderVisibility();
 }
@@ -226,6 +229,7 @@ void PaneContainerViewController::exitDropZoneMode(std::optional<ViewMode> viewM
     m_viewModel->changeViewMode(mode);
     if (restoreLocation && saved)
         m_viewModel->navigate(*saved, true);
+    updateActiveIndicator();
     updateHeaderFolderButton(displayedDirectoryURL());
     applyPaneHeaderVisibility();
 }

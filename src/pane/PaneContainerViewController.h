@@ -118,8 +118,9 @@ public:
     const std::optional<ViewMode> &savedNormalViewMode() const { return m_savedNormalViewMode; }
     int dropZoneViewMode() const { return m_dropZoneViewMode; }
     DropZoneManager &dropZoneManager() const { return m_dropZone; }
-    // The least of drop-zone mode that switching pane tabs needs: the folder and view mode the
-    // pane returns to, and the mode flag. The drop-zone views come with drop-zone mode itself.
+    // The least of drop-zone mode that the window and switching pane tabs need: the pane shows the
+    // drop-zone folder and returns to the folder and view mode it left (or stays, when told, for a
+    // tab switch that navigates itself). The drop-zone views come with drop-zone mode itself.
     void enterDropZoneMode();
     void exitDropZoneMode(std::optional<ViewMode> viewModeOverride, bool restoreLocation);
     void switchDropZoneViewMode(int mode) { m_dropZoneViewMode = mode; }

@@ -1,15 +1,13 @@
 #include "window/PaneContainerWindowPane.h"
 
 #include "browser/BrowserViewModel.h"
-#include "browser/FilePath.h"
-#include "dropzone/DropZoneManager.h"
 #include "model/AppNotification.h"
 #include "pane/PaneContainerViewController.h"
 #include "pane/PaneHeaderView.h"
+#include "pane/PaneTabs.h"
+#include "panetabs/PaneTabController.h"
 #include "platform/NotificationCenter.h"
 
-#include <QApplication>
-#include <QUuid>
 #include <QVBoxLayout>
 
 namespace {
@@ -17,16 +15,6 @@ WindowPaneFactory &paneFactory()
 {
     static WindowPaneFactory factory;
     return factory;
-}
-
-QString newTabID()
-{
-    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-}
-
-QString titleOf(const QString &directoryPath)
-{
-    return FilePath::displayText(FilePath::lastComponent(directoryPath.toUtf8()));
 }
 } // namespace
 
@@ -48,11 +36,6 @@ PaneContainerWindowPane::PaneContainerWindowPane(const QUrl &initialURL, QWidget
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_container);
     m_container->setDelegate(this, this);
-    WorkspacePaneTabSnapshot first = snapshotOfShownFolder();
-    first.id = newTabID();
-    first.createdAt = first.updatedAt;
-    m_tabs = {first};
-    m_activeTabID = first.id;
 }
 
 PaneContainerWindowPane::~PaneContainerWindowPane() = default;
@@ -119,11 +102,7 @@ void PaneContainerWindowPane::enterDropZoneMode()
 {
     if (isDropZoneMode())
         return;
-    m_container->setSavedNormalURL(viewModel()->currentURL());
-    DropZoneManager::shared().ensureDropZoneFolder();
-    m_container->setIsDropZoneMode(true);
-    viewModel()->navigate(DropZoneManager::shared().dropZoneFolderURL(), true);
-    m_container->updateActiveIndicator();
+    m_container->enterDropZoneMode();
     NotificationCenter::shared().post(AppNotification::dropZoneStateChanged, this,
                                       {{AppNotification::Key::isDropZone, true}});
 }
@@ -132,12 +111,7 @@ void PaneContainerWindowPane::exitDropZoneMode()
 {
     if (!isDropZoneMode())
         return;
-    const std::optional<QUrl> before = m_container->savedNormalURL();
-    m_container->setIsDropZoneMode(false);
-    m_container->setSavedNormalURL(std::nullopt);
-    if (before)
-        viewModel()->navigate(*before, true);
-    m_container->updateActiveIndicator();
+    m_container->exitDropZoneMode(std::nullopt, true);
     NotificationCenter::shared().post(AppNotification::dropZoneStateChanged, this,
                                       {{AppNotification::Key::isDropZone, false}});
 }
@@ -158,98 +132,40 @@ QString PaneContainerWindowPane::paneDragSourceID() const
     return m_container->paneDragSourceID();
 }
 
-WorkspacePaneTabSnapshot PaneContainerWindowPane::snapshotOfShownFolder() const
+QList<WorkspacePaneTabSnapshot> PaneContainerWindowPane::paneTabs() const
 {
-    WorkspacePaneTabSnapshot tab;
-    tab.pane.directoryPath = FilePath::displayText(FilePath::fromUrl(viewModel()->currentURL()));
-    tab.pane.viewMode = qint64(viewModel()->viewMode());
-    if (isDropZoneMode())
-        tab.pane.isDropZoneMode = true;
-    tab.title = titleOf(tab.pane.directoryPath);
-    tab.updatedAt = QDateTime::currentDateTimeUtc();
-    return tab;
+    return m_container->paneTabs().controller().paneTabs();
+}
+
+std::optional<QString> PaneContainerWindowPane::activePaneTabID() const
+{
+    return m_container->paneTabs().controller().activePaneTabID();
 }
 
 void PaneContainerWindowPane::syncActivePaneTabSnapshot()
 {
-    for (WorkspacePaneTabSnapshot &tab : m_tabs) {
-        if (tab.id != m_activeTabID)
-            continue;
-        const WorkspacePaneTabSnapshot shown = snapshotOfShownFolder();
-        tab.pane.directoryPath = shown.pane.directoryPath;
-        tab.pane.viewMode = shown.pane.viewMode;
-        tab.pane.isDropZoneMode = shown.pane.isDropZoneMode;
-        tab.title = shown.title;
-    }
+    m_container->paneTabs().syncActivePaneTabSnapshot(true, true);
 }
 
 std::optional<WorkspacePaneTabSnapshot> PaneContainerWindowPane::removePaneTabForMove(const QString &tabID)
 {
-    if (m_tabs.size() < 2)
-        return std::nullopt;
-    for (qsizetype i = 0; i < m_tabs.size(); ++i) {
-        if (m_tabs[i].id != tabID)
-            continue;
-        const WorkspacePaneTabSnapshot removed = m_tabs.takeAt(i);
-        if (m_activeTabID == tabID) {
-            m_activeTabID = m_tabs[std::min(i, m_tabs.size() - 1)].id;
-            showActiveTab();
-        }
-        return removed;
-    }
-    return std::nullopt;
+    return m_container->paneTabs().controller().removePaneTabForMove(tabID);
 }
 
 bool PaneContainerWindowPane::insertMovedPaneTab(const WorkspacePaneTabSnapshot &tab, int index)
 {
-    if (isDropZoneMode() || m_tabs.size() >= maximumPaneTabs) {
-        QApplication::beep();
-        return false;
-    }
-    m_tabs.insert(std::clamp<qsizetype>(index, 0, m_tabs.size()), tab);
-    m_activeTabID = tab.id;
-    showActiveTab();
-    return true;
+    return m_container->paneTabs().controller().insertMovedPaneTab(tab, index);
 }
 
 void PaneContainerWindowPane::replacePaneTabs(const QList<WorkspacePaneTabSnapshot> &tabs,
                                               const std::optional<QString> &activeTabID)
 {
-    m_tabs = tabs;
-    if (m_tabs.isEmpty()) {
-        WorkspacePaneTabSnapshot tab = snapshotOfShownFolder();
-        tab.id = newTabID();
-        tab.createdAt = tab.updatedAt;
-        m_tabs = {tab};
-    }
-    const bool held = activeTabID && std::any_of(m_tabs.cbegin(), m_tabs.cend(),
-                                                 [&](const WorkspacePaneTabSnapshot &tab) { return tab.id == *activeTabID; });
-    m_activeTabID = held ? *activeTabID : m_tabs.first().id;
-    showActiveTab();
+    m_container->paneTabs().controller().applyPaneTabsState(tabs, activeTabID);
 }
 
 void PaneContainerWindowPane::clearDropZoneFromPaneTabs(const std::optional<QString> &keepTabID)
 {
-    syncActivePaneTabSnapshot();
-    for (WorkspacePaneTabSnapshot &tab : m_tabs) {
-        if (tab.id == keepTabID || !tab.pane.isDropZoneMode.value_or(false))
-            continue;
-        tab.pane.isDropZoneMode = false;
-        tab.pane.dropZoneViewMode.reset();
-        tab.title = titleOf(tab.pane.directoryPath);
-        tab.updatedAt = QDateTime::currentDateTimeUtc();
-    }
-}
-
-void PaneContainerWindowPane::showActiveTab()
-{
-    for (const WorkspacePaneTabSnapshot &tab : m_tabs) {
-        if (tab.id != m_activeTabID)
-            continue;
-        const QUrl url = FilePath::toUrl(tab.pane.directoryPath.toUtf8());
-        if (FilePath::standardizedUrl(url) != FilePath::standardizedUrl(viewModel()->currentURL()))
-            viewModel()->navigate(url, true);
-    }
+    m_container->paneTabs().controller().clearDropZoneModeInOtherTabs(keepTabID);
 }
 
 void PaneContainerWindowPane::paneContainerDidBecomeActive(PaneContainerViewController *)

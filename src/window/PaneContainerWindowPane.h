@@ -9,8 +9,8 @@ class PaneContainerViewController;
 
 // A pane of the window: the pane container, seen through what the window needs of it. It is the
 // container's owner and passes the container's calls on to the window with itself in place of
-// the container. Until pane tabs come with the pane header, it keeps the pane's tabs as a list of
-// snapshots; until the drop zone has its own mode in the container, it enters and leaves it here.
+// the container. The pane's tabs are the container's; until the drop zone has its own mode in
+// the container, the window's drop-zone state changes are announced here.
 class PaneContainerWindowPane : public WindowPane, private PaneContainerViewControllerDelegate
 {
     Q_OBJECT
@@ -38,8 +38,8 @@ public:
     void scheduleSelection(const QList<QUrl> &urls) override;
 
     QString paneDragSourceID() const override;
-    QList<WorkspacePaneTabSnapshot> paneTabs() const override { return m_tabs; }
-    std::optional<QString> activePaneTabID() const override { return m_activeTabID; }
+    QList<WorkspacePaneTabSnapshot> paneTabs() const override;
+    std::optional<QString> activePaneTabID() const override;
     void syncActivePaneTabSnapshot() override;
     std::optional<WorkspacePaneTabSnapshot> removePaneTabForMove(const QString &tabID) override;
     bool insertMovedPaneTab(const WorkspacePaneTabSnapshot &tab, int index) override;
@@ -63,12 +63,8 @@ private:
 
     WindowPaneOwner *owner() const { return m_ownerGuard ? m_owner : nullptr; }
     static PaneContainerViewController *containerOf(WindowPane *pane);
-    WorkspacePaneTabSnapshot snapshotOfShownFolder() const;
-    void showActiveTab();
 
     PaneContainerViewController *m_container;
     WindowPaneOwner *m_owner = nullptr;
     QPointer<QObject> m_ownerGuard;
-    QList<WorkspacePaneTabSnapshot> m_tabs;
-    std::optional<QString> m_activeTabID;
 };
