@@ -149,7 +149,7 @@ int runVellumarch(int argc, char **argv)
     startLock.reset();
 
     FileManagerService fileManager([&delegate](const QList<QUrl> &items) { return delegate.openURLsFromOutside(items); });
-    fileManager.registerOnSessionBus();
+    fileManager.registerOnBus();
 
     TerminationSignals signalsToQuit;
     QObject::connect(&signalsToQuit, &TerminationSignals::quitRequested, &delegate, [&delegate] { delegate.quit(); });

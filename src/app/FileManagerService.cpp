@@ -15,14 +15,13 @@ FileManagerService::~FileManagerService()
 {
     if (!m_registered)
         return;
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    bus.unregisterService(QString::fromLatin1(serviceName));
-    bus.unregisterObject(QString::fromLatin1(objectPath));
+    m_bus.unregisterService(QString::fromLatin1(serviceName));
+    m_bus.unregisterObject(QString::fromLatin1(objectPath));
 }
 
-bool FileManagerService::registerOnSessionBus()
+bool FileManagerService::registerOnBus(const QDBusConnection &connection)
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusConnection bus = connection;
     if (!bus.isConnected() || !bus.interface())
         return false;
     const QString name = QString::fromLatin1(serviceName);
@@ -36,6 +35,7 @@ bool FileManagerService::registerOnSessionBus()
         bus.unregisterObject(QString::fromLatin1(objectPath));
         return false;
     }
+    m_bus = bus;
     m_registered = true;
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDBusConnection>
 #include <QDBusContext>
 #include <QObject>
 #include <QStringList>
@@ -24,9 +25,9 @@ public:
     explicit FileManagerService(Show show, QObject *parent = nullptr);
     ~FileManagerService() override;
 
-    // Registers the object and takes the name when it is free; false without a session bus or
-    // when another program holds the name.
-    bool registerOnSessionBus();
+    // Registers the object and takes the name when it is free; false without a bus or when
+    // another program holds the name.
+    bool registerOnBus(const QDBusConnection &bus = QDBusConnection::sessionBus());
 
 public slots:
     void ShowFolders(const QStringList &uris, const QString &startupId);
@@ -36,5 +37,6 @@ private:
     void show(const QStringList &uris, const QString &startupId);
 
     Show m_show;
+    QDBusConnection m_bus{QString()};
     bool m_registered = false;
 };
