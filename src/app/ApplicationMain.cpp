@@ -6,6 +6,7 @@
 #include "app/DisplayCheck.h"
 #include "app/FileManagerService.h"
 #include "app/InstanceChannel.h"
+#include "app/StartupTrace.h"
 #include "app/TerminationSignals.h"
 #include "browser/FilePath.h"
 #include "model/AppLanguage.h"
@@ -17,7 +18,6 @@
 
 #include <QDBusConnection>
 #include <QElapsedTimer>
-#include <QTimer>
 #include <cstdio>
 #include <memory>
 #include <sys/stat.h>
@@ -159,11 +159,8 @@ int runVellumarch(int argc, char **argv)
         std::fprintf(stderr, "vellumarch: nothing to show; opening the usual window\n");
     delegate.applicationDidFinishLaunching();
 
-    if (qEnvironmentVariableIsSet("VELLUMARCH_STARTUP_TRACE")) {
-        QTimer::singleShot(0, &app, [sinceStart] {
-            std::printf("[Startup] first paint after %lld ms\n", static_cast<long long>(sinceStart.elapsed()));
-            std::fflush(stdout);
-        });
-    }
+    std::unique_ptr<StartupTrace> trace;
+    if (qEnvironmentVariableIsSet("VELLUMARCH_STARTUP_TRACE"))
+        trace = std::make_unique<StartupTrace>(sinceStart);
     return app.exec();
 }

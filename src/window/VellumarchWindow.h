@@ -3,7 +3,8 @@
 #include <QMainWindow>
 #include <QPointer>
 
-class MainWindowController;
+#include "window/MainWindowController.h"
+
 
 // The main window itself. It hands its moves, resizes, activation and close requests to its
 // controller, which decides what they mean.
