@@ -6,6 +6,7 @@
 #include "fileops/FileOperationManager.h"
 #include "model/AppNotification.h"
 #include "model/Settings.h"
+#include "model/WorkspaceLibrary.h"
 #include "platform/L10n.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
@@ -16,6 +17,7 @@
 #include "window/MainWindowController.h"
 #include "window/PaneContainerWindowPane.h"
 #include "window/TopPanesSplitViewController.h"
+#include "window/WindowAlerts.h"
 #include "window/WindowGeometry.h"
 
 #include <QApplication>
@@ -526,6 +528,53 @@ void MainSplitViewController::showEnclosingFolder(const QUrl &url)
         return;
     leaveDropZone(pane);
     pane->viewModel()->navigate(FilePath::toUrl(FilePath::parent(FilePath::fromUrl(url))), true);
+}
+
+// Workspace dialogs.
+
+namespace {
+// The typed name, trimmed; none when it was cancelled or left blank.
+std::optional<QString> usableName(const std::optional<QString> &typed)
+{
+    if (!typed)
+        return std::nullopt;
+    const QString name = typed->trimmed();
+    return name.isEmpty() ? std::nullopt : std::optional<QString>(name);
+}
+} // namespace
+
+void MainSplitViewController::showEmptyWorkspaceSetAlert(const QString &setName)
+{
+    WindowAlerts::shared().showEmptyWorkspaceSet(window(), setName);
+}
+
+void MainSplitViewController::promptRenameWorkspace(const QString &workspaceID, const QString &currentName)
+{
+    WindowAlerts::shared().promptName(window(), L10n::text(QStringLiteral("workspace.rename.title")), currentName,
+                                      false, [workspaceID](const std::optional<QString> &typed) {
+                                          if (const std::optional<QString> name = usableName(typed))
+                                              WorkspaceLibrary::shared().renameWorkspace(workspaceID, *name);
+                                      });
+}
+
+void MainSplitViewController::promptRenameWorkspaceSet(const QString &setID, const QString &currentName)
+{
+    WindowAlerts::shared().promptName(window(), L10n::text(QStringLiteral("workspace.set.rename.title")), currentName,
+                                      false, [setID](const std::optional<QString> &typed) {
+                                          if (const std::optional<QString> name = usableName(typed))
+                                              WorkspaceLibrary::shared().renameWorkspaceSet(setID, *name);
+                                      });
+}
+
+void MainSplitViewController::promptRenameWorkspaceInSet(const QString &setID, const QString &workspaceID,
+                                                         const QString &currentName)
+{
+    WindowAlerts::shared().promptName(window(), L10n::text(QStringLiteral("workspace.rename.title")), currentName,
+                                      window()->isWindow() && window() != this,
+                                      [setID, workspaceID](const std::optional<QString> &typed) {
+                                          if (const std::optional<QString> name = usableName(typed))
+                                              WorkspaceLibrary::shared().renameWorkspaceInSet(setID, workspaceID, *name);
+                                      });
 }
 
 void MainSplitViewController::contentTabsDidShowContent(ContentSplitViewController *content)

@@ -78,6 +78,13 @@ public:
     void openSidebarDropZone();
     void showEnclosingFolder(const QUrl &url);
 
+    // Workspace dialogs: the new names are trimmed of white space and line breaks, and a blank
+    // name changes nothing.
+    void showEmptyWorkspaceSetAlert(const QString &setName);
+    void promptRenameWorkspace(const QString &workspaceID, const QString &currentName);
+    void promptRenameWorkspaceSet(const QString &setID, const QString &currentName);
+    void promptRenameWorkspaceInSet(const QString &setID, const QString &workspaceID, const QString &currentName);
+
     // WindowPaneOwner
     void paneContainerDidBecomeActive(WindowPane *pane) override;
     bool isActivePaneContainer(const WindowPane *pane) const override;

@@ -2,6 +2,8 @@
 
 #include "platform/L10n.h"
 
+#include <QGridLayout>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -33,6 +35,45 @@ bool askQuit(QWidget *window)
     box.exec();
     return box.clickedButton() == quit;
 }
+void askName(QWidget *parent, const QString &title, const QString &current, bool sheet,
+             std::function<void(std::optional<QString>)> done)
+{
+    auto *box = new QMessageBox(parent);
+    box->setIcon(QMessageBox::NoIcon);
+    box->setText(title);
+    auto *field = new QLineEdit(current, box);
+    field->setFixedSize(280, 24);
+    // The accessory view: the field goes below the text, above the buttons.
+    if (auto *layout = qobject_cast<QGridLayout *>(box->layout()))
+        layout->addWidget(field, 1, layout->columnCount() - 1);
+    QPushButton *save = box->addButton(L10n::text(QStringLiteral("common.save")), QMessageBox::AcceptRole);
+    box->addButton(L10n::text(QStringLiteral("common.cancel")), QMessageBox::RejectRole);
+    box->setDefaultButton(save);
+    auto finish = [box, field, save, done] {
+        const bool saved = box->clickedButton() == save;
+        const QString text = field->text();
+        box->deleteLater();
+        done(saved ? std::optional<QString>(text) : std::nullopt);
+    };
+    if (sheet && parent) {
+        box->setWindowModality(Qt::WindowModal);
+        QObject::connect(box, &QMessageBox::finished, box, finish);
+        box->open();
+        return;
+    }
+    box->exec();
+    finish();
+}
+
+void tellEmptyWorkspaceSet(QWidget *parent, const QString &setName)
+{
+    QMessageBox box(parent);
+    box.setIcon(QMessageBox::Information);
+    box.setText(L10n::text(QStringLiteral("workspace.set.empty.title")));
+    box.setInformativeText(L10n::format(QStringLiteral("workspace.set.empty.messageFormat"), {setName}));
+    box.addButton(L10n::text(QStringLiteral("common.ok")), QMessageBox::AcceptRole);
+    box.exec();
+}
 } // namespace
 
 WindowAlerts &WindowAlerts::shared()
@@ -50,4 +91,6 @@ void WindowAlerts::reset()
 {
     confirmCloseWindowWithTabs = askCloseWindowWithTabs;
     confirmQuit = askQuit;
+    promptName = askName;
+    showEmptyWorkspaceSet = tellEmptyWorkspaceSet;
 }

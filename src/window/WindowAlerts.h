@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 // The questions the window layer asks. Each is a replaceable function, so tests can script the
 // answers; the defaults are modal message boxes.
@@ -14,6 +15,15 @@ public:
     std::function<bool(QWidget *window, int tabCount)> confirmCloseWindowWithTabs;
     // Close Window on the last main window: true quits.
     std::function<bool(QWidget *window)> confirmQuit;
+
+    // Asks for a name with the text field holding current; done receives the typed text, or
+    // none when the user cancelled. As a sheet the question is modal to parent only and done may
+    // run later; otherwise it runs before the call returns.
+    std::function<void(QWidget *parent, const QString &title, const QString &current, bool sheet,
+                       std::function<void(std::optional<QString>)> done)>
+        promptName;
+    // Tells that a workspace set holds nothing to open.
+    std::function<void(QWidget *parent, const QString &setName)> showEmptyWorkspaceSet;
 
     // Puts back the message boxes.
     void reset();

@@ -4,6 +4,7 @@
 
 #include "fileops/FileOperationManager.h"
 #include "model/Settings.h"
+#include "model/WorkspaceLibrary.h"
 
 #include <QDir>
 #include <QMenu>
@@ -431,6 +432,94 @@ TEST_F(WindowsTest, MissingInitialFoldersFallBackToTheUsualFoldersOrHome)
     QDir().mkpath(QDir::homePath() + QStringLiteral("/Desktop"));
     EXPECT_EQ(MainSplitViewController::defaultInitialDirectory(InitialPaneTarget::left),
               url(QDir::homePath() + QStringLiteral("/Desktop")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainSplitViewTest, SidebarLocations)
+{
+    tree.folder("x");
+    tree.folder("y/z");
+    auto split = makeSplitView();
+    WindowPane *left = split->leftPaneContainer();
+    BrowserViewModel *model = left->viewModel();
+    ASSERT_TRUE(model->navigate(url(tree.path("x")), true));
+    const int historyBefore = int(model->navigationHistory().size());
+
+    // The folder the pane shows already: nothing, not even history.
+    split->openSidebarLocation(url(tree.path("x")));
+    EXPECT_EQ(model->navigationHistory().size(), historyBefore);
+    split->openSidebarLocation(url(tree.path("y")));
+    EXPECT_EQ(model->currentURL(), url(tree.path("y")));
+
+    // The drop zone moves to the active pane; a folder row takes the pane out of it again.
+    split->paneContainerDidBecomeActive(split->rightPaneContainer());
+    split->openSidebarDropZone();
+    EXPECT_TRUE(split->rightPaneContainer()->isDropZoneMode());
+    split->paneContainerDidBecomeActive(left);
+    split->openSidebarDropZone();
+    EXPECT_FALSE(split->rightPaneContainer()->isDropZoneMode());
+    EXPECT_EQ(split->dropZonePaneContainer(), left);
+    // The pane's new folder reaches the sidebar: a pane in the drop zone selects no row.
+    EXPECT_TRUE(waitUntil([&] { return split->sidebarViewController()->selectedURL().isEmpty(); }));
+    split->openSidebarLocation(url(tree.path("x")));
+    EXPECT_FALSE(left->isDropZoneMode());
+    EXPECT_EQ(split->dropZonePaneContainer(), nullptr);
+    EXPECT_EQ(model->currentURL(), url(tree.path("x")));
+
+    split->showEnclosingFolder(url(tree.path("y/z")));
+    EXPECT_EQ(model->currentURL(), url(tree.path("y")));
+}
+
+TEST_F(MainSplitViewTest, ShowingATabActivatesThePaneItRemembers)
+{
+    auto split = makeSplitView();
+    ContentSplitViewController *first = split->currentContentSplitViewController();
+    WindowPane *firstRight = first->topPanesController()->rightPaneContainer();
+    split->paneContainerDidBecomeActive(firstRight);
+    split->openNewWorkspaceTab();
+    EXPECT_EQ(split->activePaneContainer(), split->leftPaneContainer());
+    int &stateChanges = countPosts(AppNotification::threePaneModeStateChanged);
+    split->contentTabsViewController()->selectNextTab();
+    EXPECT_EQ(split->currentContentSplitViewController(), first);
+    EXPECT_EQ(split->activePaneContainer(), firstRight);
+    EXPECT_EQ(stateChanges, 1);
+}
+
+TEST_F(MainSplitViewTest, RenameDialogsStoreTrimmedNamesOnly)
+{
+    WorkspaceSnapshot workspace;
+    workspace.id = QStringLiteral("W");
+    workspace.name = QStringLiteral("Old");
+    workspace.leftPane.directoryPath = tree.root();
+    workspace.rightPane.directoryPath = tree.root();
+    WorkspaceLibrary::shared().addWorkspace(workspace);
+    auto split = makeSplitView();
+    struct Case
+    {
+        std::optional<QString> typed;
+        QString stored;
+    };
+    const Case cases[] = {
+        {QStringLiteral("  Projects\n"), QStringLiteral("Projects")},
+        {QStringLiteral(" \t\n "), QStringLiteral("Projects")},
+        {std::nullopt, QStringLiteral("Projects")},
+        {QStringLiteral("Photos"), QStringLiteral("Photos")},
+    };
+    QStringList shownNames;
+    for (const Case &c : cases) {
+        WindowAlerts::shared().promptName = [&](QWidget *, const QString &, const QString &current, bool,
+                                                std::function<void(std::optional<QString>)> done) {
+            shownNames << current;
+            done(c.typed);
+        };
+        split->promptRenameWorkspace(QStringLiteral("W"),
+                                     WorkspaceLibrary::shared().findWorkspace(QStringLiteral("W"))->name);
+        EXPECT_EQ(WorkspaceLibrary::shared().findWorkspace(QStringLiteral("W"))->name, c.stored);
+    }
+    EXPECT_EQ(shownNames.first(), QStringLiteral("Old"));
 }
 
 } // namespace
