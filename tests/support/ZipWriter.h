@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <optional>
+
+// Builds zip archives byte by byte, for tests of readers: every field can be set to what a
+// hostile archive would hold (sizes, CRC, offsets, counts, flags, methods), so each check of the
+// reader can be shown to matter. Well-formed by default.
+class ZipWriter
+{
+public:
+    struct Entry
+    {
+        QByteArray name;
+        quint16 flags = 0;
+        quint16 method = 0;
+        // The bytes as they lie in the archive (compressed data for method 8).
+        QByteArray data;
+        quint32 crc = 0;
+        quint32 compressedSize = 0;
+        quint32 uncompressedSize = 0;
+        // Where the central header says the local header is; none: where it was written.
+        std::optional<quint32> localHeaderOffset;
+        // Leave the entry's local header and data out of the file (only the central header).
+        bool centralOnly = false;
+    };
+
+    static Entry stored(const QByteArray &name, const QByteArray &contents);
+    static Entry deflated(const QByteArray &name, const QByteArray &contents);
+    static Entry folder(const QByteArray &name);
+
+    static QByteArray rawDeflate(const QByteArray &contents);
+    static quint32 crc32Of(const QByteArray &contents);
+
+    ZipWriter &add(const Entry &entry);
+
+    // The end record's entry count; none: the number of entries.
+    std::optional<quint16> entryCount;
+    QByteArray comment;
+    // Bytes written between the last entry's data and the directory.
+    QByteArray gapBeforeDirectory;
+
+    QByteArray build() const;
+    // Writes build() to path; throws when it cannot.
+    void write(const QString &path) const;
+
+private:
+    QList<Entry> m_entries;
+};
