@@ -97,7 +97,8 @@ QString ArchiveError::description() const
     case Kind::notEnoughSpace:
         return QStringLiteral("notEnoughSpace(%1)").arg(m_byteCount);
     case Kind::fileSystem:
-        return QStringLiteral("fileSystem(%1)").arg(m_fileError.description());
+        // The error's own text names the item, which comes from the archive: only the code.
+        return QStringLiteral("fileSystem(kind %1, code %2)").arg(int(m_fileError.kind())).arg(m_fileError.code());
     }
     return {};
 }
