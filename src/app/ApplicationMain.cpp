@@ -14,6 +14,7 @@
 #include "model/DesktopColorScheme.h"
 #include "model/ui/ApplicationAppearance.h"
 #include "platform/UserDefaults.h"
+#include "platform/UserInputMonitor.h"
 #include "progress/OperationNotificationCoordinator.h"
 
 #include <QDBusConnection>
@@ -127,6 +128,13 @@ int runVellumarch(int argc, char **argv)
     app.setApplicationName(QStringLiteral("Vellumarch"));
     app.setOrganizationName(QStringLiteral("Vellumarch"));
     app.setDesktopFileName(QStringLiteral("com.vellumarch.Vellumarch"));
+    // Pane-tab restores tell the user's own clicks and keys from programmatic selections by it.
+    app.setUserInputObserver([](bool delivering) {
+        if (delivering)
+            UserInputMonitor::shared().deliveryStarted();
+        else
+            UserInputMonitor::shared().deliveryEnded();
+    });
     DesktopColorScheme colorScheme;
     ApplicationAppearance appearance(&colorScheme);
     appearance.install(settings);

@@ -17,16 +17,3 @@ UserInputMonitor::Scope::~Scope()
     --m_monitor.m_depth;
 }
 
-bool UserInputMonitor::countsAsUserInput(QEvent::Type type)
-{
-    switch (type) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-        return true;
-    default:
-        return false;
-    }
-}

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QEvent>
 
 // Whether the main thread is delivering a press or release of a mouse button or a key right
 // now. The application raises it around the delivery of such events (in notify()), so code
@@ -13,9 +12,10 @@ public:
 
     bool isHandlingUserInput() const { return m_depth > 0; }
 
-    // The event types that count: presses (double-click presses too) and releases of mouse
-    // buttons and keys.
-    static bool countsAsUserInput(QEvent::Type type);
+    // The application's event delivery reports each press or release it delivers; nested
+    // deliveries count.
+    void deliveryStarted() { ++m_depth; }
+    void deliveryEnded() { --m_depth; }
 
     // Raised for its lifetime; scopes nest (an event delivered inside another).
     class Scope
