@@ -1,6 +1,5 @@
 #pragma once
 
-
 // Whether the main thread is delivering a press or release of a mouse button or a key right
 // now. The application raises it around the delivery of such events (in notify()), so code
 // reached from a selection change can tell the user's doing from programmatic selections.
