@@ -10,6 +10,8 @@
 #include "panetabs/PaneTabController.h"
 #include "platform/L10n.h"
 #include "platform/UndoManager.h"
+#include "model/ui/ApplicationAppearance.h"
+#include "support/ui/Snapshot.h"
 #include "support/ui/ViewEvents.h"
 
 #include <QApplication>
@@ -247,6 +249,18 @@ TEST_F(PaneTabsInPaneTest, ContextMenuEntries)
                                            L10n::text("paneTab.duplicate"), L10n::text("menu.newPaneTab"), "-",
                                            L10n::text("paneTab.moveToRightPane")}));
 
+    // At five tabs duplicating and adding are shown but off.
+    for (const char *name : {"a", "b", "c"})
+        left->paneTabs().controller().openFolderInNewPaneTab(url(name));
+    settle(*left);
+    ASSERT_EQ(left->paneTabs().controller().paneTabs().size(), 5);
+    auto five = left->paneTabs().makePaneTabContextMenu(first);
+    EXPECT_TRUE(entries(*five).contains(L10n::text("paneTab.duplicate") + " (off)"));
+    EXPECT_TRUE(entries(*five).contains(L10n::text("menu.newPaneTab") + " (off)"));
+    for (int i = 0; i < 3; ++i)
+        left->paneTabs().controller().closePaneTab();
+    settle(*left);
+
     // Moving through the menu appends the tab as the right pane's last tab.
     two->actions().last()->trigger();
     settle(*left);
@@ -268,6 +282,21 @@ TEST_F(PaneTabsInPaneTest, PathBarAndHierarchyMenuNavigate)
     header.menuRunner = [](QMenu &menu, const QPoint &) { return menu.actions().value(1); };
     header.folderButton()->click();
     EXPECT_TRUE(settleUntil([&] { return pane->viewModel()->currentURL() == QUrl::fromLocalFile(QFileInfo(tree.root()).path()); }));
+}
+
+TEST_F(PaneTabsInPaneTest, PicturesOfAPaneWithTabs)
+{
+    for (const bool dark : {false, true}) {
+        auto pane = makeTabPane("a");
+        pane->setPalette(dark ? ApplicationAppearance::darkPalette() : ApplicationAppearance::lightPalette());
+        pane->paneTabs().controller().openFolderInNewPaneTab(url("b"));
+        pane->paneTabs().controller().openFolderInNewPaneTab(url("c"));
+        tabOwner.paneContainerDidBecomeActive(pane.get());
+        settle(*pane);
+        EXPECT_TRUE(pane->paneHeaderView()->isTabMode());
+        snapshotWidget(pane.get(), dark ? QStringLiteral("pane-with-tabs-dark") : QStringLiteral("pane-with-tabs-light"));
+        tabOwner.panes.removeAll(pane.get());
+    }
 }
 
 } // namespace
