@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QUrl>
+#include <optional>
+
+// Small shared routines of the archive code; they keep no state and run on their caller's
+// thread.
+namespace ArchiveUtilities {
+
+// Whether the unzip tool's test of the archive asks for a password. The test runs with no
+// terminal, so the tool reports "unable to get password" instead of asking. False when the tool
+// cannot be started or the archive tests clean. Blocks until the tool has exited: workers only.
+bool isPasswordProtectedArchive(const QUrl &archiveURL,
+                                const QString &unzipProgram = QStringLiteral("/usr/bin/unzip"));
+// Whether the tool's output mentions a password or encryption, in any case.
+bool outputIndicatesEncryptedArchive(const QString &output);
+
+// Bytes of one item: a file's size, a folder's regular files summed (hidden ones included,
+// links not followed, package contents below it left out). Unreadable parts count 0.
+qint64 itemByteCount(const QUrl &url);
+// The items' bytes summed, at least 1. Walks folders: workers only.
+qint64 totalByteCount(const QList<QUrl> &urls);
+
+// The text trimmed of white space and line ends, or the localised text of key when nothing is
+// left.
+QString trimmedNameOrLocalizedDefault(const std::optional<QString> &text, const QString &key);
+
+// Removes a file or a folder with its contents; failures (a missing item too) are ignored.
+void removeItemIgnoringErrors(const QUrl &url);
+
+} // namespace ArchiveUtilities

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <functional>
+#include <mutex>
+
+// The run state of one zip run: it collects everything the tool writes and reports each listed
+// member the tool says it added, once, with its size from the table made before the start.
+//
+// Output is bytes and is split into lines on bytes, so a name that is not UTF-8 is still
+// recognised and a character cut between two chunks is never lost; the collected text is
+// decoded only when it is read.
+//
+// Threads: feed() and collectedText() may run on different threads; a mutex guards the state,
+// and onMemberAdded runs with it held, so it must be short.
+class ZipOutputReader
+{
+public:
+    using MemberAdded = std::function<void(const QByteArray &member, qint64 byteCount)>;
+
+    ZipOutputReader(QHash<QByteArray, qint64> sizes, MemberAdded onMemberAdded);
+
+    void feed(const QByteArray &chunk);
+    // Everything fed so far, decoded as UTF-8 (bytes that are not UTF-8 become U+FFFD).
+    QString collectedText() const;
+
+    // The member a progress line of the tool names ("  adding: NAME (deflated 12%)"), or none.
+    static QByteArray memberPathFromZipOutputLine(const QByteArray &line);
+
+private:
+    void handleLine(const QByteArray &line);
+
+    const QHash<QByteArray, qint64> m_sizes;
+    const MemberAdded m_onMemberAdded;
+    mutable std::mutex m_mutex;
+    QByteArray m_collected;
+    QByteArray m_pendingLine;
+    QSet<QByteArray> m_reported;
+};

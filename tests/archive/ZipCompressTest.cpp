@@ -1,0 +1,213 @@
+#include "archive/ArchiveUtilities.h"
+#include "archive/CleanArchiveManager.h"
+#include "platform/L10n.h"
+#include "platform/ToolProcess.h"
+
+#include "ArchiveTestSupport.h"
+#include "support/TempTree.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using namespace ArchiveTestSupport;
+
+namespace {
+
+class ZipCompressTest : public testing::Test
+{
+protected:
+    // Names that are not UTF-8 are beyond QDir's removal.
+    void TearDown() override { ArchiveUtilities::removeItemIgnoringErrors(urlOf(root())); }
+
+    QByteArray root() const { return bytes(tree.root()); }
+    QByteArray at(const QByteArray &relative) const { return root() + '/' + relative; }
+    QUrl urlAt(const QByteArray &relative) const { return urlOf(at(relative)); }
+    QByteArray archive() const { return at(".Vellumarch-test.zip.partial"); }
+
+    CleanArchiveManager::CompressResult compress(const QList<QByteArray> &items, bool clean,
+                                                 const std::optional<QString> &password = std::nullopt,
+                                                 CleanArchiveManager::CompressCallbacks callbacks = {})
+    {
+        QList<QUrl> urls;
+        for (const QByteArray &item : items)
+            urls << urlAt(item);
+        return manager.compress(urls, urlOf(archive()), password, clean, callbacks);
+    }
+
+    TempTree tree;
+    CleanArchiveManager manager;
+};
+
+} // namespace
+
+// The archive holds exactly the member list, byte for byte, whatever the names look like.
+TEST_F(ZipCompressTest, ArchiveHoldsTheMembersByteForByte)
+{
+    const QList<QByteArray> names{"with space", "(paren", "[1]", "st*r", " outer blanks ", "日本語.txt",
+                                  "\x93\xfa\x96\x7b.txt"};
+    ::mkdir(at("F").constData(), 0755);
+    for (const QByteArray &name : names)
+        writeFile(at("F/" + name), name);
+    writeFile(at("F/stXr"), "must not match the star");
+    ASSERT_EQ(::symlink("/etc", at("F/link").constData()), 0);
+
+    QList<std::pair<QByteArray, qint64>> added;
+    CleanArchiveManager::CompressCallbacks callbacks;
+    callbacks.onMemberAdded = [&](const QByteArray &member, qint64 size) { added.append({member, size}); };
+    const auto result = compress({"F"}, false, std::nullopt, callbacks);
+    ASSERT_TRUE(result.succeeded) << result.message.toStdString();
+
+    FileError error;
+    const QList<QByteArray> expected = manager.collectMemberPaths({urlAt("F")}, false, error);
+    EXPECT_EQ(zipMembers(archive()), expected);
+    EXPECT_TRUE(expected.contains("F/\x93\xfa\x96\x7b.txt"));
+    // Progress comes for names the tool prints as listed; a CP932 name too, since lines are bytes.
+    EXPECT_TRUE(std::find(added.cbegin(), added.cend(), std::pair<QByteArray, qint64>{"F/\x93\xfa\x96\x7b.txt", 8})
+                != added.cend());
+}
+
+TEST_F(ZipCompressTest, CleanArchiveHasNoMetadata)
+{
+    ::mkdir(at("F").constData(), 0755);
+    ::mkdir(at("F/__MACOSX").constData(), 0755);
+    writeFile(at("F/.DS_Store"));
+    writeFile(at("F/._doc"));
+    writeFile(at("F/__MACOSX/._doc"));
+    writeFile(at("F/doc"));
+    const auto result = compress({"F"}, true);
+    ASSERT_TRUE(result.succeeded) << result.message.toStdString();
+    EXPECT_EQ(zipMembers(archive()), (QList<QByteArray>{"F/", "F/doc"}));
+}
+
+TEST_F(ZipCompressTest, RefusalsStartNoTool)
+{
+    writeFile(at(".DS_Store"));
+    int processChanges = 0;
+    CleanArchiveManager::CompressCallbacks callbacks;
+    callbacks.onProcessChange = [&](const std::shared_ptr<ToolProcess> &) { ++processChanges; };
+
+    const auto empty = manager.compress({}, urlOf(archive()), std::nullopt, false, callbacks);
+    EXPECT_FALSE(empty.succeeded);
+    EXPECT_EQ(empty.message, L10n::text(QStringLiteral("archive.error.noInput")));
+
+    const auto metadataOnly = compress({".DS_Store"}, true, std::nullopt, callbacks);
+    EXPECT_FALSE(metadataOnly.succeeded);
+    EXPECT_EQ(metadataOnly.message, L10n::text(QStringLiteral("archive.error.noFiles")));
+
+    callbacks.isCancelled = [] { return true; };
+    const auto cancelled = compress({".DS_Store"}, false, std::nullopt, callbacks);
+    EXPECT_FALSE(cancelled.succeeded);
+    EXPECT_EQ(cancelled.message, QStringLiteral("cancelled"));
+
+    EXPECT_EQ(processChanges, 0);
+    EXPECT_FALSE(QFile::exists(QString::fromUtf8(archive())));
+}
+
+TEST_F(ZipCompressTest, WalkAndStartFailuresReportTheError)
+{
+    writeFile(at("here"));
+    int ended = 0;
+    CleanArchiveManager::CompressCallbacks callbacks;
+    callbacks.onProcessChange = [&](const std::shared_ptr<ToolProcess> &tool) { ended += tool ? 0 : 1; };
+
+    const auto gone = compress({"here", "gone"}, false, std::nullopt, callbacks);
+    EXPECT_FALSE(gone.succeeded);
+    EXPECT_TRUE(gone.message.contains(QLatin1String("gone"))) << gone.message.toStdString();
+
+    manager.setZipProgram(QStringLiteral("/nonexistent/zip"));
+    const auto noTool = compress({"here"}, false, std::nullopt, callbacks);
+    EXPECT_FALSE(noTool.succeeded);
+    EXPECT_FALSE(noTool.message.isEmpty());
+    EXPECT_EQ(ended, 2);
+}
+
+TEST_F(ZipCompressTest, ToolFailureReturnsItsOutput)
+{
+    writeFile(at("doc"));
+    ::mkdir(at("blocker.zip.partial").constData(), 0755);
+    // The archive path is a folder: zip cannot write it.
+    const auto result = manager.compress({urlAt("doc")}, urlAt("blocker.zip.partial"), std::nullopt, false);
+    EXPECT_FALSE(result.succeeded);
+    EXPECT_FALSE(result.message.trimmed().isEmpty());
+}
+
+// A name with a line break cannot travel in the one-name-a-line list: it is left out and named.
+TEST_F(ZipCompressTest, NamesWithLineBreaksAreLeftOutAndReported)
+{
+    ::mkdir(at("F").constData(), 0755);
+    writeFile(at("F/two\nlines"));
+    writeFile(at("F/ok"));
+    const auto result = compress({"F"}, false);
+    ASSERT_TRUE(result.succeeded) << result.message.toStdString();
+    EXPECT_EQ(zipMembers(archive()), (QList<QByteArray>{"F/", "F/ok"}));
+    EXPECT_EQ(result.skippedMembers, (QList<QByteArray>{"F/two\nlines"}));
+}
+
+TEST_F(ZipCompressTest, PasswordEncryptsAndNeverReachesTheCommandLineOrEnvironment)
+{
+    writeFile(at("secret.txt"), "contents");
+    const QString password = QStringLiteral("pass word ä");
+    QByteArray commandLine;
+    QByteArray environment;
+    CleanArchiveManager::CompressCallbacks callbacks;
+    callbacks.onProcessChange = [&](const std::shared_ptr<ToolProcess> &tool) {
+        if (!tool)
+            return;
+        const QByteArray proc = "/proc/" + QByteArray::number(tool->processId());
+        QFile cmdline(QString::fromUtf8(proc + "/cmdline"));
+        QFile environ(QString::fromUtf8(proc + "/environ"));
+        if (cmdline.open(QIODevice::ReadOnly))
+            commandLine = cmdline.readAll();
+        if (environ.open(QIODevice::ReadOnly))
+            environment = environ.readAll();
+    };
+    const auto result = compress({"secret.txt"}, false, password, callbacks);
+    ASSERT_TRUE(result.succeeded) << result.message.toStdString();
+
+    ASSERT_TRUE(commandLine.startsWith("/usr/bin/zip")) << commandLine.toStdString();
+    EXPECT_TRUE(commandLine.contains(QByteArray("-e\0", 3)));
+    EXPECT_FALSE(commandLine.contains(password.toUtf8()));
+    EXPECT_FALSE(commandLine.contains("-P"));
+    ASSERT_FALSE(environment.isEmpty());
+    EXPECT_FALSE(environment.contains(password.toUtf8()));
+    EXPECT_TRUE(environment.contains(QByteArray("\0LC_ALL=C\0", 10)) || environment.startsWith("LC_ALL=C"));
+    EXPECT_FALSE(result.message.contains(QLatin1String("password:")));
+
+    EXPECT_TRUE(ArchiveUtilities::isPasswordProtectedArchive(urlOf(archive())));
+    EXPECT_TRUE(testsCleanWithPassword(archive(), password));
+    EXPECT_FALSE(testsCleanWithPassword(archive(), QStringLiteral("wrong")));
+}
+
+// zip asks again and again for a password line it finds too long: the run is stopped and fails.
+TEST_F(ZipCompressTest, ARepeatedPromptStopsTheTool)
+{
+    writeFile(at("doc"));
+    const auto result = compress({"doc"}, false, QString(81, QLatin1Char('a')));
+    EXPECT_FALSE(result.succeeded);
+    EXPECT_FALSE(QFile::exists(QString::fromUtf8(archive())));
+}
+
+// An empty password is no password.
+TEST_F(ZipCompressTest, EmptyPasswordMakesAPlainArchive)
+{
+    writeFile(at("doc"));
+    ASSERT_TRUE(compress({"doc"}, false, QString()).succeeded);
+    EXPECT_FALSE(ArchiveUtilities::isPasswordProtectedArchive(urlOf(archive())));
+}
+
+// The working folder and a temporary archive in a folder whose name is not UTF-8.
+TEST_F(ZipCompressTest, FoldersWhoseNamesAreNotUtf8)
+{
+    const QByteArray odd = "\x83\x74\x83\x48\x83\x8b\x83\x5f";
+    ::mkdir(at(odd).constData(), 0755);
+    ::mkdir(at(odd + "/" + odd).constData(), 0755);
+    writeFile(at(odd + "/" + odd + "/deep"));
+    writeFile(at(odd + "/top"));
+    const QByteArray archivePath = at(odd + "/" + odd + "/.Vellumarch-x.zip.partial");
+    const auto result = manager.compress({urlAt(odd + "/" + odd + "/deep"), urlAt(odd + "/top")},
+                                         urlOf(archivePath), std::nullopt, false);
+    ASSERT_TRUE(result.succeeded) << result.message.toStdString();
+    ASSERT_EQ(::link(archivePath.constData(), at("plain-name.zip").constData()), 0);
+    EXPECT_EQ(zipMembers(at("plain-name.zip")), (QList<QByteArray>{"top", odd + "/deep"}));
+}
