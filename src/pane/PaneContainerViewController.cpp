@@ -8,7 +8,8 @@
 #include "model/AppNotification.h"
 #include "model/Settings.h"
 #include "model/ui/AppearanceLayerView.h"
-#include "pane/ColumnStandInView.h"
+#include "column/ColumnViewController.h"
+#include "pane/ColumnPaneFileView.h"
 #include "pane/IconPaneFileView.h"
 #include "pane/ListPaneFileView.h"
 #include "pane/NewItemRenameRetry.h"
@@ -366,10 +367,18 @@ std::unique_ptr<PaneFileView> PaneContainerViewController::makeFileView(ViewMode
         view->setDelegate(this, this);
         return std::make_unique<IconPaneFileView>(view);
     }
-    case ViewMode::column:
-        if (m_env.makeColumnView)
-            return m_env.makeColumnView(*this);
-        return std::make_unique<ColumnStandInView>();
+    case ViewMode::column: {
+        ColumnViewEnvironment environment;
+        environment.scheduler = &m_scheduler;
+        environment.cellServices.fileOperations = &m_fileOperations;
+        environment.cellServices.dropZone = &m_dropZone;
+        auto *view = new ColumnViewController(m_contentContainer, environment);
+        view->setSuppressTableSelectionDidChangeCallbacks(
+            m_tabs->suppressColumnTableSelectionDidChangeCallbacksDuringPaneTabRestore());
+        view->setViewModel(m_viewModel.get());
+        view->setDelegate(this, this);
+        return std::make_unique<ColumnPaneFileView>(view);
+    }
     }
     return nullptr;
 }

@@ -54,8 +54,6 @@ struct PaneEnvironment
     std::function<void(PaneContainerViewController &)> extractArchive;
     std::function<std::unique_ptr<QMenu>(PaneContainerViewController &, const FileItemList &, const QRect &)>
         makeItemContextMenu;
-    // The view of the column mode; none: a stand-in that says the view is not available.
-    std::function<std::unique_ptr<PaneFileView>(PaneContainerViewController &)> makeColumnView;
 };
 
 // One browser pane: a folder shown in one file view (list, icon or column) with a header above

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "pane/PaneFileView.h"
+
+#include <QPointer>
+
+class ColumnViewController;
+
+// The column view as a pane drives it.
+class ColumnPaneFileView final : public PaneFileView
+{
+public:
+    explicit ColumnPaneFileView(ColumnViewController *view);
+
+    ColumnViewController *view() const { return m_view; }
+
+    ViewMode mode() const override { return ViewMode::column; }
+    QWidget *widget() const override;
+    void reloadItems() override;
+    void refreshTagDisplay() override;
+    void cancelInlineRename() override;
+    void beginInlineRename() override;
+    void focus() override;
+    void selectItems(const QList<QUrl> &urls, bool focus, bool animated) override;
+    void selectItemAndBeginRename(const QUrl &url) override;
+    void selectArchiveResult(const QUrl &url, bool animated) override;
+    void clearSelectionForArchiveResult() override;
+    void revealFolderThen(const QUrl &folder, std::function<void()> then) override;
+    void selectItemsAndSyncColumns(const QList<QUrl> &urls) override;
+    void rebuildFromCurrentDirectory() override;
+
+private:
+    QPointer<ColumnViewController> m_view;
+};
