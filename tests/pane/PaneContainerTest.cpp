@@ -1,5 +1,6 @@
 #include "PaneFixture.h"
 
+#include "column/ColumnViewController.h"
 #include "dropzone/DropZoneManager.h"
 #include "model/AppNotification.h"
 #include "model/Settings.h"
@@ -565,6 +566,35 @@ TEST_F(PaneContainerTest, EffectiveFolderIsTheNormalViewsRootAndTheDisplayedOneT
     pane->viewModel()->changeViewMode(ViewMode::icon);
     drainEvents();
     EXPECT_EQ(pane->currentViewController(), view);
+}
+
+} // namespace
+
+namespace {
+
+// In column view the chain starts again at every new folder, and the path bar and the folder
+// button follow the active directory rather than the chain's root.
+TEST_F(PaneContainerTest, ColumnViewFollowsTheFolderAndThePathBarFollowsTheActiveDirectory)
+{
+    auto pane = makePane();
+    pane->viewModel()->changeViewMode(ViewMode::column);
+    ASSERT_TRUE(waitUntil([&] { return pane->fileView() && pane->fileView()->mode() == ViewMode::column; }));
+    auto *columns = qobject_cast<ColumnViewController *>(pane->currentViewController());
+    ASSERT_NE(columns, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !columns->columnURLs().isEmpty(); }));
+    EXPECT_EQ(columns->columnURLs().first(), url({}));
+
+    pane->viewModel()->navigate(url(QStringLiteral("folder")));
+    EXPECT_TRUE(waitUntil([&] {
+        return !columns->columnURLs().isEmpty() && columns->columnURLs().first() == url(QStringLiteral("folder"));
+    }));
+
+    tree.folder(QStringLiteral("folder/deeper"));
+    pane->viewModel()->setActiveDirectoryURL(url(QStringLiteral("folder/deeper")));
+    drainEvents();
+    EXPECT_EQ(pane->pathBarView()->currentURL(), url(QStringLiteral("folder/deeper")));
+    EXPECT_EQ(pane->paneHeaderView()->folder(), url(QStringLiteral("folder/deeper")));
+    EXPECT_EQ(pane->effectiveDirectoryURL(), url(QStringLiteral("folder")));
 }
 
 } // namespace
