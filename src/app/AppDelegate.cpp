@@ -33,6 +33,10 @@ void validateUndoItem(QAction *action, bool undo)
     const bool can = undo ? manager.canUndo() : manager.canRedo();
     const QString name = undo ? manager.undoActionName() : manager.redoActionName();
     const QString base = undo ? QStringLiteral("menu.undo") : QStringLiteral("menu.redo");
+    Log::plain(QStringLiteral("[MainWindowController] validateMenuItem for %1: %2=%3")
+                   .arg(undo ? QStringLiteral("undo") : QStringLiteral("redo"),
+                        undo ? QStringLiteral("canUndo") : QStringLiteral("canRedo"),
+                        can ? QStringLiteral("true") : QStringLiteral("false")));
     const QKeySequence keys = undo ? QKeySequence::Undo : QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
     action->setText((can && !name.isEmpty() ? L10n::format(base + QStringLiteral(".withAction"), {name})
                                             : L10n::text(base))
