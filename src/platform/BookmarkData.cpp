@@ -79,18 +79,26 @@ std::optional<QByteArray> BookmarkData::create(const QByteArray &path)
     return data;
 }
 
-std::optional<QByteArray> BookmarkData::resolve(const QByteArray &data)
+std::optional<BookmarkData::Record> BookmarkData::read(const QByteArray &data)
 {
     QDataStream in(data);
     in.setVersion(QDataStream::Qt_6_0);
     quint8 version = 0;
-    QByteArray path;
-    Identity remembered;
-    in >> version >> path >> remembered.device >> remembered.inode;
-    if (in.status() != QDataStream::Ok || version != recordVersion || !in.atEnd() || !path.startsWith('/'))
+    Record record;
+    in >> version >> record.path >> record.device >> record.inode;
+    if (in.status() != QDataStream::Ok || version != recordVersion || !in.atEnd() || !record.path.startsWith('/'))
         return std::nullopt;
-    const auto now = identityOf(path);
+    return record;
+}
+
+std::optional<QByteArray> BookmarkData::resolve(const QByteArray &data)
+{
+    const std::optional<Record> record = read(data);
+    if (!record)
+        return std::nullopt;
+    const Identity remembered{record->device, record->inode};
+    const auto now = identityOf(record->path);
     if (now && now->device == remembered.device && now->inode == remembered.inode)
-        return path;
-    return findInFolder(parentOf(path), remembered);
+        return record->path;
+    return findInFolder(parentOf(record->path), remembered);
 }

@@ -13,4 +13,14 @@ public:
     static std::optional<QByteArray> create(const QByteArray &path);
     // The path of the remembered file, or nothing when it is gone or the data is not a record.
     static std::optional<QByteArray> resolve(const QByteArray &data);
+
+    // What a record remembers, without looking at the file system; nothing when the data is
+    // not a record.
+    struct Record
+    {
+        QByteArray path;
+        quint64 device = 0;
+        quint64 inode = 0;
+    };
+    static std::optional<Record> read(const QByteArray &data);
 };

@@ -172,6 +172,21 @@ QIcon SymbolIcon::named(const QString &name)
         {QStringLiteral("plus"), QStringLiteral("list-add-symbolic")},
         {QStringLiteral("xmark"), QStringLiteral("window-close-symbolic")},
         {QStringLiteral("desktopcomputer"), QStringLiteral("computer-symbolic")},
+        {QStringLiteral("folder"), QStringLiteral("folder-symbolic")},
+        {QStringLiteral("doc.text"), QStringLiteral("folder-documents-symbolic")},
+        {QStringLiteral("arrow.down.circle"), QStringLiteral("folder-download-symbolic")},
+        {QStringLiteral("photo"), QStringLiteral("folder-pictures-symbolic")},
+        {QStringLiteral("music.note"), QStringLiteral("folder-music-symbolic")},
+        {QStringLiteral("film"), QStringLiteral("folder-videos-symbolic")},
+        {QStringLiteral("house"), QStringLiteral("user-home-symbolic")},
+        {QStringLiteral("app.badge"), QStringLiteral("view-app-grid-symbolic")},
+        {QStringLiteral("trash"), QStringLiteral("user-trash-symbolic")},
+        {QStringLiteral("square.on.square"), QStringLiteral("view-dual-symbolic")},
+        {QStringLiteral("square.stack.3d.up"), QStringLiteral("view-paged-symbolic")},
+        {QStringLiteral("server.rack"), QStringLiteral("network-server-symbolic")},
+        {QStringLiteral("externaldrive"), QStringLiteral("drive-removable-media-symbolic")},
+        {QStringLiteral("internaldrive"), QStringLiteral("drive-harddisk-symbolic")},
+        {QStringLiteral("eject"), QStringLiteral("media-eject-symbolic")},
     };
     const QString themeName = table.value(name);
     if (themeName.isEmpty())

@@ -8,7 +8,7 @@ namespace {
 // The theme's event ids for the sounds our operations name.
 const char *themeSoundFor(const QString &name)
 {
-    if (name == QLatin1String("drag to trash"))
+    if (name == QLatin1String("drag to trash") || name == QLatin1String("poof item off dock"))
         return "trash-empty";
     return "complete";
 }

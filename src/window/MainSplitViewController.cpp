@@ -75,6 +75,7 @@ void MainSplitViewController::configureSplitViewItems()
     layout->addWidget(m_splitter);
 
     m_sidebar = new SidebarViewController;
+    m_sidebar->setDelegate(this, this);
     m_sidebar->setMinimumWidth(minimumSidebarWidth);
     m_sidebar->setMaximumWidth(maximumSidebarWidth);
     m_splitter->addWidget(m_sidebar);

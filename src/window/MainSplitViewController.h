@@ -3,6 +3,7 @@
 #include "model/InitialPaneMode.h"
 #include "model/InitialPaneTarget.h"
 #include "platform/Scheduler.h"
+#include "sidebar/SidebarViewControllerDelegate.h"
 #include "tabs/ContentTabsViewController.h"
 #include "window/WindowPane.h"
 
@@ -18,7 +19,10 @@ class SidebarViewController;
 // window's panes: which is the left, right and bottom pane of the visible tab, the one active
 // pane, the sidebar selection, the one drop-zone pane, reloads after file changes, three-pane
 // mode and moving pane tabs between panes. Every pane of every tab calls it as its owner.
-class MainSplitViewController : public QWidget, public WindowPaneOwner, public ContentTabsViewControllerDelegate
+class MainSplitViewController : public QWidget,
+                                public WindowPaneOwner,
+                                public ContentTabsViewControllerDelegate,
+                                public SidebarViewControllerDelegate
 {
     Q_OBJECT
 public:
@@ -76,7 +80,12 @@ public:
     // Sidebar callbacks.
     void openSidebarLocation(const QUrl &url);
     void openSidebarDropZone();
-    void showEnclosingFolder(const QUrl &url);
+    void showEnclosingFolder(const QUrl &url) override;
+
+    // SidebarViewControllerDelegate
+    void openSidebarItem(const SidebarItem &item) override;
+    void openWorkspaceItem(const SidebarItem &item) override;
+    void performWorkspaceItemAction(const SidebarItem &item, SidebarWorkspaceAction action) override;
 
     // Workspace dialogs: the new names are trimmed of white space and line breaks, and a blank
     // name changes nothing.
