@@ -132,6 +132,10 @@ void SidebarOutlineView::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     m_dragPressIndex = QPersistentModelIndex();
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
     QTreeView::mouseReleaseEvent(event);
     m_clickedPreviouslySelectedItem = nullptr;
 }

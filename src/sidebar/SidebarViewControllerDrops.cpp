@@ -76,11 +76,14 @@ bool SidebarViewController::isPointInFavoritesSection(const QPoint &point) const
     if (!headerIndex.isValid())
         return false;
     QRect area = m_outline->visualRect(headerIndex);
-    if (!header->children.isEmpty()) {
-        const QModelIndex last = m_model->indexOf(header->children.last().get());
-        if (!last.isValid())
-            return false;
-        area = area.united(m_outline->visualRect(last));
+    // The section reaches down to its last row still shown: the dragged favourite's row may be
+    // hidden already.
+    for (auto child = header->children.crbegin(); child != header->children.crend(); ++child) {
+        const QModelIndex index = m_model->indexOf(child->get());
+        if (index.isValid() && !m_outline->isRowHidden(index.row(), index.parent())) {
+            area = area.united(m_outline->visualRect(index));
+            break;
+        }
     }
     area.setLeft(0);
     area.setRight(m_outline->viewport()->width());

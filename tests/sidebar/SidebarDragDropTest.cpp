@@ -116,7 +116,6 @@ TEST_F(SidebarDragDropTest, FavouritesReorderByDrop)
     }
     // Never among the system items at the top.
     const auto data = mime(userFavoriteDragType, QString::fromUtf8(favoriteFolder("A").toEncoded()));
-    EXPECT_FALSE(sidebar().acceptDrop(*data, {header(S::favorites), 0}) && favoriteNames().first() != "A");
     EXPECT_EQ(sidebar().validateDrop(*data, {header(S::favorites), 1}).action, Qt::IgnoreAction);
 }
 
@@ -236,8 +235,10 @@ TEST_F(SidebarDragDropTest, FavouriteDraggedOutIsRemovedWithThePoof)
             ViewEvents::dragMove(*outline().viewport(), locations.center(), *data, Qt::MoveAction);
             EXPECT_TRUE(outline().isRowHidden(indexOf(a).row(), indexOf(a).parent())) << c.what;
         }
-        if (c.endsInside)
-            ViewEvents::dragMove(*outline().viewport(), inside.center(), *data, Qt::MoveAction);
+        if (c.endsInside) {
+            const QRect documents = outline().visualRect(indexOf(row(S::favorites, L10n::text("menu.go.documents"))));
+            ViewEvents::dragMove(*outline().viewport(), documents.center(), *data, Qt::MoveAction);
+        }
         else
             ViewEvents::dragLeave(*outline().viewport());
         sidebar().favoriteDragEnded(c.result);

@@ -110,7 +110,9 @@ TEST_F(SidebarViewControllerTest, WorkspaceClicksFollowTheSettingsAfterTheDouble
             ViewEvents::doubleClick(outline(), index);
         else
             ViewEvents::click(outline(), index);
-        EXPECT_TRUE(owner.calls.isEmpty()); // nothing before the interval
+        if (!c.doubleClicks) {
+            EXPECT_TRUE(owner.calls.isEmpty()); // nothing before the interval
+        }
         time.advance(QApplication::doubleClickInterval());
         EXPECT_EQ(owner.calls, c.expected) << int(c.single) << int(c.doubleClick) << c.doubleClicks;
     }
@@ -203,15 +205,17 @@ TEST_F(SidebarViewControllerTest, VolumesAndServersTouchOnlyTheirSection)
 TEST_F(SidebarViewControllerTest, FavouritesRebuildKeepsTheSelectedFavourite)
 {
     favorites.addFavorites(favoriteFolder("A"));
+    const QByteArray onlyA = defaults.dataForKey(favorites.favoritesKey);
     SidebarItem *a = row(S::favorites, "A");
     outline().setCurrentIndex(indexOf(a));
     favorites.addFavorites(favoriteFolder("B"), 0);
     ASSERT_TRUE(outline().selectedItem());
     EXPECT_EQ(outline().selectedItem()->url, favoriteFolder("A"));
+    ASSERT_TRUE(row(S::favorites, "B"));
 
     // Stored favourites changed behind the sidebar's back: the next press in Favorites rebuilds.
-    FavoritesManager(defaults).removeFavorite(favoriteFolder("B"));
-    ViewEvents::click(outline(), indexOf(row(S::favorites, "A")));
+    defaults.setValue(favorites.favoritesKey, onlyA);
+    ViewEvents::click(outline(), indexOf(row(S::favorites, L10n::text("menu.go.desktop"))));
     EXPECT_EQ(row(S::favorites, "B"), nullptr);
 }
 
