@@ -10,9 +10,13 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/ioctl.h>
-#include <sys/pidfd.h>
 #include <termios.h>
 #include <unistd.h>
+
+// Debian 12's <sys/pidfd.h> declares its functions without C linkage.
+extern "C" {
+#include <sys/pidfd.h>
+}
 
 namespace {
 

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QPointer>
 
 SystemSidebarServices &SystemSidebarServices::shared()
@@ -86,7 +87,7 @@ bool SystemSidebarServices::confirmEmptyTrash(QWidget *parent)
     box.addButton(L10n::text(QStringLiteral("common.cancel")), QMessageBox::RejectRole);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
-    return box.clickedButton() == confirm;
+    return box.clickedButton() == static_cast<QAbstractButton *>(confirm);
 }
 
 void SystemSidebarServices::showDisconnectFailed(QWidget *parent, const QString &volumeName)

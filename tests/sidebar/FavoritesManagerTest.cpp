@@ -144,6 +144,7 @@ TEST_F(FavoritesManagerTest, TwoEntriesOfOneFolderAreRemovedTogether)
 TEST_F(FavoritesManagerTest, RenamedFolderIsFollowedDeletedFolderIsHidden)
 {
     addAll({"Old", "Doomed"});
+    const QUrl third = folder("Third"); // made first: a folder made later may take the deleted one's inode
     ASSERT_TRUE(QDir().rename(tree.path("Old"), tree.path("Renamed")));
     ASSERT_TRUE(QDir(tree.path("Doomed")).removeRecursively());
     const QList<SidebarItemPtr> items = favorites.loadFavorites();
@@ -152,7 +153,7 @@ TEST_F(FavoritesManagerTest, RenamedFolderIsFollowedDeletedFolderIsHidden)
     EXPECT_EQ(items[0]->url, QUrl::fromLocalFile(tree.path("Renamed")));
 
     // A write renews the bookmark from where the folder is now and drops the deleted one.
-    favorites.addFavorites(folder("Third"));
+    favorites.addFavorites(third);
     const QJsonArray array = QJsonDocument::fromJson(stored()).array();
     ASSERT_EQ(array.size(), 2);
     EXPECT_EQ(BookmarkData::read(QByteArray::fromBase64(array[0].toObject().value("bookmarkData").toString().toLatin1()))->path,

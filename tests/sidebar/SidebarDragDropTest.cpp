@@ -191,7 +191,8 @@ TEST_F(SidebarDragDropTest, WorkspacesMoveIntoOutOfAndBetweenSets)
     const auto w2 = mime(workspaceDragType, "w2");
     EXPECT_TRUE(sidebar().acceptDrop(*w2, {row(S::workspaces, "b"), -1}));
     QStringList ids;
-    for (const WorkspaceSnapshot &w : library.findWorkspaceSet("s1")->tabs)
+    const WorkspaceSetSnapshot set = *library.findWorkspaceSet("s1");
+    for (const WorkspaceSnapshot &w : set.tabs)
         ids.append(w.id);
     EXPECT_EQ(ids, (QStringList{"a", "w2", "b", "w1"}));
 
