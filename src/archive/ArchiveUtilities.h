@@ -4,6 +4,7 @@
 #include <QString>
 #include <QUrl>
 #include <optional>
+#include <sys/types.h>
 
 // Small shared routines of the archive code; they keep no state and run on their caller's
 // thread.
@@ -27,7 +28,24 @@ qint64 totalByteCount(const QList<QUrl> &urls);
 // left.
 QString trimmedNameOrLocalizedDefault(const std::optional<QString> &text, const QString &key);
 
+// The name without its last extension: "report.pdf" gives "report", "backup.tar.gz" gives
+// "backup.tar", "Release 1.5" gives "Release 1"; a leading dot starts no extension.
+QByteArray nameWithoutExtension(const QByteArray &name);
+
 // Removes a file or a folder with its contents; failures (a missing item too) are ignored.
+// Links are removed, never followed. Walks folders: workers only.
 void removeItemIgnoringErrors(const QUrl &url);
+
+// Removes every item named "__MACOSX" at or below root (the root itself included), deepest
+// first; one found is removed whole, without looking inside it. Links are removed, never
+// followed, and the contents of packages are not searched. Failures are ignored. Workers only.
+void removeMacOSXFolders(const QUrl &root);
+
+// Whether any name at or below root is not valid UTF-8 (links are not followed). Workers only.
+bool containsNonUTF8Names(const QByteArray &root);
+
+// The mode a folder made now with mode 0777 would get: 0777 less the process's umask, read
+// without changing it.
+mode_t defaultFolderMode();
 
 } // namespace ArchiveUtilities

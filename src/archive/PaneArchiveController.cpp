@@ -54,9 +54,16 @@ struct PaneArchiveController::Job
 
 namespace {
 
-QThreadPool &archiveJobPool()
+QByteArray pathKey(const QUrl &url)
 {
-    // Jobs block their thread for a whole zip run, so they must not queue behind listings and
+    return FilePath::standardized(FilePath::fromUrl(url));
+}
+
+} // namespace
+
+QThreadPool &PaneArchiveController::jobPool()
+{
+    // Jobs block their thread for a whole tool run, so they must not queue behind listings and
     // searches in the global pool, nor behind each other.
     static QThreadPool *pool = [] {
         auto *p = new QThreadPool;
@@ -65,23 +72,6 @@ QThreadPool &archiveJobPool()
     }();
     return *pool;
 }
-
-QByteArray pathKey(const QUrl &url)
-{
-    return FilePath::standardized(FilePath::fromUrl(url));
-}
-
-// The name without its last extension: "report.pdf" gives "report", "backup.tar.gz" gives
-// "backup.tar", "Release 1.5" gives "Release 1"; a leading dot starts no extension.
-QByteArray nameWithoutExtension(const QByteArray &name)
-{
-    const qsizetype dot = name.lastIndexOf('.');
-    if (dot <= 0 || dot == name.size() - 1)
-        return name;
-    return name.left(dot);
-}
-
-} // namespace
 
 PaneArchiveController::PaneArchiveController(ArchiveHost &host, PaneArchiveEnvironment environment, QObject *parent)
     : QObject(parent),
@@ -148,7 +138,7 @@ void PaneArchiveController::runCommand(const Command &command)
 QUrl PaneArchiveController::archiveDestinationURL(const QList<QUrl> &items) const
 {
     const QByteArray first = FilePath::standardized(FilePath::fromUrl(items.first()));
-    const QByteArray base = items.size() == 1 ? nameWithoutExtension(FilePath::lastComponent(first))
+    const QByteArray base = items.size() == 1 ? ArchiveUtilities::nameWithoutExtension(FilePath::lastComponent(first))
                                               : L10n::text(QStringLiteral("archive.defaultName")).toUtf8();
     const QByteArray candidate = FilePath::join(FilePath::parent(first), base + ".zip");
     return FileOperationManager::uniqueDestinationURL(FilePath::toUrl(candidate));
@@ -266,7 +256,7 @@ void PaneArchiveController::startInBackground(std::function<void()> step)
         m_environment.startInBackground(std::move(step));
         return;
     }
-    archiveJobPool().start(std::move(step));
+    jobPool().start(std::move(step));
 }
 
 void PaneArchiveController::runArchiveCompressionInBackground(const std::shared_ptr<Job> &job)

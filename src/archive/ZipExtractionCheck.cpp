@@ -97,8 +97,10 @@ bool ZipExtractionCheck::hasPlausibleSizes(const ZipEntry &entry)
 {
     if (entry.isDirectory)
         return true;
+    // Traditional encryption puts a 12-byte header before the data.
+    const qint64 header = entry.isEncrypted ? 12 : 0;
     if (entry.compressionMethod == 0)
-        return entry.uncompressedSize == entry.compressedSize;
+        return qint64(entry.compressedSize) == qint64(entry.uncompressedSize) + header;
     if (entry.compressionMethod == 8)
         return qint64(entry.uncompressedSize) <= maximumDeflateRatio * qint64(entry.compressedSize);
     return true;

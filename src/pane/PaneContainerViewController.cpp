@@ -1,5 +1,6 @@
 #include "pane/PaneContainerViewController.h"
 
+#include "archive/ui/DialogPasswordPrompter.h"
 #include "browser/BrowserViewModel.h"
 #include "browser/FilePath.h"
 #include "browser/ui/MessageBoxTrashAccessAlertPresenter.h"
@@ -14,6 +15,7 @@
 #include "pane/ListPaneFileView.h"
 #include "pane/NewItemRenameRetry.h"
 #include "pane/OperationResultSelection.h"
+#include "pane/PaneArchiveHost.h"
 #include "pane/PaneContainerViewControllerDelegate.h"
 #include "pane/PaneFileView.h"
 #include "pane/PaneHeaderView.h"
@@ -73,6 +75,13 @@ PaneContainerViewController::PaneContainerViewController(const std::optional<QUr
     m_renameReselection = new RenameReselection(*this, m_scheduler, this);
     m_newItemRename = new NewItemRenameRetry(*this, m_scheduler, this);
     m_tabs = new PaneTabs(*this, m_scheduler, m_env.clock, m_fileOperations.undoManager());
+    m_archiveHost = std::make_unique<PaneArchiveHost>(*this, m_fileOperations);
+    PaneArchiveEnvironment archiveEnvironment = m_env.archive;
+    if (!archiveEnvironment.passwordPrompter) {
+        m_archivePrompter = std::make_unique<DialogPasswordPrompter>(this);
+        archiveEnvironment.passwordPrompter = m_archivePrompter.get();
+    }
+    m_archive = std::make_unique<PaneArchiveController>(*m_archiveHost, std::move(archiveEnvironment));
 
     setupViews();
     setupBindings();
@@ -86,6 +95,16 @@ PaneContainerViewController::~PaneContainerViewController()
 {
     // The view goes while everything it may call on its way out still exists.
     removeFileView();
+}
+
+void PaneContainerViewController::extractArchive()
+{
+    m_archive->extractArchive();
+}
+
+void PaneContainerViewController::cleanExtractArchive()
+{
+    m_archive->cleanExtractArchive();
 }
 
 void PaneContainerViewController::setDelegate(PaneContainerViewControllerDelegate *delegate, QObject *lifetime)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive/PaneArchiveController.h"
 #include "browser/FileItem.h"
 #include "browser/ViewMode.h"
 #include "fileops/OperationSelectionReceiver.h"
@@ -18,6 +19,7 @@
 #include <optional>
 
 class AppearanceLayerView;
+class ArchivePasswordPrompter;
 class BrowserViewModel;
 class Clock;
 class DropZoneManager;
@@ -25,6 +27,7 @@ class FileOperationManager;
 class MessageBoxTrashAccessAlertPresenter;
 class NewItemRenameRetry;
 class OperationResultSelection;
+class PaneArchiveHost;
 class PaneContainerViewController;
 class PaneContainerViewControllerDelegate;
 class PaneFileView;
@@ -49,9 +52,13 @@ struct PaneEnvironment
     DefaultApplicationOpener::Confirmation confirmOpeningProgram;
     // Shows why a typed name cannot be used; none: a message box.
     std::function<void(const QString &message)> showNameProblem;
-    // Commands of the item and archive commands; none: nothing happens.
+    // Commands of the item commands; none: nothing happens.
     std::function<void(PaneContainerViewController &)> deleteSelectedItems;
+    // Replaces what opening a zip archive does; none: the pane's own extractArchive().
     std::function<void(PaneContainerViewController &)> extractArchive;
+    // What the archive commands run on (tracker, dialogs, tools); a missing password prompter
+    // becomes the pane's own dialogs.
+    PaneArchiveEnvironment archive;
     std::function<std::unique_ptr<QMenu>(PaneContainerViewController &, const FileItemList &, const QRect &)>
         makeItemContextMenu;
 };
@@ -168,6 +175,12 @@ public:
     const OperationResultSelection &operationSelection() const { return *m_operationSelection; }
     const ActivationSuppressionCount &activationSuppression() const { return m_suppression; }
 
+    // The archive commands (compress, extract) and their running jobs. The item menu sends
+    // extractArchive and cleanExtractArchive; opening a zip archive sends extractArchive.
+    PaneArchiveController &archiveController() const { return *m_archive; }
+    void extractArchive();
+    void cleanExtractArchive();
+
     // Observed notifications and commands.
     void refreshTagDisplay();
     void makeAliasForSelection();
@@ -237,6 +250,11 @@ private:
     QWidget *m_contentContainer = nullptr;
     PathBarView *m_pathBar = nullptr;
     std::unique_ptr<PaneFileView> m_fileView;
+
+    std::unique_ptr<PaneArchiveHost> m_archiveHost;
+    std::unique_ptr<ArchivePasswordPrompter> m_archivePrompter;
+    // After its host and prompter, so it goes first; its jobs then see the pane has gone.
+    std::unique_ptr<PaneArchiveController> m_archive;
 
     OperationResultSelection *m_operationSelection = nullptr;
     RenameReselection *m_renameReselection = nullptr;

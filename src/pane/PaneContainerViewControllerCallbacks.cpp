@@ -88,6 +88,8 @@ void PaneContainerViewController::openItem(const FileItemPtr &item)
         m_viewModel->updateSelection(item, false);
         if (m_env.extractArchive)
             m_env.extractArchive(*this);
+        else
+            extractArchive();
         return;
     }
     m_viewModel->openItem(item);

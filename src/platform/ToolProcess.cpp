@@ -151,14 +151,6 @@ public:
 private:
     // Every prompt is looked for: one other than the next expected (asked again, or out of
     // order) means the tool did not take an answer.
-    QList<QByteArray> targets() const
-    {
-        QList<QByteArray> all;
-        for (const ToolProcess::TerminalAnswer &a : m_answers)
-            all << a.prompt;
-        return all;
-    }
-
     bool atLineStart(qsizetype index) const
     {
         return index == 0 ? m_atLineStart : m_buffer.at(index - 1) == '\n';
@@ -174,15 +166,24 @@ private:
     Found findPrompt() const
     {
         Found best;
-        const QList<QByteArray> prompts = targets();
-        for (qsizetype p = 0; p < prompts.size(); ++p) {
+        for (qsizetype p = 0; p < m_answers.size(); ++p) {
+            const QByteArray &prompt = m_answers[p].prompt;
+            if (m_answers[p].endsLine) {
+                // The tool waits after its prompt, so a prompt is always the last thing read.
+                if (!m_buffer.endsWith(prompt))
+                    continue;
+                const qsizetype index = m_buffer.lastIndexOf('\n', m_buffer.size() - prompt.size() - 1) + 1;
+                if (best.index < 0 || index < best.index)
+                    best = {index, m_buffer.size() - index, p};
+                continue;
+            }
             for (qsizetype from = 0;;) {
-                const qsizetype index = m_buffer.indexOf(prompts[p], from);
+                const qsizetype index = m_buffer.indexOf(prompt, from);
                 if (index < 0)
                     break;
                 if (atLineStart(index)) {
                     if (best.index < 0 || index < best.index)
-                        best = {index, prompts[p].size(), p};
+                        best = {index, prompt.size(), p};
                     break;
                 }
                 from = index + 1;
@@ -194,7 +195,13 @@ private:
     qsizetype heldBackLength() const
     {
         qsizetype keep = 0;
-        for (const QByteArray &prompt : targets()) {
+        for (const ToolProcess::TerminalAnswer &answer : m_answers) {
+            if (answer.endsLine) {
+                // Any unfinished line may still become a prompt's line.
+                keep = std::max(keep, m_buffer.size() - (m_buffer.lastIndexOf('\n') + 1));
+                continue;
+            }
+            const QByteArray &prompt = answer.prompt;
             const qsizetype longest = std::min(prompt.size() - 1, m_buffer.size());
             for (qsizetype k = longest; k > keep; --k) {
                 const qsizetype start = m_buffer.size() - k;
@@ -234,6 +241,11 @@ ToolProcess::~ToolProcess()
 QString ToolProcess::descriptorPath(int directoryFd, const QByteArray &name)
 {
     return QStringLiteral("/proc/self/fd/%1/").arg(directoryFd) + QString::fromUtf8(name);
+}
+
+QString ToolProcess::fileDescriptorPath(int fd)
+{
+    return QStringLiteral("/dev/fd/%1").arg(fd);
 }
 
 void ToolProcess::setPidFd(int fd)
@@ -292,8 +304,9 @@ ToolProcess::Result ToolProcess::run(const Request &request, const OutputHandler
         process.setStandardInputFile(QProcess::nullDevice());
     const int slave = terminal.slave();
     const int inherited = request.inheritedDirectoryFd;
+    const int inheritedFile = request.inheritedFileFd;
     // Runs in the child between fork and exec: only async-signal-safe calls.
-    process.setChildProcessModifier([slave, directoryFd, inherited] {
+    process.setChildProcessModifier([slave, directoryFd, inherited, inheritedFile] {
         ::setsid();
         if (slave >= 0 && ::ioctl(slave, TIOCSCTTY, 0) != 0)
             ::_exit(127);
@@ -301,6 +314,8 @@ ToolProcess::Result ToolProcess::run(const Request &request, const OutputHandler
             ::_exit(127);
         if (inherited >= 0)
             ::fcntl(inherited, F_SETFD, 0);
+        if (inheritedFile >= 0)
+            ::fcntl(inheritedFile, F_SETFD, 0);
     });
 
     process.start();

@@ -18,7 +18,7 @@
 // terminal prompts, the tool runs with a pseudo-terminal of ours as its controlling terminal.
 // Each prompt the tool writes to its output is answered once, in order, on that terminal as soon
 // as the tool has turned echo off, and the prompt text is kept out of the output; a prompt that comes again after all
-// answers were given stops the tool (zip asks again and again after "line too long").
+// answers were given, or out of order, stops the tool (zip asks again and again after "line too long").
 //
 // Threads: run() blocks its calling thread (a worker, never the main thread) until the tool has
 // ended. isRunning(), interrupt() and terminate() may be called from any thread; signals go
@@ -30,6 +30,10 @@ public:
     {
         QByteArray prompt; // as the tool writes it, e.g. "Enter password: "
         QByteArray answer; // written on the terminal, a line feed is added
+        // The prompt ends a line that begins with other text (unzip writes "[archive] entry
+        // password: "): it is answered when the output so far ends with it, and that whole line
+        // is kept out of the output. Otherwise the prompt begins its line.
+        bool endsLine = false;
     };
 
     struct Request
@@ -43,6 +47,8 @@ public:
         QList<TerminalAnswer> terminalAnswers;
         // A folder descriptor the tool keeps (see descriptorPath); -1: none. The caller owns it.
         int inheritedDirectoryFd = -1;
+        // A file descriptor the tool keeps (see fileDescriptorPath); -1: none. The caller owns it.
+        int inheritedFileFd = -1;
     };
 
     struct Result
@@ -80,6 +86,9 @@ public:
     // A path by which the child reaches name inside the folder held open as directoryFd, for a
     // folder path that is not valid UTF-8 and so cannot travel in an argument.
     static QString descriptorPath(int directoryFd, const QByteArray &name);
+    // The path by which the child opens the file held open as fd: for a name a tool would read
+    // as a pattern ("b[1].zip" matches "b1.zip") or that is not valid UTF-8.
+    static QString fileDescriptorPath(int fd);
 
 private:
     void setPidFd(int fd);

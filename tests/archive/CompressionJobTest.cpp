@@ -9,6 +9,7 @@
 #include "platform/SystemSound.h"
 #include "progress/FileOperationProgressTracker.h"
 
+#include "ArchiveJobFakes.h"
 #include "ArchiveTestSupport.h"
 #include "support/EventLoop.h"
 #include "support/FakeTime.h"
@@ -23,37 +24,6 @@
 using namespace ArchiveTestSupport;
 
 namespace {
-
-class FakeArchiveHost : public ArchiveHost
-{
-public:
-    BrowserViewModel *viewModel() const override { return model; }
-    QList<QUrl> selectedItemURLsInViewOrder() const override { return selection; }
-    void reloadContents() override { ++reloads; }
-    void selectArchiveResult(const QUrl &url) override { selected << url; }
-    std::optional<QUuid> operationWindowID() const override { return windowID; }
-
-    BrowserViewModel *model = nullptr;
-    QList<QUrl> selection;
-    int reloads = 0;
-    QList<QUrl> selected;
-    QUuid windowID = QUuid::createUuid();
-};
-
-class ScriptedPrompter : public ArchivePasswordPrompter
-{
-public:
-    std::optional<QString> promptForPassword(const QString &title, const QString &, bool requireConfirmation) override
-    {
-        titles << title;
-        confirmations << requireConfirmation;
-        return answer;
-    }
-
-    std::optional<QString> answer;
-    QStringList titles;
-    QList<bool> confirmations;
-};
 
 class CompressionJobTest : public testing::Test
 {

@@ -68,6 +68,13 @@ ZipWriter::Entry ZipWriter::folder(const QByteArray &name)
     return stored(name, {});
 }
 
+ZipWriter::Entry ZipWriter::symlink(const QByteArray &name, const QByteArray &target)
+{
+    Entry entry = stored(name, target);
+    entry.externalAttributes = quint32(0120777) << 16;
+    return entry;
+}
+
 ZipWriter &ZipWriter::add(const Entry &entry)
 {
     m_entries.append(entry);
@@ -115,7 +122,7 @@ QByteArray ZipWriter::build() const
         put16(out, 0);
         put16(out, 0);
         put16(out, 0);
-        put32(out, 0);
+        put32(out, entry.externalAttributes);
         put32(out, entry.localHeaderOffset.value_or(offsets.at(index)));
         out.append(entry.name);
     }

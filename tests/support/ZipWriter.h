@@ -24,11 +24,15 @@ public:
         std::optional<quint32> localHeaderOffset;
         // Leave the entry's local header and data out of the file (only the central header).
         bool centralOnly = false;
+        // The central header's external attributes: a Unix mode in the upper 16 bits.
+        quint32 externalAttributes = 0;
     };
 
     static Entry stored(const QByteArray &name, const QByteArray &contents);
     static Entry deflated(const QByteArray &name, const QByteArray &contents);
     static Entry folder(const QByteArray &name);
+    // A symbolic link as the zip tool stores one: its target as stored data, a link's mode.
+    static Entry symlink(const QByteArray &name, const QByteArray &target);
 
     static QByteArray rawDeflate(const QByteArray &contents);
     static quint32 crc32Of(const QByteArray &contents);

@@ -5,7 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
-// Asks for archive passwords with PasswordDialog, modal over the given window.
+// Asks for archive passwords with PasswordDialog and offers clean extraction in a warning
+// alert, both modal over the given window.
 class DialogPasswordPrompter : public ArchivePasswordPrompter
 {
 public:
@@ -13,6 +14,7 @@ public:
 
     std::optional<QString> promptForPassword(const QString &title, const QString &message,
                                              bool requireConfirmation) override;
+    bool offerCleanExtraction(const QString &title, const QString &message) override;
 
 private:
     QPointer<QWidget> m_parent;
