@@ -175,7 +175,13 @@ TEST(ZipArchiveExtractorTest, HostileArchivesFailBeforeOrWhileWritingAndNeverWri
         bool nothingWritten;
     };
     const QList<Case> cases = {
-        {"encrypted entry", [] { return archiveOf({ZipWriter::stored("a", "a"), withFlags(ZipWriter::stored("b", "cipher"), 1)}); },
+        {"encrypted entry", [] {
+             // Traditional encryption stores a 12-byte header before the data.
+             ZipWriter::Entry entry = withFlags(ZipWriter::stored("b", "cipher"), 1);
+             entry.data.prepend(QByteArray(12, '\x5a'));
+             entry.compressedSize = quint32(entry.data.size());
+             return archiveOf({ZipWriter::stored("a", "a"), entry});
+         },
          Kind::encryptedEntries, true},
         {"method 12", [] {
              ZipWriter::Entry entry = ZipWriter::stored("a", "x");
