@@ -54,8 +54,10 @@ TEST_F(PaneExtractTest, OpeningAZipExtractsItAndSelectsTheResult)
     pane->openItem(listed(*pane, QStringLiteral("Photos.ZIP")));
     ASSERT_TRUE(waitUntil([&] { return !tracker.results().value().isEmpty(); }));
     EXPECT_EQ(tracker.results().value().first().outcome, FileOperationOutcome::succeeded);
+    // The pane's tries run on the fake clock: it moves once the listing shows the result.
     EXPECT_TRUE(waitUntil([&] {
-        time.advance(80);
+        if (listed(*pane, QStringLiteral("Photos")))
+            time.advance(80);
         return selectedNames(*pane) == QStringList{QStringLiteral("Photos")};
     }));
     EXPECT_EQ(tree.read(QStringLiteral("Photos/a.jpg")), "jpeg");
