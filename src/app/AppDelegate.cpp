@@ -97,14 +97,19 @@ MainWindowController *AppDelegate::openNewWindow(bool preferEqualTwoPaneWidthsOn
         size = WindowSize{double(frame.width()), double(frame.height())};
     }
     auto *controller = new MainWindowController(preferEqualTwoPaneWidthsOnFirstLayout, size, sidebarWidth);
-    connect(controller, &MainWindowController::windowClosing, this,
-            [this](MainWindowController *closing) { removeWindowController(closing->window()); });
-    controller->window()->setMenuBar(makeMenuBar(controller->window()));
-    m_windowControllers.append(controller);
+    registerWindowController(controller);
     controller->showWindow();
     if (size)
         controller->window()->resize(int(size->width), int(size->height));
     return controller;
+}
+
+void AppDelegate::registerWindowController(MainWindowController *controller)
+{
+    connect(controller, &MainWindowController::windowClosing, this,
+            [this](MainWindowController *closing) { removeWindowController(closing->window()); });
+    controller->window()->setMenuBar(makeMenuBar(controller->window()));
+    m_windowControllers.append(controller);
 }
 
 MainWindowController *AppDelegate::takeUnusedLaunchWindow()

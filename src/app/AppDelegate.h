@@ -29,6 +29,9 @@ public:
     MainWindowController *activeMainWindowController() const;
 
     MainWindowController *openNewWindow(bool preferEqualTwoPaneWidthsOnFirstLayout);
+    // Takes a window made elsewhere (a workspace opened in a new window) into the list, with
+    // its menu bar.
+    void registerWindowController(MainWindowController *controller);
     MainWindowController *takeUnusedLaunchWindow();
     MainWindowController *unusedLaunchWindow() const { return m_unusedLaunchWindow; }
     void openFolderInNewWindow(const QUrl &folder);

@@ -15,6 +15,7 @@
 #include "model/ui/ApplicationAppearance.h"
 #include "platform/UserDefaults.h"
 #include "platform/UserInputMonitor.h"
+#include "app/ApplicationNotificationHost.h"
 #include "progress/OperationNotificationCoordinator.h"
 
 #include <QDBusConnection>
@@ -141,6 +142,8 @@ int runVellumarch(int argc, char **argv)
     appearance.apply(loadAppAppearance(settings.defaults()));
 
     AppDelegate delegate;
+    ApplicationNotificationHost notificationHost(delegate);
+    OperationNotificationCoordinator::shared().setHost(&notificationHost);
     // Notification categories and handlers are in place before any response can arrive.
     OperationNotificationCoordinator::shared().setUp();
     delegate.markLaunchReady = [] { return OperationNotificationCoordinator::shared().markLaunchReady(); };
@@ -170,5 +173,8 @@ int runVellumarch(int argc, char **argv)
     std::unique_ptr<StartupTrace> trace;
     if (qEnvironmentVariableIsSet("VELLUMARCH_STARTUP_TRACE"))
         trace = std::make_unique<StartupTrace>(sinceStart);
-    return app.exec();
+    const int status = app.exec();
+    // The host lives on this stack; the coordinator outlives it.
+    OperationNotificationCoordinator::shared().setHost(nullptr);
+    return status;
 }

@@ -116,6 +116,60 @@ QPainterPath chevronRight()
     return stroker.createStroke(stroke).simplified();
 }
 
+QPainterPath chevronLeft()
+{
+    QPainterPath stroke;
+    stroke.moveTo(0.66, 0.12);
+    stroke.lineTo(0.3, 0.5);
+    stroke.lineTo(0.66, 0.88);
+    QPainterPathStroker stroker;
+    stroker.setWidth(0.16);
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    return stroker.createStroke(stroke).simplified();
+}
+
+// An outlined rounded rectangle with inner dividers: vertical lines at the columns' x from
+// columnTop down, horizontal lines at the rows' y across.
+QPainterPath dividedRectangle(const QList<qreal> &columns, const QList<qreal> &rows, qreal columnTop = 0.14)
+{
+    QPainterPath outline;
+    outline.addRoundedRect(QRectF(0.06, 0.14, 0.88, 0.72), 0.12, 0.12);
+    QPainterPathStroker stroker;
+    stroker.setWidth(0.09);
+    QPainterPath lines = stroker.createStroke(outline);
+    for (qreal x : columns) {
+        QPainterPath line;
+        line.moveTo(x, columnTop);
+        line.lineTo(x, 0.86);
+        lines = lines.united(stroker.createStroke(line));
+    }
+    for (qreal y : rows) {
+        QPainterPath line;
+        line.moveTo(0.06, y);
+        line.lineTo(0.94, y);
+        lines = lines.united(stroker.createStroke(line));
+    }
+    return lines.simplified();
+}
+
+QPainterPath rectangleSplit3x1()
+{
+    return dividedRectangle({0.36, 0.64}, {});
+}
+
+QPainterPath rectangleSplit2x1()
+{
+    return dividedRectangle({0.5}, {});
+}
+
+// A window with its title band at the top and its body split in two columns; shown mirrored,
+// it reads as two panes over a third.
+QPainterPath windowSplit2x1()
+{
+    return dividedRectangle({0.5}, {0.34}, 0.34);
+}
+
 const QHash<QString, QPainterPath (*)()> &paintedSymbols()
 {
     static const QHash<QString, QPainterPath (*)()> table = {
@@ -126,6 +180,11 @@ const QHash<QString, QPainterPath (*)()> &paintedSymbols()
         {QStringLiteral("exclamationmark.triangle.fill"), &exclamationTriangle},
         {QStringLiteral("xmark.circle.fill"), &crossCircle},
         {QStringLiteral("chevron.right"), &chevronRight},
+        {QStringLiteral("chevron.left"), &chevronLeft},
+        {QStringLiteral("tag"), &tagShape},
+        {QStringLiteral("rectangle.split.3x1"), &rectangleSplit3x1},
+        {QStringLiteral("rectangle.split.2x1"), &rectangleSplit2x1},
+        {QStringLiteral("uiwindow.split.2x1"), &windowSplit2x1},
     };
     return table;
 }
@@ -187,6 +246,16 @@ QIcon SymbolIcon::named(const QString &name)
         {QStringLiteral("externaldrive"), QStringLiteral("drive-removable-media-symbolic")},
         {QStringLiteral("internaldrive"), QStringLiteral("drive-harddisk-symbolic")},
         {QStringLiteral("eject"), QStringLiteral("media-eject-symbolic")},
+        {QStringLiteral("list.bullet"), QStringLiteral("view-list-symbolic")},
+        {QStringLiteral("square.grid.2x2"), QStringLiteral("view-grid-symbolic")},
+        {QStringLiteral("tray.and.arrow.down"), QStringLiteral("folder-download-symbolic")},
+        {QStringLiteral("eye.fill"), QStringLiteral("view-reveal-symbolic")},
+        {QStringLiteral("eye"), QStringLiteral("view-conceal-symbolic")},
+        {QStringLiteral("ellipsis"), QStringLiteral("view-more-horizontal-symbolic")},
+        {QStringLiteral("folder.badge.plus"), QStringLiteral("folder-new-symbolic")},
+        {QStringLiteral("doc.badge.plus"), QStringLiteral("document-new-symbolic")},
+        {QStringLiteral("square.and.arrow.up"), QStringLiteral("send-to-symbolic")},
+        {QStringLiteral("text.badge.plus"), QStringLiteral("list-add-symbolic")},
     };
     const QString themeName = table.value(name);
     if (themeName.isEmpty())

@@ -9,6 +9,8 @@
 
 class ContentSplitViewController;
 class WindowPaneOwner;
+struct WorkspaceSetSnapshot;
+struct WorkspaceSnapshot;
 
 // One workspace tab of a window: its pane layout and its name.
 struct TabItem
@@ -53,6 +55,18 @@ public:
     void addTab(const QUrl &url, const std::optional<QString> &title, bool registerUndo);
     // The removed tab, or none (index out of range, or the only tab when that is not allowed).
     std::optional<TabItem> closeTab(int index, bool allowClosingLastTab, bool registerUndo);
+    // Removes every tab's content and makes tab the only, selected tab.
+    void replaceAllTabs(const TabItem &tab);
+    // A new tab showing a saved workspace as stored: its folders, pane tabs, three-pane mode,
+    // sizes and active pane; linked to the workspace's id.
+    TabItem makeTabItem(const WorkspaceSnapshot &snapshot);
+    // Puts tab in place of the tab at index and shows it; an index outside the list changes nothing.
+    void replaceTab(int index, const TabItem &tab);
+    // Shows a workspace in the selected tab, or in a new tab after it.
+    void loadWorkspace(const WorkspaceSnapshot &snapshot, bool inNewTab);
+    // Shows a set's workspaces as this window's tabs, or after its tabs; an empty set changes
+    // nothing.
+    void loadWorkspaceSet(const WorkspaceSetSnapshot &set, bool appending);
     void selectPreviousTab();
     void selectNextTab();
     void showSelectedTabContent();

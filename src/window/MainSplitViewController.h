@@ -8,11 +8,22 @@
 #include "window/WindowPane.h"
 
 #include <QPointer>
+#include <QStringList>
+#include <functional>
 #include <QWidget>
 #include <optional>
 
 class ContentSplitViewController;
+class MainWindowController;
 class QSplitter;
+struct WorkspacePathReplacement;
+struct WorkspaceSelectionAdjustment;
+struct WorkspaceSetSnapshot;
+struct WorkspaceSnapshot;
+
+// Where a saved workspace or set opens: in place of the selected tab (for a set: of all tabs),
+// in new tabs after it, or in a new window.
+enum class WorkspaceOpenTarget { currentTab = 0, newTab = 1, newWindow = 2 };
 class SidebarViewController;
 
 // The content of one main window: the sidebar beside the workspace tabs. It coordinates the
@@ -94,6 +105,22 @@ public:
     void promptRenameWorkspaceSet(const QString &setID, const QString &currentName);
     void promptRenameWorkspaceInSet(const QString &setID, const QString &workspaceID, const QString &currentName);
 
+    // Saved workspaces and sets. Opening first repairs stored folders and selections that are
+    // gone; once the workspace is shown the repaired copy is stored back into the record it came
+    // from (sourceSetID: the set holding the workspace), and the repairs are reported 0.35 s
+    // later. A refused confirmation changes and stores nothing.
+    static constexpr int reportDelayMs = 350;
+    void openWorkspace(const WorkspaceSnapshot &snapshot, WorkspaceOpenTarget target, bool confirm,
+                       const std::optional<QString> &sourceSetID = std::nullopt);
+    void openWorkspaceSet(const WorkspaceSetSnapshot &set, WorkspaceOpenTarget target, bool confirm);
+    bool confirmWorkspaceReplacement(const QString &message);
+    void scheduleAfterWorkspaceOpen(std::function<void()> block);
+    void showWorkspacePathReplacementReport(const QString &workspaceName,
+                                            const QList<WorkspacePathReplacement> &replacements,
+                                            const QList<WorkspaceSelectionAdjustment> &adjustments);
+    void showWorkspaceSetPathReplacementReport(const QString &setName, const QStringList &sections);
+    bool shouldSkipInitialLayoutRestore() const { return m_shouldSkipInitialLayoutRestore; }
+
     // WindowPaneOwner
     void paneContainerDidBecomeActive(WindowPane *pane) override;
     bool isActivePaneContainer(const WindowPane *pane) const override;
@@ -134,6 +161,8 @@ private:
                                         const PaneTabCrossPaneUndoState &stateToShow,
                                         const PaneTabCrossPaneUndoState &stateToOfferNext, const QString &actionName);
     void leaveDropZone(WindowPane *pane);
+    // The window made for a workspace opened in a new window, registered and shown.
+    MainWindowController *makeWorkspaceWindow(const std::optional<std::pair<double, double>> &size);
     bool isThisWindowKey() const;
 
     Scheduler &m_scheduler;

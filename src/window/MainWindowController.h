@@ -1,22 +1,42 @@
 #pragma once
 
 #include "model/WindowSize.h"
+#include "platform/Notification.h"
+#include "progress/OperationRelatedTarget.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
 #include <QUuid>
+#include <functional>
+#include <memory>
 #include <optional>
 
+enum class TagColor : std::uint8_t;
+
+class DropZoneToolbarContainerView;
+class HapticFeedbackPerformer;
 class MainSplitViewController;
+class ProgressPopoverHost;
+class ProgressToolbarItemView;
 class QAction;
+class QIcon;
+class QImage;
+class QLineEdit;
 class QMenu;
+class QSlider;
+class QToolBar;
+class QToolButton;
 class QWidget;
+class SegmentedControl;
+class StatusBarView;
 class UndoManager;
 class VellumarchWindow;
 class WindowPane;
+struct TabItem;
 
 // Files handed in from outside grouped by the folder they lie in (standardised); each list keeps
 // the input order.
@@ -48,9 +68,100 @@ public:
     QUrl activeDirectoryURL() const;
 
     void saveWindowState();
-    // Hooks for the title and status bar of the window.
+
+    // Title, status bar and icon-size slider.
+    // The title names the active pane's shown folder.
     void updateWindowTitle();
+    void setStatusBarVisible(bool visible, bool persist);
+    bool isStatusBarShown() const { return m_statusBarHeight > 0; }
+    // Toolbar enabling, the status bar's counts and capacity, and the sliders.
     void refreshStatusBar();
+    void updateStatusBarLeadingInset();
+    void updateStatusBarLabelTrailingInset();
+    void updateToolbarButtonsEnabled();
+    void handleStatusBarIconSizeSliderOverlayChanged(double value);
+    StatusBarView *statusBarView() const { return m_statusBarView; }
+    QSlider *statusBarIconSizeSliderOverlay() const { return m_iconSizeSliderOverlay; }
+    int statusBarLeadingInset() const { return m_statusBarLeading; }
+    // Replaces the detent's feedback (tests count it); the controller owns it.
+    void setHapticFeedbackPerformer(std::unique_ptr<HapticFeedbackPerformer> performer);
+    // Status lookups answered since the window was made (tests wait on it).
+    quint64 statusCountGeneration() const { return m_statusCountGeneration; }
+    bool isStatusCountPending() const { return m_statusCountPending; }
+
+    // Queries for menus and toolbar.
+    bool hasSelectedItems() const;
+    bool showsHiddenFiles() const;
+    // The selected items of the active pane, in the order its view lists them.
+    QList<QUrl> selectedURLsOfActivePane() const;
+
+    // The toolbar.
+    QToolBar *toolbar() const { return m_toolbar; }
+    QStringList toolbarItemIdentifiers() const { return m_toolbarItemIdentifiers; }
+    // Builds the toolbar anew from the stored arrangement (the default one when none is stored).
+    void rebuildToolbar();
+    // Opens the customisation dialog; the arrangement chosen there is stored and every window
+    // shows it.
+    void showToolbarCustomization();
+    QAction *toolbarItem(const QString &identifier) const;
+    SegmentedControl *viewModeControl() const;
+    SegmentedControl *navigationControl() const;
+    DropZoneToolbarContainerView *dropZoneToolbarContainer() const;
+    QToolButton *threePaneModeButton() const;
+    QToolButton *hiddenFilesToolbarButton() const;
+    QToolButton *actionToolbarButton() const;
+    QToolButton *newFolderToolbarButton() const;
+    QToolButton *newFileToolbarButton() const;
+    QToolButton *tagToolbarButton() const;
+    QToolButton *smartRenameToolbarButton() const;
+    QToolButton *shareToolbarButton() const;
+    QLineEdit *searchField() const;
+    void updateThreePaneModeButton();
+    void updateHiddenFilesToolbarButton();
+    void syncToolbarWithActivePane();
+    // The drop-zone badge count (0 when the setting hides it), counted on a worker.
+    void updateDropZoneBadgeCount();
+    // The three-pane button's image: the split-window symbol mirrored top to bottom in two-pane
+    // mode, the two-pane symbol in three-pane mode.
+    static QIcon threePaneToolbarImage(bool isThreePaneMode);
+    static QImage verticallyFlippedTemplateImage(const QImage &image);
+
+    // The pane that receives the toolbar search.
+    WindowPane *searchTargetPane() const;
+    void searchFieldTextChanged(const QString &text);
+    void searchFieldDidEndSearching();
+
+    // Toolbar and window commands. Every toolbar action first ends a running inline rename in
+    // the active pane.
+    void navigationAction(int segment);
+    void viewModeChanged(int segment);
+    void threePaneModeAction();
+    void toggleHiddenFilesFromToolbar();
+    void newFolderToolbarAction();
+    void newFileToolbarAction();
+    void actionMenuToolbarAction();
+    void shareAction();
+    void tagAction();
+    void smartRenameAction();
+    void undo();
+    void redo();
+    void toggleStatusBar();
+    bool canGoBack() const;
+    QString defaultWorkspaceName() const;
+    void createNewFolderInActivePane();
+    void duplicateSelectionInActivePane();
+    void makeAliasInActivePane();
+    void toggleWorkspaceTabBarVisibility();
+
+    // The tag menu of the toolbar for urls, and its three commands.
+    std::unique_ptr<QMenu> makeTagToolbarMenu(const QList<QUrl> &urls);
+    static QIcon makeTagColorDotImage(TagColor color);
+    void editTagNamesFromToolbar(const QList<QUrl> &urls);
+    void toggleTagFromToolbar(TagColor color, const QList<QUrl> &urls);
+    void removeAllTagsFromToolbar(const QList<QUrl> &urls);
+
+    // The clock of the default workspace name (none: the system clock).
+    std::function<QDateTime()> now;
 
     // Shows the handed-over items in the active pane; true when anything was there to show.
     bool openExternalURLs(const QList<QUrl> &urls);
@@ -61,6 +172,29 @@ public:
     // The menu of the represented folder and its ancestors, the folder first and "/" last; each
     // item navigates the active pane there. The caller owns the menu.
     QMenu *makePathMenu(QWidget *parent);
+
+    // The progress popover. The toolbar's progress item is its anchor.
+    ProgressToolbarItemView *progressToolbarView() const;
+    void setProgressToolbarView(ProgressToolbarItemView *view);
+    ProgressPopoverHost *progressPopover() const;
+    // The popover is open and the window is visible and not minimised.
+    bool isProgressPopoverVisible() const;
+    // Opens the popover below the anchor, or closes it when it is open.
+    void toggleProgressPopover(QWidget *anchorView);
+    // Opens the popover (when the window has a progress item) at one result; focusOnResult false
+    // shows that the result is no longer known. unavailableTarget adds its folder's notice.
+    void showResultInProgressPopover(const QUuid &resultID, bool focusOnResult,
+                                     const std::optional<OperationRelatedTarget> &unavailableTarget);
+    // The user opened the notification of a finished operation.
+    void revealOperationResult(const QUuid &resultID, bool isKnownResult);
+    // Shows the target's folder in the active pane with its existing items selected; true when
+    // the pane went there.
+    bool revealRelatedTarget(const OperationRelatedTarget &target);
+
+    // A workspace tab torn off into this new window: it becomes the only tab, and the window
+    // grows from a small square at screenPoint while fading in (shown at once without a point).
+    void showWindowWithFadeIn(const TabItem &tab, const std::optional<QPoint> &screenPoint);
+    static constexpr int fadeInDurationMs = 180;
 
     // Window delegate callbacks, called by the window.
     void windowDidMove();
@@ -78,7 +212,22 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void setupToolbar();
     void setupContent(bool preferEqualTwoPaneWidthsOnFirstLayout, std::optional<double> preferredInitialSidebarWidth);
+    void layoutRootView();
+    QWidget *makeToolbarItemView(const QString &identifier, QString *label, QString *toolTip);
+    QToolButton *makeToolbarButton(const QString &symbol, const QString &accessibilityKey, void (MainWindowController::*action)());
+    QWidget *makeNavigationItem();
+    QWidget *makeViewModeItem();
+    QWidget *makeThreePaneModeItem();
+    QWidget *makeHiddenFilesItem();
+    QWidget *makeSearchItem();
+    QWidget *makeProgressItem();
+    bool isNewItemCommandAllowed() const;
+    void applyStatusCounts(qint64 selected, qint64 total);
+    void handleActivePaneViewModeChanged(const Notification &note);
+    void handleDropZoneStateChanged(const Notification &note);
+    void handleSearchModeExited(const Notification &note);
     void registerNotificationObservers();
     void handleLocalMouseDown(QObject *watched, QEvent *event);
     void handleMenuDidBeginTracking();
@@ -89,4 +238,36 @@ private:
     const QUuid m_operationWindowID;
     QUrl m_representedURL;
     bool m_closed = false;
+    // Set while the fade-in grows the window, whose passing frames are not the user's sizes.
+    bool m_isAnimatingFadeIn = false;
+    QPointer<ProgressToolbarItemView> m_progressToolbarView;
+    QPointer<ProgressPopoverHost> m_progressPopover;
+
+    QWidget *m_rootView = nullptr;
+    StatusBarView *m_statusBarView = nullptr;
+    QSlider *m_iconSizeSliderOverlay = nullptr;
+    int m_statusBarHeight = 0;
+    int m_statusBarLeading = 0;
+    bool m_iconSizeSliderWasNearDefault = false;
+    bool m_isSettingIconSizeSliderOverlay = false;
+    std::unique_ptr<HapticFeedbackPerformer> m_haptics;
+    quint64 m_statusCountGeneration = 0;
+    bool m_statusCountPending = false;
+    quint64 m_badgeCountGeneration = 0;
+
+    QToolBar *m_toolbar = nullptr;
+    QStringList m_toolbarItemIdentifiers;
+    QHash<QString, QAction *> m_toolbarItems;
+    QPointer<SegmentedControl> m_navigationControl;
+    QPointer<SegmentedControl> m_viewModeControl;
+    QPointer<DropZoneToolbarContainerView> m_dropZoneToolbarContainer;
+    QPointer<QToolButton> m_threePaneModeButton;
+    QPointer<QToolButton> m_hiddenFilesToolbarButton;
+    QPointer<QToolButton> m_actionToolbarButton;
+    QPointer<QToolButton> m_newFolderToolbarButton;
+    QPointer<QToolButton> m_newFileToolbarButton;
+    QPointer<QToolButton> m_tagToolbarButton;
+    QPointer<QToolButton> m_smartRenameToolbarButton;
+    QPointer<QToolButton> m_shareToolbarButton;
+    QPointer<QLineEdit> m_searchField;
 };

@@ -1,6 +1,11 @@
 #include "window/PaneContainerWindowPane.h"
 
 #include "browser/BrowserViewModel.h"
+#include "browser/FilePath.h"
+#include "fileops/FileOperationManager.h"
+#include "platform/L10n.h"
+#include "platform/Trash.h"
+#include "views/IconViewController.h"
 #include "model/AppNotification.h"
 #include "pane/PaneContainerViewController.h"
 #include "pane/PaneHeaderView.h"
@@ -8,7 +13,11 @@
 #include "panetabs/PaneTabController.h"
 #include "platform/NotificationCenter.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QVBoxLayout>
+#include <sys/stat.h>
 
 namespace {
 WindowPaneFactory &paneFactory()
@@ -109,9 +118,14 @@ void PaneContainerWindowPane::enterDropZoneMode()
 
 void PaneContainerWindowPane::exitDropZoneMode()
 {
+    leaveDropZoneMode(std::nullopt, true);
+}
+
+void PaneContainerWindowPane::leaveDropZoneMode(std::optional<ViewMode> viewModeOverride, bool restoreLocation)
+{
     if (!isDropZoneMode())
         return;
-    m_container->exitDropZoneMode(std::nullopt, true);
+    m_container->exitDropZoneMode(viewModeOverride, restoreLocation);
     NotificationCenter::shared().post(AppNotification::dropZoneStateChanged, this,
                                       {{AppNotification::Key::isDropZone, false}});
 }
@@ -125,6 +139,78 @@ void PaneContainerWindowPane::scheduleSelection(const QList<QUrl> &urls)
 {
     // Forced: a hand-over is no pane-tab restore, so no restore sequence gates it.
     m_container->scheduleSelection(urls, false, m_container->paneTabs().paneTabRestoreSequence(), true);
+}
+
+IconViewController *PaneContainerWindowPane::iconViewController() const
+{
+    return qobject_cast<IconViewController *>(m_container->currentViewController());
+}
+
+void PaneContainerWindowPane::goForward()
+{
+    m_container->goForward();
+}
+
+bool PaneContainerWindowPane::isShowingTrash() const
+{
+    const QByteArray folder = FilePath::standardized(FilePath::fromUrl(viewModel()->currentURL()));
+    const QByteArray trash = FilePath::standardized(QFile::encodeName(Trash::homeFilesFolder()));
+    return !folder.isEmpty() && (folder == trash || folder.startsWith(trash + '/'));
+}
+
+QUrl PaneContainerWindowPane::targetDirectoryForNewItems() const
+{
+    const QByteArray current = FilePath::standardized(FilePath::fromUrl(viewModel()->currentURL()));
+    struct stat info {};
+    if (!current.isEmpty() && ::stat(current.constData(), &info) == 0 && S_ISDIR(info.st_mode))
+        return FilePath::toUrl(current);
+    const QByteArray parent = FilePath::parent(current);
+    if (!parent.isEmpty() && ::stat(parent.constData(), &info) == 0 && S_ISDIR(info.st_mode))
+        return FilePath::toUrl(parent);
+    return FilePath::toUrl(QFile::encodeName(QDir::homePath()));
+}
+
+void PaneContainerWindowPane::createNewFolderAndRename()
+{
+    const QByteArray folder = FilePath::fromUrl(targetDirectoryForNewItems());
+    const QUrl proposed = FilePath::toUrl(folder + '/' + L10n::text(QStringLiteral("folder.untitled")).toUtf8());
+    const QPointer<PaneContainerWindowPane> pane = this;
+    FileOperationManager::shared().createNewFolder(proposed, [pane](bool success, const std::optional<QUrl> &url) {
+        if (!success || !url || !pane)
+            return;
+        pane->viewModel()->reloadContents();
+        pane->m_container->scheduleSelectAndScroll(*url, 0, 10);
+    });
+}
+
+void PaneContainerWindowPane::showItemActionMenu(QWidget *anchor)
+{
+    // The item menu of the selection belongs to the item commands; until they give the pane one,
+    // the button has nothing to show.
+    Q_UNUSED(anchor);
+    QApplication::beep();
+}
+
+void PaneContainerWindowPane::showNewFileMenu(QWidget *anchor)
+{
+    // New files from templates belong to the item commands; until then there is no menu.
+    Q_UNUSED(anchor);
+    QApplication::beep();
+}
+
+void PaneContainerWindowPane::makeAliasForSelection()
+{
+    m_container->makeAliasForSelection();
+}
+
+void PaneContainerWindowPane::updateSearchQuery(const QString &query)
+{
+    viewModel()->updateSearchQuery(query);
+}
+
+void PaneContainerWindowPane::exitSearchMode()
+{
+    viewModel()->exitSearchMode();
 }
 
 QString PaneContainerWindowPane::paneDragSourceID() const

@@ -34,8 +34,22 @@ public:
     bool isDropZoneMode() const override;
     void enterDropZoneMode() override;
     void exitDropZoneMode() override;
+    void leaveDropZoneMode(std::optional<ViewMode> viewModeOverride, bool restoreLocation) override;
     void reloadContents() override;
     void scheduleSelection(const QList<QUrl> &urls) override;
+
+    IconViewController *iconViewController() const override;
+    void goForward() override;
+    bool isShowingTrash() const override;
+    void createNewFolderAndRename() override;
+    void showItemActionMenu(QWidget *anchor) override;
+    void showNewFileMenu(QWidget *anchor) override;
+    void makeAliasForSelection() override;
+    void updateSearchQuery(const QString &query) override;
+    void exitSearchMode() override;
+    // The folder that receives new items: the shown folder when it exists, else its parent,
+    // else the home folder.
+    QUrl targetDirectoryForNewItems() const;
 
     QString paneDragSourceID() const override;
     QList<WorkspacePaneTabSnapshot> paneTabs() const override;

@@ -2,7 +2,10 @@
 
 #include "window/MainWindowController.h"
 
+#include "platform/L10n.h"
+
 #include <QCloseEvent>
+#include <QMenu>
 
 VellumarchWindow::VellumarchWindow(MainWindowController *controller)
     : m_controller(controller)
@@ -19,7 +22,18 @@ void VellumarchWindow::closeWithoutCheck()
 
 QMenu *VellumarchWindow::createPopupMenu()
 {
-    return m_controller ? m_controller->makePathMenu(this) : QMainWindow::createPopupMenu();
+    if (!m_controller)
+        return QMainWindow::createPopupMenu();
+    QMenu *menu = m_controller->makePathMenu(this);
+    // Below the path menu: arranging the toolbar.
+    menu->addSeparator();
+    const QPointer<MainWindowController> controller = m_controller;
+    QAction *customize = menu->addAction(L10n::text(QStringLiteral("toolbar.customize")));
+    connect(customize, &QAction::triggered, this, [controller] {
+        if (controller)
+            controller->showToolbarCustomization();
+    });
+    return menu;
 }
 
 void VellumarchWindow::closeEvent(QCloseEvent *event)

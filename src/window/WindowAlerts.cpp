@@ -2,6 +2,7 @@
 
 #include "platform/L10n.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -74,6 +75,43 @@ void tellEmptyWorkspaceSet(QWidget *parent, const QString &setName)
     box.addButton(L10n::text(QStringLiteral("common.ok")), QMessageBox::AcceptRole);
     box.exec();
 }
+bool askWorkspaceReplacement(QWidget *parent, const QString &message, bool &dontAskAgain)
+{
+    QMessageBox box(parent);
+    box.setIcon(QMessageBox::Warning);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(message);
+    box.setInformativeText(L10n::text(QStringLiteral("workspace.replace.warning")));
+    QPushButton *replace =
+        box.addButton(L10n::text(QStringLiteral("workspace.replace.confirm")), QMessageBox::AcceptRole);
+    box.addButton(L10n::text(QStringLiteral("common.cancel")), QMessageBox::RejectRole);
+    box.setDefaultButton(replace);
+    auto *checkBox = new QCheckBox(L10n::text(QStringLiteral("workspace.replace.dontShowAgain")));
+    box.setCheckBox(checkBox);
+    // Application-modal, as the opening waits for the answer.
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+    dontAskAgain = checkBox->isChecked();
+    return box.clickedButton() == replace;
+}
+
+void tellWorkspacePathReport(QWidget *parent, const QString &informativeText, bool sheet)
+{
+    auto *box = new QMessageBox(parent);
+    box->setIcon(QMessageBox::Information);
+    // Folder and workspace names are shown as they are, never read as markup.
+    box->setTextFormat(Qt::PlainText);
+    box->setText(L10n::text(QStringLiteral("workspace.pathReplaced.title")));
+    box->setInformativeText(informativeText);
+    box->addButton(L10n::text(QStringLiteral("common.ok")), QMessageBox::AcceptRole);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    if (sheet && parent) {
+        box->setWindowModality(Qt::WindowModal);
+        box->open();
+        return;
+    }
+    box->exec();
+}
 } // namespace
 
 WindowAlerts &WindowAlerts::shared()
@@ -93,4 +131,6 @@ void WindowAlerts::reset()
     confirmQuit = askQuit;
     promptName = askName;
     showEmptyWorkspaceSet = tellEmptyWorkspaceSet;
+    confirmWorkspaceReplacement = askWorkspaceReplacement;
+    showWorkspacePathReport = tellWorkspacePathReport;
 }

@@ -25,6 +25,13 @@ public:
     // Tells that a workspace set holds nothing to open.
     std::function<void(QWidget *parent, const QString &setName)> showEmptyWorkspaceSet;
 
+    // Asks before a saved workspace replaces the window's tab (or tabs); true goes ahead.
+    // dontAskAgain receives the state of the alert's check box.
+    std::function<bool(QWidget *parent, const QString &message, bool &dontAskAgain)> confirmWorkspaceReplacement;
+    // Tells which stored folders of an opened workspace were replaced. As a sheet it is modal
+    // to parent only and returns at once.
+    std::function<void(QWidget *parent, const QString &informativeText, bool sheet)> showWorkspacePathReport;
+
     // Puts back the message boxes.
     void reset();
 

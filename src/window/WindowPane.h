@@ -1,5 +1,6 @@
 #pragma once
 
+#include "browser/ViewMode.h"
 #include "model/WorkspacePaneTabSnapshot.h"
 #include "pane/PaneContainerViewControllerDelegate.h"
 
@@ -11,6 +12,7 @@
 #include <optional>
 
 class BrowserViewModel;
+class IconViewController;
 class WindowPaneOwner;
 
 // What the window needs of one pane: its model, the active and drop-zone states, the calls the
@@ -38,10 +40,36 @@ public:
     virtual void enterDropZoneMode() = 0;
     // Leaves the drop zone for the folder and view mode the pane showed before.
     virtual void exitDropZoneMode() = 0;
+    // Leaves the drop zone showing viewModeOverride (else the earlier view mode), going back to
+    // the earlier folder only when restoreLocation is set.
+    virtual void leaveDropZoneMode(std::optional<ViewMode> viewModeOverride, bool restoreLocation)
+    {
+        Q_UNUSED(viewModeOverride);
+        Q_UNUSED(restoreLocation);
+        exitDropZoneMode();
+    }
     // Lists the folder again; in drop-zone mode the orphan warning first.
     virtual void reloadContents() = 0;
     // Selects the items once they are listed (retried while the listing is loading).
     virtual void scheduleSelection(const QList<QUrl> &urls) = 0;
+
+    // What the window's toolbar and status bar ask of the pane.
+    // The icon view the pane shows, none in the other views.
+    virtual IconViewController *iconViewController() const { return nullptr; }
+    virtual void goForward() {}
+    // The folder shown is the Trash or lies inside it.
+    virtual bool isShowingTrash() const { return false; }
+    // An untitled folder in the pane's folder, whose name is then edited in place.
+    virtual void createNewFolderAndRename() {}
+    // Pop-up menus below a toolbar button: the item menu of the selection, the file templates.
+    virtual void showItemActionMenu(QWidget *anchor) { Q_UNUSED(anchor); }
+    virtual void showNewFileMenu(QWidget *anchor) { Q_UNUSED(anchor); }
+    virtual void openSmartRename(QWidget *sender) { Q_UNUSED(sender); }
+    virtual void duplicateSelectedItem() {}
+    virtual void makeAliasForSelection() {}
+    // The toolbar search in this pane.
+    virtual void updateSearchQuery(const QString &query) { Q_UNUSED(query); }
+    virtual void exitSearchMode() {}
 
     // Pane tabs.
     virtual QString paneDragSourceID() const = 0;

@@ -389,7 +389,11 @@ TEST_F(WindowsTest, ThePathMenuListsTheFolderUpToTheRootAndNavigates)
     ASSERT_TRUE(window->activePane()->viewModel()->navigate(url(tree.path("a/Documents")), true));
     window->updateWindowTitle();
     std::unique_ptr<QMenu> menu(window->window()->createPopupMenu());
-    const QList<QAction *> items = menu->actions();
+    // The folders come first; the toolbar's arrangement follows below a separator.
+    QList<QAction *> items = menu->actions();
+    ASSERT_TRUE(items.size() >= 2 && items.at(items.size() - 2)->isSeparator());
+    EXPECT_EQ(items.last()->text(), L10n::text(QStringLiteral("toolbar.customize")));
+    items.resize(items.size() - 2);
     const QByteArray folder = FilePath::fromUrl(url(tree.path("a/Documents")));
     ASSERT_EQ(items.size(), folder.count('/') + 1);
     EXPECT_EQ(items.first()->text(), QStringLiteral("Documents"));

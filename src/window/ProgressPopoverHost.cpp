@@ -1,0 +1,74 @@
+#include "window/ProgressPopoverHost.h"
+
+#include "progress/ui/ProgressPopoverViewController.h"
+
+#include <QMouseEvent>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int anchorGap = 4;
+}
+
+ProgressPopoverHost::ProgressPopoverHost(ProgressPopoverViewController *content, QWidget *parent)
+    : QFrame(parent, Qt::Popup)
+    , m_content(content)
+{
+    setFrameShape(QFrame::StyledPanel);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    content->setParent(this);
+    layout->addWidget(content);
+}
+
+ProgressPopoverViewController *ProgressPopoverHost::contentViewController() const
+{
+    return m_content;
+}
+
+void ProgressPopoverHost::showBelow(QWidget *anchor)
+{
+    m_anchor = anchor;
+    adjustSize();
+    placeBelowAnchor();
+    show();
+}
+
+void ProgressPopoverHost::placeBelowAnchor()
+{
+    if (!m_anchor)
+        return;
+    const QRect anchorRect(m_anchor->mapToGlobal(QPoint(0, 0)), m_anchor->size());
+    QPoint origin(anchorRect.center().x() - width() / 2, anchorRect.bottom() + 1 + anchorGap);
+    if (const QScreen *screen = m_anchor->screen()) {
+        const QRect available = screen->availableGeometry();
+        origin.setX(std::clamp(origin.x(), available.left(), std::max(available.left(), available.right() - width())));
+        if (origin.y() + height() > available.bottom())
+            origin.setY(std::max(available.top(), anchorRect.top() - anchorGap - height()));
+    }
+    move(origin);
+}
+
+void ProgressPopoverHost::mousePressEvent(QMouseEvent *event)
+{
+    // A press on the anchor closes the popup; without this the press would reach the anchor
+    // afterwards and open a new popover right away.
+    if (m_anchor && !rect().contains(event->position().toPoint())) {
+        const QRect anchorRect(m_anchor->mapToGlobal(QPoint(0, 0)), m_anchor->size());
+        if (anchorRect.contains(event->globalPosition().toPoint()))
+            setAttribute(Qt::WA_NoMouseReplay);
+    }
+    QFrame::mousePressEvent(event);
+}
+
+bool ProgressPopoverHost::event(QEvent *event)
+{
+    const bool handled = QFrame::event(event);
+    // The content grows and shrinks as its details open; the popover keeps hanging below the
+    // anchor.
+    if (event->type() == QEvent::LayoutRequest && isVisible())
+        placeBelowAnchor();
+    return handled;
+}

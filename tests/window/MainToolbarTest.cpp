@@ -1,0 +1,327 @@
+#include "window/MainWindowController.h"
+
+#include "WindowFixture.h"
+
+#include "dropzone/DropZoneManager.h"
+#include "fileops/FileOperationManager.h"
+#include "model/Settings.h"
+#include "platform/L10n.h"
+#include "platform/UndoManager.h"
+#include "platform/UserDefaults.h"
+#include "progress/ui/ProgressToolbarItemView.h"
+#include "window/DropZoneToolbarContainerView.h"
+#include "window/MainSplitViewController.h"
+#include "window/MainToolbarItems.h"
+#include "window/SegmentedControl.h"
+#include "window/StatusLookups.h"
+#include "window/ToolbarCustomizationDialog.h"
+#include "window/VellumarchWindow.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+class MainToolbarTest : public WindowFixture
+{
+protected:
+    std::unique_ptr<MainWindowController> controller;
+
+    void TearDown() override
+    {
+        controller.reset();
+        WindowFixture::TearDown();
+    }
+
+    MainWindowController &open()
+    {
+        controller = std::make_unique<MainWindowController>(false, std::nullopt, std::nullopt);
+        controller->showWindow();
+        return *controller;
+    }
+
+    WindowPane *pane() const { return controller->activePane(); }
+
+    // Selects the listed items of the active pane with these names.
+    void select(const QStringList &names)
+    {
+        BrowserViewModel *model = pane()->viewModel();
+        QTRY_VERIFY_WITH_TIMEOUT(!model->isLoading() && model->items().size() >= names.size(), 10000);
+        FileItemSet selection;
+        for (const FileItemPtr &item : model->items()) {
+            if (names.contains(item->name()))
+                selection.insert(item);
+        }
+        model->setSelectedItems(selection);
+        controller->refreshStatusBar();
+    }
+
+    void showFolder(const QString &path)
+    {
+        ASSERT_TRUE(pane()->viewModel()->navigate(url(path), true));
+        QTRY_VERIFY_WITH_TIMEOUT(!pane()->viewModel()->isLoading(), 10000);
+    }
+};
+
+TEST_F(MainToolbarTest, TheToolbarOffersItsDefaultAndAllowedItemsAndKeepsTheUsersArrangement)
+{
+    using namespace MainToolbarItems;
+    EXPECT_EQ(defaultItemIdentifiers(), (QStringList{navigation, flexibleSpace, viewMode, space, threePaneMode, tag,
+                                                     smartRename, space, search, share, space, progress}));
+    EXPECT_EQ(allowedItemIdentifiers(),
+              (QStringList{navigation, viewMode, threePaneMode, hiddenFiles, tag, smartRename, progress, search, share,
+                           action, newFolder, newFile, flexibleSpace, space}));
+
+    open();
+    EXPECT_EQ(controller->toolbarItemIdentifiers(), defaultItemIdentifiers());
+    EXPECT_TRUE(controller->toolbarItem(progress));
+    EXPECT_FALSE(controller->toolbarItem(hiddenFiles));
+    EXPECT_EQ(static_cast<QWidget *>(controller->progressToolbarView()), controller->toolbar()->widgetForAction(controller->toolbarItem(progress)));
+
+    // The customisation dialog adds an item and stores the arrangement for every window.
+    MainWindowController second(false, std::nullopt, std::nullopt);
+    ToolbarCustomizationDialog dialog(controller->toolbarItemIdentifiers());
+    for (int row = 0; row < dialog.availableList()->count(); ++row) {
+        if (dialog.availableList()->item(row)->data(Qt::UserRole).toString() == hiddenFiles)
+            dialog.availableList()->setCurrentRow(row);
+    }
+    dialog.shownList()->setCurrentRow(0);
+    dialog.addSelected();
+    EXPECT_EQ(dialog.itemIdentifiers().mid(0, 2), (QStringList{navigation, hiddenFiles}));
+    storeItemIdentifiers(UserDefaults::shared(), dialog.itemIdentifiers());
+    NotificationCenter::shared().post(configurationChanged);
+    EXPECT_EQ(controller->toolbarItemIdentifiers().mid(0, 2), (QStringList{navigation, hiddenFiles}));
+    EXPECT_EQ(second.toolbarItemIdentifiers(), controller->toolbarItemIdentifiers());
+    EXPECT_TRUE(controller->hiddenFilesToolbarButton());
+
+    // Unknown and repeated items in the stored list are left out; spaces may repeat.
+    UserDefaults::shared().setValue(defaultsKey, QVariantList{tag, QStringLiteral("GoneItem"), tag, space, space});
+    EXPECT_EQ(storedItemIdentifiers(UserDefaults::shared()), (QStringList{tag, space, space}));
+    dialog.restoreDefaults();
+    EXPECT_EQ(dialog.itemIdentifiers(), defaultItemIdentifiers());
+}
+
+TEST_F(MainToolbarTest, SelectionAndFolderDecideWhichButtonsAreEnabled)
+{
+    tree.file("folder/a.txt");
+    tree.file("folder/b.txt");
+    MainToolbarItems::storeItemIdentifiers(UserDefaults::shared(), MainToolbarItems::allowedItemIdentifiers());
+    open();
+    showFolder(tree.path("folder"));
+    controller->refreshStatusBar();
+    EXPECT_TRUE(controller->actionToolbarButton()->isEnabled());
+    EXPECT_TRUE(controller->newFolderToolbarButton()->isEnabled());
+    EXPECT_TRUE(controller->newFileToolbarButton()->isEnabled());
+    for (QToolButton *button : {controller->tagToolbarButton(), controller->smartRenameToolbarButton(),
+                                controller->shareToolbarButton()})
+        EXPECT_FALSE(button->isEnabled());
+
+    select({QStringLiteral("a.txt")});
+    for (QToolButton *button : {controller->tagToolbarButton(), controller->smartRenameToolbarButton(),
+                                controller->shareToolbarButton()})
+        EXPECT_TRUE(button->isEnabled());
+
+    // In the drop zone (and in the Trash) no new items, also with a selection.
+    pane()->enterDropZoneMode();
+    controller->refreshStatusBar();
+    EXPECT_FALSE(controller->newFolderToolbarButton()->isEnabled());
+    EXPECT_FALSE(controller->newFileToolbarButton()->isEnabled());
+    EXPECT_TRUE(controller->actionToolbarButton()->isEnabled());
+    // A button built while the pane shows the drop zone starts disabled.
+    controller->rebuildToolbar();
+    EXPECT_FALSE(controller->newFolderToolbarButton()->isEnabled());
+}
+
+TEST_F(MainToolbarTest, TheViewModeControlStartsFromTheStoredViewModeAndMovesTheDropZone)
+{
+    struct Case
+    {
+        qint64 stored;
+        int segment;
+    };
+    for (const Case &c : {Case{0, 0}, Case{1, 1}, Case{2, 2}, Case{5, 2}}) {
+        WindowState state = Settings::shared().windowState();
+        state.viewMode = c.stored;
+        Settings::shared().setWindowState(state);
+        MainWindowController window(false, std::nullopt, std::nullopt);
+        EXPECT_EQ(window.viewModeControl()->selectedSegment(), c.segment) << c.stored;
+    }
+
+    open();
+    MainSplitViewController *split = controller->splitViewController();
+    WindowPane *left = split->leftPaneContainer();
+    WindowPane *right = split->rightPaneContainer();
+    split->paneContainerDidBecomeActive(left);
+    controller->viewModeChanged(3);
+    EXPECT_TRUE(left->isDropZoneMode());
+    EXPECT_EQ(controller->viewModeControl()->selectedSegment(), 3);
+
+    // The drop zone moves to the right pane; the left one returns to its folder.
+    split->paneContainerDidBecomeActive(right);
+    controller->viewModeChanged(3);
+    EXPECT_FALSE(left->isDropZoneMode());
+    EXPECT_TRUE(right->isDropZoneMode());
+    EXPECT_EQ(split->dropZonePaneContainer(), right);
+
+    // The list segment takes the pane out of the drop zone, into the list view.
+    right->viewModel()->changeViewMode(ViewMode::icon);
+    controller->viewModeChanged(0);
+    EXPECT_FALSE(right->isDropZoneMode());
+    EXPECT_EQ(right->viewModel()->viewMode(), ViewMode::list);
+    EXPECT_EQ(Settings::shared().windowState().viewMode, 0);
+}
+
+TEST_F(MainToolbarTest, ToolbarBackAndForwardKeepTheDropZone)
+{
+    tree.folder("one");
+    tree.folder("two");
+    open();
+    showFolder(tree.path("one"));
+    showFolder(tree.path("two"));
+    pane()->enterDropZoneMode();
+    controller->navigationAction(0);
+    EXPECT_TRUE(pane()->isDropZoneMode());
+    EXPECT_EQ(pane()->viewModel()->historyIndex(), int(pane()->viewModel()->navigationHistory().size()) - 2);
+    controller->navigationAction(1);
+    EXPECT_TRUE(pane()->isDropZoneMode());
+    EXPECT_EQ(pane()->viewModel()->historyIndex(), int(pane()->viewModel()->navigationHistory().size()) - 1);
+    // The Go menu's way leaves the drop zone.
+    controller->activePaneForNavigation();
+    EXPECT_FALSE(pane()->isDropZoneMode());
+}
+
+TEST_F(MainToolbarTest, TheDropZoneBadgeCountsWaitingItemsAndShowsAtMost99Plus)
+{
+    const QString folder = DropZoneManager::shared().dropZoneFolderPath();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const char *own : {"dropzone_metadata.json", "README.txt", ".noindex", "Icon\r"})
+        QFile(folder + QLatin1Char('/') + QString::fromLatin1(own)).open(QIODevice::WriteOnly);
+    EXPECT_EQ(StatusLookups::dropZoneItemCount(QFile::encodeName(folder)), 0);
+    QFile(folder + QStringLiteral("/.hidden-item")).open(QIODevice::WriteOnly);
+    EXPECT_EQ(StatusLookups::dropZoneItemCount(QFile::encodeName(folder)), 1);
+    EXPECT_EQ(StatusLookups::dropZoneItemCount("/nonexistent/drop"), 0);
+
+    open();
+    DropZoneToolbarContainerView *container = controller->dropZoneToolbarContainer();
+    QTRY_COMPARE_WITH_TIMEOUT(container->badgeCount(), 1, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(container->badge()->isVisible(), 5000);
+    EXPECT_EQ(container->badge()->parentWidget(), controller->window());
+    EXPECT_EQ(container->badgeLabel()->text(), QStringLiteral("1"));
+    EXPECT_EQ(container->badge()->width(), DropZoneToolbarContainerView::badgeMinimumWidth);
+    EXPECT_EQ(container->badge()->height(), DropZoneToolbarContainerView::badgeHeight);
+    const QPoint corner = container->mapTo(controller->window(), QPoint(container->width(), 0));
+    EXPECT_EQ(container->badge()->geometry().right() + 1, corner.x());
+    EXPECT_EQ(container->badge()->y(), corner.y() - 3);
+
+    container->setBadgeCount(99);
+    QTRY_COMPARE_WITH_TIMEOUT(container->badgeLabel()->text(), QStringLiteral("99"), 5000);
+    const int twoDigits = container->badge()->width();
+    EXPECT_GE(twoDigits, DropZoneToolbarContainerView::badgeMinimumWidth);
+    container->setBadgeCount(100);
+    QTRY_COMPARE_WITH_TIMEOUT(container->badgeLabel()->text(), QStringLiteral("99+"), 5000);
+    EXPECT_GT(container->badge()->width(), twoDigits);
+    container->setBadgeCount(0);
+    QTRY_VERIFY_WITH_TIMEOUT(container->badge()->isHidden(), 5000);
+
+    // Turned off in the settings the count is 0 whatever the drop zone holds.
+    Settings::shared().setShowDropZoneToolbarBadgeCount(false);
+    controller->updateDropZoneBadgeCount();
+    EXPECT_EQ(container->badgeCount(), 0);
+    Settings::shared().setShowDropZoneToolbarBadgeCount(true);
+    QTRY_COMPARE_WITH_TIMEOUT(container->badgeCount(), 1, 5000);
+
+    // A hidden toolbar or a minimised window hides the bubble.
+    QTRY_VERIFY_WITH_TIMEOUT(container->badge()->isVisible(), 5000);
+    controller->toolbar()->hide();
+    QTRY_VERIFY_WITH_TIMEOUT(container->badge()->isHidden(), 5000);
+    controller->toolbar()->show();
+    QTRY_VERIFY_WITH_TIMEOUT(container->badge()->isVisible(), 5000);
+    controller->window()->showMinimized();
+    QTRY_VERIFY_WITH_TIMEOUT(container->badge()->isHidden(), 5000);
+}
+
+TEST_F(MainToolbarTest, TheThreePaneButtonShowsTheModeOfItsOwnWindow)
+{
+    open();
+    MainWindowController other(false, std::nullopt, std::nullopt);
+    EXPECT_FALSE(controller->threePaneModeButton()->isChecked());
+    controller->threePaneModeAction();
+    EXPECT_TRUE(controller->splitViewController()->isThreePaneMode());
+    EXPECT_TRUE(controller->threePaneModeButton()->isChecked());
+    EXPECT_EQ(controller->threePaneModeButton()->toolTip(), L10n::text(QStringLiteral("toolbar.threePane.switchToTwoPane")));
+    EXPECT_FALSE(other.splitViewController()->isThreePaneMode());
+    EXPECT_FALSE(other.threePaneModeButton()->isChecked());
+
+    // Two-pane mode shows the split-window symbol mirrored top to bottom.
+    QImage source(4, 4, QImage::Format_ARGB32);
+    source.fill(Qt::transparent);
+    source.setPixel(0, 0, qRgba(0, 0, 0, 255));
+    const QImage flipped = MainWindowController::verticallyFlippedTemplateImage(source);
+    EXPECT_EQ(qAlpha(flipped.pixel(0, 3)), 255);
+    EXPECT_EQ(qAlpha(flipped.pixel(0, 0)), 0);
+    EXPECT_FALSE(MainWindowController::threePaneToolbarImage(false).isNull());
+    EXPECT_FALSE(MainWindowController::threePaneToolbarImage(true).isNull());
+}
+
+TEST_F(MainToolbarTest, TheHiddenFilesButtonFlipsEveryPaneOfEveryWindow)
+{
+    MainToolbarItems::storeItemIdentifiers(UserDefaults::shared(), {MainToolbarItems::hiddenFiles});
+    open();
+    MainWindowController other(false, std::nullopt, std::nullopt);
+    controller->toggleHiddenFilesFromToolbar();
+    for (MainWindowController *window : {controller.get(), &other}) {
+        for (WindowPane *each : window->splitViewController()->allPaneContainers())
+            EXPECT_TRUE(each->viewModel()->showHiddenFiles());
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(controller->hiddenFilesToolbarButton()->toolTip(),
+                              L10n::text(QStringLiteral("toolbar.hiddenFiles.hide")), 5000);
+}
+
+TEST_F(MainToolbarTest, UndoAndRedoAnnounceAChangeSoEveryWindowReloads)
+{
+    open();
+    int &changes = countPosts(AppNotification::directoryChanged);
+    int undone = 0;
+    QObject target;
+    FileOperationManager::shared().undoManager().registerUndo(&target, [&undone] { ++undone; });
+    controller->undo();
+    EXPECT_EQ(undone, 1);
+    EXPECT_EQ(changes, 1);
+    controller->redo();
+    EXPECT_EQ(changes, 2);
+}
+
+TEST_F(MainToolbarTest, TheDefaultWorkspaceNameIsTheTimeAndTheTabTitle)
+{
+    open();
+    controller->now = [] { return QDateTime(QDate(2024, 5, 1), QTime(14, 30)); };
+    const QString title = controller->splitViewController()->selectedWorkspaceTabTitle().value();
+    EXPECT_EQ(controller->defaultWorkspaceName(), QStringLiteral("2024-05-01 14:30 ") + title);
+}
+
+TEST_F(MainToolbarTest, TheToolbarSearchGoesToTheRightPaneAndTheFieldClearsWhenThatPaneLeavesSearch)
+{
+    tree.file("folder/match.txt");
+    open();
+    MainSplitViewController *split = controller->splitViewController();
+    split->paneContainerDidBecomeActive(split->leftPaneContainer());
+    controller->searchFieldTextChanged(QStringLiteral("match"));
+    EXPECT_TRUE(split->rightPaneContainer()->viewModel()->isSearchMode());
+    EXPECT_FALSE(split->leftPaneContainer()->viewModel()->isSearchMode());
+
+    controller->searchField()->setText(QStringLiteral("match"));
+    NotificationCenter::shared().post(AppNotification::searchModeExited, split->leftPaneContainer());
+    EXPECT_EQ(controller->searchField()->text(), QStringLiteral("match"));
+    NotificationCenter::shared().post(AppNotification::searchModeExited, split->rightPaneContainer());
+    EXPECT_TRUE(controller->searchField()->text().isEmpty());
+
+    controller->searchFieldTextChanged(QString());
+    EXPECT_FALSE(split->rightPaneContainer()->viewModel()->isSearchMode());
+}
+
+} // namespace

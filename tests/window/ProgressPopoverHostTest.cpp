@@ -1,0 +1,204 @@
+#include "window/MainWindowController.h"
+
+#include "WindowFixture.h"
+
+#include "platform/L10n.h"
+#include "progress/FileOperationProgressTracker.h"
+#include "progress/ui/ProgressPopoverViewController.h"
+#include "progress/ui/ProgressToolbarItemView.h"
+#include "window/MainSplitViewController.h"
+#include "window/ContentSplitViewController.h"
+#include "window/ProgressPopoverHost.h"
+#include "window/TopPanesSplitViewController.h"
+#include "window/VellumarchWindow.h"
+
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QTest>
+
+namespace {
+
+class ProgressPopoverHostTest : public WindowFixture
+{
+protected:
+    std::unique_ptr<MainWindowController> controller;
+    ProgressToolbarItemView *progressItem = nullptr;
+
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        controller = std::make_unique<MainWindowController>(false, std::nullopt, std::nullopt);
+        progressItem = new ProgressToolbarItemView(controller->window());
+        controller->setProgressToolbarView(progressItem);
+        controller->showWindow();
+    }
+
+    void TearDown() override
+    {
+        controller.reset();
+        WindowFixture::TearDown();
+    }
+
+    WindowPane *pane() const { return controller->activePane(); }
+
+    // A finished operation on the shared tracker with the given related items and folders and
+    // one failure whose destination is failedDestination (none: no failure).
+    QUuid recordResult(const QList<QUrl> &items, const QList<QUrl> &folders,
+                       const std::optional<QString> &failedDestination = std::nullopt)
+    {
+        auto &tracker = FileOperationProgressTracker::shared();
+        auto info = std::make_shared<FileOperationInfo>(FileOperationInfo{
+            QUuid::createUuid(), QStringLiteral("Copy"), false, Progress::create(1, Progress::Unit::Items),
+            {url(tree.path("source"))}, {QStringLiteral("source")}, QStringLiteral("dest"),
+            QDateTime::currentDateTimeUtc(), controller->operationWindowID(), std::nullopt});
+        tracker.registerOperation(info);
+        if (failedDestination) {
+            tracker.appendFailure({QUuid::createUuid(), info->id, url(tree.path("source")), url(*failedDestination),
+                                   QStringLiteral("Copy"), QStringLiteral("failed"), true,
+                                   QDateTime::currentDateTimeUtc()});
+        }
+        tracker.completeOperation(info->id, failedDestination ? 0 : 1, false, QDateTime::currentDateTimeUtc(), items,
+                                  folders);
+        return info->id;
+    }
+
+    bool popoverShown() const { return controller->progressPopover() && controller->progressPopover()->isShown(); }
+    QString popoverDetails() const
+    {
+        return controller->progressPopover()->contentViewController()->detailsView()->toPlainText();
+    }
+    QString shownFolder() const { return pane()->viewModel()->currentURL().path(); }
+};
+
+TEST_F(ProgressPopoverHostTest, TheProgressItemOpensAndClosesItsPopoverBelowIt)
+{
+    EXPECT_FALSE(controller->isProgressPopoverVisible());
+    controller->toggleProgressPopover(progressItem);
+    ASSERT_TRUE(popoverShown());
+    EXPECT_TRUE(controller->isProgressPopoverVisible());
+    EXPECT_EQ(controller->progressPopover()->anchor(), progressItem);
+    const QPoint anchorBottom = progressItem->mapToGlobal(QPoint(0, progressItem->height()));
+    EXPECT_GE(controller->progressPopover()->y(), anchorBottom.y());
+
+    QPointer<ProgressPopoverHost> first = controller->progressPopover();
+    controller->toggleProgressPopover(progressItem);
+    EXPECT_FALSE(popoverShown());
+    controller->toggleProgressPopover(progressItem);
+    EXPECT_TRUE(popoverShown());
+    EXPECT_NE(controller->progressPopover(), first.data());
+}
+
+TEST_F(ProgressPopoverHostTest, AMinimisedWindowHasNoVisiblePopoverEvenWhileThePopupIsOpen)
+{
+    controller->toggleProgressPopover(progressItem);
+    controller->window()->showMinimized();
+    EXPECT_TRUE(controller->progressPopover()->isShown());
+    EXPECT_FALSE(controller->isProgressPopoverVisible());
+}
+
+TEST_F(ProgressPopoverHostTest, ASuccessfulOperationShowsItsFolderWithItsItemsSelectedAndNoPopover)
+{
+    const QString folder = tree.folder("target");
+    const QString copied = tree.file("target/copied.txt");
+    tree.file("target/other.txt");
+    const QUuid id = recordResult({url(copied)}, {});
+    controller->revealOperationResult(id, true);
+    EXPECT_EQ(shownFolder(), folder);
+    QTRY_COMPARE_WITH_TIMEOUT(pane()->viewModel()->selectedItemCount(), 1, 10000);
+    EXPECT_EQ(pane()->viewModel()->selectedItems().items().first()->url().path(), copied);
+    EXPECT_FALSE(popoverShown());
+}
+
+TEST_F(ProgressPopoverHostTest, OpeningAFinishedOperationDecidesBetweenFolderAndPopover)
+{
+    struct Case
+    {
+        const char *name;
+        bool withFailure;
+        bool deleteFolder;
+        bool twoTargets;
+        bool known;
+        bool expectNavigated;
+        bool expectFocused;
+        bool expectNotice;
+    };
+    const Case cases[] = {
+        {"failed items as well", true, false, false, true, true, true, false},
+        {"destination deleted", false, true, false, true, false, true, true},
+        {"two related folders", false, false, true, true, false, true, false},
+        {"unknown to the coordinator", false, false, false, false, false, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString before = shownFolder();
+        const QString folder = tree.folder(QStringLiteral("target-%1").arg(c.name));
+        const QString item = tree.file(QStringLiteral("target-%1/item").arg(c.name));
+        QList<QUrl> folders;
+        if (c.twoTargets)
+            folders << url(tree.folder(QStringLiteral("second-%1").arg(c.name)));
+        const QUuid id = recordResult({url(item)}, folders,
+                                      c.withFailure ? std::optional<QString>(folder + "/failed") : std::nullopt);
+        if (c.deleteFolder) {
+            ASSERT_TRUE(QDir(folder).removeRecursively());
+        }
+        controller->revealOperationResult(id, c.known);
+
+        EXPECT_EQ(shownFolder(), c.expectNavigated ? folder : before);
+        ASSERT_TRUE(popoverShown());
+        ProgressPopoverViewController *content = controller->progressPopover()->contentViewController();
+        EXPECT_EQ(content->focusedResultID(), c.expectFocused ? std::optional<QUuid>(id) : std::nullopt);
+        const QString notice = L10n::format(QStringLiteral("operation.notification.folderUnavailable"), {folder});
+        EXPECT_EQ(popoverDetails().contains(notice), c.expectNotice);
+        if (!c.known) {
+            EXPECT_TRUE(popoverDetails().contains(L10n::text(QStringLiteral("operation.notification.resultUnavailable"))));
+        }
+        controller->toggleProgressPopover(progressItem);
+        ASSERT_FALSE(popoverShown());
+    }
+}
+
+TEST_F(ProgressPopoverHostTest, ShowingARelatedFolderLeavesTheDropZoneFirst)
+{
+    const QString folder = tree.folder("shown");
+    pane()->enterDropZoneMode();
+    ASSERT_TRUE(pane()->isDropZoneMode());
+    OperationRelatedTarget target{url(folder), {url(tree.path("shown/gone"))}};
+    EXPECT_TRUE(controller->revealRelatedTarget(target));
+    EXPECT_FALSE(pane()->isDropZoneMode());
+    EXPECT_EQ(shownFolder(), folder);
+
+    EXPECT_FALSE(controller->revealRelatedTarget({url(tree.path("missing")), {}}));
+    EXPECT_EQ(shownFolder(), folder);
+}
+
+TEST_F(ProgressPopoverHostTest, WithoutAProgressItemNoPopoverOpensForAResult)
+{
+    controller->setProgressToolbarView(nullptr);
+    controller->showResultInProgressPopover(QUuid::createUuid(), false, std::nullopt);
+    EXPECT_EQ(controller->progressPopover(), nullptr);
+}
+
+TEST_F(ProgressPopoverHostTest, ATornOffTabBecomesTheOnlyTabAndTheWindowGrowsBackToItsFrame)
+{
+    MainWindowController source(false, std::nullopt, std::nullopt);
+    source.splitViewController()->openNewWorkspaceTab();
+    ContentTabsViewController *sourceTabs = source.splitViewController()->contentTabsViewController();
+    ASSERT_EQ(sourceTabs->tabs().size(), 2);
+    const TabItem moved = sourceTabs->tabs().last();
+    sourceTabs->closeTab(1, false, false);
+
+    controller->splitViewController()->openNewWorkspaceTab();
+    const QRect frame = controller->window()->geometry();
+    controller->showWindowWithFadeIn(moved, QPoint(400, 300));
+    ContentTabsViewController *tabs = controller->splitViewController()->contentTabsViewController();
+    ASSERT_EQ(tabs->tabs().size(), 1);
+    EXPECT_EQ(tabs->tabs().first().id, moved.id);
+    EXPECT_EQ(tabs->currentWidget(), moved.contentController.data());
+    EXPECT_EQ(controller->splitViewController()->leftPaneContainer(),
+              moved.contentController->topPanesController()->leftPaneContainer());
+    QTRY_COMPARE_WITH_TIMEOUT(controller->window()->windowOpacity(), 1.0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(controller->window()->geometry(), frame, 5000);
+    EXPECT_EQ(controller->window()->minimumSize(), QSize(800, 600));
+}
+
+} // namespace
