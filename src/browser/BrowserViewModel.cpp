@@ -104,6 +104,8 @@ bool BrowserViewModel::navigate(const QUrl &url, bool addToHistory, const std::f
             showTrashAccessAlert();
         return false;
     }
+    if (m_isSearchMode && m_searchNavigationHandler && standardized(url) != standardized(m_currentURL))
+        m_searchNavigationHandler();
     if (prepare)
         prepare();
     setIsLoading(true);
@@ -210,6 +212,11 @@ FolderListing BrowserViewModel::listingFor(const QUrl &folder) const
 
 void BrowserViewModel::reloadContents()
 {
+    if (m_isSearchMode && m_searchReloadHandler) {
+        ++m_contentsLoadGeneration; // a listing still under way is no longer wanted
+        m_searchReloadHandler();
+        return;
+    }
     const QUrl folder = standardized(m_currentURL);
     const int generation = ++m_contentsLoadGeneration;
     const FolderListing listing = listingFor(folder);
@@ -228,6 +235,8 @@ void BrowserViewModel::publishFolderContents(const QUrl &folder, int generation,
 {
     if (standardized(m_currentURL) != folder || generation != m_contentsLoadGeneration)
         return; // the pane has moved on, or a newer listing is under way
+    if (m_isSearchMode && m_searchReloadHandler)
+        return; // a listing started before the search began: the results stay
     const FolderListing listing = listingFor(folder);
     if (!listing.isVolumesFolder()) {
         if (sortedWith != m_sortDescriptor) {
@@ -411,11 +420,30 @@ void BrowserViewModel::exitSearchMode()
 {
     if (!m_isSearchMode)
         return;
+    const std::optional<QUrl> before = m_preSearchURL;
+    leaveSearchModeInPlace();
+    if (!before)
+        return;
+    // The folder may have gone while the results were shown: the nearest folder that still
+    // exists above it takes its place.
+    QByteArray path = FilePath::standardized(FilePath::fromUrl(*before));
+    if (navigate(*before, false))
+        return;
+    while (path != "/" && !path.isEmpty()) {
+        path = FilePath::parent(path);
+        if (navigate(FilePath::toUrl(path), false))
+            return;
+    }
+    navigate(QUrl::fromLocalFile(QDir::homePath()), false);
+}
+
+void BrowserViewModel::leaveSearchModeInPlace()
+{
+    if (!m_isSearchMode)
+        return;
     setIsSearchMode(false);
     setSearchQuery(QString());
     setSearchScope(SearchScope::currentFolder);
     setSearchAttributes(SearchAttribute::name);
-    if (m_preSearchURL)
-        navigate(*m_preSearchURL, false);
     m_preSearchURL.reset();
 }

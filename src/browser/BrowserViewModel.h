@@ -149,8 +149,19 @@ public:
 
     // Search mode.
     void updateSearchQuery(const QString &query);
+    // Leaves search mode and shows the folder shown before it, without a history entry; when
+    // that folder is gone, its nearest existing ancestor, else the home folder.
     void exitSearchMode();
+    // Leaves search mode where the model is: the search state is reset and the folder shown
+    // before is forgotten. Nothing is listed.
+    void leaveSearchModeInPlace();
     const std::optional<QUrl> &preSearchURL() const { return m_preSearchURL; }
+    // Search results are never replaced by a listing of the folder: while in search mode every
+    // reload (watcher, window, operations) runs this instead, which searches again.
+    void setSearchReloadHandler(std::function<void()> handler) { m_searchReloadHandler = std::move(handler); }
+    // While in search mode, a navigation to another folder runs this first (none set: the
+    // model stays in search mode).
+    void setSearchNavigationHandler(std::function<void()> handler) { m_searchNavigationHandler = std::move(handler); }
 
     // Written by the pane; the model itself does not use it.
     bool isDropZoneMode() const { return m_isDropZoneMode; }
@@ -220,6 +231,8 @@ private:
     SearchAttribute m_searchAttributes = SearchAttribute::name;
     bool m_sequentialSearchEnabled = true;
     std::optional<QUrl> m_preSearchURL;
+    std::function<void()> m_searchReloadHandler;
+    std::function<void()> m_searchNavigationHandler;
 
     quint64 m_itemsRevision = 0; // raised by every assignment to items
     std::map<const FileItem *, std::weak_ptr<FileItem>> m_childListingsRunning;

@@ -2,9 +2,12 @@
 
 #include "archive/ui/DialogPasswordPrompter.h"
 #include "browser/BrowserViewModel.h"
+#include "browser/SearchManager.h"
 #include "browser/FilePath.h"
 #include "browser/ui/MessageBoxTrashAccessAlertPresenter.h"
 #include "dropzone/DropZoneManager.h"
+#include "dropzone/ui/DropZoneEmptyStateView.h"
+#include "dropzone/ui/DropZoneStatusBarView.h"
 #include "fileops/FileOperationManager.h"
 #include "model/AppNotification.h"
 #include "model/Settings.h"
@@ -19,9 +22,11 @@
 #include "pane/PaneContainerViewControllerDelegate.h"
 #include "pane/PaneFileView.h"
 #include "pane/PaneHeaderView.h"
+#include "pane/PaneSearch.h"
 #include "pane/PathBarView.h"
 #include "pane/RenameReselection.h"
 #include "platform/L10n.h"
+#include "platform/Log.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Scheduler.h"
@@ -30,6 +35,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -38,6 +44,8 @@
 #include <QThreadPool>
 #include <QUuid>
 #include <QVBoxLayout>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -84,6 +92,11 @@ PaneContainerViewController::PaneContainerViewController(const std::optional<QUr
     m_archive = std::make_unique<PaneArchiveController>(*m_archiveHost, std::move(archiveEnvironment));
 
     setupViews();
+    m_search = new PaneSearch({*m_viewModel, m_scheduler,
+                               m_env.searchManager ? *m_env.searchManager : SearchManager::shared(), m_layout,
+                               m_layout->indexOf(m_contentContainer), m_env.searchBarSlideMs,
+                               [this] { return m_isDropZoneMode; }, this},
+                              this);
     setupBindings();
     setupObservers();
     m_viewModel->changeViewMode(ViewMode::list);
@@ -93,6 +106,9 @@ PaneContainerViewController::PaneContainerViewController(const std::optional<QUr
 
 PaneContainerViewController::~PaneContainerViewController()
 {
+    // No search result may arrive in a model that is going.
+    delete m_search;
+    m_search = nullptr;
     // The view goes while everything it may call on its way out still exists.
     removeFileView();
 }
@@ -154,6 +170,7 @@ void PaneContainerViewController::setupViews()
     m_indicatorBorder->setFixedHeight(kSeparatorHeight);
 
     m_contentContainer = new QWidget(this);
+    m_contentContainer->installEventFilter(this); // the empty state follows its size
     auto *contentLayout = new QVBoxLayout(m_contentContainer);
     contentLayout->setContentsMargins(0, 0, 0, 0);
     contentLayout->setSpacing(0);
@@ -223,35 +240,158 @@ void PaneContainerViewController::setIsDropZoneMode(bool dropZone)
     m_viewModel->setIsDropZoneMode(dropZone);
 }
 
-void PaneContainerViewController::enterDropZoneMode()
+bool PaneContainerViewController::canShowDropZoneFolder()
+{
+    m_dropZone.ensureDropZoneFolder();
+    // Without its folder the pane would call another folder the drop zone, and what is dropped
+    // or renamed there would count as staged: checked before anything changes.
+    const QByteArray path = QFile::encodeName(m_dropZone.dropZoneFolderPath());
+    struct stat st;
+    if (::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(path.constData(), R_OK | X_OK) == 0)
+        return true;
+    Log::write(QStringLiteral("PaneContainerViewController"), QStringLiteral("drop zone not entered"),
+               {{QStringLiteral("reason"), QStringLiteral("holding folder unavailable")}});
+    QApplication::beep();
+    return false;
+}
+
+bool PaneContainerViewController::enterDropZoneMode()
 {
     if (m_isDropZoneMode)
-        return;
+        return true;
+    if (!canShowDropZoneFolder())
+        return false;
     m_savedNormalURL = m_viewModel->currentURL();
     m_savedNormalViewMode = m_viewModel->viewMode();
-    m_dropZone.ensureDropZoneFolder();
     setIsDropZoneMode(true);
+    applyPaneHeaderVisibility(); // no hierarchy navigation in the drop zone
+    m_pathBar->hide();
+    // The count of orphans reads other folders: it comes from a worker and updates the bar.
+    installDropZoneStatusBar(0);
+    refreshDropZoneOrphans();
+    m_viewModel->setItems({});
+    switchDropZoneViewMode(m_dropZoneViewMode);
     m_viewModel->navigate(m_dropZone.dropZoneFolderURL(), true);
     updateActiveIndicator();
     updateHeaderFolderButton(displayedDirectoryURL());
-    applyPaneHeaderVisibility();
+    NotificationCenter::shared().post(AppNotification::dropZoneStateChanged, this,
+                                      {{AppNotification::Key::isDropZone, true}});
+    return true;
 }
 
 void PaneContainerViewController::exitDropZoneMode(std::optional<ViewMode> viewModeOverride, bool restoreLocation)
 {
     if (!m_isDropZoneMode)
         return;
-    const std::optional<QUrl> saved = m_savedNormalURL;
-    const ViewMode mode = viewModeOverride.value_or(m_savedNormalViewMode.value_or(m_viewModel->viewMode()));
+    setIsDropZoneMode(false);
+    applyPaneHeaderVisibility();
+    ++m_orphanCountGeneration; // a count still under way is no longer wanted
+    if (m_dropZoneStatusBar) {
+        m_layout->removeWidget(m_dropZoneStatusBar);
+        m_dropZoneStatusBar->hide();
+        m_dropZoneStatusBar->deleteLater();
+        m_dropZoneStatusBar.clear();
+    }
+    m_pathBar->show();
+    updateDropZoneEmptyState(0);
+    updateActiveIndicator();
+    m_viewModel->setItems({});
+    if (restoreLocation && m_savedNormalURL)
+        m_viewModel->navigate(*m_savedNormalURL, true);
+    // The view-mode subscription then replaces the drop-zone layout by the normal view.
+    if (const std::optional<ViewMode> mode = viewModeOverride ? viewModeOverride : m_savedNormalViewMode)
+        m_viewModel->changeViewMode(*mode);
     m_savedNormalURL.reset();
     m_savedNormalViewMode.reset();
-    setIsDropZoneMode(false);
-    m_viewModel->changeViewMode(mode);
-    if (restoreLocation && saved)
-        m_viewModel->navigate(*saved, true);
-    updateActiveIndicator();
     updateHeaderFolderButton(displayedDirectoryURL());
-    applyPaneHeaderVisibility();
+    NotificationCenter::shared().post(AppNotification::dropZoneStateChanged, this,
+                                      {{AppNotification::Key::isDropZone, false}});
+}
+
+DropZoneStatusBarView *PaneContainerViewController::dropZoneStatusBar() const
+{
+    return m_dropZoneStatusBar;
+}
+
+DropZoneEmptyStateView *PaneContainerViewController::emptyStateView() const
+{
+    return m_emptyStateView;
+}
+
+void PaneContainerViewController::installDropZoneStatusBar(int orphanCount)
+{
+    auto *bar = new DropZoneStatusBarView(this);
+    bar->setDelegate(this, this);
+    QPointer<PaneContainerViewController> self(this);
+    bar->onClick = [self] {
+        if (self)
+            self->activateFromDropZoneViews();
+    };
+    bar->setCurrentViewMode(m_dropZoneViewMode);
+    bar->setOrphanCount(orphanCount);
+    bar->setFixedHeight(kPathBarHeight);
+    m_layout->insertWidget(m_layout->indexOf(m_pathBar), bar);
+    m_dropZoneStatusBar = bar;
+}
+
+void PaneContainerViewController::updateDropZoneEmptyState(int itemCount)
+{
+    if (m_isDropZoneMode && itemCount == 0) {
+        if (m_emptyStateView)
+            return;
+        auto *empty = new DropZoneEmptyStateView(m_contentContainer);
+        QPointer<PaneContainerViewController> self(this);
+        empty->onClick = [self] {
+            if (self)
+                self->activateFromDropZoneViews();
+        };
+        // Over the file view, on the container's four edges.
+        empty->setGeometry(m_contentContainer->rect());
+        empty->show();
+        empty->raise();
+        m_emptyStateView = empty;
+        return;
+    }
+    if (m_emptyStateView) {
+        m_emptyStateView->hide();
+        m_emptyStateView->deleteLater();
+        m_emptyStateView.clear();
+    }
+}
+
+bool PaneContainerViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_contentContainer && event->type() == QEvent::Resize && m_emptyStateView)
+        m_emptyStateView->setGeometry(m_contentContainer->rect());
+    return QWidget::eventFilter(watched, event);
+}
+
+void PaneContainerViewController::activateFromDropZoneViews()
+{
+    if (PaneContainerViewControllerDelegate *owner = delegate())
+        owner->paneContainerDidBecomeActive(this);
+}
+
+void PaneContainerViewController::switchDropZoneViewMode(int mode)
+{
+    m_dropZoneViewMode = mode == 0 ? 0 : 1;
+    if (m_dropZoneStatusBar)
+        m_dropZoneStatusBar->setCurrentViewMode(m_dropZoneViewMode);
+    const ViewMode wanted = m_dropZoneViewMode == 0 ? ViewMode::list : ViewMode::icon;
+    if (!m_isDropZoneMode || (m_fileView && m_fileView->mode() == wanted))
+        return;
+    hostFileView(makeFileView(wanted));
+}
+
+void PaneContainerViewController::showDropZoneCleanupPopover(QWidget *)
+{
+    // The drop zone's popovers are not part of the pane yet.
+    QApplication::beep();
+}
+
+void PaneContainerViewController::showDropZoneWarningPopover(QWidget *)
+{
+    QApplication::beep();
 }
 
 void PaneContainerViewController::mousePressEvent(QMouseEvent *event)
@@ -343,6 +483,7 @@ void PaneContainerViewController::handleItems()
 {
     if (m_fileView)
         m_fileView->reloadItems();
+    updateDropZoneEmptyState(int(m_viewModel->items().size()));
 }
 
 // File view hosting ------------------------------------------------------------------------------
@@ -353,14 +494,21 @@ void PaneContainerViewController::switchViewMode(ViewMode mode)
         return;
     if (m_fileView && m_fileView->mode() == mode)
         return;
-    removeFileView();
-    m_fileView = makeFileView(mode);
-    m_contentContainer->layout()->addWidget(m_fileView->widget());
-    // Our views list the model's items when asked; the new view shows them at once.
-    m_fileView->reloadItems();
+    hostFileView(makeFileView(mode));
     if (m_isActivePane)
         NotificationCenter::shared().post(AppNotification::activePaneViewModeChanged, QVariant(),
                                           {{AppNotification::Key::viewMode, int(mode)}});
+}
+
+void PaneContainerViewController::hostFileView(std::unique_ptr<PaneFileView> view)
+{
+    removeFileView();
+    m_fileView = std::move(view);
+    m_contentContainer->layout()->addWidget(m_fileView->widget());
+    // Our views list the model's items when asked; the new view shows them at once.
+    m_fileView->reloadItems();
+    if (m_emptyStateView)
+        m_emptyStateView->raise();
 }
 
 std::unique_ptr<PaneFileView> PaneContainerViewController::makeFileView(ViewMode mode)
@@ -454,6 +602,8 @@ void PaneContainerViewController::refreshDropZoneOrphans()
                 return;
             self->m_dropZone.setCachedOrphanedFiles(QSet<QString>(orphans.begin(), orphans.end()));
             self->m_dropZoneOrphanCount = int(orphans.size());
+            if (self->m_dropZoneStatusBar)
+                self->m_dropZoneStatusBar->setOrphanCount(int(orphans.size()));
         });
     });
 }
@@ -504,6 +654,23 @@ void PaneContainerViewController::makeAliasForSelection()
         if (self && success && alias)
             self->selectItemsAfterOperation({*alias});
     });
+}
+
+// Search -----------------------------------------------------------------------------------------
+
+void PaneContainerViewController::updateSearchQuery(const QString &query)
+{
+    m_search->updateSearchQuery(query);
+}
+
+void PaneContainerViewController::exitSearchMode()
+{
+    m_search->exitSearchMode();
+}
+
+SearchFilterBarView *PaneContainerViewController::searchFilterBarView() const
+{
+    return m_search->searchFilterBarView();
 }
 
 // Questions --------------------------------------------------------------------------------------

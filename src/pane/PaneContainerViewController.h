@@ -3,7 +3,9 @@
 #include "archive/PaneArchiveController.h"
 #include "browser/FileItem.h"
 #include "browser/ViewMode.h"
+#include "dropzone/ui/DropZoneStatusBarDelegate.h"
 #include "fileops/OperationSelectionReceiver.h"
+#include "pane/FolderCommandServices.h"
 #include "pane/ActivationSuppression.h"
 #include "pane/PaneSelectionHost.h"
 #include "pane/PaneTabs.h"
@@ -22,21 +24,27 @@ class AppearanceLayerView;
 class ArchivePasswordPrompter;
 class BrowserViewModel;
 class Clock;
+class DropZoneEmptyStateView;
 class DropZoneManager;
+class DropZoneStatusBarView;
 class FileOperationManager;
 class MessageBoxTrashAccessAlertPresenter;
 class NewItemRenameRetry;
 class OperationResultSelection;
 class PaneArchiveHost;
 class PaneContainerViewController;
+class PaneSearch;
 class PaneContainerViewControllerDelegate;
 class PaneFileView;
 class PaneHeaderView;
 class PathBarView;
 class PreviewPanel;
+class QAction;
 class QVBoxLayout;
 class RenameReselection;
 class Scheduler;
+class SearchFilterBarView;
+class SearchManager;
 class UndoManager;
 
 // What a pane runs on; tests replace the timers, the shared services, the questions and the
@@ -48,6 +56,8 @@ struct PaneEnvironment
     FileOperationManager *fileOperations = nullptr; // none: the shared manager
     DropZoneManager *dropZone = nullptr;         // none: the shared manager
     PreviewPanel *previewPanel = nullptr;        // none: the shared panel
+    SearchManager *searchManager = nullptr;      // none: the shared search engine
+    int searchBarSlideMs = 200;                  // how long the search bar takes to slide in or out
     // Asked before a file that can run by itself is opened; none: a message box (Cancel default).
     DefaultApplicationOpener::Confirmation confirmOpeningProgram;
     // Shows why a typed name cannot be used; none: a message box.
@@ -61,6 +71,7 @@ struct PaneEnvironment
     PaneArchiveEnvironment archive;
     std::function<std::unique_ptr<QMenu>(PaneContainerViewController &, const FileItemList &, const QRect &)>
         makeItemContextMenu;
+    FolderCommandServices folderCommands;
 };
 
 // One browser pane: a folder shown in one file view (list, icon or column) with a header above
@@ -76,6 +87,7 @@ class PaneContainerViewController : public QWidget,
                                     public FileViewControllerDelegate,
                                     public OperationSelectionReceiver,
                                     public PreviewPanelController,
+                                    public DropZoneStatusBarDelegate,
                                     private PaneSelectionHost
 {
     Q_OBJECT
@@ -115,7 +127,11 @@ public:
     void updateActiveIndicator();
     void updateIndicatorBorderColor();
 
-    // Drop-zone mode as far as the rest of the pane reads it; entering and leaving set it.
+    // Drop-zone mode: the pane shows the drop zone's holding folder in a layout of its own (list
+    // or icon), with the drop-zone status bar where the path bar was, an empty state while the
+    // folder holds nothing, no hierarchy navigation and an orange indicator; it remembers the
+    // folder and view mode it showed before. Each change of mode posts dropZoneStateChanged with
+    // the pane once; a call in the wrong mode does nothing.
     bool isDropZoneMode() const override { return m_isDropZoneMode; }
     void setIsDropZoneMode(bool dropZone);
     const std::optional<QUrl> &savedNormalURL() const { return m_savedNormalURL; }
@@ -123,14 +139,24 @@ public:
     const std::optional<ViewMode> &savedNormalViewMode() const { return m_savedNormalViewMode; }
     int dropZoneViewMode() const { return m_dropZoneViewMode; }
     DropZoneManager &dropZoneManager() const { return m_dropZone; }
-    // The least of drop-zone mode that the window and switching pane tabs need: the pane shows the
-    // drop-zone folder and returns to the folder and view mode it left (or stays, when told, for a
-    // tab switch that navigates itself). The drop-zone views come with drop-zone mode itself.
-    void enterDropZoneMode();
+    // False (with a beep) when the holding folder cannot be made or shown; nothing has changed then.
+    bool enterDropZoneMode();
+    // restoreLocation: back to the folder shown before; the view mode is the override, else the
+    // one shown before.
     void exitDropZoneMode(std::optional<ViewMode> viewModeOverride, bool restoreLocation);
-    void switchDropZoneViewMode(int mode) { m_dropZoneViewMode = mode; }
-    // The number of orphaned drop-zone files found by the last reload in drop-zone mode.
+    // Leaves the drop zone where the model is, for a navigation that follows at once.
+    void leaveDropZoneMode() { exitDropZoneMode(std::nullopt, false); }
+    void updateDropZoneEmptyState(int itemCount);
+    void installDropZoneStatusBar(int orphanCount);
+    DropZoneStatusBarView *dropZoneStatusBar() const;
+    DropZoneEmptyStateView *emptyStateView() const;
+    // The number of orphaned drop-zone files found by the last count in drop-zone mode.
     std::optional<int> dropZoneOrphanCount() const { return m_dropZoneOrphanCount; }
+
+    // DropZoneStatusBarDelegate
+    void switchDropZoneViewMode(int mode) override;
+    void showDropZoneCleanupPopover(QWidget *anchor) override;
+    void showDropZoneWarningPopover(QWidget *anchor) override;
 
     void cancelInlineRename();
     void discardInlineTagEditing();
@@ -180,6 +206,27 @@ public:
     PaneArchiveController &archiveController() const { return *m_archive; }
     void extractArchive();
     void cleanExtractArchive();
+    // Search mode: the window's search field hands its text here (empty ends search mode);
+    // searchModeExited is posted with the pane when search mode ends.
+    void updateSearchQuery(const QString &query);
+    void exitSearchMode();
+    SearchFilterBarView *searchFilterBarView() const;
+    PaneSearch &paneSearch() const { return *m_search; }
+
+    // The menu of a path-bar button: the folder in a new pane tab (below the tab limit), in a new
+    // window, in the terminal (not for the system's own folders), its path in five notations,
+    // and the folder shown in the file manager. Entries are decided now, not when it opens.
+    QMenu *makePathBarFolderMenu(const QUrl &folder);
+    // Folder commands of the menus; each acts on the folder its menu entry carries (QAction data).
+    void openFolderInNewPaneTabFromContextMenu(QAction *sender);
+    void openFolderInNewWindowFromContextMenu(QAction *sender);
+    void openFolderInTerminalFromContextMenu(QAction *sender);
+    void showInFinderFromContextMenu(QAction *sender);
+    void copyPathFromContextMenu(QAction *sender);
+    // Appends Copy Path with its submenu of notations for urls; nothing for none.
+    void makeCopyPathMenuItem(QMenu &menu, const QList<QUrl> &urls);
+    void openFolderInTerminal(const QUrl &folder);
+    static bool isURLInsideDirectory(const QUrl &url);
 
     // Observed notifications and commands.
     void refreshTagDisplay();
@@ -199,6 +246,7 @@ public:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // PaneSelectionHost
@@ -216,7 +264,10 @@ private:
     void broadcastFolderChangeIfActive();
     std::unique_ptr<PaneFileView> makeFileView(ViewMode mode);
     void removeFileView();
+    void hostFileView(std::unique_ptr<PaneFileView> view);
+    bool canShowDropZoneFolder();
     void refreshDropZoneOrphans();
+    void activateFromDropZoneViews();
     bool confirmOpeningProgram(const QString &name);
     void showNameProblem(const QString &message);
 
@@ -250,6 +301,8 @@ private:
     QWidget *m_contentContainer = nullptr;
     PathBarView *m_pathBar = nullptr;
     std::unique_ptr<PaneFileView> m_fileView;
+    QPointer<DropZoneStatusBarView> m_dropZoneStatusBar;
+    QPointer<DropZoneEmptyStateView> m_emptyStateView;
 
     std::unique_ptr<PaneArchiveHost> m_archiveHost;
     std::unique_ptr<ArchivePasswordPrompter> m_archivePrompter;
@@ -259,4 +312,5 @@ private:
     OperationResultSelection *m_operationSelection = nullptr;
     RenameReselection *m_renameReselection = nullptr;
     NewItemRenameRetry *m_newItemRename = nullptr;
+    PaneSearch *m_search = nullptr;
 };

@@ -275,10 +275,9 @@ void PaneTabs::pathBarDidSelectURL(const QUrl &folder)
     m_pane.viewModel()->navigate(folder, true);
 }
 
-QMenu *PaneTabs::makePathBarFolderMenu(const QUrl &)
+QMenu *PaneTabs::makePathBarFolderMenu(const QUrl &folder)
 {
-    // The folder menu comes with the path-bar menu commands.
-    return nullptr;
+    return m_pane.makePathBarFolderMenu(folder);
 }
 
 // PaneTabViewState

@@ -20,6 +20,7 @@
 namespace {
 
 const char *urlProperty = "pathBarURL";
+const char *menuProperty = "pathBarMenu";
 constexpr int iconSide = 14;
 
 } // namespace
@@ -155,6 +156,13 @@ QToolButton *PathBarView::makePathButton(const Component &component, bool isLast
                 m_delegate->pathBarDidSelectURL(url);
         });
     }
+    // The menu's entries are decided now, with the pane as it is when the row is built.
+    if (m_delegate) {
+        if (QMenu *menu = m_delegate->makePathBarFolderMenu(component.url)) {
+            menu->setParent(button, menu->windowFlags());
+            button->setProperty(menuProperty, QVariant::fromValue(static_cast<QObject *>(menu)));
+        }
+    }
     button->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(button, &QWidget::customContextMenuRequested, this,
             [this, button](const QPoint &pos) { showMenu(button, button->mapToGlobal(pos)); });
@@ -163,13 +171,13 @@ QToolButton *PathBarView::makePathButton(const Component &component, bool isLast
 
 void PathBarView::showMenu(QToolButton *button, const QPoint &globalPos)
 {
-    if (!m_delegate)
-        return;
-    QMenu *menu = m_delegate->makePathBarFolderMenu(folderOf(button));
-    if (!menu)
-        return;
-    menuRunner(*menu, globalPos);
-    menu->deleteLater();
+    if (QMenu *menu = menuOf(button))
+        menuRunner(*menu, globalPos);
+}
+
+QMenu *PathBarView::menuOf(const QToolButton *button)
+{
+    return qobject_cast<QMenu *>(button->property(menuProperty).value<QObject *>());
 }
 
 void PathBarView::scrollToEnd()

@@ -13,7 +13,8 @@ class QToolButton;
 
 // The breadcrumb along a pane's bottom edge: one button per folder from the root ("/" shown as
 // the computer symbol) down to the shown folder, with "›" between them. A click shows that folder
-// (the last button, the shown folder itself, does nothing); every button has the folder menu.
+// (the last button, the shown folder itself, does nothing); every button has the folder menu,
+// which the delegate makes when the button is made.
 // A path wider than the bar is scrolled so that its end shows.
 class PathBarView : public QWidget
 {
@@ -33,6 +34,8 @@ public:
     // The buttons from the root down, and the folder each stands for.
     QList<QToolButton *> pathButtons() const;
     static QUrl folderOf(const QToolButton *button);
+    // The button's folder menu, made with the button and kept as long as it (none without one).
+    static QMenu *menuOf(const QToolButton *button);
     int separatorCount() const;
     QScrollArea *scrollArea() const { return m_scrollArea; }
     QColor backgroundColor() const;

@@ -12,6 +12,7 @@ public:
 
     // The user clicked the button of that folder.
     virtual void pathBarDidSelectURL(const QUrl &folder) = 0;
-    // The context menu of that folder's button (the bar deletes it after it closes); null for none.
+    // The context menu of that folder's button, asked for when the button is made; the button
+    // takes it over. Null for none.
     virtual QMenu *makePathBarFolderMenu(const QUrl &folder) = 0;
 };

@@ -168,6 +168,35 @@ QPainterPath rectangleSplit2x1()
 QPainterPath windowSplit2x1()
 {
     return dividedRectangle({0.5}, {0.34}, 0.34);
+// An open tray with an arrow coming down into it.
+QPainterPath trayWithArrow()
+{
+    QPainterPath tray;
+    tray.moveTo(0.1, 0.56);
+    tray.lineTo(0.34, 0.56);
+    tray.lineTo(0.4, 0.68);
+    tray.lineTo(0.6, 0.68);
+    tray.lineTo(0.66, 0.56);
+    tray.lineTo(0.9, 0.56);
+    tray.lineTo(0.9, 0.88);
+    tray.lineTo(0.1, 0.88);
+    tray.closeSubpath();
+    QPainterPath arrow;
+    arrow.moveTo(0.5, 0.08);
+    arrow.lineTo(0.5, 0.46);
+    arrow.moveTo(0.36, 0.33);
+    arrow.lineTo(0.5, 0.47);
+    arrow.lineTo(0.64, 0.33);
+    QPainterPathStroker stroker;
+    stroker.setWidth(0.08);
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    QPainterPath outline;
+    outline.addPath(tray);
+    QPainterPathStroker rim;
+    rim.setWidth(0.07);
+    rim.setJoinStyle(Qt::RoundJoin);
+    return rim.createStroke(outline).united(stroker.createStroke(arrow)).simplified();
 }
 
 const QHash<QString, QPainterPath (*)()> &paintedSymbols()
@@ -185,6 +214,7 @@ const QHash<QString, QPainterPath (*)()> &paintedSymbols()
         {QStringLiteral("rectangle.split.3x1"), &rectangleSplit3x1},
         {QStringLiteral("rectangle.split.2x1"), &rectangleSplit2x1},
         {QStringLiteral("uiwindow.split.2x1"), &windowSplit2x1},
+        {QStringLiteral("tray.and.arrow.down"), &trayWithArrow},
     };
     return table;
 }
@@ -256,6 +286,11 @@ QIcon SymbolIcon::named(const QString &name)
         {QStringLiteral("doc.badge.plus"), QStringLiteral("document-new-symbolic")},
         {QStringLiteral("square.and.arrow.up"), QStringLiteral("send-to-symbolic")},
         {QStringLiteral("text.badge.plus"), QStringLiteral("list-add-symbolic")},
+        {QStringLiteral("gearshape"), QStringLiteral("emblem-system-symbolic")},
+        {QStringLiteral("plus.rectangle.on.folder"), QStringLiteral("tab-new-symbolic")},
+        {QStringLiteral("macwindow.badge.plus"), QStringLiteral("window-new-symbolic")},
+        {QStringLiteral("terminal"), QStringLiteral("utilities-terminal-symbolic")},
+        {QStringLiteral("finder"), QStringLiteral("system-file-manager-symbolic")},
     };
     const QString themeName = table.value(name);
     if (themeName.isEmpty())

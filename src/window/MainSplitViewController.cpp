@@ -353,7 +353,8 @@ void MainSplitViewController::applyInitialPaneSettings(ContentSplitViewControlle
     if (m_dropZonePane && m_dropZonePane != chosen)
         m_dropZonePane->exitDropZoneMode();
     chosen->enterDropZoneMode();
-    assignDropZonePane(chosen);
+    if (chosen->isDropZoneMode()) // the holding folder may be unavailable
+        assignDropZonePane(chosen);
 }
 
 void MainSplitViewController::applyInitialPaneSettingsToCurrentTab()
@@ -503,7 +504,8 @@ void MainSplitViewController::openSidebarDropZone()
     if (m_dropZonePane && m_dropZonePane != pane)
         m_dropZonePane->exitDropZoneMode();
     pane->enterDropZoneMode();
-    assignDropZonePane(pane);
+    if (pane->isDropZoneMode()) // the holding folder may be unavailable
+        assignDropZonePane(pane);
 }
 
 void MainSplitViewController::openSidebarLocation(const QUrl &url)

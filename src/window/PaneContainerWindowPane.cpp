@@ -11,7 +11,6 @@
 #include "pane/PaneHeaderView.h"
 #include "pane/PaneTabs.h"
 #include "panetabs/PaneTabController.h"
-#include "platform/NotificationCenter.h"
 
 #include <QApplication>
 #include <QDir>
@@ -109,11 +108,8 @@ bool PaneContainerWindowPane::isDropZoneMode() const
 
 void PaneContainerWindowPane::enterDropZoneMode()
 {
-    if (isDropZoneMode())
-        return;
+    // The pane posts dropZoneStateChanged itself.
     m_container->enterDropZoneMode();
-    NotificationCenter::shared().post(AppNotification::dropZoneStateChanged, this,
-                                      {{AppNotification::Key::isDropZone, true}});
 }
 
 void PaneContainerWindowPane::exitDropZoneMode()
@@ -126,8 +122,6 @@ void PaneContainerWindowPane::leaveDropZoneMode(std::optional<ViewMode> viewMode
     if (!isDropZoneMode())
         return;
     m_container->exitDropZoneMode(viewModeOverride, restoreLocation);
-    NotificationCenter::shared().post(AppNotification::dropZoneStateChanged, this,
-                                      {{AppNotification::Key::isDropZone, false}});
 }
 
 void PaneContainerWindowPane::reloadContents()
@@ -205,12 +199,12 @@ void PaneContainerWindowPane::makeAliasForSelection()
 
 void PaneContainerWindowPane::updateSearchQuery(const QString &query)
 {
-    viewModel()->updateSearchQuery(query);
+    m_container->updateSearchQuery(query);
 }
 
 void PaneContainerWindowPane::exitSearchMode()
 {
-    viewModel()->exitSearchMode();
+    m_container->exitSearchMode();
 }
 
 QString PaneContainerWindowPane::paneDragSourceID() const

@@ -418,14 +418,70 @@ TEST_F(BrowserViewModelTest, SearchModeRemembersTheFolderAndReturnsToIt)
     waitLoaded(*model);
     EXPECT_EQ(namesOf(model->items()), QStringList{"entry"});
 
-    // Outside search mode nothing happens; a remembered folder that went away keeps the results.
+    // Outside search mode nothing happens.
     model->exitSearchMode();
+    EXPECT_EQ(model->currentURL(), urlOf(tree.path("shown")));
+    EXPECT_EQ(model->navigationHistory(), history);
+}
+
+TEST_F(BrowserViewModelTest, LeavingSearchModeForAFolderThatWentAwayShowsWhatIsLeftAboveIt)
+{
+    // The results never stay on screen as if they were the folder's contents.
+    struct Case { QString shown; QString removed; QString expected; QStringList listed; };
+    const Case cases[] = {
+        {"a/b/c", "a/b/c", "a/b", {}},
+        {"a/b/c", "a/b", "a", {}},
+        {"a/b/c", "", "a/b/c", {"entry"}},
+    };
+    for (const Case &c : cases) {
+        TempTree local;
+        local.file(c.shown + "/entry");
+        auto model = makeModel(urlOf(local.path(c.shown)));
+        const QList<QUrl> history = model->navigationHistory();
+        model->updateSearchQuery("x");
+        model->setItems({FileItem::make(urlOf(local.path(c.shown + "/entry")))});
+        if (!c.removed.isEmpty())
+            QDir(local.path(c.removed)).removeRecursively();
+        model->exitSearchMode();
+        EXPECT_EQ(model->currentURL(), urlOf(local.path(c.expected))) << c.removed.toStdString();
+        EXPECT_EQ(model->navigationHistory(), history);
+        waitLoaded(*model);
+        EXPECT_EQ(namesOf(model->items()), c.listed);
+    }
+}
+
+TEST_F(BrowserViewModelTest, InSearchModeReloadsAndNavigationsGoThroughTheSearchHooks)
+{
+    tree.file("shown/entry");
+    tree.folder("other");
+    auto model = makeModel(urlOf(tree.path("shown")));
+    waitLoaded(*model);
+    int reloads = 0, navigations = 0;
+    model->setSearchReloadHandler([&] { ++reloads; });
+    model->setSearchNavigationHandler([&] {
+        ++navigations;
+        model->leaveSearchModeInPlace();
+    });
+
+    model->reloadContents(); // outside search mode: a listing
+    EXPECT_EQ(reloads, 0);
     model->updateSearchQuery("x");
-    model->setItems({FileItem::make(urlOf(tree.path("other")))});
-    QDir(tree.path("shown")).removeRecursively();
-    model->exitSearchMode();
-    EXPECT_EQ(namesOf(model->items()), QStringList{"other"});
+    const FileItemList results{FileItem::make(urlOf(tree.path("other")))};
+    model->setItems(results);
+    model->reloadContents();
+    model->navigate(urlOf(tree.path("shown")), false); // the same folder: searched again
+    EXPECT_EQ(reloads, 2);
+    EXPECT_EQ(navigations, 0);
+    drainEvents();
+    QThreadPool::globalInstance()->waitForDone();
+    drainEvents();
+    EXPECT_EQ(model->items(), results);
+
+    EXPECT_TRUE(model->navigate(urlOf(tree.path("other")), true));
+    EXPECT_EQ(navigations, 1);
+    EXPECT_FALSE(model->isSearchMode());
     EXPECT_EQ(model->preSearchURL(), std::nullopt);
+    EXPECT_EQ(reloads, 2);
 }
 
 TEST_F(BrowserViewModelTest, EveryAssignmentNotifiesBeforeTheValueIsStored)

@@ -83,8 +83,17 @@ TEST_F(PathBarViewTest, ButtonsFromTheRootAndClicks)
     buttons.first()->click();
     EXPECT_EQ(delegate.selected, (QList<QUrl>{QUrl::fromLocalFile(tree.path("alpha")), QUrl::fromLocalFile("/")}));
 
+    // Every button, the last one too, got its menu when it was made; a right-click shows it.
+    QList<QUrl> folders;
+    for (QToolButton *button : buttons)
+        folders << PathBarView::folderOf(button);
+    EXPECT_EQ(delegate.menus, folders);
+    QMenu *shown = nullptr;
+    bar.menuRunner = [&](QMenu &menu, const QPoint &) { shown = &menu; };
     emit buttons.last()->customContextMenuRequested(QPoint(2, 2));
-    EXPECT_EQ(delegate.menus, QList<QUrl>{QUrl::fromLocalFile(folder)}) << "the last button has the menu too";
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown, PathBarView::menuOf(buttons.last()));
+    EXPECT_EQ(delegate.menus.size(), folders.size()) << "no new menu when it opens";
 
     showFolder(QUrl());
     EXPECT_TRUE(bar.pathButtons().isEmpty());

@@ -1,0 +1,29 @@
+#include "platform/FileManagerReveal.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QStringList>
+
+namespace {
+const QString kService = QStringLiteral("org.freedesktop.FileManager1");
+const QString kPath = QStringLiteral("/org/freedesktop/FileManager1");
+} // namespace
+
+FileManagerReveal::Outcome FileManagerReveal::showItems(const QList<QUrl> &urls, const QDBusConnection &connection)
+{
+    QDBusConnection bus = connection;
+    if (!bus.isConnected() || !bus.interface())
+        return Outcome::noService;
+    const auto owner = bus.interface()->serviceOwner(kService);
+    if (!owner.isValid() || owner.value().isEmpty())
+        return Outcome::noService;
+    if (owner.value() == bus.baseService())
+        return Outcome::serviceIsOurs;
+    QStringList uris;
+    for (const QUrl &url : urls)
+        uris.append(url.toString(QUrl::FullyEncoded));
+    QDBusMessage call = QDBusMessage::createMethodCall(owner.value(), kPath, kService, QStringLiteral("ShowItems"));
+    call << uris << QString();
+    // Sent to the owner found above, so no other peer can take the call on the way.
+    return bus.send(call) ? Outcome::sent : Outcome::noService;
+}
