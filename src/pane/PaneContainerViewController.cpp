@@ -73,6 +73,9 @@ PaneContainerViewController::PaneContainerViewController(const std::optional<QUr
     setFocusPolicy(Qt::ClickFocus);
     BrowserViewModelServices services;
     services.trashAccessAlertPresenter = m_trashAlert.get();
+    // The drop zone's own files stay out of the listings of the pane's drop zone.
+    services.dropZone = DropZoneFolder{FilePath::standardized(QFile::encodeName(m_dropZone.dropZoneFolderPath())),
+                                       DropZoneManager::hiddenFileNames()};
     QPointer<PaneContainerViewController> self(this);
     services.openWithDefaultApplication = [self](const QUrl &url) {
         if (self)

@@ -6,6 +6,7 @@
 #include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTransform>
 
 namespace {
 
@@ -168,6 +169,47 @@ QPainterPath rectangleSplit2x1()
 QPainterPath windowSplit2x1()
 {
     return dividedRectangle({0.5}, {0.34}, 0.34);
+}
+
+// Three bullets, each with its line.
+QPainterPath listBullets()
+{
+    QPainterPath path;
+    for (qreal y : {0.2, 0.5, 0.8}) {
+        path.addEllipse(QPointF(0.14, y), 0.08, 0.08);
+        path.addRoundedRect(QRectF(0.32, y - 0.05, 0.6, 0.1), 0.05, 0.05);
+    }
+    return path;
+}
+
+// Four rounded squares.
+QPainterPath grid2x2()
+{
+    QPainterPath path;
+    for (qreal x : {0.08, 0.56})
+        for (qreal y : {0.08, 0.56})
+            path.addRoundedRect(QRectF(x, y, 0.36, 0.36), 0.08, 0.08);
+    return path;
+}
+
+// A gear: a ring with eight teeth.
+QPainterPath gear()
+{
+    QPainterPath body;
+    body.addEllipse(QPointF(0.5, 0.5), 0.33, 0.33);
+    for (int i = 0; i < 8; ++i) {
+        QPainterPath tooth;
+        tooth.addRoundedRect(QRectF(-0.07, -0.47, 0.14, 0.2), 0.03, 0.03);
+        QTransform turn;
+        turn.translate(0.5, 0.5);
+        turn.rotate(i * 45.0);
+        body = body.united(turn.map(tooth));
+    }
+    QPainterPath hole;
+    hole.addEllipse(QPointF(0.5, 0.5), 0.14, 0.14);
+    return body.subtracted(hole);
+}
+
 // An open tray with an arrow coming down into it.
 QPainterPath trayWithArrow()
 {
@@ -215,6 +257,9 @@ const QHash<QString, QPainterPath (*)()> &paintedSymbols()
         {QStringLiteral("rectangle.split.2x1"), &rectangleSplit2x1},
         {QStringLiteral("uiwindow.split.2x1"), &windowSplit2x1},
         {QStringLiteral("tray.and.arrow.down"), &trayWithArrow},
+        {QStringLiteral("list.bullet"), &listBullets},
+        {QStringLiteral("square.grid.2x2"), &grid2x2},
+        {QStringLiteral("gearshape"), &gear},
     };
     return table;
 }

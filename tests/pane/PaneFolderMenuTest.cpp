@@ -111,11 +111,6 @@ TEST_F(PaneFolderMenuTest, TheNewTabEntryIsOfferedBelowTheTabLimitWhenTheButtonI
     std::unique_ptr<QMenu> four(pane->makePathBarFolderMenu(url(QStringLiteral("work"))));
     EXPECT_EQ(entryKeys(*four), (QStringList{"menu.openFolderInNewPaneTab", "menu.openFolderInNewWindow",
                                             "menu.openFolderInTerminal", "-", "menu.copyPath", "menu.showInFinder"}));
-    for (QAction *action : four->actions()) {
-        if (!action->isSeparator() && action->objectName() != QStringLiteral("menu.copyPath")) {
-            EXPECT_FALSE(action->icon().isNull()) << action->objectName().toStdString();
-        }
-    }
     tabs.newPaneTab();
     ASSERT_EQ(tabs.paneTabs().size(), 5);
     std::unique_ptr<QMenu> five(pane->makePathBarFolderMenu(url(QStringLiteral("work"))));

@@ -151,6 +151,8 @@ TEST_F(PaneSearchTest, OtherSearchesRunOneIndexedQueryAfterTheLastKey)
         EXPECT_FALSE(pane->searchFilterBarView()->progressIndicator()->isAnimating());
         pane->exitSearchMode();
         settle();
+        owner.panes.removeOne(pane.get());
+        owner.active = nullptr;
     }
 }
 
@@ -175,6 +177,8 @@ TEST_F(PaneSearchTest, AnEmptyIndexedAnswerReadsTheFilesOnlyForAContentSearchInT
         EXPECT_EQ(namesOf(pane->viewModel()->items()), c.found);
         pane->exitSearchMode();
         settle();
+        owner.panes.removeOne(pane.get());
+        owner.active = nullptr;
     }
 }
 

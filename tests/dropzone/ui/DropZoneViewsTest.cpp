@@ -74,7 +74,7 @@ TEST(DropZoneViewsTest, TheEmptyStateRunsItsClickOnAnyPress)
     EXPECT_EQ(clicks, 2);
     EXPECT_FALSE(view.iconView()->pixmap().isNull());
     // The symbol sits above the centre, title and hint below it.
-    EXPECT_EQ(view.iconView()->geometry().center().x(), 200);
+    EXPECT_EQ(view.iconView()->geometry().left(), 200 - 32);
     EXPECT_LT(view.iconView()->geometry().bottom(), view.titleLabel()->geometry().top());
     EXPECT_LT(view.titleLabel()->geometry().bottom(), view.subtitleLabel()->geometry().top());
 }
