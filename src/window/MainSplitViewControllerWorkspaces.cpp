@@ -72,6 +72,17 @@ void storeRepairedSet(WorkspaceSetSnapshot repaired)
     if (library.saveWorkspaceSets(WorkspaceSetSnapshot::normalizeWorkspaceSets(sets), library.workspaceSetsKey))
         NotificationCenter::shared().post(AppNotification::workspaceLibraryDidChange);
 }
+
+// A window just filled with a workspace: its title and status bar follow the new layout and it
+// comes to the front.
+void bringForward(MainWindowController &controller)
+{
+    controller.updateWindowTitle();
+    controller.refreshStatusBar();
+    controller.window()->raise();
+    controller.window()->activateWindow();
+}
+
 } // namespace
 
 bool MainSplitViewController::confirmWorkspaceReplacement(const QString &message)
@@ -129,10 +140,7 @@ void MainSplitViewController::openWorkspace(const WorkspaceSnapshot &snapshot, W
             size = std::make_pair(*repaired.preferredWindowWidth, *repaired.preferredWindowHeight);
         MainWindowController *controller = makeWorkspaceWindow(size);
         controller->splitViewController()->openWorkspace(repaired, WorkspaceOpenTarget::currentTab, false);
-        controller->updateWindowTitle();
-        controller->refreshStatusBar();
-        controller->window()->raise();
-        controller->window()->activateWindow();
+        bringForward(*controller);
         reportTarget = controller->splitViewController();
         break;
     }
@@ -175,10 +183,7 @@ void MainSplitViewController::openWorkspaceSet(const WorkspaceSetSnapshot &set, 
     case WorkspaceOpenTarget::newWindow: {
         MainWindowController *controller = makeWorkspaceWindow(std::nullopt);
         controller->splitViewController()->openWorkspaceSet(repaired, WorkspaceOpenTarget::currentTab, false);
-        controller->updateWindowTitle();
-        controller->refreshStatusBar();
-        controller->window()->raise();
-        controller->window()->activateWindow();
+        bringForward(*controller);
         reportTarget = controller->splitViewController();
         break;
     }
