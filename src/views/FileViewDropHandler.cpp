@@ -8,6 +8,7 @@
 #include "fileops/DropImportPasteboard.h"
 #include "fileops/DropImportResolver.h"
 #include "fileops/FileOperationManager.h"
+#include "progress/FileOperationProgressTracker.h"
 #include "fileops/OperationSelectionReceiver.h"
 #include "platform/Log.h"
 
@@ -15,6 +16,7 @@
 #include <QDateTime>
 #include <QDropEvent>
 #include <QFile>
+#include <QMimeData>
 #include <QPointer>
 #include <QWidget>
 
@@ -55,6 +57,23 @@ FileViewDropHandler::FileViewDropHandler(Flavor flavor, DragVolumes::Probe volum
 void FileViewDropHandler::beginDrag()
 {
     m_volumes.reset();
+}
+
+std::unique_ptr<QMimeData> FileViewDropHandler::dragData(const FileItemList &items)
+{
+    const FileOperationProgressTracker &tracker = FileOperationProgressTracker::shared();
+    QList<QUrl> urls;
+    for (const FileItemPtr &item : items) {
+        // An item still being written is not a file to hand anywhere yet.
+        if (item->isInProgress() || tracker.destinationFraction(item->path()))
+            continue;
+        urls << item->url();
+    }
+    if (urls.isEmpty())
+        return nullptr;
+    auto data = std::make_unique<QMimeData>();
+    data->setUrls(urls);
+    return data;
 }
 
 QList<QUrl> FileViewDropHandler::draggedFiles(const QMimeData &data)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "browser/FileItem.h"
 #include "fileops/DragVolumes.h"
 #include "fileops/DropDecision.h"
 
@@ -7,6 +8,7 @@
 #include <QString>
 #include <QUrl>
 #include <functional>
+#include <memory>
 
 class BrowserViewModel;
 class DropZoneManager;
@@ -31,6 +33,9 @@ public:
 
     // A drag entered the view: volumes are read anew for it.
     void beginDrag();
+    // What a drag of these items carries: their file URLs, leaving out items still being
+    // written; none when nothing is left to hand anywhere.
+    static std::unique_ptr<QMimeData> dragData(const FileItemList &items);
     // The drag's existing files and whether anything at all on it can become files.
     static QList<QUrl> draggedFiles(const QMimeData &data);
     static bool isAcceptable(const QMimeData &data);

@@ -800,19 +800,7 @@ bool IconViewController::mediaPreviewContainsPoint(const QPointF &contentPoint) 
 
 std::unique_ptr<QMimeData> IconViewController::makeDragData() const
 {
-    const FileOperationProgressTracker &tracker = FileOperationProgressTracker::shared();
-    QList<QUrl> urls;
-    for (const FileItemPtr &item : selectedFileItems()) {
-        // An item still being written is not a file to hand anywhere yet.
-        if (item->isInProgress() || tracker.destinationFraction(item->path()))
-            continue;
-        urls << item->url();
-    }
-    if (urls.isEmpty())
-        return nullptr;
-    auto data = std::make_unique<QMimeData>();
-    data->setUrls(urls);
-    return data;
+    return FileViewDropHandler::dragData(selectedFileItems());
 }
 
 void IconViewController::gridStartDrag()
