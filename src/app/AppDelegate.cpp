@@ -18,6 +18,12 @@
 #include "window/VellumarchWindow.h"
 #include "window/WindowAlerts.h"
 #include "window/WindowPane.h"
+#include "app/AboutWindowController.h"
+#include "app/MenuItemInfo.h"
+#include "app/SidebarSupportTitlebarController.h"
+#include "sidebar/SidebarViewController.h"
+#include "progress/OperationNotificationCoordinator.h"
+#include "platform/Scheduler.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -26,29 +32,20 @@
 
 namespace {
 AppDelegate *currentDelegate = nullptr;
-
-void validateUndoItem(QAction *action, bool undo)
-{
-    UndoManager &manager = FileOperationManager::shared().undoManager();
-    const bool can = undo ? manager.canUndo() : manager.canRedo();
-    const QString name = undo ? manager.undoActionName() : manager.redoActionName();
-    const QString base = undo ? QStringLiteral("menu.undo") : QStringLiteral("menu.redo");
-    Log::plain(QStringLiteral("[MainWindowController] validateMenuItem for %1: %2=%3")
-                   .arg(undo ? QStringLiteral("undo") : QStringLiteral("redo"),
-                        undo ? QStringLiteral("canUndo") : QStringLiteral("canRedo"),
-                        can ? QStringLiteral("true") : QStringLiteral("false")));
-    const QKeySequence keys = undo ? QKeySequence::Undo : QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
-    action->setText((can && !name.isEmpty() ? L10n::format(base + QStringLiteral(".withAction"), {name})
-                                            : L10n::text(base))
-                    + QLatin1Char('\t') + keys.toString(QKeySequence::NativeText));
-    action->setEnabled(can);
-}
 } // namespace
 
-AppDelegate::AppDelegate(QObject *parent)
+AppDelegate::AppDelegate(QObject *parent, Scheduler *scheduler)
     : QObject(parent)
+    , m_scheduler(scheduler ? *scheduler : Scheduler::system())
 {
     currentDelegate = this;
+    beep = [] { QApplication::beep(); };
+    prompts = AppPrompts::standard();
+    windowServices = AppWindowServices::standard();
+    refreshNotificationAuthorization = [] { OperationNotificationCoordinator::shared().refreshAuthorizationStatus(); };
+    registerCommands();
+    buildBaseMainMenu();
+    registerStateObservers();
     qApp->installEventFilter(this);
 }
 
@@ -57,6 +54,7 @@ AppDelegate::~AppDelegate()
     if (qApp)
         qApp->removeEventFilter(this);
     qDeleteAll(m_windowControllers);
+    m_windowControllers.clear();
     if (currentDelegate == this)
         currentDelegate = nullptr;
 }
@@ -108,7 +106,9 @@ void AppDelegate::registerWindowController(MainWindowController *controller)
 {
     connect(controller, &MainWindowController::windowClosing, this,
             [this](MainWindowController *closing) { removeWindowController(closing->window()); });
-    controller->window()->setMenuBar(makeMenuBar(controller->window()));
+    QMenuBar *bar = makeMenuBar(controller->window());
+    controller->window()->setMenuBar(bar);
+    new SidebarSupportTitlebarController(bar, controller->splitViewController()->sidebarViewController(), bar);
     m_windowControllers.append(controller);
 }
 
@@ -269,16 +269,22 @@ void AppDelegate::applicationDidFinishLaunching()
 {
     DropZoneManager::shared().ensureDropZoneFolder();
     MainQueue::async(this, [this] { launchStep(); });
+    m_scheduler.after(menuStepDelayMs, this, [this] { menuStep(); });
+    NotificationCenter::shared().addObserver(AppNotification::activePaneURLChanged, this,
+                                             [this](const Notification &) { recordActiveFolderAsRecent(); });
+    // A window opened by a hand-over before launch completed: its folder is recent already.
+    recordActiveFolderAsRecent();
 }
 
 void AppDelegate::launchStep()
 {
     if (markLaunchReady && markLaunchReady())
         return;
-    if (!m_windowControllers.isEmpty())
-        return;
-    m_unusedLaunchWindow = openNewWindow(true);
-    m_launchInputMonitor = true;
+    if (m_windowControllers.isEmpty()) {
+        m_unusedLaunchWindow = openNewWindow(true);
+        m_launchInputMonitor = true;
+    }
+    offerFullDiskAccessIfNeeded();
 }
 
 void AppDelegate::applicationWillTerminate()
@@ -308,6 +314,15 @@ bool AppDelegate::eventFilter(QObject *watched, QEvent *event)
     case QEvent::WindowActivate:
         if (MainWindowController *controller = controllerOfWindow(qobject_cast<QWidget *>(watched)))
             m_lastActiveMainWindow = controller;
+        scheduleMenuRefresh();
+        break;
+    case QEvent::Shortcut:
+        // A matched shortcut validates its item once more, with the diagnostic line; an item
+        // that turns out disabled does not fire.
+        if (auto *item = qobject_cast<QAction *>(watched); item && !MenuItemInfo::actionName(item).isEmpty()) {
+            if (!validateMenuItem(item, true))
+                return true;
+        }
         break;
     default:
         break;
@@ -315,47 +330,3 @@ bool AppDelegate::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
-QMenuBar *AppDelegate::makeMenuBar(QWidget *window)
-{
-    auto *bar = new QMenuBar(window);
-    // A right click on the bar offers the window's path menu, as the toolbar area does.
-    bar->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(bar, &QWidget::customContextMenuRequested, bar, [bar, window](const QPoint &position) {
-        auto *main = qobject_cast<QMainWindow *>(window);
-        if (QMenu *menu = main ? main->createPopupMenu() : nullptr) {
-            menu->setAttribute(Qt::WA_DeleteOnClose);
-            menu->popup(bar->mapToGlobal(position));
-        }
-    });
-    auto add = [](QMenu *menu, const char *key, const QKeySequence &shortcut, auto slot, QObject *target) {
-        QAction *action = menu->addAction(L10n::text(QString::fromLatin1(key)));
-        action->setObjectName(QString::fromLatin1(key));
-        action->setShortcut(shortcut);
-        QObject::connect(action, &QAction::triggered, target, slot);
-        return action;
-    };
-    QMenu *file = bar->addMenu(L10n::text(QStringLiteral("menu.file")));
-    add(file, "menu.newWindow", QKeySequence(Qt::CTRL | Qt::Key_N), [this] { newWindow(); }, this);
-    add(file, "menu.newTab", QKeySequence(Qt::CTRL | Qt::Key_T), [this] { newTab(); }, this);
-    add(file, "menu.closeTab", QKeySequence(Qt::CTRL | Qt::Key_W), [this] { closeTab(); }, this);
-    add(file, "menu.closeWindow", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W), [this] { closeWindow(); }, this);
-    file->addSeparator();
-    QAction *quitAction = add(file, "menu.quit", QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { quit(); }, this);
-    quitAction->setMenuRole(QAction::QuitRole);
-
-    QMenu *edit = bar->addMenu(L10n::text(QStringLiteral("menu.edit")));
-    // The file views take Ctrl+Z and Ctrl+Shift+Z themselves (an open name editor undoes its
-    // typing there), so the menu only shows the keys instead of claiming them a second time.
-    QAction *undoAction = add(edit, "menu.undo", QKeySequence(), [this] { undo(); }, this);
-    QAction *redoAction = add(edit, "menu.redo", QKeySequence(), [this] { redo(); }, this);
-    undoAction->setObjectName(QStringLiteral("undo:"));
-    redoAction->setObjectName(QStringLiteral("redo:"));
-    auto validate = [undoAction, redoAction] {
-        validateUndoItem(undoAction, true);
-        validateUndoItem(redoAction, false);
-    };
-    connect(edit, &QMenu::aboutToShow, undoAction, validate);
-    connect(&FileOperationManager::shared().undoManager(), &UndoManager::changed, undoAction, validate);
-    validate();
-    return bar;
-}

@@ -1,24 +1,51 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
+#include <QMenu>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
 #include <functional>
+#include <memory>
 
+#include "app/AppPrompts.h"
+#include "app/AppWindowServices.h"
+#include "model/WorkspaceEditorMode.h"
 #include "window/MainWindowController.h"
 
+class AboutWindowController;
+class MainMenuBar;
+class QAction;
 class QMenuBar;
 class QWidget;
+class Scheduler;
+class WindowPane;
 
 // The application's own state and commands: the list of open main windows, the window that
-// receives items handed in from outside, the window commands (new window and tab, close tab and
-// window, quit), undo and redo, launch and termination.
+// receives items handed in from outside, launch and termination, and the main menu with every
+// command it sends: windows and tabs, the Go menu and recent folders, Go to Folder, saved
+// workspaces, the view toggles, undo and redo, About, Settings and the support link.
+//
+// The main menu is one tree of QActions owned here, each carrying its command name ("goBack:")
+// and tag (MenuItemInfo), shown by every window's menu bar. There is no responder chain: each
+// command acts on the active main window and its active pane; the Edit menu's commands go first
+// to a focused text editor, then to the active pane's commands, then to the window and this
+// delegate. Enabled states, checks and titles are refreshed whenever a menu opens and whenever
+// the selection, the active pane, the key window or the undo state change, so shortcuts fire
+// only when their command can act.
 class AppDelegate : public QObject
 {
     Q_OBJECT
 public:
-    explicit AppDelegate(QObject *parent = nullptr);
+    static constexpr qint64 toggleTabBarMenuItemTag = 32001;
+    static constexpr qint64 previousTabMenuItemTag = 32002;
+    static constexpr qint64 nextTabMenuItemTag = 32003;
+    static constexpr qint64 alwaysShowWorkspaceTabBarMenuItemTag = 32004;
+    static constexpr int menuStepDelayMs = 250;
+
+    // scheduler: the timers of the deferred launch steps (null: the system scheduler).
+    explicit AppDelegate(QObject *parent = nullptr, Scheduler *scheduler = nullptr);
     ~AppDelegate() override;
 
     // The delegate of the running application (none in programs without one).
@@ -39,7 +66,7 @@ public:
     // Shows items handed in from outside; true when anything usable arrived.
     bool openURLsFromOutside(const QList<QUrl> &urls);
 
-    // Menu commands.
+    // Window commands.
     void newWindow();
     void newTab();
     void closeTab();
@@ -52,7 +79,8 @@ public:
     void quit();
     bool isQuitting() const { return m_quitting; }
 
-    // Launch: queues the launch step (the first window unless one exists already).
+    // Launch: queues the launch step (the first window unless one exists already) and, 0.25 s
+    // later, the menu step.
     void applicationDidFinishLaunching();
     void applicationWillTerminate();
     // Whether a notification response that arrived before launch decided what to show.
@@ -61,8 +89,90 @@ public:
     // The window's state is saved once more and its controller leaves the list.
     void removeWindowController(QWidget *window);
 
-    // The main menu of one window.
+    // The menu bar of one window, showing the main menu.
     QMenuBar *makeMenuBar(QWidget *window);
+
+    // The main menu.
+    QMenu *mainMenu() const { return m_mainMenu; }
+    // Uses menu (owned by the caller) as the main menu from now on; for menus built by hand.
+    void setMainMenu(QMenu *menu);
+    // A menu item sending action to this delegate; the caller adds it to a menu.
+    QAction *makeMenuItem(const QString &title, const QString &action, const QList<QKeySequence> &shortcuts = {},
+                          qint64 tag = 0);
+    // Once per process: the titles in the run's language, then the completion steps.
+    void menuStep();
+    bool didConfigureMainMenu() const { return m_didConfigureMainMenu; }
+    void localizeMainMenu();
+    void completeMainMenu();
+    void configureApplicationMenu();
+    void addSummaryInfoMenuItem();
+    void addNewPaneTabMenuItem();
+    void installGoMenu();
+    void addTabBarToggleMenuItem();
+    void addAlwaysShowTabBarMenuItem();
+    void addTabNavigationMenuItems();
+    void installWorkspaceMenu();
+    void updateDevelopmentSupportMenu();
+    QMenu *recentFoldersMenu() const { return m_recentFoldersMenu; }
+    QMenu *savedWorkspacesMenu() const { return m_savedWorkspacesMenu; }
+    QMenu *savedWorkspaceSetsMenu() const { return m_savedWorkspaceSetsMenu; }
+
+    // Sets the item's enabled state, check mark and title; log writes the diagnostic line (an
+    // opening menu or a matched shortcut). Returns the enabled state.
+    bool validateMenuItem(QAction *item, bool log = false);
+    // Every item of the main menu, without diagnostics.
+    void refreshMenuStates();
+    // Runs the command of item (the item's command name decides).
+    void performMenuAction(QAction *item);
+    // Refills the recent-folders, saved-workspaces or saved-sets submenu; other menus stay.
+    void rebuildDynamicMenu(QMenu *menu);
+
+    // Go menu and recent folders.
+    void goBack();
+    void goForward();
+    // A fixed place by its command ("goToDesktop:"); a place without a folder here beeps.
+    void goToPlace(const QString &action);
+    void openRecentFolder(QAction *item);
+    void clearRecentFolders();
+    void navigateActivePaneToFolder(const QUrl &folder);
+    void recordRecentFolder(const QUrl &folder);
+    void recordActiveFolderAsRecent();
+    static QString displayPath(const QUrl &folder);
+    void showGoToFolderDialog(const QString &initialText);
+    void handleGoToFolderResponse(bool go, const QString &text, const QUrl &baseFolder);
+
+    // Workspaces, the window toggles and the other windows.
+    void openSavedWorkspace(QAction *item);
+    void openSavedWorkspaceSet(QAction *item);
+    void openWorkspaceByID(const QString &id);
+    void openWorkspaceSetByID(const QString &id);
+    void saveWorkspace();
+    void saveWorkspaceSet();
+    // The name prompt's answer: a Save with a name that is not blank once trimmed reaches handler.
+    static void handleNamePromptResponse(bool save, const QString &text, const std::function<void(const QString &)> &handler);
+    void toggleHiddenFiles();
+    void refreshHiddenFilesMenuState();
+    void toggleAlwaysShowWorkspaceTabBar();
+    void toggleThreePaneMode();
+    void toggleStatusBar();
+    void toggleTabBarVisibility();
+    void showPreferences();
+    void showWorkspaceEditor(const WorkspaceEditorMode &mode);
+    void showAbout();
+    AboutWindowController *aboutWindowController() const { return m_aboutWindowController.get(); }
+    QWidget *preferencesWindow() const { return m_preferencesWindow; }
+    QWidget *workspaceEditorWindow() const { return m_workspaceEditorWindow; }
+
+    // Full Disk Access: Linux has no such permission, so the probe answers granted unless a test
+    // replaces it; the offer always ends by refreshing the notification authorisation.
+    void offerFullDiskAccessIfNeeded();
+    std::function<bool()> hasFullDiskAccess = [] { return true; };
+    std::function<void()> refreshNotificationAuthorization;
+
+    // Seams.
+    std::function<void()> beep;
+    AppPrompts prompts;
+    AppWindowServices windowServices;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -70,11 +180,38 @@ protected:
 private:
     void launchStep();
     MainWindowController *controllerOfWindow(QWidget *window) const;
+    void buildBaseMainMenu();
+    void registerCommands();
+    void registerStateObservers();
+    void scheduleMenuRefresh();
+    void attachMenu(QMenu *menu);
+    QMenu *makeDynamicMenu(const QString &title);
+    void validateEditItem(QAction *item, const QString &action, bool log);
+    WindowPane *activePane() const;
+    void runPaneCommand(const std::function<void(class PaneCommands &)> &command);
+    QMenu *topLevelMenu(const QStringList &titles) const;
+    void insertTopLevelMenu(QMenu *menu, const QStringList &afterTitles, const QStringList &beforeTitles);
 
+    Scheduler &m_scheduler;
     QList<MainWindowController *> m_windowControllers;
     QPointer<MainWindowController> m_unusedLaunchWindow;
     // The main window that was active last, for commands while another window is in front.
     QPointer<MainWindowController> m_lastActiveMainWindow;
     bool m_launchInputMonitor = false;
     bool m_quitting = false;
+    bool m_didConfigureMainMenu = false;
+    bool m_observingSupportVisibility = false;
+    bool m_menuRefreshPending = false;
+
+    std::unique_ptr<QMenu> m_ownMainMenu;
+    QPointer<QMenu> m_mainMenu;
+    MainMenuBar *m_menuBars = nullptr;
+    QPointer<QMenu> m_recentFoldersMenu;
+    QPointer<QMenu> m_savedWorkspacesMenu;
+    QPointer<QMenu> m_savedWorkspaceSetsMenu;
+    QHash<QString, std::function<void(QAction *)>> m_commands;
+
+    std::unique_ptr<AboutWindowController> m_aboutWindowController;
+    QPointer<QWidget> m_preferencesWindow;
+    QPointer<QWidget> m_workspaceEditorWindow;
 };

@@ -13,6 +13,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/Progress.h"
 #include "platform/Trash.h"
+#include "platform/Volumes.h"
 #include "progress/FileOperationProgressTracker.h"
 
 #include <QDir>
@@ -97,9 +98,11 @@ void BrowserViewModel::setShowHiddenFiles(bool show)
 bool BrowserViewModel::navigate(const QUrl &url, bool addToHistory, const std::function<void()> &prepare)
 {
     const QByteArray path = FilePath::fromUrl(url);
-    if (!isExistingFolder(path))
+    // The computer level lists the mounted volumes; its folder need not exist for that.
+    const bool computerLevel = FilePath::standardized(path) == QFile::encodeName(Volumes::volumesFolderPath());
+    if (!computerLevel && !isExistingFolder(path))
         return false;
-    if (!isReadable(path)) {
+    if (!computerLevel && !isReadable(path)) {
         if (isTrashFolder(url))
             showTrashAccessAlert();
         return false;

@@ -336,6 +336,13 @@ QIcon SymbolIcon::named(const QString &name)
         {QStringLiteral("macwindow.badge.plus"), QStringLiteral("window-new-symbolic")},
         {QStringLiteral("terminal"), QStringLiteral("utilities-terminal-symbolic")},
         {QStringLiteral("finder"), QStringLiteral("system-file-manager-symbolic")},
+        {QStringLiteral("chevron.left"), QStringLiteral("go-previous-symbolic")},
+        {QStringLiteral("clock"), QStringLiteral("document-open-recent-symbolic")},
+        {QStringLiteral("info.circle"), QStringLiteral("dialog-information-symbolic")},
+        {QStringLiteral("arrowshape.turn.up.right.circle.fill"), QStringLiteral("emblem-symbolic-link")},
+        {QStringLiteral("uiwindow.split.2x1"), QStringLiteral("view-dual-symbolic")},
+        {QStringLiteral("heart"), QStringLiteral("emblem-favorite-symbolic")},
+        {QStringLiteral("heart.fill"), QStringLiteral("emblem-favorite-symbolic")},
     };
     const QString themeName = table.value(name);
     if (themeName.isEmpty())

@@ -13,6 +13,7 @@
 
 class BrowserViewModel;
 class IconViewController;
+class PaneCommands;
 class WindowPaneOwner;
 
 // What the window needs of one pane: its model, the active and drop-zone states, the calls the
@@ -26,6 +27,8 @@ public:
 
     // The pane's model; present for the pane's whole life.
     virtual BrowserViewModel *viewModel() const = 0;
+    // The pane's item and edit commands for the main menu; none while the pane offers none.
+    virtual PaneCommands *commands() { return nullptr; }
     // The owner the pane calls upward (held weakly by the owner's guard object).
     virtual void setOwner(WindowPaneOwner *owner, QObject *guard) = 0;
 

@@ -1,5 +1,7 @@
 #include "app/AppDelegate.h"
 
+#include "app/MenuItemInfo.h"
+
 #include "browser/BrowserViewModel.h"
 #include "fileops/FileOperationManager.h"
 #include "model/AppNotification.h"
@@ -231,13 +233,13 @@ namespace {
 
 TEST_F(AppDelegateTest, UndoAndRedoItemsNameTheStepOfTheWholeProgram)
 {
-    MainWindowController *window = delegate->openNewWindow(true);
-    QMenuBar *bar = window->window()->menuBar();
-    QAction *undo = bar->findChild<QAction *>(QStringLiteral("undo:"));
-    QAction *redo = bar->findChild<QAction *>(QStringLiteral("redo:"));
+    delegate->openNewWindow(true);
+    QAction *undo = MenuItemInfo::findInTree(delegate->mainMenu(), QStringLiteral("undo:"));
+    QAction *redo = MenuItemInfo::findInTree(delegate->mainMenu(), QStringLiteral("redo:"));
     ASSERT_TRUE(undo && redo);
     UndoManager &manager = FileOperationManager::shared().undoManager();
     manager.removeAllActions();
+    delegate->refreshMenuStates();
     EXPECT_FALSE(undo->isEnabled());
     EXPECT_TRUE(undo->text().startsWith(L10n::text(QStringLiteral("menu.undo")) + QLatin1Char('\t')));
 
@@ -249,6 +251,7 @@ TEST_F(AppDelegateTest, UndoAndRedoItemsNameTheStepOfTheWholeProgram)
         manager.setActionName(QStringLiteral("Copy"));
     });
     manager.setActionName(QStringLiteral("Copy"));
+    delegate->refreshMenuStates();
     EXPECT_TRUE(undo->isEnabled());
     EXPECT_TRUE(undo->text().startsWith(L10n::format(QStringLiteral("menu.undo.withAction"), {QStringLiteral("Copy")})));
 
@@ -259,6 +262,7 @@ TEST_F(AppDelegateTest, UndoAndRedoItemsNameTheStepOfTheWholeProgram)
     undo->trigger();
     EXPECT_EQ(undone, 1);
     EXPECT_EQ(reloads, 1);
+    delegate->refreshMenuStates();
     EXPECT_FALSE(undo->isEnabled());
     EXPECT_TRUE(redo->isEnabled());
     EXPECT_TRUE(redo->text().startsWith(L10n::format(QStringLiteral("menu.redo.withAction"), {QStringLiteral("Copy")})));

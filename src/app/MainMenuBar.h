@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+class QMenu;
+class QMenuBar;
+class QWidget;
+
+// Shows the one main menu in the menu bar of every window. The main menu is a menu whose items
+// are the top-level menus; each window's bar holds those same items (the same QActions), and
+// an item added to or removed from the main menu later appears in or leaves every bar at once.
+class MainMenuBar : public QObject
+{
+    Q_OBJECT
+public:
+    // mainMenu is not owned.
+    explicit MainMenuBar(QMenu *mainMenu, QObject *parent = nullptr);
+
+    // A new bar for window (owned by the window) showing the main menu.
+    QMenuBar *makeBar(QWidget *window);
+    QList<QMenuBar *> bars() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QPointer<QMenu> m_mainMenu;
+    QList<QPointer<QMenuBar>> m_bars;
+};

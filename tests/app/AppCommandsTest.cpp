@@ -1,0 +1,494 @@
+#include "app/AppDelegate.h"
+
+#include "app/AboutWindowController.h"
+#include "app/DevelopmentSupport.h"
+#include "app/GoPlaces.h"
+#include "app/GoToFolderResolver.h"
+#include "app/MenuItemInfo.h"
+#include "app/RecentFolders.h"
+#include "browser/BrowserViewModel.h"
+#include "browser/FilePath.h"
+#include "model/Settings.h"
+#include "model/WorkspaceLibrary.h"
+#include "platform/L10n.h"
+#include "platform/UserDefaults.h"
+#include "platform/Volumes.h"
+#include "window/MainSplitViewController.h"
+#include "window/VellumarchWindow.h"
+#include "window/WindowAlerts.h"
+#include "window/WindowPane.h"
+
+#include "support/EventLoop.h"
+#include "support/TempTree.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString tr(const char *key)
+{
+    return L10n::text(QString::fromLatin1(key));
+}
+
+QUrl url(const QString &path)
+{
+    return FilePath::toUrl(QFile::encodeName(path));
+}
+
+class AppCommandsTest : public testing::Test
+{
+protected:
+    TempTree tree;
+    std::unique_ptr<AppDelegate> delegate;
+    int beeps = 0;
+    // The Go to Folder dialog as the test answers it.
+    QStringList dialogTexts;          // initial texts the dialog opened with
+    QList<std::pair<bool, QString>> answers; // the next answers, first first
+    QStringList errors;
+
+    void SetUp() override
+    {
+        QApplication::setQuitOnLastWindowClosed(false);
+        Settings::shared().setRecentFolderPaths({});
+        delegate = std::make_unique<AppDelegate>();
+        delegate->beep = [this] { ++beeps; };
+        delegate->refreshNotificationAuthorization = {};
+        delegate->prompts.goToFolder = [this](QWidget *, const QString &initial, const QStringList &,
+                                              std::function<void(bool, const QString &)> done) {
+            dialogTexts.append(initial);
+            if (!answers.isEmpty()) {
+                const auto [go, text] = answers.takeFirst();
+                done(go, text);
+            }
+        };
+        delegate->prompts.goToFolderError = [this](QWidget *, const QString &text, std::function<void()> done) {
+            errors.append(text);
+            done();
+        };
+        WindowAlerts::shared().confirmQuit = [](QWidget *) { return true; };
+    }
+
+    void TearDown() override
+    {
+        delegate.reset();
+        drainEvents();
+        WindowAlerts::shared().reset();
+        DevelopmentSupport::shared().reset();
+        Settings::shared().setShowDevelopmentSupport(true);
+    }
+
+    MainWindowController *keyWindow()
+    {
+        MainWindowController *window = delegate->openNewWindow(true);
+        QApplication::setActiveWindow(window->window());
+        EXPECT_TRUE(waitUntil([&] { return QApplication::activeWindow() == window->window(); }));
+        return window;
+    }
+
+    QUrl shownFolder() const { return delegate->activeMainWindowController()->activePane()->viewModel()->currentURL(); }
+    static QStringList recent() { return Settings::shared().recentFolderPaths(); }
+};
+
+TEST(RecentFoldersTest, RecordingKeepsNineNewestFirstComparedByteForByte)
+{
+    QStringList list;
+    for (int i = 0; i < 10; ++i)
+        list = RecentFolders::recording(list, QStringLiteral("/f%1").arg(i));
+    EXPECT_EQ(list.size(), 9);
+    EXPECT_EQ(list.first(), QStringLiteral("/f9"));
+    EXPECT_FALSE(list.contains(QStringLiteral("/f0")));
+
+    list = RecentFolders::recording(list, QStringLiteral("/f5"));
+    EXPECT_EQ(list.first(), QStringLiteral("/f5"));
+    EXPECT_EQ(list.count(QStringLiteral("/f5")), 1);
+    list = RecentFolders::recording(list, QStringLiteral("/F5"));
+    EXPECT_EQ(list.mid(0, 2), (QStringList{QStringLiteral("/F5"), QStringLiteral("/f5")})) << "letter case counts";
+
+    EXPECT_EQ(RecentFolders::standardizedPath(QUrl::fromLocalFile(QStringLiteral("/a/b/"))), QStringLiteral("/a/b"));
+    EXPECT_EQ(RecentFolders::standardizedPath(QUrl::fromLocalFile(QStringLiteral("/a/./c/../b"))), QStringLiteral("/a/b"));
+}
+
+TEST(RecentFoldersTest, DisplayPathsShortenOnlyTheHomeFolderAndWhatIsInsideIt)
+{
+    const QString home = QStringLiteral("/home/ann");
+    struct Row
+    {
+        const char *path;
+        const char *shown;
+    };
+    const Row rows[] = {
+        {"/home/ann", "~"},
+        {"/home/ann/Documents", "~/Documents"},
+        {"/home/ann2", "/home/ann2"},
+        {"/home/ann-old/x", "/home/ann-old/x"},
+        {"/srv/data", "/srv/data"},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(RecentFolders::displayPath(QString::fromUtf8(row.path), home), QString::fromUtf8(row.shown)) << row.path;
+}
+
+TEST(GoToFolderResolverTest, TypedTextBecomesAStandardisedFolderURL)
+{
+    const QString home = QStringLiteral("/home/ann");
+    const QUrl base = QUrl::fromLocalFile(QStringLiteral("/data/projects"));
+    struct Row
+    {
+        const char *typed;
+        const char *path;
+    };
+    const Row rows[] = {
+        {"file:///tmp/a%20b", "/tmp/a b"},
+        {"~", "/home/ann"},
+        {"~/x", "/home/ann/x"},
+        {"reports", "/data/projects/reports"},
+        {"../", "/data"},
+        {"/usr//share/./", "/usr/share"},
+        {"notes: old", "/data/projects/notes: old"},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(FilePath::fromUrl(GoToFolderResolver::resolve(QString::fromUtf8(row.typed), base, home)),
+                  QByteArray(row.path))
+            << row.typed;
+    const QString rootHome = GoToFolderResolver::homeOfUser(QStringLiteral("root"));
+    if (!rootHome.isEmpty()) {
+        EXPECT_EQ(FilePath::fromUrl(GoToFolderResolver::resolve(QStringLiteral("~root/x"), base, home)),
+                  QFile::encodeName(rootHome + QStringLiteral("/x")));
+    }
+}
+
+TEST_F(AppCommandsTest, GoToFolderGoesThereShowsFilesInTheirFolderAndAsksAgainAfterAMiss)
+{
+    tree.file(QStringLiteral("work/notes.txt"));
+    tree.folder(QStringLiteral("work/sub"));
+    MainWindowController *window = keyWindow();
+    window->activePane()->viewModel()->navigate(url(tree.path(QStringLiteral("work"))));
+
+    answers = {{true, QStringLiteral("  sub\n")}};
+    delegate->showGoToFolderDialog(QString());
+    EXPECT_EQ(shownFolder(), url(tree.path(QStringLiteral("work/sub"))));
+    EXPECT_EQ(recent().first(), tree.path(QStringLiteral("work/sub")));
+
+    answers = {{true, tree.path(QStringLiteral("work/notes.txt"))}};
+    delegate->showGoToFolderDialog(QString());
+    EXPECT_EQ(shownFolder(), url(tree.path(QStringLiteral("work"))));
+
+    dialogTexts.clear();
+    answers = {{true, QStringLiteral(" missing \t")}, {false, QString()}};
+    delegate->showGoToFolderDialog(QString());
+    EXPECT_EQ(errors, QStringList{QStringLiteral("missing")});
+    EXPECT_EQ(dialogTexts, (QStringList{QString(), QStringLiteral("missing")})) << "reopened with the trimmed text";
+
+    answers = {{true, QStringLiteral("   ")}};
+    delegate->showGoToFolderDialog(QString());
+    EXPECT_EQ(beeps, 1) << "a blank path beeps";
+
+    delegate.reset();
+    delegate = std::make_unique<AppDelegate>();
+    int quiet = 0;
+    delegate->beep = [&] { ++quiet; };
+    delegate->prompts.goToFolder = [](QWidget *, const QString &, const QStringList &, auto) { ADD_FAILURE() << "no dialog"; };
+    delegate->showGoToFolderDialog(QString());
+    EXPECT_EQ(quiet, 1) << "no window: a beep and no dialog";
+}
+
+TEST_F(AppCommandsTest, GoPlacesOnAFakeHome)
+{
+    const QString home = QDir::homePath();
+    QDir().mkpath(home + QStringLiteral("/Dokumente"));
+    QDir().mkpath(home + QStringLiteral("/.config"));
+    QFile dirs(home + QStringLiteral("/.config/user-dirs.dirs"));
+    ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+    dirs.write("XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n");
+    dirs.close();
+    struct Row
+    {
+        const char *action;
+        QString path; // empty: no folder on this system
+    };
+    const Row rows[] = {
+        {"goToDocuments:", home + QStringLiteral("/Dokumente")},
+        {"goToDownloads:", home + QStringLiteral("/Downloads")},
+        {"goToHome:", home},
+        {"goToStartupDisk:", QStringLiteral("/")},
+        {"goToComputer:", Volumes::volumesFolderPath()},
+        {"goToNetwork:", Volumes::volumesFolderPath()},
+        {"goToApplications:", QStringLiteral("/usr/share/applications")},
+        {"goToICloudDrive:", {}},
+        {"goToShared:", {}},
+        {"goToUtilities:", {}},
+        {"goToRecents:", {}},
+        {"goToAirDrop:", {}},
+    };
+    for (const Row &row : rows) {
+        const std::optional<QUrl> folder = GoPlaces::folderForAction(QString::fromLatin1(row.action));
+        if (row.path.isEmpty()) {
+            EXPECT_FALSE(folder) << row.action;
+        } else {
+            EXPECT_EQ(folder.value_or(QUrl()), url(row.path)) << row.action;
+        }
+    }
+
+    MainWindowController *window = keyWindow();
+    const QUrl before = shownFolder();
+    delegate->goToPlace(QStringLiteral("goToDownloads:"));
+    EXPECT_EQ(beeps, 1) << "a place that does not exist beeps";
+    EXPECT_EQ(shownFolder(), before);
+    delegate->goToPlace(QStringLiteral("goToShared:"));
+    EXPECT_EQ(beeps, 2);
+    delegate->goToPlace(QStringLiteral("goToDocuments:"));
+    EXPECT_EQ(shownFolder(), url(home + QStringLiteral("/Dokumente")));
+    // The computer level opens even before its folder exists.
+    delegate->goToPlace(QStringLiteral("goToComputer:"));
+    EXPECT_EQ(shownFolder(), url(Volumes::volumesFolderPath()));
+    EXPECT_EQ(beeps, 2);
+    Q_UNUSED(window);
+}
+
+TEST_F(AppCommandsTest, VisitedFoldersBecomeRecentButNotTheDropZone)
+{
+    MainWindowController *window = keyWindow();
+    delegate->applicationDidFinishLaunching();
+    for (int i = 0; i < 10; ++i)
+        delegate->navigateActivePaneToFolder(url(tree.folder(QStringLiteral("f%1").arg(i))));
+    EXPECT_EQ(recent().size(), 9);
+    EXPECT_EQ(recent().first(), tree.path(QStringLiteral("f9")));
+
+    // Go Back at the start of its history moves nothing but records the folder shown.
+    delegate->goBack();
+    EXPECT_EQ(recent().first(), tree.path(QStringLiteral("f8")));
+    delegate->clearRecentFolders();
+    BrowserViewModel *model = window->activePane()->viewModel();
+    while (model->canGoBack())
+        model->goBack();
+    const QUrl first = shownFolder();
+    delegate->goBack();
+    EXPECT_EQ(shownFolder(), first);
+    EXPECT_EQ(recent().value(0), FilePath::displayText(FilePath::fromUrl(first)));
+
+    delegate->clearRecentFolders();
+    window->activePane()->enterDropZoneMode();
+    delegate->recordActiveFolderAsRecent();
+    EXPECT_TRUE(recent().isEmpty());
+
+    // Without a window a folder opened from the menu still becomes recent.
+    delegate.reset();
+    delegate = std::make_unique<AppDelegate>();
+    delegate->navigateActivePaneToFolder(url(tree.path(QStringLiteral("f3"))));
+    EXPECT_EQ(recent().value(0), tree.path(QStringLiteral("f3")));
+}
+
+TEST_F(AppCommandsTest, TheRecentFoldersMenuIsBuiltEachTimeItOpens)
+{
+    delegate->menuStep();
+    QMenu *menu = delegate->recentFoldersMenu();
+    ASSERT_TRUE(menu);
+    auto titles = [&] {
+        QStringList list;
+        for (QAction *entry : menu->actions())
+            list.append(entry->isSeparator() ? QStringLiteral("-") : entry->text());
+        return list;
+    };
+    delegate->rebuildDynamicMenu(menu);
+    EXPECT_EQ(titles(), (QStringList{tr("menu.recent.empty"), QStringLiteral("-"), tr("menu.recent.clear")}));
+    EXPECT_FALSE(menu->actions().first()->isEnabled());
+    EXPECT_FALSE(menu->actions().last()->isEnabled());
+
+    const QString home = QDir::homePath();
+    QDir().mkpath(home + QStringLiteral("/Projects"));
+    delegate->recordRecentFolder(url(home + QStringLiteral("/Projects/")));
+    delegate->recordRecentFolder(url(home));
+    delegate->recordRecentFolder(url(tree.folder(QStringLiteral("elsewhere"))));
+    delegate->rebuildDynamicMenu(menu);
+    EXPECT_EQ(titles(), (QStringList{tree.path(QStringLiteral("elsewhere")), QStringLiteral("~"), QStringLiteral("~/Projects"),
+                                     QStringLiteral("-"), tr("menu.recent.clear")}));
+    EXPECT_EQ(menu->actions().first()->data().toUrl(), url(tree.path(QStringLiteral("elsewhere"))));
+
+    // A recent folder removed after the menu opened beeps.
+    QDir(tree.path(QStringLiteral("elsewhere"))).removeRecursively();
+    keyWindow();
+    delegate->openRecentFolder(menu->actions().first());
+    EXPECT_EQ(beeps, 1);
+}
+
+TEST_F(AppCommandsTest, SavedWorkspaceMenusFollowTheLibraryAndNeverRewriteAnUnreadableList)
+{
+    delegate->menuStep();
+    QMenu *workspaces = delegate->savedWorkspacesMenu();
+    QMenu *sets = delegate->savedWorkspaceSetsMenu();
+    delegate->rebuildDynamicMenu(workspaces);
+    ASSERT_EQ(workspaces->actions().size(), 1);
+    EXPECT_EQ(workspaces->actions().first()->text(), tr("menu.workspace.savedWorkspaces.empty"));
+
+    WorkspaceSnapshot saved;
+    saved.id = QStringLiteral("w1");
+    saved.name = QStringLiteral("Photos %2");
+    WorkspaceLibrary::shared().addWorkspace(saved);
+    delegate->rebuildDynamicMenu(workspaces);
+    ASSERT_EQ(workspaces->actions().size(), 1);
+    EXPECT_EQ(workspaces->actions().first()->text(), QStringLiteral("Photos %2"));
+    EXPECT_EQ(workspaces->actions().first()->data().toString(), QStringLiteral("w1"));
+
+    // No window: opening it beeps; a stale id beeps too.
+    delegate->openSavedWorkspace(workspaces->actions().first());
+    EXPECT_EQ(beeps, 1);
+    keyWindow();
+    QList<QString> opened;
+    delegate->windowServices.openWorkspace = [&](MainWindowController *, const WorkspaceSnapshot &w) { opened.append(w.id); };
+    delegate->openSavedWorkspace(workspaces->actions().first());
+    EXPECT_EQ(opened, QList<QString>{QStringLiteral("w1")});
+    delegate->openWorkspaceByID(QStringLiteral("gone"));
+    EXPECT_EQ(beeps, 2);
+
+    const QByteArray damaged("{not json");
+    UserDefaults::shared().setValue(WorkspaceLibrary::shared().workspaceSetsKey, damaged);
+    delegate->rebuildDynamicMenu(sets);
+    ASSERT_EQ(sets->actions().size(), 1);
+    EXPECT_EQ(sets->actions().first()->text(), tr("menu.workspace.savedSets.empty"));
+    EXPECT_EQ(UserDefaults::shared().dataForKey(WorkspaceLibrary::shared().workspaceSetsKey), damaged);
+}
+
+TEST_F(AppCommandsTest, SaveWorkspaceSetTakesATrimmedNameOrNothing)
+{
+    int captured = 0;
+    delegate->windowServices.makeWorkspaceSetSnapshot = [&](MainWindowController *, const QString &name) {
+        ++captured;
+        WorkspaceSetSnapshot set;
+        set.id = QStringLiteral("set-%1").arg(captured);
+        set.name = name;
+        return std::optional<WorkspaceSetSnapshot>(set);
+    };
+    QString proposed;
+    std::pair<bool, QString> answer;
+    delegate->prompts.workspaceSetName = [&](QWidget *, const QString &initial, std::function<void(bool, const QString &)> done) {
+        proposed = initial;
+        done(answer.first, answer.second);
+    };
+
+    delegate->saveWorkspaceSet();
+    EXPECT_EQ(beeps, 1) << "no window";
+    keyWindow();
+    struct Case
+    {
+        const char *name;
+        bool save;
+        QString text;
+        int sets;
+    };
+    const Case cases[] = {
+        {"cancel", false, QStringLiteral("Name"), 0},
+        {"blanks", true, QStringLiteral(" \n\t"), 0},
+        {"trimmed", true, QStringLiteral("  Trip \n"), 1},
+        {"same name again is kept beside", true, QStringLiteral("Trip"), 2},
+    };
+    for (const Case &c : cases) {
+        answer = {c.save, c.text};
+        delegate->saveWorkspaceSet();
+        const QList<WorkspaceSetSnapshot> sets = WorkspaceLibrary::shared().workspaceSets();
+        EXPECT_EQ(sets.size(), c.sets) << c.name;
+        for (const WorkspaceSetSnapshot &set : sets)
+            EXPECT_EQ(set.name, QStringLiteral("Trip")) << c.name;
+    }
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d .+$")).match(proposed).hasMatch())
+        << proposed.toStdString();
+}
+
+TEST_F(AppCommandsTest, AboutFollowsTheSupportSettingAndStaysOneWindow)
+{
+    Settings::shared().setShowDevelopmentSupport(true);
+    delegate->showAbout();
+    AboutWindowController *about = delegate->aboutWindowController();
+    ASSERT_TRUE(about);
+    QWidget *window = about->window();
+    EXPECT_TRUE(window->isVisible());
+    const int withSupport = window->height();
+    EXPECT_EQ(window->width(), AboutWindowController::width);
+    EXPECT_TRUE(about->supportSection()->isVisibleTo(window));
+    const int top = window->geometry().top();
+
+    Settings::shared().setShowDevelopmentSupport(false);
+    EXPECT_FALSE(about->supportSection()->isVisibleTo(window));
+    EXPECT_LT(window->height(), withSupport);
+    EXPECT_EQ(window->geometry().top(), top);
+    Settings::shared().setShowDevelopmentSupport(true);
+    EXPECT_EQ(window->height(), withSupport);
+
+    delegate->showAbout();
+    EXPECT_EQ(delegate->aboutWindowController(), about);
+}
+
+TEST(AboutWindowTest, TheBuildsValuesAndTheirFallbacks)
+{
+    EXPECT_EQ(AboutWindowController::applicationName({QStringLiteral("Shown"), QStringLiteral("Name"), {}, {}, {}}),
+              QStringLiteral("Shown"));
+    EXPECT_EQ(AboutWindowController::applicationName({{}, {}, {}, {}, {}}), QStringLiteral("Vellumarch"));
+    AboutWindowController bare({{}, QStringLiteral("Name"), {}, {}, {}});
+    AboutWindowController full({{}, QStringLiteral("Name"), QStringLiteral("1.2"), QStringLiteral("7"), QStringLiteral("© us")});
+    EXPECT_EQ(bare.window()->findChild<QLabel *>(QStringLiteral("aboutRights")), nullptr);
+    EXPECT_EQ(full.window()->findChild<QLabel *>(QStringLiteral("aboutRights"))->text(), QStringLiteral("© us"));
+    EXPECT_EQ(bare.window()->findChild<QLabel *>(QStringLiteral("aboutVersion"))->text(),
+              L10n::format(QStringLiteral("about.versionFormat"), {QString(), QString()}));
+    EXPECT_LT(bare.window()->height(), full.window()->height());
+}
+
+TEST_F(AppCommandsTest, TheSupportPageOpensInTheRunsLanguageAndAFailureIsToldOnce)
+{
+    EXPECT_EQ(DevelopmentSupport::supportURL(QStringLiteral("ja")).path().section(QLatin1Char('/'), 1, 1), QStringLiteral("ja"));
+    EXPECT_EQ(DevelopmentSupport::supportURL(QStringLiteral("en")).path().section(QLatin1Char('/'), 1, 1), QStringLiteral("en"));
+    EXPECT_EQ(DevelopmentSupport::supportURL(QStringLiteral("fr")).path().section(QLatin1Char('/'), 1, 1), QStringLiteral("en"));
+    EXPECT_EQ(DevelopmentSupport::supportURL(QStringLiteral("en")).scheme(), QStringLiteral("https"));
+
+    DevelopmentSupport &support = DevelopmentSupport::shared();
+    QList<QUrl> opened;
+    int failures = 0;
+    bool succeed = false;
+    support.openURL = [&](const QUrl &page) {
+        opened.append(page);
+        return succeed;
+    };
+    support.presentFailure = [&] { ++failures; };
+    Settings::shared().setShowDevelopmentSupport(true);
+    support.open();
+    EXPECT_EQ(opened, QList<QUrl>{DevelopmentSupport::supportURL(L10n::language())});
+    EXPECT_EQ(failures, 1);
+    succeed = true;
+    support.open();
+    EXPECT_EQ(failures, 1);
+    Settings::shared().setShowDevelopmentSupport(false);
+    support.open();
+    EXPECT_EQ(opened.size(), 2) << "nothing opens while the setting is off";
+}
+
+TEST_F(AppCommandsTest, FullDiskAccessIsAskedOnlyWhenTheProbeSaysSo)
+{
+    int questions = 0;
+    int refreshes = 0;
+    AppPrompts::FullDiskAccessAnswer answer = AppPrompts::FullDiskAccessAnswer::later;
+    delegate->prompts.fullDiskAccess = [&] {
+        ++questions;
+        return answer;
+    };
+    delegate->refreshNotificationAuthorization = [&] { ++refreshes; };
+    const QString skip = QStringLiteral("skipFullDiskAccessDialog");
+    UserDefaults::shared().remove(skip);
+
+    delegate->offerFullDiskAccessIfNeeded(); // this system's probe: granted
+    EXPECT_EQ(questions, 0);
+    delegate->hasFullDiskAccess = [] { return false; };
+    delegate->offerFullDiskAccessIfNeeded();
+    EXPECT_EQ(questions, 1);
+    EXPECT_FALSE(UserDefaults::shared().boolForKey(skip)) << "Later asks again next time";
+    answer = AppPrompts::FullDiskAccessAnswer::dontShowAgain;
+    delegate->offerFullDiskAccessIfNeeded();
+    EXPECT_TRUE(UserDefaults::shared().boolForKey(skip));
+    delegate->offerFullDiskAccessIfNeeded();
+    EXPECT_EQ(questions, 2);
+    EXPECT_EQ(refreshes, 4) << "the authorisation is refreshed every time";
+}
+
+} // namespace

@@ -1,0 +1,505 @@
+#include "app/AppDelegate.h"
+
+#include "app/MainMenuLocalizer.h"
+#include "app/MenuAlternates.h"
+#include "app/MenuItemInfo.h"
+#include "browser/BrowserViewModel.h"
+#include "fileops/FileOperationManager.h"
+#include "model/Settings.h"
+#include "platform/L10n.h"
+#include "platform/UndoManager.h"
+#include "tabs/ContentTabsViewController.h"
+#include "window/MainSplitViewController.h"
+#include "window/PaneCommands.h"
+#include "window/PaneContainerWindowPane.h"
+#include "window/VellumarchWindow.h"
+#include "window/WindowAlerts.h"
+
+#include "support/EventLoop.h"
+#include "support/TempTree.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString tr(const char *key)
+{
+    return L10n::text(QString::fromLatin1(key));
+}
+
+// The item commands of a pane, as the menu reaches them: every call is written down.
+class RecordingCommands : public PaneCommands
+{
+public:
+    QStringList calls;
+    QStringList editable;
+
+    bool canPerformEditCommand(const QString &action) const override { return editable.contains(action); }
+    void performEditCommand(const QString &action) override { calls.append(action); }
+    void showSelectionInFinder() override { calls.append(QStringLiteral("showInFinder")); }
+    void deleteSelectedItems() override { calls.append(QStringLiteral("delete")); }
+    void showInfo() override { calls.append(QStringLiteral("info")); }
+    void showSummaryInfo() override { calls.append(QStringLiteral("summary")); }
+    void openSmartRenameForSelection() override { calls.append(QStringLiteral("smartRename")); }
+    void createNewFolder() override { calls.append(QStringLiteral("newFolder")); }
+    void makeAlias() override { calls.append(QStringLiteral("alias")); }
+};
+
+class CommandPane : public PaneContainerWindowPane
+{
+public:
+    using PaneContainerWindowPane::PaneContainerWindowPane;
+    PaneCommands *commands() override { return &recorder; }
+    RecordingCommands recorder;
+};
+
+class MainMenuTest : public testing::Test
+{
+protected:
+    std::unique_ptr<AppDelegate> delegate;
+    int beeps = 0;
+
+    void SetUp() override
+    {
+        QApplication::setQuitOnLastWindowClosed(false);
+        setWindowPaneFactory([](const QUrl &url) { return new CommandPane(url); });
+        delegate = std::make_unique<AppDelegate>();
+        delegate->beep = [this] { ++beeps; };
+        delegate->refreshNotificationAuthorization = {};
+        WindowAlerts::shared().confirmQuit = [](QWidget *) { return true; };
+    }
+
+    void TearDown() override
+    {
+        delegate.reset();
+        drainEvents();
+        setWindowPaneFactory({});
+        WindowAlerts::shared().reset();
+    }
+
+    QAction *item(const char *action) const { return MenuItemInfo::findInTree(delegate->mainMenu(), QString::fromLatin1(action)); }
+
+    MainWindowController *keyWindow()
+    {
+        MainWindowController *window = delegate->openNewWindow(true);
+        QApplication::setActiveWindow(window->window());
+        EXPECT_TRUE(waitUntil([&] { return QApplication::activeWindow() == window->window(); }));
+        return window;
+    }
+
+    static CommandPane *paneOf(MainWindowController *window) { return static_cast<CommandPane *>(window->activePane()); }
+
+    // The command names and separators of a menu, in order ("-" for a separator).
+    static QStringList layout(const QMenu *menu)
+    {
+        QStringList names;
+        for (QAction *entry : menu->actions()) {
+            if (entry->isSeparator())
+                names.append(QStringLiteral("-"));
+            else if (MenuItemInfo::submenu(entry))
+                names.append(QStringLiteral("menu:") + entry->text());
+            else if (MenuItemInfo::tag(entry) != 0)
+                names.append(QString::number(MenuItemInfo::tag(entry)));
+            else
+                names.append(MenuItemInfo::actionName(entry));
+        }
+        return names;
+    }
+
+    QStringList topLevelTitles() const
+    {
+        QStringList titles;
+        for (QAction *entry : delegate->mainMenu()->actions())
+            titles.append(entry->text());
+        return titles;
+    }
+};
+
+// A menu built by hand, as another interface description could give it.
+struct HandMenu
+{
+    QMenu root;
+
+    QMenu *menu(const QString &title)
+    {
+        auto *menu = new QMenu(title, &root);
+        root.addMenu(menu);
+        return menu;
+    }
+    static QAction *add(QMenu *menu, const QString &title, const char *action, const QKeySequence &keys = {})
+    {
+        QAction *entry = menu->addAction(title);
+        if (action)
+            MenuItemInfo::setActionName(entry, QString::fromLatin1(action));
+        entry->setShortcut(keys);
+        return entry;
+    }
+};
+
+TEST(MainMenuLocalizerTest, RetitlesTheStandardItemsOfAHandBuiltMenu)
+{
+    HandMenu hand;
+    QMenu *application = hand.menu(QStringLiteral("App"));
+    for (const char *action : {"orderFrontStandardAboutPanel:", "showPreferences:", "hide:", "hideOtherApplications:",
+                               "unhideAllApplications:", "terminate:"})
+        HandMenu::add(application, QStringLiteral("x"), action);
+    HandMenu::add(application, QStringLiteral("Services"), nullptr);
+    QMenu *file = hand.menu(QStringLiteral("File"));
+    QAction *firstInfo = HandMenu::add(file, QStringLiteral("x"), "getInfo:");
+    QAction *secondInfo = HandMenu::add(file, QStringLiteral("second"), "getInfo:");
+    QAction *noAction = HandMenu::add(file, QStringLiteral("plain"), nullptr);
+    QAction *alias = HandMenu::add(file, QStringLiteral("x"), "makeAlias:");
+    QMenu *edit = hand.menu(QStringLiteral("編集"));
+    HandMenu::add(edit, QStringLiteral("x"), "selectAll:");
+    QMenu *view = hand.menu(QStringLiteral("View"));
+    HandMenu::add(view, QStringLiteral("x"), "toggleThreePaneMode:");
+    QMenu *window = hand.menu(QStringLiteral("ウインドウ"));
+    HandMenu::add(window, QStringLiteral("x"), "performZoom:");
+    QMenu *help = hand.menu(QStringLiteral("Help"));
+    QAction *helpItem = HandMenu::add(help, QStringLiteral("Vellumarch Help"), nullptr);
+
+    MainMenuLocalizer::localizeMainMenu(&hand.root, QStringLiteral("Vellumarch"));
+
+    const QString name = QStringLiteral("Vellumarch");
+    struct Row
+    {
+        QMenu *menu;
+        const char *action;
+        QString title;
+    };
+    const Row rows[] = {
+        {application, "orderFrontStandardAboutPanel:", L10n::format(QStringLiteral("menu.aboutAppFormat"), {name})},
+        {application, "showPreferences:", tr("menu.settingsEllipsis")},
+        {application, "hide:", L10n::format(QStringLiteral("menu.hideAppFormat"), {name})},
+        {application, "hideOtherApplications:", tr("menu.hideOthers")},
+        {application, "unhideAllApplications:", tr("menu.showAll")},
+        {application, "terminate:", L10n::format(QStringLiteral("menu.quitAppFormat"), {name})},
+        {file, "getInfo:", tr("menu.showInfo")},
+        {file, "makeAlias:", tr("menu.makeAlias")},
+        {edit, "selectAll:", tr("menu.selectAll")},
+        {view, "toggleThreePaneMode:", tr("menu.threePaneMode")},
+        {window, "performZoom:", tr("menu.zoom")},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(MenuItemInfo::itemWithAction(row.menu, QString::fromLatin1(row.action))->text(), row.title) << row.action;
+    EXPECT_EQ(MenuItemInfo::itemTitled(application, {tr("menu.services")}) != nullptr, true);
+    EXPECT_EQ(firstInfo->text(), tr("menu.showInfo"));
+    EXPECT_EQ(secondInfo->text(), QStringLiteral("second")) << "only the first item with an action";
+    EXPECT_EQ(noAction->text(), QStringLiteral("plain"));
+    EXPECT_EQ(helpItem->text(), L10n::format(QStringLiteral("menu.helpAppFormat"), {name}));
+    EXPECT_FALSE(alias->icon().isNull());
+    EXPECT_EQ(file->title(), QStringLiteral("File")) << "top-level titles stay";
+}
+
+TEST(MainMenuLocalizerTest, AFileMenuInAThirdLanguageIsLeftWhileTheOthersAreDone)
+{
+    HandMenu hand;
+    hand.menu(QStringLiteral("App"));
+    QMenu *file = hand.menu(QStringLiteral("Fichier"));
+    QAction *newWindow = HandMenu::add(file, QStringLiteral("Nouvelle fenêtre"), "newWindow:");
+    QMenu *edit = hand.menu(QStringLiteral("Edit"));
+    QAction *copy = HandMenu::add(edit, QStringLiteral("x"), "copy:");
+    QMenu *view = hand.menu(QStringLiteral("表示"));
+    QAction *unknownSymbol = HandMenu::add(view, QStringLiteral("x"), "showInFinder:");
+    unknownSymbol->setIcon(QIcon(QPixmap(4, 4)));
+
+    MainMenuLocalizer::localizeMainMenu(&hand.root, QStringLiteral("Vellumarch"));
+    MainMenuLocalizer::setMenuItemSymbolImage(view, QStringLiteral("showInFinder:"), QStringLiteral("no.such.symbol"));
+
+    EXPECT_EQ(newWindow->text(), QStringLiteral("Nouvelle fenêtre"));
+    EXPECT_EQ(copy->text(), tr("menu.copy"));
+    EXPECT_EQ(unknownSymbol->text(), tr("menu.showInFinder"));
+    EXPECT_TRUE(unknownSymbol->icon().isNull());
+}
+
+TEST(MainMenuLocalizerTest, TheApplicationNameFallsBackToVellumarch)
+{
+    EXPECT_EQ(MainMenuLocalizer::applicationName(QStringLiteral("Shown"), QStringLiteral("Name")), QStringLiteral("Shown"));
+    EXPECT_EQ(MainMenuLocalizer::applicationName({}, QStringLiteral("Name")), QStringLiteral("Name"));
+    EXPECT_EQ(MainMenuLocalizer::applicationName({}, {}), QStringLiteral("Vellumarch"));
+}
+
+TEST_F(MainMenuTest, CompletionTwiceAddsEachItemOnceInItsPlace)
+{
+    delegate->menuStep();
+    delegate->completeMainMenu(); // as if the step ran again
+    delegate->menuStep();
+
+    for (const char *action : {"getSummaryInfo:", "newPaneTab:", "goBack:", "goToFolder:", "saveWorkspace:",
+                               "showWorkspaceManager:", "selectPreviousTab:", "toggleTabBarVisibility:"}) {
+        int count = 0;
+        for (QAction *entry : MenuItemInfo::allMenuItems(delegate->mainMenu()))
+            count += MenuItemInfo::actionName(entry) == QLatin1String(action);
+        EXPECT_EQ(count, 1) << action;
+    }
+    const QStringList titles = topLevelTitles();
+    EXPECT_EQ(titles.indexOf(tr("menu.go")), titles.indexOf(tr("menu.view")) + 1);
+    EXPECT_EQ(titles.indexOf(tr("menu.workspace")), titles.indexOf(tr("menu.go")) + 1);
+    EXPECT_EQ(titles.indexOf(tr("menu.window")), titles.indexOf(tr("menu.workspace")) + 1);
+
+    const QStringList view = layout(MenuItemInfo::submenu(MenuItemInfo::itemTitled(delegate->mainMenu(), {tr("menu.view")})));
+    const qsizetype status = view.indexOf(QStringLiteral("toggleStatusBar:"));
+    ASSERT_GE(status, 0);
+    EXPECT_EQ(view.mid(status, 6), (QStringList{QStringLiteral("toggleStatusBar:"), QStringLiteral("32001"), QStringLiteral("-"),
+                                                QStringLiteral("32002"), QStringLiteral("32003"), QStringLiteral("32004")}));
+
+    const QStringList file = layout(MenuItemInfo::submenu(MenuItemInfo::itemTitled(delegate->mainMenu(), {tr("menu.file")})));
+    EXPECT_EQ(file.indexOf(QStringLiteral("newPaneTab:")), file.indexOf(QStringLiteral("newTab:")) + 1);
+    EXPECT_EQ(file.indexOf(QStringLiteral("getSummaryInfo:")), file.indexOf(QStringLiteral("getInfo:")) + 1);
+    EXPECT_EQ(MenuAlternates::primaryOf(item("getSummaryInfo:")), item("getInfo:"));
+    EXPECT_EQ(item("showAbout:") != nullptr, true) << "About is redirected";
+
+    const QStringList go = layout(MenuItemInfo::submenu(MenuItemInfo::itemTitled(delegate->mainMenu(), {tr("menu.go")})));
+    EXPECT_EQ(go, (QStringList{QStringLiteral("goBack:"), QStringLiteral("goForward:"), QStringLiteral("-"),
+                               QStringLiteral("goToDocuments:"), QStringLiteral("goToDesktop:"), QStringLiteral("goToDownloads:"),
+                               QStringLiteral("goToHome:"), QStringLiteral("goToComputer:"), QStringLiteral("goToApplications:"),
+                               QStringLiteral("-"), QStringLiteral("menu:") + tr("menu.go.recentFolders"), QStringLiteral("-"),
+                               QStringLiteral("goToFolder:")}));
+}
+
+TEST_F(MainMenuTest, CompletionOfAMenuThatHoldsItsItemsAlreadyAddsNothing)
+{
+    HandMenu hand;
+    hand.menu(QStringLiteral("App"));
+    QMenu *file = hand.menu(QStringLiteral("ファイル"));
+    HandMenu::add(file, QStringLiteral("Info"), "getInfo:", QKeySequence(Qt::CTRL | Qt::Key_I));
+    HandMenu::add(file, QStringLiteral("Summary"), "getSummaryInfo:", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_I));
+    HandMenu::add(file, QStringLiteral("Pane tab"), "newPaneTab:");
+    QMenu *view = hand.menu(QStringLiteral("View"));
+    for (qint64 tag : {32001, 32002, 32003, 32004})
+        MenuItemInfo::setTag(HandMenu::add(view, QString::number(tag), "x:"), tag);
+    hand.menu(QStringLiteral("Go"));
+    hand.menu(QStringLiteral("ワークスペース"));
+    hand.menu(QStringLiteral("Window"));
+    delegate->setMainMenu(&hand.root);
+
+    const int before = int(MenuItemInfo::allMenuItems(&hand.root).size());
+    delegate->completeMainMenu();
+    EXPECT_EQ(int(MenuItemInfo::allMenuItems(&hand.root).size()), before);
+}
+
+TEST_F(MainMenuTest, NewMenusFindTheirPlaceWithoutTheirNeighbours)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList topLevel;
+        QStringList expected;
+    };
+    const QString go = tr("menu.go");
+    const QString workspace = tr("menu.workspace");
+    const Case cases[] = {
+        {"before the Window menu", {"App", "File", "Window", "Help"}, {"App", "File", go, workspace, "Window", "Help"}},
+        {"before the last menu", {"App", "File", "Help"}, {"App", "File", go, workspace, "Help"}},
+        {"at the top of a one-menu bar", {"App"}, {go, workspace, "App"}},
+    };
+    for (const Case &c : cases) {
+        HandMenu hand;
+        for (const QString &title : c.topLevel)
+            hand.menu(title);
+        delegate->setMainMenu(&hand.root);
+        delegate->installGoMenu();
+        delegate->installWorkspaceMenu();
+        QStringList titles;
+        for (QAction *entry : hand.root.actions())
+            titles.append(entry->text());
+        EXPECT_EQ(titles, c.expected) << c.name;
+    }
+}
+
+TEST_F(MainMenuTest, ValidationFollowsTheWindowsTabsUndoAndFocus)
+{
+    delegate->menuStep();
+    struct Expect
+    {
+        const char *action;
+        bool enabled;
+    };
+    auto check = [&](const char *state, std::initializer_list<Expect> rows) {
+        for (const Expect &row : rows)
+            EXPECT_EQ(delegate->validateMenuItem(item(row.action)), row.enabled) << state << ": " << row.action;
+    };
+
+    // No window.
+    check("no window", {{"goToFolder:", false}, {"saveWorkspace:", false}, {"saveWorkspaceSet:", false},
+                        {"toggleHiddenFiles:", true}, {"toggleTabBarVisibility:", false}, {"selectNextTab:", false},
+                        {"connectToServer:", false}, {"goBack:", false}, {"getInfo:", false}, {"newWindow:", true},
+                        {"toggleAlwaysShowWorkspaceTabBar:", true}});
+    EXPECT_FALSE(item("toggleHiddenFiles:")->isChecked());
+    EXPECT_EQ(item("toggleTabBarVisibility:")->text(), tr("menu.tabbar.show"));
+    Settings::shared().setRecentFolderPaths({});
+    check("empty recent list", {{"clearRecentFolders:", false}});
+
+    // One window with one tab.
+    MainWindowController *window = keyWindow();
+    check("one tab", {{"goToFolder:", true}, {"saveWorkspace:", true}, {"saveWorkspaceSet:", true},
+                      {"toggleTabBarVisibility:", true}, {"selectPreviousTab:", false}, {"selectNextTab:", false},
+                      {"connectToServer:", false}, {"newFolder:", true}});
+
+    // Two tabs.
+    delegate->newTab();
+    check("two tabs", {{"toggleTabBarVisibility:", false}, {"selectPreviousTab:", true}, {"selectNextTab:", true}});
+
+    // Undo.
+    UndoManager &manager = FileOperationManager::shared().undoManager();
+    manager.removeAllActions();
+    check("nothing to undo", {{"undo:", false}, {"redo:", false}});
+    EXPECT_TRUE(item("undo:")->text().startsWith(tr("menu.undo") + QLatin1Char('\t')));
+    QObject target;
+    manager.registerUndo(&target, [] {});
+    manager.setActionName(QStringLiteral("Copy"));
+    check("after an operation", {{"undo:", true}});
+    EXPECT_TRUE(item("undo:")->text().startsWith(L10n::format(QStringLiteral("menu.undo.withAction"), {QStringLiteral("Copy")})));
+
+    // Edit commands reach the pane without a focused field.
+    paneOf(window)->recorder.editable = {QStringLiteral("paste:")};
+    window->activePane()->focusFileView();
+    check("pane", {{"paste:", true}, {"copy:", false}});
+
+    // A focused text field answers the Edit menu first.
+    auto *field = new QLineEdit(QStringLiteral("name"), window->window());
+    field->show();
+    field->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == field; }));
+    check("field without selection", {{"copy:", false}, {"selectAll:", true}, {"undo:", false}});
+    EXPECT_TRUE(item("undo:")->text().startsWith(tr("menu.undo") + QLatin1Char('\t')));
+    field->selectAll();
+    check("field with selection", {{"copy:", true}, {"cut:", true}});
+    item("cut:")->trigger();
+    EXPECT_EQ(field->text(), QString());
+    EXPECT_TRUE(paneOf(window)->recorder.calls.isEmpty());
+    delete field;
+    manager.removeAllActions();
+}
+
+TEST_F(MainMenuTest, RecentFolderItemsAreEnabledOnlyForExistingFolders)
+{
+    TempTree tree;
+    tree.folder(QStringLiteral("kept"));
+    tree.file(QStringLiteral("plain.txt"));
+    struct Case
+    {
+        const char *name;
+        QVariant data;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"existing folder", QUrl::fromLocalFile(tree.path(QStringLiteral("kept"))), true},
+        {"deleted folder", QUrl::fromLocalFile(tree.path(QStringLiteral("gone"))), false},
+        {"replaced by a file", QUrl::fromLocalFile(tree.path(QStringLiteral("plain.txt"))), false},
+        {"not a URL", QStringLiteral("kept"), false},
+    };
+    for (const Case &c : cases) {
+        QAction *entry = delegate->makeMenuItem(QStringLiteral("x"), QStringLiteral("openRecentFolder:"));
+        entry->setData(c.data);
+        EXPECT_EQ(delegate->validateMenuItem(entry), c.enabled) << c.name;
+    }
+}
+
+TEST_F(MainMenuTest, EveryShortcutOfTheMenuIsUnique)
+{
+    delegate->menuStep();
+    QHash<QString, QString> owners;
+    QList<QAction *> items = MenuItemInfo::allMenuItems(delegate->mainMenu());
+    // A hidden alternate's keys are its carrier's.
+    for (QAction *entry : MenuItemInfo::allMenuItems(delegate->mainMenu())) {
+        if (QAction *carrier = MenuAlternates::shortcutCarrier(entry)) {
+            items.removeAll(entry);
+            items.append(carrier);
+        }
+    }
+    for (QAction *entry : items) {
+        for (const QKeySequence &keys : entry->shortcuts()) {
+            const QString text = keys.toString(QKeySequence::PortableText);
+            EXPECT_FALSE(owners.contains(text)) << text.toStdString() << " of " << MenuItemInfo::actionName(entry).toStdString()
+                                               << " and " << owners.value(text).toStdString();
+            owners.insert(text, MenuItemInfo::actionName(entry));
+        }
+    }
+    EXPECT_TRUE(owners.contains(QStringLiteral("Ctrl+Shift+S"))) << "Save Workspace Set keeps its keys";
+    EXPECT_TRUE(owners.contains(QStringLiteral("Ctrl+{")));
+}
+
+TEST_F(MainMenuTest, AltShowsTheAlternateInPlaceOfItsItemAndItsShortcutStillWorks)
+{
+    delegate->menuStep();
+    MainWindowController *window = keyWindow();
+    QAction *info = item("getInfo:");
+    QAction *summary = item("getSummaryInfo:");
+    QMenu *file = MenuItemInfo::submenu(MenuItemInfo::itemTitled(delegate->mainMenu(), {tr("menu.file")}));
+    EXPECT_TRUE(info->isVisible());
+    EXPECT_FALSE(summary->isVisible());
+
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    QApplication::sendEvent(file, &press);
+    EXPECT_FALSE(info->isVisible());
+    EXPECT_TRUE(summary->isVisible());
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    QApplication::sendEvent(file, &release);
+    EXPECT_TRUE(info->isVisible());
+    EXPECT_FALSE(summary->isVisible());
+
+    // The hidden alternate's shortcut fires through its carrier once something is selected.
+    BrowserViewModel *model = window->activePane()->viewModel();
+    TempTree tree;
+    const QString path = tree.file(QStringLiteral("a.txt"));
+    model->setSelectedItems(FileItemSet{std::make_shared<FileItem>(QUrl::fromLocalFile(path))});
+    delegate->refreshMenuStates();
+    window->activePane()->focusFileView();
+    QTest::keyClick(window->window(), Qt::Key_I, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(paneOf(window)->recorder.calls, QStringList{QStringLiteral("summary")});
+}
+
+TEST_F(MainMenuTest, PaneCommandsReachTheActivePaneOfTheKeyWindow)
+{
+    delegate->menuStep();
+    MainWindowController *window = keyWindow();
+    TempTree tree;
+    const QString path = tree.file(QStringLiteral("a.txt"));
+    window->activePane()->viewModel()->setSelectedItems(FileItemSet{std::make_shared<FileItem>(QUrl::fromLocalFile(path))});
+    delegate->refreshMenuStates();
+    for (const char *action : {"getInfo:", "performDelete:", "makeAlias:", "smartRename:", "showInFinder:", "newFolder:"})
+        item(action)->trigger();
+    EXPECT_EQ(paneOf(window)->recorder.calls,
+              (QStringList{QStringLiteral("info"), QStringLiteral("delete"), QStringLiteral("alias"),
+                           QStringLiteral("smartRename"), QStringLiteral("showInFinder"), QStringLiteral("newFolder")}));
+}
+
+TEST_F(MainMenuTest, TheSupportItemFollowsItsSettingAndNeverDoubles)
+{
+    delegate->menuStep();
+    QMenu *help = MenuItemInfo::submenu(MenuItemInfo::itemTitled(delegate->mainMenu(), {tr("menu.help")}));
+    auto supportItems = [&] {
+        int count = 0;
+        for (QAction *entry : help->actions())
+            count += MenuItemInfo::actionName(entry) == QLatin1String("open:");
+        return count;
+    };
+    for (bool on : {true, false, true, true, false, true}) {
+        Settings::shared().setShowDevelopmentSupport(on);
+        delegate->updateDevelopmentSupportMenu();
+        EXPECT_EQ(supportItems(), on ? 1 : 0);
+    }
+}
+
+TEST_F(MainMenuTest, EveryWindowShowsTheWholeMenuAndItsLaterMenus)
+{
+    MainWindowController *first = delegate->openNewWindow(true);
+    MainWindowController *second = delegate->openNewWindow(true);
+    delegate->menuStep();
+    for (MainWindowController *window : {first, second}) {
+        QStringList titles;
+        for (QAction *entry : window->window()->menuBar()->actions())
+            titles.append(entry->text());
+        EXPECT_EQ(titles, topLevelTitles());
+        EXPECT_TRUE(titles.contains(tr("menu.go")));
+    }
+}
+
+} // namespace
