@@ -389,6 +389,8 @@ void AppDelegate::validateEditItem(QAction *item, const QString &action, bool lo
 
 bool AppDelegate::validateMenuItem(QAction *item, bool log)
 {
+    if (!item)
+        return false;
     const QString action = MenuItemInfo::actionName(item);
     if (log)
         Log::plain(QStringLiteral("[AppDelegate] validateMenuItem called for action: ") + action);

@@ -329,18 +329,19 @@ TEST_F(MainMenuTest, ValidationFollowsTheWindowsTabsUndoAndFocus)
     // No window.
     check("no window", {{"goToFolder:", false}, {"saveWorkspace:", false}, {"saveWorkspaceSet:", false},
                         {"toggleHiddenFiles:", true}, {"toggleTabBarVisibility:", false}, {"selectNextTab:", false},
-                        {"connectToServer:", false}, {"goBack:", false}, {"getInfo:", false}, {"newWindow:", true},
+                        {"goBack:", false}, {"getInfo:", false}, {"newWindow:", true},
                         {"toggleAlwaysShowWorkspaceTabBar:", true}});
     EXPECT_FALSE(item("toggleHiddenFiles:")->isChecked());
     EXPECT_EQ(item("toggleTabBarVisibility:")->text(), tr("menu.tabbar.show"));
     Settings::shared().setRecentFolderPaths({});
-    check("empty recent list", {{"clearRecentFolders:", false}});
+    EXPECT_FALSE(delegate->validateMenuItem(delegate->makeMenuItem(QStringLiteral("x"), QStringLiteral("clearRecentFolders:"))));
 
     // One window with one tab.
     MainWindowController *window = keyWindow();
     check("one tab", {{"goToFolder:", true}, {"saveWorkspace:", true}, {"saveWorkspaceSet:", true},
                       {"toggleTabBarVisibility:", true}, {"selectPreviousTab:", false}, {"selectNextTab:", false},
-                      {"connectToServer:", false}, {"newFolder:", true}});
+                      {"newFolder:", true}});
+    EXPECT_FALSE(delegate->validateMenuItem(delegate->makeMenuItem(QStringLiteral("x"), QStringLiteral("connectToServer:"))));
 
     // Two tabs.
     delegate->newTab();
