@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QMenuBar>
 #include <cmath>
 
@@ -21,6 +22,10 @@ SidebarSupportTitlebarController::SidebarSupportTitlebarController(QMenuBar *bar
     m_view->setObjectName(QStringLiteral("supportAccessory"));
     m_view->setFixedHeight(24);
     m_button = DevelopmentSupport::shared().makeButton(true, m_view);
+    // The bar sizes its corner widget by its size hint, which a layout gives.
+    auto *layout = new QHBoxLayout(m_view);
+    layout->setContentsMargins(0, 0, margin, 0);
+    layout->addWidget(m_button);
     bar->setCornerWidget(m_view, Qt::TopRightCorner);
     if (sidebar)
         sidebar->installEventFilter(this);
@@ -55,10 +60,8 @@ void SidebarSupportTitlebarController::updateLayout()
         if (int(std::ceil(m_button->sizeHint().width())) > available)
             m_button->setText(QString());
         const int width = std::max(minimumButtonWidth, m_button->sizeHint().width());
-        const bool fits = width <= available;
-        m_button->setVisible(fits);
-        m_view->setFixedWidth(width + margin);
-        m_button->setGeometry(0, 0, width, 24);
+        m_button->setVisible(width <= available);
+        m_button->setFixedSize(width, 24);
         if (auto *button = qobject_cast<SidebarSupportButton *>(m_button))
             button->updateAppearance();
     }

@@ -3,9 +3,12 @@
 #include "app/MainMenuLocalizer.h"
 #include "app/MenuAlternates.h"
 #include "app/MenuItemInfo.h"
+#include "app/DevelopmentSupport.h"
+#include "app/SidebarSupportTitlebarController.h"
 #include "browser/BrowserViewModel.h"
 #include "fileops/FileOperationManager.h"
 #include "model/Settings.h"
+#include "sidebar/SidebarViewController.h"
 #include "platform/L10n.h"
 #include "platform/UndoManager.h"
 #include "tabs/ContentTabsViewController.h"
@@ -18,10 +21,12 @@
 #include "support/EventLoop.h"
 #include "support/TempTree.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -501,6 +506,52 @@ TEST_F(MainMenuTest, EveryWindowShowsTheWholeMenuAndItsLaterMenus)
         EXPECT_EQ(titles, topLevelTitles());
         EXPECT_TRUE(titles.contains(tr("menu.go")));
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainMenuTest, TheSupportHeartFollowsTheSettingAndTheSidebarsWidth)
+{
+    Settings::shared().setShowDevelopmentSupport(true);
+    MainWindowController *window = keyWindow();
+    EXPECT_TRUE(window->window()->menuBar()->findChild<QWidget *>(QStringLiteral("supportAccessory")));
+
+    QMainWindow host;
+    QWidget sidebar(&host);
+    host.setCentralWidget(&sidebar);
+    auto *bar = new QMenuBar(&host);
+    bar->addMenu(QStringLiteral("File"));
+    host.setMenuBar(bar);
+    auto *controller = new SidebarSupportTitlebarController(bar, &sidebar, bar);
+    host.show();
+    QWidget *accessory = controller->view();
+    QAbstractButton *button = controller->supportButton();
+    ASSERT_TRUE(waitUntil([&] { return accessory->isVisible(); }));
+    EXPECT_GT(accessory->width(), 0);
+
+    // The heart alone, as wide as the accessory makes it.
+    std::unique_ptr<QAbstractButton> heart(DevelopmentSupport::shared().makeButton(true));
+    heart->setText(QString());
+    const int heartWidth = std::max(24, heart->sizeHint().width());
+    struct Case
+    {
+        int sidebarWidth;
+        bool buttonShown;
+        bool titled;
+    };
+    const int margin = SidebarSupportTitlebarController::margin;
+    for (const Case c : {Case{400, true, true}, Case{margin + heartWidth, true, false},
+                         Case{margin + heartWidth - 1, false, false}, Case{400, true, true}}) {
+        sidebar.resize(c.sidebarWidth, sidebar.height());
+        EXPECT_EQ(button->isVisibleTo(accessory), c.buttonShown) << c.sidebarWidth;
+        EXPECT_EQ(!button->text().isEmpty(), c.titled) << c.sidebarWidth;
+    }
+    Settings::shared().setShowDevelopmentSupport(false);
+    EXPECT_FALSE(accessory->isVisible());
+    Settings::shared().setShowDevelopmentSupport(true);
+    EXPECT_TRUE(accessory->isVisible());
 }
 
 } // namespace
