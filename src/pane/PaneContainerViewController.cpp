@@ -419,6 +419,8 @@ void PaneContainerViewController::discardInlineTagEditing()
 
 void PaneContainerViewController::focusFileView()
 {
+    // The view is built a turn after the pane: it takes the focus as soon as it is there.
+    m_focusFileViewWhenHosted = !m_fileView;
     if (m_fileView)
         m_fileView->focus();
 }
@@ -505,11 +507,16 @@ void PaneContainerViewController::switchViewMode(ViewMode mode)
 
 void PaneContainerViewController::hostFileView(std::unique_ptr<PaneFileView> view)
 {
+    QWidget *focused = QApplication::focusWidget();
+    const bool takeFocus = std::exchange(m_focusFileViewWhenHosted, false)
+                           || (m_fileView && focused && m_fileView->widget()->isAncestorOf(focused));
     removeFileView();
     m_fileView = std::move(view);
     m_contentContainer->layout()->addWidget(m_fileView->widget());
     // Our views list the model's items when asked; the new view shows them at once.
     m_fileView->reloadItems();
+    if (takeFocus)
+        m_fileView->focus();
     if (m_emptyStateView)
         m_emptyStateView->raise();
 }

@@ -301,6 +301,7 @@ private:
     QWidget *m_contentContainer = nullptr;
     PathBarView *m_pathBar = nullptr;
     std::unique_ptr<PaneFileView> m_fileView;
+    bool m_focusFileViewWhenHosted = false;
     QPointer<DropZoneStatusBarView> m_dropZoneStatusBar;
     QPointer<DropZoneEmptyStateView> m_emptyStateView;
 

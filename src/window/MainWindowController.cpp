@@ -323,6 +323,9 @@ void MainWindowController::showWindow()
 {
     m_window->show();
     m_window->raise();
+    // A new window starts with its files in focus, not the toolbar's search field that comes first in
+    // the tab order: Copy and Paste then act on items.
+    activePane()->focusFileView();
 }
 
 WindowPane *MainWindowController::activePane() const

@@ -341,8 +341,9 @@ TEST_F(MainMenuTest, ValidationFollowsTheWindowsTabsUndoAndFocus)
     Settings::shared().setRecentFolderPaths({});
     EXPECT_FALSE(delegate->validateMenuItem(delegate->makeMenuItem(QStringLiteral("x"), QStringLiteral("clearRecentFolders:"))));
 
-    // One window with one tab.
+    // One window with one tab; its file view comes a turn later and takes the focus.
     MainWindowController *window = keyWindow();
+    drainEvents();
     check("one tab", {{"goToFolder:", true}, {"saveWorkspace:", true}, {"saveWorkspaceSet:", true},
                       {"toggleTabBarVisibility:", true}, {"selectPreviousTab:", false}, {"selectNextTab:", false},
                       {"newFolder:", true}});
