@@ -1,10 +1,10 @@
 # Subsystems whose top-level sources are free of widgets: they build the core library.
 # Widget classes of these subsystems live in their "ui/" subfolder.
 set(VELLUMARCH_CORE_SUBSYSTEMS
-  platform model browser fileops progress tags archive dropzone rename info commands panetabs)
+  platform model browser fileops progress tags archive dropzone rename info commands panetabs preferences)
 # Subsystems that are widgets through and through: they build the UI library.
 set(VELLUMARCH_UI_SUBSYSTEMS
-  views column pane window app sidebar tabs preferences)
+  views column pane window app sidebar tabs)
 
 # Collects the sources of the given subsystems below ROOT; RELATIVE_DIR is appended to each
 # subsystem folder ("" or "ui").

@@ -2,6 +2,7 @@
 
 #include "browser/FileIconProvider.h"
 #include "browser/FilePath.h"
+#include "browser/FileSystemRoot.h"
 #include "browser/UrlHelpers.h"
 #include "fileops/DropImportPasteboard.h"
 #include "pane/PaneChromeColors.h"
@@ -290,7 +291,7 @@ QMenu *PaneHeaderView::makeHierarchyMenu(const QUrl &folder)
         const QUrl url = FilePath::toUrl(path);
         QAction *action = menu->addAction(folderIcon(url), urlDisplayName(url));
         action->setData(url);
-        if (path == "/" || path.isEmpty())
+        if (path == fileSystemRootPath() || path.isEmpty())
             break;
         path = FilePath::parent(path);
     }

@@ -2,6 +2,7 @@
 
 #include "browser/FileIconProvider.h"
 #include "browser/FilePath.h"
+#include "browser/FileSystemRoot.h"
 #include "pane/PaneChromeColors.h"
 #include "pane/PathBarViewDelegate.h"
 #include "platform/L10n.h"
@@ -81,8 +82,8 @@ QList<PathBarView::Component> PathBarView::components(const QUrl &url)
     QList<Component> result;
     QByteArray path = FilePath::standardized(FilePath::fromUrl(url));
     while (!path.isEmpty()) {
-        if (path == "/") {
-            result.prepend({QStringLiteral("/"), FilePath::toUrl("/")});
+        if (path == fileSystemRootPath()) {
+            result.prepend({QStringLiteral("/"), fileSystemRootURL()});
             break;
         }
         QString title = FilePath::displayText(FilePath::lastComponent(path));

@@ -343,6 +343,9 @@ QIcon SymbolIcon::named(const QString &name)
         {QStringLiteral("uiwindow.split.2x1"), QStringLiteral("view-dual-symbolic")},
         {QStringLiteral("heart"), QStringLiteral("emblem-favorite-symbolic")},
         {QStringLiteral("heart.fill"), QStringLiteral("emblem-favorite-symbolic")},
+        {QStringLiteral("icloud"), QStringLiteral("weather-overcast-symbolic")},
+        {QStringLiteral("sidebar.left"), QStringLiteral("sidebar-show-symbolic")},
+        {QStringLiteral("bell"), QStringLiteral("preferences-system-notifications-symbolic")},
     };
     const QString themeName = table.value(name);
     if (themeName.isEmpty())

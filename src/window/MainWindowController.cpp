@@ -3,6 +3,7 @@
 #include "browser/BrowserViewModel.h"
 #include "browser/FileIconProvider.h"
 #include "browser/FilePath.h"
+#include "browser/FileSystemRoot.h"
 #include "browser/UrlHelpers.h"
 #include "dropzone/DropZoneManager.h"
 #include "fileops/FileOperationManager.h"
@@ -387,7 +388,7 @@ QMenu *MainWindowController::makePathMenu(QWidget *parent)
         QAction *item = menu->addAction(FileIconProvider::iconForPath(path).pixmap(16, 16), urlDisplayName(url));
         item->setData(url);
         connect(item, &QAction::triggered, this, [this, item] { navigateToPathMenuItem(item); });
-        if (path == "/")
+        if (path == fileSystemRootPath())
             break;
         path = FilePath::parent(path);
     }

@@ -1,0 +1,59 @@
+#include "preferences/ui/PreferencesText.h"
+
+#include <QFrame>
+#include <QLabel>
+
+namespace PreferencesText {
+
+QLabel *sectionTitle(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    QFont font = label->font();
+    font.setPointSizeF(12);
+    font.setWeight(QFont::DemiBold);
+    label->setFont(font);
+    setSecondary(label, true);
+    return label;
+}
+
+QLabel *secondaryNote(const QString &text, qreal pointSize, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    if (pointSize > 0) {
+        QFont font = label->font();
+        font.setPointSizeF(pointSize);
+        label->setFont(font);
+    }
+    setSecondary(label, true);
+    return label;
+}
+
+void setSecondary(QLabel *label, bool secondary)
+{
+    label->setForegroundRole(secondary ? QPalette::PlaceholderText : QPalette::WindowText);
+}
+
+QLabel *labelColumn(const QString &text, int width, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFixedWidth(width);
+    label->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+    return label;
+}
+
+QWidget *separator(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFixedHeight(1);
+    line->setFrameShape(QFrame::NoFrame);
+    line->setAutoFillBackground(true);
+    // Mid is the palette's line colour in both of our palettes.
+    line->setBackgroundRole(QPalette::Mid);
+    return line;
+}
+
+} // namespace PreferencesText

@@ -1,0 +1,141 @@
+#include "PreferencesUiFixture.h"
+
+#include "model/ui/ApplicationAppearance.h"
+#include "preferences/PreferencesTabModel.h"
+#include "preferences/ui/PreferencesFileTemplateView.h"
+#include "preferences/ui/PreferencesGeneralView.h"
+#include "preferences/ui/PreferencesNavigationSidebar.h"
+#include "preferences/ui/PreferencesNotificationsView.h"
+#include "preferences/ui/PreferencesRootView.h"
+#include "preferences/ui/PreferencesSidebarView.h"
+#include "preferences/ui/PreferencesWindowController.h"
+#include "support/ui/Snapshot.h"
+
+#include <QApplication>
+#include <QTest>
+
+namespace {
+
+class PreferencesWindowTest : public PreferencesUiFixture
+{
+protected:
+    // The window owns its controller; the test keeps the window.
+    PreferencesWindowController *makeController()
+    {
+        PreferencesWindowController *controller
+            = PreferencesWindowController::create(&notifications, PreferencesRootView::Services{&alerts, {}});
+        window.reset(controller->window());
+        return controller;
+    }
+
+    static QModelIndex rowOf(PreferencesNavigationSidebar *list, PreferencesTab tab)
+    {
+        return list->model()->index(PreferencesTabModel::rowOf(tab), 0);
+    }
+
+    static std::optional<PreferencesTab> highlighted(PreferencesNavigationSidebar *list)
+    {
+        const QModelIndexList rows = list->selectionModel()->selectedIndexes();
+        if (rows.size() != 1)
+            return std::nullopt;
+        return PreferencesTabModel::tabAt(rows.first().row());
+    }
+
+    std::unique_ptr<QWidget> window;
+};
+
+TEST_F(PreferencesWindowTest, WindowKeepsItsMinimumSizeAndThePageAcrossClosing)
+{
+    auto controller = makeController();
+    EXPECT_EQ(PreferencesWindowController::of(window.get()), controller);
+    EXPECT_EQ(window->size(), QSize(860, 460));
+    EXPECT_EQ(window->minimumSize(), QSize(860, 390));
+    EXPECT_EQ(window->windowTitle(), L10n::text(QStringLiteral("window.preferences.title")));
+
+    controller->show();
+    controller->store().setSelectedTab(PreferencesTab::fileTemplate);
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    controller->show();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(controller->rootView()->shownTab(), PreferencesTab::fileTemplate);
+    EXPECT_NE(qobject_cast<PreferencesFileTemplateView *>(controller->rootView()->currentPage()), nullptr);
+}
+
+TEST_F(PreferencesWindowTest, NavigationListKeepsItsWidthWhenTheWindowIsNarrow)
+{
+    auto controller = makeController();
+    controller->show();
+    controller->window()->resize(400, 300); // below the minimum: the window refuses
+    drainEvents();
+    EXPECT_EQ(controller->rootView()->navigation()->width(), 200);
+    EXPECT_GE(controller->window()->width(), 860);
+}
+
+TEST_F(PreferencesWindowTest, ChoosingARowShowsThePageOneTurnLater)
+{
+    auto controller = makeController();
+    controller->show();
+    PreferencesNavigationSidebar *list = controller->rootView()->navigation();
+    PreferencesStore &store = controller->store();
+    ASSERT_EQ(highlighted(list), PreferencesTab::general);
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(rowOf(list, PreferencesTab::sidebar)).center());
+    EXPECT_EQ(store.selectedTab(), PreferencesTab::general) << "written back a turn later";
+    drainEvents();
+    EXPECT_EQ(store.selectedTab(), PreferencesTab::sidebar);
+    EXPECT_NE(qobject_cast<PreferencesSidebarView *>(controller->rootView()->currentPage()), nullptr);
+
+    // Clicking the page already shown keeps the very same page.
+    QWidget *page = controller->rootView()->currentPage();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(rowOf(list, PreferencesTab::sidebar)).center());
+    drainEvents();
+    EXPECT_EQ(controller->rootView()->currentPage(), page);
+}
+
+TEST_F(PreferencesWindowTest, DeselectingKeepsThePageHighlighted)
+{
+    auto controller = makeController();
+    controller->show();
+    PreferencesNavigationSidebar *list = controller->rootView()->navigation();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      list->visualRect(rowOf(list, PreferencesTab::general)).center());
+    drainEvents();
+    EXPECT_EQ(highlighted(list), PreferencesTab::general);
+    EXPECT_EQ(controller->store().selectedTab(), PreferencesTab::general);
+    EXPECT_NE(qobject_cast<PreferencesGeneralView *>(controller->rootView()->currentPage()), nullptr);
+}
+
+TEST_F(PreferencesWindowTest, SelectedTabSetFromOutsideMovesListAndPage)
+{
+    auto controller = makeController();
+    controller->show();
+    controller->showNotificationsPage();
+    PreferencesNavigationSidebar *list = controller->rootView()->navigation();
+    EXPECT_EQ(highlighted(list), PreferencesTab::notifications);
+    EXPECT_NE(qobject_cast<PreferencesNotificationsView *>(controller->rootView()->currentPage()), nullptr);
+    drainEvents();
+    EXPECT_EQ(controller->store().selectedTab(), PreferencesTab::notifications) << "the list writes nothing back";
+}
+
+// Pictures of every page in both appearances, for a person to look at.
+TEST_F(PreferencesWindowTest, PagesRenderInLightAndDark)
+{
+    settings().setFileTemplates(FileTemplate::builtIns());
+    auto controller = makeController();
+    controller->show();
+    for (const bool dark : {false, true}) {
+        QApplication::setPalette(dark ? ApplicationAppearance::darkPalette() : ApplicationAppearance::lightPalette());
+        for (PreferencesTab tab : allPreferencesTabs()) {
+            controller->store().setSelectedTab(tab);
+            if (tab == PreferencesTab::fileTemplate)
+                controller->store().setSelectedTemplateIndex(1);
+            drainEvents();
+            ASSERT_NE(controller->rootView()->currentPage(), nullptr);
+            snapshotWidget(controller->window(), QStringLiteral("preferences-%1-%2").arg(rawValue(tab),
+                                                                                         dark ? QStringLiteral("dark") : QStringLiteral("light")));
+        }
+    }
+}
+
+} // namespace
