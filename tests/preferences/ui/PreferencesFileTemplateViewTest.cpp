@@ -67,6 +67,7 @@ TEST_F(PreferencesFileTemplateViewTest, ClickingARowSelectsItOneTurnLater)
 {
     PreferencesFileTemplateView page(store);
     page.show();
+    drainEvents(); // a person clicks after the page has been drawn
     const QRect row = page.table()->visualRect(page.table()->model()->index(2, 0));
     QTest::mouseClick(page.table()->viewport(), Qt::LeftButton, {}, row.center());
     EXPECT_EQ(store.selectedTemplateIndex(), std::nullopt);

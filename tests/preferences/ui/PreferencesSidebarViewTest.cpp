@@ -32,9 +32,17 @@ protected:
     {
         QMimeData data;
         data.setData(SystemSidebarItemsModel::mimeType, raw.toUtf8());
+        // A drag from a table proposes the move the table sets as its default; with no drag
+        // running, the event would propose a copy. The application delivers moves and the drop
+        // only to the widget that took the drag's entry.
+        QDragEnterEvent enter(point, Qt::MoveAction, &data, Qt::LeftButton, {});
+        enter.setDropAction(Qt::MoveAction);
+        QApplication::sendEvent(table->viewport(), &enter);
         QDragMoveEvent move(point, Qt::MoveAction, &data, Qt::LeftButton, {});
+        move.setDropAction(Qt::MoveAction);
         QApplication::sendEvent(table->viewport(), &move);
         QDropEvent event(point, Qt::MoveAction, &data, Qt::LeftButton, {});
+        event.setDropAction(Qt::MoveAction);
         QApplication::sendEvent(table->viewport(), &event);
         return event.isAccepted();
     }

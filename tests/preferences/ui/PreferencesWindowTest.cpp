@@ -1,6 +1,7 @@
 #include "PreferencesUiFixture.h"
 
 #include "model/ui/ApplicationAppearance.h"
+#include "platform/L10n.h"
 #include "preferences/PreferencesTabModel.h"
 #include "preferences/ui/PreferencesFileTemplateView.h"
 #include "preferences/ui/PreferencesGeneralView.h"
