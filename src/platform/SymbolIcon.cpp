@@ -344,7 +344,7 @@ QIcon SymbolIcon::named(const QString &name)
         {QStringLiteral("heart"), QStringLiteral("emblem-favorite-symbolic")},
         {QStringLiteral("heart.fill"), QStringLiteral("emblem-favorite-symbolic")},
         {QStringLiteral("icloud"), QStringLiteral("weather-overcast-symbolic")},
-        {QStringLiteral("sidebar.left"), QStringLiteral("sidebar-show-symbolic")},
+        {QStringLiteral("sidebar.left"), QStringLiteral("view-dual-symbolic")},
         {QStringLiteral("bell"), QStringLiteral("preferences-system-notifications-symbolic")},
     };
     const QString themeName = table.value(name);

@@ -17,6 +17,7 @@ FileTemplateTable::FileTemplateTable(QWidget *parent)
     setColumnWidth(FileTemplateTableModel::nameColumn, 220);
     setColumnWidth(FileTemplateTableModel::extensionColumn, 120);
     horizontalHeader()->setStretchLastSection(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setAlternatingRowColors(true);
     setShowGrid(false);
     setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -86,6 +86,10 @@ PreferencesGeneralView::PreferencesGeneralView(PreferencesStore &store, Preferen
     }
     for (AppAppearance appearance : allAppAppearances())
         m_appearance->addItem(title(appearance), rawValue(appearance));
+    // The choices are longer here than the narrow picker was made for.
+    m_appearance->setMinimumWidth(80);
+    m_appearance->setMaximumWidth(QWIDGETSIZE_MAX);
+    m_appearance->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_appearance->setAccessibleName(localized("prefs.appearance.title"));
     m_developmentSupport->setAccessibleName(localized("prefs.general.showDevelopmentSupport"));
     // The two languages are offered under their own names, whatever the interface language.

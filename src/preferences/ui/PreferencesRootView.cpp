@@ -61,7 +61,9 @@ void PreferencesRootView::showSelectedPage()
     if (m_shownTab == tab)
         return;
     if (m_container) {
+        // Deleted once the signal that chose the new page has returned; hidden at once.
         m_detail->removeWidget(m_container);
+        m_container->hide();
         m_container->deleteLater();
     }
     m_page = makePage(tab);

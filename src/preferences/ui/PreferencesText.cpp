@@ -5,12 +5,19 @@
 
 namespace PreferencesText {
 
+QFont scaledFont(const QFont &uiFont, qreal points)
+{
+    QFont font = uiFont;
+    if (uiFont.pointSizeF() > 0)
+        font.setPointSizeF(uiFont.pointSizeF() * points / 13);
+    return font;
+}
+
 QLabel *sectionTitle(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
-    QFont font = label->font();
-    font.setPointSizeF(12);
+    QFont font = scaledFont(label->font(), 12);
     font.setWeight(QFont::DemiBold);
     label->setFont(font);
     setSecondary(label, true);
@@ -22,11 +29,8 @@ QLabel *secondaryNote(const QString &text, qreal pointSize, QWidget *parent)
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
-    if (pointSize > 0) {
-        QFont font = label->font();
-        font.setPointSizeF(pointSize);
-        label->setFont(font);
-    }
+    if (pointSize > 0)
+        label->setFont(scaledFont(label->font(), pointSize));
     setSecondary(label, true);
     return label;
 }

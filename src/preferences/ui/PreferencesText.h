@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
 
 class QLabel;
@@ -8,9 +9,11 @@ class QWidget;
 // The few text styles of the preference pages.
 namespace PreferencesText {
 
-// A section title: the UI font at 12 points, semibold, in the secondary colour.
+// The UI font at a size given on the pages' own scale, where the UI font's size stands for 13.
+QFont scaledFont(const QFont &uiFont, qreal points);
+// A section title: 12 on that scale, semibold, in the secondary colour.
 QLabel *sectionTitle(const QString &text, QWidget *parent = nullptr);
-// A wrapping note in the secondary colour; pointSize 0 keeps the UI font's size.
+// A wrapping note in the secondary colour; points on the pages' scale, 0 keeps the UI font.
 QLabel *secondaryNote(const QString &text, qreal pointSize = 0, QWidget *parent = nullptr);
 // Gives the label the secondary (true) or the primary text colour, following the palette.
 void setSecondary(QLabel *label, bool secondary);

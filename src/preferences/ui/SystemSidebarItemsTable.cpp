@@ -12,8 +12,9 @@ SystemSidebarItemsTable::SystemSidebarItemsTable(QWidget *parent)
     setModel(m_model);
     PreferencesTableDrops::setUpReorderableTable(this, 24);
     setColumnWidth(SystemSidebarItemsModel::visibleColumn, 23 + 7);
-    setColumnWidth(SystemSidebarItemsModel::nameColumn, 260);
+    // The name takes the rest of the column's width; the table never scrolls sideways.
     horizontalHeader()->setStretchLastSection(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The table reports no selection; rows are selected only to be dragged.
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);

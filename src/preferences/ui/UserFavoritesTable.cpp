@@ -13,8 +13,8 @@ UserFavoritesTable::UserFavoritesTable(QWidget *parent)
     setModel(m_model);
     PreferencesTableDrops::setUpReorderableTable(this, 24);
     setIconSize(QSize(16, 16));
-    setColumnWidth(0, 280);
     horizontalHeader()->setStretchLastSection(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     m_selection = new BoundRowSelection(this);
