@@ -34,7 +34,17 @@ QList<PreferencesTab> allPreferencesTabs()
 
 QString title(PreferencesTab tab)
 {
-    return L10n::text(QStringLiteral("prefs.tab.") + rawValue(tab));
+    switch (tab) {
+    case PreferencesTab::general:
+        return L10n::text(QStringLiteral("prefs.tab.general"));
+    case PreferencesTab::sidebar:
+        return L10n::text(QStringLiteral("prefs.tab.sidebar"));
+    case PreferencesTab::fileTemplate:
+        return L10n::text(QStringLiteral("prefs.tab.fileTemplate"));
+    case PreferencesTab::notifications:
+        return L10n::text(QStringLiteral("prefs.tab.notifications"));
+    }
+    return {};
 }
 
 QString symbolName(PreferencesTab tab)
