@@ -55,6 +55,9 @@ AppDelegate::~AppDelegate()
         qApp->removeEventFilter(this);
     qDeleteAll(m_windowControllers);
     m_windowControllers.clear();
+    // The windows made through windowServices are this delegate's.
+    delete m_preferencesWindow;
+    delete m_workspaceEditorWindow;
     if (currentDelegate == this)
         currentDelegate = nullptr;
 }

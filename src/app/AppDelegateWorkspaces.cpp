@@ -41,6 +41,8 @@ std::optional<QString> stringID(const QAction *item)
 
 void show(QWidget *window)
 {
+    if (window->isMinimized())
+        window->showNormal();
     window->show();
     window->raise();
     window->activateWindow();

@@ -1,6 +1,8 @@
 #include "app/AppWindowServices.h"
 
+#include "app/AppDelegate.h"
 #include "model/Settings.h"
+#include "preferences/ui/PreferencesWindowController.h"
 #include "tabs/ContentTabsViewController.h"
 #include "window/MainSplitViewController.h"
 #include "window/MainWindowController.h"
@@ -22,7 +24,16 @@ AppWindowServices AppWindowServices::standard()
         tabs->userTabBarVisible = !tabs->userTabBarVisible;
     };
     services.isStatusBarVisible = [](MainWindowController *) { return Settings::shared().showStatusBar(); };
-    services.makePreferencesWindow = [] { return static_cast<QWidget *>(nullptr); };
+    services.makePreferencesWindow = [] {
+        PreferencesRootView::Services pages;
+        // Edit… on the Sidebar page reaches the workspace manager through the running
+        // application, as the menu command does.
+        pages.openWorkspaceEditor = [](const WorkspaceEditorMode &mode) {
+            if (AppDelegate *delegate = AppDelegate::instance())
+                delegate->showWorkspaceEditor(mode);
+        };
+        return PreferencesWindowController::create(nullptr, std::move(pages))->window();
+    };
     services.makeWorkspaceEditor = [](const WorkspaceEditorMode &) { return static_cast<QWidget *>(nullptr); };
     return services;
 }

@@ -2,6 +2,8 @@
 
 #include "app/AppDelegate.h"
 #include "platform/L10n.h"
+#include "preferences/PreferencesStore.h"
+#include "preferences/ui/PreferencesWindowController.h"
 #include "window/VellumarchWindow.h"
 
 #include <QApplication>
@@ -94,8 +96,9 @@ void ApplicationNotificationHost::revealOperationResult(const QUuid &windowID, c
 
 void ApplicationNotificationHost::showNotificationPreferences()
 {
-    if (showPreferencesOnNotificationsPage)
-        showPreferencesOnNotificationsPage();
+    m_delegate.showPreferences();
+    if (PreferencesWindowController *preferences = PreferencesWindowController::of(m_delegate.preferencesWindow()))
+        preferences->store().setSelectedTab(PreferencesTab::notifications);
 }
 
 bool ApplicationNotificationHost::confirmNotificationIntroduction()

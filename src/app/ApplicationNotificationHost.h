@@ -2,8 +2,6 @@
 
 #include "progress/OperationNotificationHost.h"
 
-#include <functional>
-
 class AppDelegate;
 class MainWindowController;
 
@@ -26,9 +24,6 @@ public:
     void revealOperationResult(const QUuid &windowID, const QUuid &operationID, bool available) override;
     void showNotificationPreferences() override;
     bool confirmNotificationIntroduction() override;
-
-    // Opens the notifications page of the Preferences window once it exists.
-    std::function<void()> showPreferencesOnNotificationsPage;
 
 private:
     MainWindowController *controller(const QUuid &windowID) const;

@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/AboutWindowController.h"
+#include "app/ApplicationNotificationHost.h"
 #include "app/DevelopmentSupport.h"
 #include "app/GoPlaces.h"
 #include "app/GoToFolderResolver.h"
@@ -13,6 +14,8 @@
 #include "platform/L10n.h"
 #include "platform/UserDefaults.h"
 #include "platform/Volumes.h"
+#include "preferences/PreferencesStore.h"
+#include "preferences/ui/PreferencesWindowController.h"
 #include "window/MainSplitViewController.h"
 #include "window/VellumarchWindow.h"
 #include "window/WindowAlerts.h"
@@ -492,3 +495,28 @@ TEST_F(AppCommandsTest, FullDiskAccessIsAskedOnlyWhenTheProbeSaysSo)
 }
 
 } // namespace
+
+TEST_F(AppCommandsTest, SettingsOpensOnePreferencesWindowAndNotificationsOpenItsPage)
+{
+    QAction *settingsItem = nullptr;
+    for (QAction *menu : delegate->mainMenu()->actions()) {
+        if (menu->menu() && !settingsItem)
+            settingsItem = MenuItemInfo::itemWithAction(menu->menu(), QStringLiteral("showPreferences:"));
+    }
+    ASSERT_TRUE(settingsItem);
+    delegate->performMenuAction(settingsItem);
+    QWidget *window = delegate->preferencesWindow();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    PreferencesWindowController *preferences = PreferencesWindowController::of(window);
+    ASSERT_TRUE(preferences);
+    EXPECT_EQ(preferences->store().selectedTab(), PreferencesTab::general);
+
+    window->close();
+    ApplicationNotificationHost host(*delegate);
+    host.showNotificationPreferences();
+    EXPECT_EQ(delegate->preferencesWindow(), window) << "made once, then shown again";
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(preferences->store().selectedTab(), PreferencesTab::notifications);
+    EXPECT_EQ(beeps, 0);
+}

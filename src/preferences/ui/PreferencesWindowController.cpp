@@ -3,6 +3,7 @@
 #include "platform/L10n.h"
 #include "preferences/PreferencesStore.h"
 #include "preferences/ui/DialogFolderChooser.h"
+#include "preferences/ui/SidebarFavoritesSource.h"
 #include "progress/OperationNotificationCoordinator.h"
 
 #include <QGuiApplication>
@@ -28,7 +29,8 @@ PreferencesWindowController::PreferencesWindowController(QWidget *window,
                                                          PreferencesRootView::Services services)
     : QObject(window),
       m_window(window),
-      m_store(new PreferencesStore(nullptr, this)),
+      m_favorites(std::make_unique<SidebarFavoritesSource>()),
+      m_store(new PreferencesStore(m_favorites.get(), this)),
       m_folderChooser(std::make_unique<DialogFolderChooser>(window))
 {
     m_store->setFolderChooser(m_folderChooser.get());
@@ -50,8 +52,9 @@ PreferencesWindowController::PreferencesWindowController(QWidget *window,
 PreferencesWindowController::~PreferencesWindowController()
 {
     // The window deletes this controller before its widgets; the pages refer to the store, so
-    // they go first.
+    // they go first; the store goes before the favourites source it reads.
     delete m_rootView;
+    delete m_store;
 }
 
 void PreferencesWindowController::show()

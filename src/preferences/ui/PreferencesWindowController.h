@@ -9,6 +9,7 @@
 class DialogFolderChooser;
 class OperationNotificationCoordinator;
 class PreferencesStore;
+class SidebarFavoritesSource;
 
 // The Preferences window and its own store. The window owns its controller (and so the store):
 // the application makes the window once, on the first request to show the preferences, and
@@ -45,6 +46,7 @@ private:
                                 PreferencesRootView::Services services);
 
     QWidget *m_window;
+    std::unique_ptr<SidebarFavoritesSource> m_favorites;
     PreferencesStore *m_store;
     std::unique_ptr<DialogFolderChooser> m_folderChooser;
     QPointer<PreferencesRootView> m_rootView;
