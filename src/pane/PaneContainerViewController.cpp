@@ -515,8 +515,9 @@ void PaneContainerViewController::hostFileView(std::unique_ptr<PaneFileView> vie
     m_contentContainer->layout()->addWidget(m_fileView->widget());
     // Our views list the model's items when asked; the new view shows them at once.
     m_fileView->reloadItems();
+    // A widget just added to a shown layout is shown a turn later, and a hidden one cannot hold the focus.
     if (takeFocus)
-        m_fileView->focus();
+        QMetaObject::invokeMethod(this, [this] { focusFileView(); }, Qt::QueuedConnection);
     if (m_emptyStateView)
         m_emptyStateView->raise();
 }

@@ -9,10 +9,13 @@ void IconTheme::ensure()
     if (done)
         return;
     done = true;
+    // Without a desktop's platform theme (a bare window manager, Xvfb) Qt names "hicolor", which holds
+    // almost no icons: files and places would show none. Such a session gets Adwaita instead.
     const QString fallback = QStringLiteral("Adwaita");
-    if (QIcon::fallbackThemeName().isEmpty())
+    const QString hicolor = QStringLiteral("hicolor");
+    if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == hicolor)
         QIcon::setFallbackThemeName(fallback);
-    if (!QIcon::themeName().isEmpty())
+    if (!QIcon::themeName().isEmpty() && QIcon::themeName() != hicolor)
         return;
     QStringList paths = QIcon::themeSearchPaths();
     const QStringList system = QStandardPaths::locateAll(QStandardPaths::GenericDataLocation,
