@@ -23,7 +23,10 @@ G_DEFINE_DYNAMIC_TYPE_EXTENDED (VellumarchMenuProvider, vellumarch_menu_provider
                                 G_IMPLEMENT_INTERFACE_DYNAMIC (NAUTILUS_TYPE_MENU_PROVIDER,
                                                                vellumarch_menu_provider_iface_init))
 
-#define OPEN_ITEM_NAME "VellumarchMenuProvider::finder.openInVellumarch"
+/* Nautilus turns each item into an action named after the item and asks for the file items and
+ * the background items together: the two need different names, or one replaces the other. */
+#define OPEN_SELECTION_ITEM_NAME "VellumarchMenuProvider::OpenSelection"
+#define OPEN_FOLDER_ITEM_NAME "VellumarchMenuProvider::OpenFolder"
 #define OPEN_URL_KEY "vellumarch-open-url"
 
 /* The item's title by language, the text of "finder.openInVellumarch". English is the fallback. */
@@ -101,7 +104,7 @@ open_in_vellumarch (NautilusMenuItem *item, gpointer user_data)
 
 /* One item for the paths (a NULL-terminated array), or no list when none is left. */
 static GList *
-items_for_paths (GPtrArray *paths)
+items_for_paths (const char *item_name, GPtrArray *paths)
 {
   NautilusMenuItem *item;
   char *url;
@@ -109,7 +112,7 @@ items_for_paths (GPtrArray *paths)
   url = vellumarch_open_url_new ((const char *const *) paths->pdata);
   if (url == NULL)
     return NULL;
-  item = nautilus_menu_item_new (OPEN_ITEM_NAME, open_item_title (), NULL, NULL);
+  item = nautilus_menu_item_new (item_name, open_item_title (), NULL, NULL);
   if (item == NULL)
     {
       g_free (url);
@@ -136,12 +139,12 @@ append_local_path (GPtrArray *paths, gpointer info)
 }
 
 static GList *
-items_and_free (GPtrArray *paths)
+items_and_free (const char *item_name, GPtrArray *paths)
 {
   GList *items;
 
   g_ptr_array_add (paths, NULL);
-  items = items_for_paths (paths);
+  items = items_for_paths (item_name, paths);
   g_ptr_array_unref (paths);
   return items;
 }
@@ -155,7 +158,7 @@ vellumarch_menu_provider_get_file_items (NautilusMenuProvider *provider, GList *
   (void) provider;
   for (file = files; file != NULL; file = file->next)
     append_local_path (paths, file->data);
-  return items_and_free (paths);
+  return items_and_free (OPEN_SELECTION_ITEM_NAME, paths);
 }
 
 static GList *
@@ -165,7 +168,7 @@ vellumarch_menu_provider_get_background_items (NautilusMenuProvider *provider, N
 
   (void) provider;
   append_local_path (paths, current_folder);
-  return items_and_free (paths);
+  return items_and_free (OPEN_FOLDER_ITEM_NAME, paths);
 }
 
 static void

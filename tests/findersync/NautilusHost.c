@@ -189,15 +189,27 @@ nautilus_host_menu_size (const NautilusHostMenu *menu)
   return (int) g_list_length (menu->items);
 }
 
+static char *
+menu_item_property (const NautilusHostMenu *menu, int index, const char *property)
+{
+  GObject *item = g_list_nth_data (menu->items, (guint) index);
+  char *value = NULL;
+
+  if (item != NULL)
+    g_object_get (item, property, &value, NULL);
+  return value;
+}
+
 char *
 nautilus_host_menu_label (const NautilusHostMenu *menu, int index)
 {
-  GObject *item = g_list_nth_data (menu->items, (guint) index);
-  char *label = NULL;
+  return menu_item_property (menu, index, "label");
+}
 
-  if (item != NULL)
-    g_object_get (item, "label", &label, NULL);
-  return label;
+char *
+nautilus_host_menu_name (const NautilusHostMenu *menu, int index)
+{
+  return menu_item_property (menu, index, "name");
 }
 
 void

@@ -21,8 +21,9 @@ NautilusHostMenu *nautilus_host_file_items(void *provider, const char *const *ur
 NautilusHostMenu *nautilus_host_background_items(void *provider, const char *folder_uri);
 
 int nautilus_host_menu_size(const NautilusHostMenu *menu);
-// The item's "label" property, or NULL; free with nautilus_host_free.
+// The item's "label" and "name" properties, or NULL; free with nautilus_host_free.
 char *nautilus_host_menu_label(const NautilusHostMenu *menu, int index);
+char *nautilus_host_menu_name(const NautilusHostMenu *menu, int index);
 void nautilus_host_menu_activate(const NautilusHostMenu *menu, int index);
 void nautilus_host_menu_free(NautilusHostMenu *menu);
 

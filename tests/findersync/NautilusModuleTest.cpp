@@ -21,12 +21,21 @@ struct MenuDeleter
 };
 using Menu = std::unique_ptr<NautilusHostMenu, MenuDeleter>;
 
-QString label(const Menu &menu)
+QString owned(char *text)
 {
-    char *text = nautilus_host_menu_label(menu.get(), 0);
     const QString result = QString::fromUtf8(text);
     nautilus_host_free(text);
     return result;
+}
+
+QString label(const Menu &menu)
+{
+    return owned(nautilus_host_menu_label(menu.get(), 0));
+}
+
+QString name(const Menu &menu)
+{
+    return owned(nautilus_host_menu_name(menu.get(), 0));
 }
 
 class NautilusModuleTest : public testing::Test
@@ -75,6 +84,17 @@ TEST_F(NautilusModuleTest, OneItemForLocalItemsNoneForRemoteOnes)
 
     EXPECT_EQ(nautilus_host_menu_size(backgroundItems("file:///home/me").get()), 1);
     EXPECT_EQ(nautilus_host_menu_size(backgroundItems("x-vellumarch-remote://server/share").get()), 0);
+}
+
+// Nautilus asks for both kinds for one menu and keys its actions by item name: with one name the
+// background item's action would answer for the selection's.
+TEST_F(NautilusModuleTest, SelectionAndBackgroundItemsHaveDifferentNames)
+{
+    const QString selection = name(fileItems({"file:///home/me/a"}));
+    const QString background = name(backgroundItems("file:///home/me"));
+    EXPECT_FALSE(selection.isEmpty());
+    EXPECT_FALSE(background.isEmpty());
+    EXPECT_NE(selection, background);
 }
 
 TEST_F(NautilusModuleTest, TheTitleFollowsTheLanguage)
