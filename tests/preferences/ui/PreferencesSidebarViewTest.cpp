@@ -1,8 +1,13 @@
 #include "PreferencesUiFixture.h"
 
 #include "model/AppNotification.h"
+#include "preferences/FolderChooser.h"
 #include "preferences/ui/PreferencesSidebarView.h"
+#include "preferences/ui/SidebarFavoritesSource.h"
 #include "preferences/ui/SystemSidebarItemsTable.h"
+#include "preferences/ui/UserFavoritesTable.h"
+#include "sidebar/FavoritesManager.h"
+#include "support/TempTree.h"
 
 #include <QCheckBox>
 #include <QMimeData>
@@ -73,6 +78,48 @@ protected:
 
     PreferencesStore store;
     QList<std::pair<int, int>> moves;
+};
+
+// Answers the store's folder question with what the test chose; nothing means Cancel.
+class ScriptedFolderChooser final : public FolderChooser
+{
+public:
+    std::optional<QUrl> answer;
+
+    std::optional<QUrl> chooseFolder(const QString &) override { return answer; }
+};
+
+// The page over the sidebar's own favourites store, with real folders.
+class UserFavoritesPageTest : public PreferencesUiFixture
+{
+protected:
+    UserFavoritesPageTest()
+    {
+        store.setFolderChooser(&chooser);
+        for (const QString &name : {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")})
+            folders[name] = QUrl::fromLocalFile(tree.folder(name));
+    }
+
+    void add(const QString &name)
+    {
+        chooser.answer = folders.at(name);
+        page.addFavoriteButton()->click();
+    }
+
+    QStringList sidebarNames() const
+    {
+        QStringList names;
+        for (const SidebarItemPtr &item : FavoritesManager::shared().loadFavorites())
+            names.append(item->name);
+        return names;
+    }
+
+    TempTree tree;
+    std::map<QString, QUrl> folders;
+    ScriptedFolderChooser chooser;
+    SidebarFavoritesSource source;
+    PreferencesStore store{&source};
+    PreferencesSidebarView page{store, {}};
 };
 
 TEST_F(PreferencesSidebarViewTest, DropsBetweenRowsOfTheSameTable)
@@ -181,6 +228,71 @@ TEST_F(PreferencesSidebarViewTest, EditOpensTheWorkspaceManagerOnTheSelection)
                                                   WorkspaceEditorMode::workspaceInSet(QStringLiteral("S"),
                                                                                       QStringLiteral("X"))}));
     EXPECT_NE(page.workspaceTreeSlot(), nullptr);
+}
+
+TEST_F(UserFavoritesPageTest, AddingMovingAndRemovingEditTheSidebarsFavourites)
+{
+    const int &changes = count(QStringLiteral("favoritesDidChange"));
+    EXPECT_FALSE(page.removeFavoriteButton()->isEnabled()) << "nothing selected";
+    for (const QString &name : {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")})
+        add(name);
+    EXPECT_EQ(sidebarNames(), (QStringList{"A", "B", "C", "D"}));
+    EXPECT_EQ(store.userFavoriteNames(), sidebarNames());
+    EXPECT_EQ(store.selectedUserFavoriteIndex(), 3) << "the added folder is selected";
+    EXPECT_TRUE(page.removeFavoriteButton()->isEnabled());
+    EXPECT_EQ(changes, 4);
+
+    add(QStringLiteral("B"));
+    EXPECT_EQ(sidebarNames().size(), 4) << "a favourite already is not added twice";
+    EXPECT_EQ(store.selectedUserFavoriteIndex(), 1) << "the existing row is selected";
+    chooser.answer.reset();
+    page.addFavoriteButton()->click();
+    EXPECT_EQ(store.selectedUserFavoriteIndex(), 1) << "a cancelled chooser changes nothing";
+
+    // Drags hand on rows counted before the dragged one is taken out.
+    store.moveUserFavorite(0, 3);
+    EXPECT_EQ(sidebarNames(), (QStringList{"B", "C", "A", "D"}));
+    store.moveUserFavorite(3, 1);
+    EXPECT_EQ(sidebarNames(), (QStringList{"B", "D", "C", "A"}));
+    EXPECT_EQ(page.userFavoritesTable()->model()->index(1, 0).data().toString(), QStringLiteral("D"));
+
+    store.setSelectedUserFavoriteIndex(0);
+    page.removeFavoriteButton()->click();
+    EXPECT_EQ(sidebarNames(), (QStringList{"D", "C", "A"}));
+    store.setSelectedUserFavoriteIndex(2);
+    page.removeFavoriteButton()->click();
+    EXPECT_EQ(sidebarNames(), (QStringList{"D", "C"}));
+    EXPECT_EQ(store.selectedUserFavoriteIndex(), 1) << "the new last row";
+    page.removeFavoriteButton()->click();
+    page.removeFavoriteButton()->click();
+    EXPECT_TRUE(sidebarNames().isEmpty());
+    EXPECT_EQ(store.selectedUserFavoriteIndex(), std::nullopt);
+    EXPECT_FALSE(page.removeFavoriteButton()->isEnabled());
+}
+
+TEST_F(UserFavoritesPageTest, TheTableSelectionFollowsTheBoundIndex)
+{
+    for (const QString &name : {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")})
+        add(name);
+    UserFavoritesTable *table = page.userFavoritesTable();
+    table->resize(300, 300);
+    table->show();
+    drainEvents();
+    EXPECT_EQ(table->selectionModel()->selectedRows().value(0).row(), 2);
+
+    store.setSelectedUserFavoriteIndex(7);
+    drainEvents();
+    EXPECT_TRUE(table->selectionModel()->selectedRows().isEmpty()) << "no row for an index past the end";
+    EXPECT_EQ(store.selectedUserFavoriteIndex(), 7) << "and nothing written back";
+
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(1, 0)).center());
+    EXPECT_EQ(store.selectedUserFavoriteIndex(), 7) << "the click is written one turn later";
+    drainEvents();
+    EXPECT_EQ(store.selectedUserFavoriteIndex(), 1);
+
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, QPoint(20, table->viewport()->height() - 5));
+    drainEvents();
+    EXPECT_EQ(store.selectedUserFavoriteIndex(), std::nullopt) << "a click below the rows";
 }
 
 } // namespace
