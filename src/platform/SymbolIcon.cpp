@@ -210,6 +210,60 @@ QPainterPath gear()
     return body.subtracted(hole);
 }
 
+// A window outline whose left column is filled: a sidebar beside the content.
+QPainterPath windowWithSidebar()
+{
+    QPainterPath frame;
+    frame.addRoundedRect(QRectF(0.08, 0.16, 0.84, 0.68), 0.1, 0.1);
+    QPainterPathStroker stroker;
+    stroker.setWidth(0.08);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    QPainterPath column;
+    column.addRoundedRect(QRectF(0.08, 0.16, 0.3, 0.68), 0.1, 0.1);
+    return stroker.createStroke(frame).united(column).simplified();
+}
+
+// A page with a folded corner and a plus sign on it.
+QPainterPath documentWithPlus()
+{
+    QPainterPath page;
+    page.moveTo(0.2, 0.06);
+    page.lineTo(0.58, 0.06);
+    page.lineTo(0.8, 0.28);
+    page.lineTo(0.8, 0.94);
+    page.lineTo(0.2, 0.94);
+    page.closeSubpath();
+    page.moveTo(0.56, 0.08);
+    page.lineTo(0.56, 0.3);
+    page.lineTo(0.78, 0.3);
+    QPainterPath plus;
+    plus.moveTo(0.5, 0.46);
+    plus.lineTo(0.5, 0.78);
+    plus.moveTo(0.34, 0.62);
+    plus.lineTo(0.66, 0.62);
+    QPainterPathStroker stroker;
+    stroker.setWidth(0.08);
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    return stroker.createStroke(page).united(stroker.createStroke(plus)).simplified();
+}
+
+// A bell with its clapper below.
+QPainterPath bell()
+{
+    QPainterPath body;
+    body.moveTo(0.12, 0.76);
+    body.lineTo(0.88, 0.76);
+    body.cubicTo(0.76, 0.64, 0.76, 0.56, 0.76, 0.42);
+    body.cubicTo(0.76, 0.24, 0.64, 0.12, 0.5, 0.12);
+    body.cubicTo(0.36, 0.12, 0.24, 0.24, 0.24, 0.42);
+    body.cubicTo(0.24, 0.56, 0.24, 0.64, 0.12, 0.76);
+    body.closeSubpath();
+    body.addEllipse(QPointF(0.5, 0.86), 0.09, 0.08);
+    body.addEllipse(QPointF(0.5, 0.1), 0.06, 0.06);
+    return body.simplified();
+}
+
 // An open tray with an arrow coming down into it.
 QPainterPath trayWithArrow()
 {
@@ -260,6 +314,9 @@ const QHash<QString, QPainterPath (*)()> &paintedSymbols()
         {QStringLiteral("list.bullet"), &listBullets},
         {QStringLiteral("square.grid.2x2"), &grid2x2},
         {QStringLiteral("gearshape"), &gear},
+        {QStringLiteral("sidebar.left"), &windowWithSidebar},
+        {QStringLiteral("doc.badge.plus"), &documentWithPlus},
+        {QStringLiteral("bell"), &bell},
     };
     return table;
 }

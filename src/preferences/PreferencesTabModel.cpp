@@ -2,6 +2,26 @@
 
 #include "platform/SymbolIcon.h"
 
+#include <QGuiApplication>
+#include <QPalette>
+
+namespace {
+
+// The page's symbol in the list's text colours, so it reads on the highlight and in the dark.
+QIcon symbol(PreferencesTab tab)
+{
+    constexpr int side = 16;
+    const QString name = symbolName(tab);
+    const QPalette palette = QGuiApplication::palette();
+    const qreal ratio = qGuiApp->devicePixelRatio();
+    QIcon icon;
+    icon.addPixmap(SymbolIcon::tinted(name, side, palette.color(QPalette::Text), ratio), QIcon::Normal);
+    icon.addPixmap(SymbolIcon::tinted(name, side, palette.color(QPalette::HighlightedText), ratio), QIcon::Selected);
+    return icon;
+}
+
+} // namespace
+
 int PreferencesTabModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(allPreferencesTabs().size());
@@ -16,7 +36,7 @@ QVariant PreferencesTabModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         return title(*tab);
     case Qt::DecorationRole:
-        return SymbolIcon::named(symbolName(*tab));
+        return symbol(*tab);
     case Qt::UserRole:
         return rawValue(*tab);
     default:

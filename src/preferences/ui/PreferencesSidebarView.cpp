@@ -115,9 +115,13 @@ QWidget *PreferencesSidebarView::makeWorkspaceColumn()
     header->addWidget(m_workspaceSwitch);
     layout->addLayout(header);
 
-    m_treeSlot = new QVBoxLayout;
+    // The slot takes the column's free height even while it is empty, so the header stays at
+    // the top and Edit… at the bottom.
+    auto *treeHost = new QWidget(column);
+    treeHost->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    m_treeSlot = new QVBoxLayout(treeHost);
     m_treeSlot->setContentsMargins(0, 0, 0, 0);
-    layout->addLayout(m_treeSlot, 1);
+    layout->addWidget(treeHost, 1);
 
     auto *footer = new QHBoxLayout;
     footer->addStretch(1);

@@ -59,6 +59,18 @@ TEST(PreferenceModelsTest, PageListFollowsThePageOrder)
     EXPECT_EQ(PreferencesTabModel::rowOf(PreferencesTab::notifications), 3);
     EXPECT_EQ(preferencesTabFromRawValue(QStringLiteral("fileTemplate")), PreferencesTab::fileTemplate);
     EXPECT_EQ(preferencesTabFromRawValue(QStringLiteral("General")), std::nullopt);
+
+    // Every row shows its symbol, drawn by the program where the desktop's icons may not be.
+    PreferencesTabModel model;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QImage image = qvariant_cast<QIcon>(model.data(model.index(row), Qt::DecorationRole)).pixmap(16).toImage();
+        bool drawn = false;
+        for (int y = 0; y < image.height() && !drawn; ++y) {
+            for (int x = 0; x < image.width() && !drawn; ++x)
+                drawn = qAlpha(image.pixel(x, y)) > 0;
+        }
+        EXPECT_TRUE(drawn) << row;
+    }
 }
 
 TEST(PreferenceModelsTest, SystemTableDropsNameTheSourceAndTheGap)

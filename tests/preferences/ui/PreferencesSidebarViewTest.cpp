@@ -227,7 +227,15 @@ TEST_F(PreferencesSidebarViewTest, EditOpensTheWorkspaceManagerOnTheSelection)
     EXPECT_EQ(opened, (QList<WorkspaceEditorMode>{WorkspaceEditorMode::library(),
                                                   WorkspaceEditorMode::workspaceInSet(QStringLiteral("S"),
                                                                                       QStringLiteral("X"))}));
-    EXPECT_NE(page.workspaceTreeSlot(), nullptr);
+    ASSERT_NE(page.workspaceTreeSlot(), nullptr);
+
+    // The tree's slot takes the free height, also while empty: the switch at the top, Edit… at
+    // the bottom.
+    page.resize(640, 400);
+    page.show();
+    drainEvents();
+    EXPECT_LT(page.workspaceSwitch()->mapTo(&page, QPoint()).y(), 40);
+    EXPECT_GT(page.editButton()->mapTo(&page, QPoint(0, page.editButton()->height())).y(), 360);
 }
 
 TEST_F(UserFavoritesPageTest, AddingMovingAndRemovingEditTheSidebarsFavourites)
