@@ -56,8 +56,8 @@ public:
     MainWindowController *activeMainWindowController() const;
 
     MainWindowController *openNewWindow(bool preferEqualTwoPaneWidthsOnFirstLayout);
-    // Takes a window made elsewhere (a workspace opened in a new window) into the list, with
-    // its menu bar.
+    // Takes a window made elsewhere (a tab moved into a new window) into the list, with its menu
+    // bar; it leaves the list when it closes. The caller shows it.
     void registerWindowController(MainWindowController *controller);
     MainWindowController *takeUnusedLaunchWindow();
     MainWindowController *unusedLaunchWindow() const { return m_unusedLaunchWindow; }

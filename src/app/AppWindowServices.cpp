@@ -9,20 +9,32 @@
 
 #include <QApplication>
 
+namespace {
+
+ContentTabsViewController *tabsOf(MainWindowController *window)
+{
+    return window->splitViewController()->contentTabsViewController();
+}
+
+} // namespace
+
 AppWindowServices AppWindowServices::standard()
 {
     AppWindowServices services;
     services.openWorkspace = [](MainWindowController *, const WorkspaceSnapshot &) { QApplication::beep(); };
     services.openWorkspaceSet = [](MainWindowController *, const WorkspaceSetSnapshot &) { QApplication::beep(); };
-    services.promptSaveWorkspace = [](MainWindowController *, const QString &, const QString &) { QApplication::beep(); };
-    services.makeWorkspaceSetSnapshot = [](MainWindowController *, const QString &) {
-        return std::optional<WorkspaceSetSnapshot>();
+    services.promptSaveWorkspace = [](MainWindowController *window, const QString &title, const QString &message) {
+        tabsOf(window)->promptSaveSelectedTabAsWorkspace(title, message);
     };
-    services.updateTabBarVisibility = [](MainWindowController *) {};
-    services.toggleTabBarVisibility = [](MainWindowController *window) {
-        ContentTabsViewController *tabs = window->splitViewController()->contentTabsViewController();
-        tabs->userTabBarVisible = !tabs->userTabBarVisible;
+    services.makeWorkspaceSetSnapshot = [](MainWindowController *window, const QString &name) {
+        return tabsOf(window)->makeWorkspaceSetSnapshot(name);
     };
+    services.updateTabBarVisibility = [](MainWindowController *window) {
+        ContentTabsViewController *tabs = tabsOf(window);
+        tabs->updateTabBarVisibility(false);
+        tabs->updateTabBarHeight();
+    };
+    services.toggleTabBarVisibility = [](MainWindowController *window) { window->toggleWorkspaceTabBarVisibility(); };
     services.isStatusBarVisible = [](MainWindowController *) { return Settings::shared().showStatusBar(); };
     services.makePreferencesWindow = [] {
         PreferencesRootView::Services pages;

@@ -85,7 +85,8 @@ void MainSplitViewController::configureSplitViewItems()
     m_tabs = new ContentTabsViewController(
         resolveInitialDirectory(settings.left.directoryPath, defaultInitialDirectory(InitialPaneTarget::left)),
         resolveInitialDirectory(settings.right.directoryPath, defaultInitialDirectory(InitialPaneTarget::right)),
-        resolveInitialDirectory(settings.bottom.directoryPath, defaultInitialDirectory(InitialPaneTarget::bottom)));
+        resolveInitialDirectory(settings.bottom.directoryPath, defaultInitialDirectory(InitialPaneTarget::bottom)),
+        nullptr, &m_scheduler);
     m_tabs->setPaneDelegate(this, this);
     m_tabs->setDelegate(this, this);
     m_tabs->setMinimumWidth(600);
@@ -145,8 +146,8 @@ ContentSplitViewController *MainSplitViewController::currentContentSplitViewCont
     const auto &tabs = m_tabs->tabs();
     const int index = m_tabs->selectedIndex;
     if (index >= 0 && index < tabs.size())
-        return tabs[index].contentController;
-    return tabs.first().contentController;
+        return tabs[index].contentController.get();
+    return tabs.first().contentController.get();
 }
 
 WindowPane *MainSplitViewController::leftPaneContainer() const
@@ -440,7 +441,7 @@ void MainSplitViewController::openNewWorkspaceTab()
     }
     const QUrl url = resolveInitialDirectory(Settings::shared().initialPaneSettings().left.directoryPath,
                                              defaultInitialDirectory(InitialPaneTarget::left));
-    m_tabs->addTab(url, std::nullopt, true);
+    m_tabs->addTab(url);
     auto *content = currentContentSplitViewController();
     if (!content)
         return;

@@ -1446,8 +1446,10 @@ void MainWindowController::makeAliasInActivePane()
 void MainWindowController::toggleWorkspaceTabBarVisibility()
 {
     ContentTabsViewController *tabs = m_splitViewController->contentTabsViewController();
-    if (tabs->tabs().size() < 2)
-        tabs->userTabBarVisible = !tabs->userTabBarVisible;
+    if (tabs->tabs().size() >= 2)
+        return;
+    tabs->userTabBarVisible = !tabs->userTabBarVisible;
+    tabs->updateTabBarVisibility(false);
 }
 
 // Tag menu.

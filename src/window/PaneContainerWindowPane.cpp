@@ -243,6 +243,13 @@ void PaneContainerWindowPane::replacePaneTabs(const QList<WorkspacePaneTabSnapsh
     m_container->paneTabs().controller().applyPaneTabsState(tabs, activeTabID);
 }
 
+void PaneContainerWindowPane::restorePaneTabs(const std::optional<QList<WorkspacePaneTabSnapshot>> &tabs,
+                                              const std::optional<QString> &activeTabID,
+                                              const WorkspacePaneSnapshot &pane)
+{
+    m_container->paneTabs().controller().restorePaneTabs(tabs, activeTabID, pane);
+}
+
 void PaneContainerWindowPane::clearDropZoneFromPaneTabs(const std::optional<QString> &keepTabID)
 {
     m_container->paneTabs().controller().clearDropZoneModeInOtherTabs(keepTabID);

@@ -58,6 +58,8 @@ public:
     std::optional<WorkspacePaneTabSnapshot> removePaneTabForMove(const QString &tabID) override;
     bool insertMovedPaneTab(const WorkspacePaneTabSnapshot &tab, int index) override;
     void replacePaneTabs(const QList<WorkspacePaneTabSnapshot> &tabs, const std::optional<QString> &activeTabID) override;
+    void restorePaneTabs(const std::optional<QList<WorkspacePaneTabSnapshot>> &tabs,
+                         const std::optional<QString> &activeTabID, const WorkspacePaneSnapshot &pane) override;
     void clearDropZoneFromPaneTabs(const std::optional<QString> &keepTabID) override;
 
     static constexpr int maximumPaneTabs = 5;

@@ -85,6 +85,10 @@ public:
     virtual bool insertMovedPaneTab(const WorkspacePaneTabSnapshot &tab, int index) = 0;
     virtual void replacePaneTabs(const QList<WorkspacePaneTabSnapshot> &tabs,
                                  const std::optional<QString> &activeTabID) = 0;
+    // Takes a saved pane's tabs (at most 5; one made from pane when there are none) and shows the
+    // active one, else the first.
+    virtual void restorePaneTabs(const std::optional<QList<WorkspacePaneTabSnapshot>> &tabs,
+                                 const std::optional<QString> &activeTabID, const WorkspacePaneSnapshot &pane) = 0;
     // Clears the drop-zone mark from every tab but the one with keepTabID (after saving what the
     // pane shows into its active tab).
     virtual void clearDropZoneFromPaneTabs(const std::optional<QString> &keepTabID) = 0;

@@ -193,7 +193,7 @@ TEST_F(ProgressPopoverHostTest, ATornOffTabBecomesTheOnlyTabAndTheWindowGrowsBac
     ContentTabsViewController *tabs = controller->splitViewController()->contentTabsViewController();
     ASSERT_EQ(tabs->tabs().size(), 1);
     EXPECT_EQ(tabs->tabs().first().id, moved.id);
-    EXPECT_EQ(tabs->currentWidget(), moved.contentController.data());
+    EXPECT_EQ(controller->splitViewController()->currentContentSplitViewController(), moved.contentController.get());
     EXPECT_EQ(controller->splitViewController()->leftPaneContainer(),
               moved.contentController->topPanesController()->leftPaneContainer());
     QTRY_COMPARE_WITH_TIMEOUT(controller->window()->windowOpacity(), 1.0, 5000);

@@ -177,7 +177,7 @@ TEST_F(WorkspaceOpeningTest, NewTabsGoAfterTheSelectedTab)
     split->openWorkspace(workspace("B", "B", kept, kept), WorkspaceOpenTarget::newTab, false);
     EXPECT_EQ(titles(*split), (QStringList{first, "B", second, "A"}));
     EXPECT_EQ(tabs->selectedIndex, 1);
-    EXPECT_EQ(split->currentContentSplitViewController(), tabs->tabs()[1].contentController.data());
+    EXPECT_EQ(split->currentContentSplitViewController(), tabs->tabs()[1].contentController.get());
 }
 
 TEST_F(WorkspaceOpeningTest, ASetReplacesOrJoinsTheTabsWithItsSelectionClamped)
