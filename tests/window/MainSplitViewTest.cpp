@@ -235,8 +235,10 @@ TEST_F(PaneTabMoveTest, ATabTheDestinationRefusesGoesBackToItsSource)
 
 TEST_F(PaneTabMoveTest, UndoInAnotherWorkspaceTabDoesNothing)
 {
-    split->movePaneTab(QStringLiteral("B"), left, right, 0);
     split->openNewWorkspaceTab();
+    split->contentTabsViewController()->selectTab(0);
+    split->movePaneTab(QStringLiteral("B"), left, right, 0);
+    split->contentTabsViewController()->selectTab(1);
     undo.undo();
     EXPECT_EQ(tabIDs(left), QStringList({"A"}));
     EXPECT_EQ(tabIDs(right), QStringList({"B", "C"}));
