@@ -7,8 +7,6 @@
 #include "window/MainSplitViewController.h"
 #include "window/MainWindowController.h"
 
-#include <QApplication>
-
 namespace {
 
 ContentTabsViewController *tabsOf(MainWindowController *window)
@@ -21,8 +19,12 @@ ContentTabsViewController *tabsOf(MainWindowController *window)
 AppWindowServices AppWindowServices::standard()
 {
     AppWindowServices services;
-    services.openWorkspace = [](MainWindowController *, const WorkspaceSnapshot &) { QApplication::beep(); };
-    services.openWorkspaceSet = [](MainWindowController *, const WorkspaceSetSnapshot &) { QApplication::beep(); };
+    services.openWorkspace = [](MainWindowController *window, const WorkspaceSnapshot &snapshot) {
+        window->splitViewController()->openWorkspace(snapshot, WorkspaceOpenTarget::currentTab, true);
+    };
+    services.openWorkspaceSet = [](MainWindowController *window, const WorkspaceSetSnapshot &set) {
+        window->splitViewController()->openWorkspaceSet(set, WorkspaceOpenTarget::currentTab, true);
+    };
     services.promptSaveWorkspace = [](MainWindowController *window, const QString &title, const QString &message) {
         tabsOf(window)->promptSaveSelectedTabAsWorkspace(title, message);
     };

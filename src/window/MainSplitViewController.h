@@ -16,6 +16,7 @@
 class ContentSplitViewController;
 class MainWindowController;
 class QSplitter;
+struct WorkspaceEditorMode;
 struct WorkspacePathReplacement;
 struct WorkspaceSelectionAdjustment;
 struct WorkspaceSetSnapshot;
@@ -104,6 +105,8 @@ public:
     void promptRenameWorkspace(const QString &workspaceID, const QString &currentName);
     void promptRenameWorkspaceSet(const QString &setID, const QString &currentName);
     void promptRenameWorkspaceInSet(const QString &setID, const QString &workspaceID, const QString &currentName);
+    // The application's workspace manager on mode; nothing without the application.
+    void showWorkspaceEditor(const WorkspaceEditorMode &mode);
 
     // Saved workspaces and sets. Opening first repairs stored folders and selections that are
     // gone; once the workspace is shown the repaired copy is stored back into the record it came

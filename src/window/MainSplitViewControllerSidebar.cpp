@@ -1,9 +1,9 @@
 #include "window/MainSplitViewController.h"
 
+#include "app/AppDelegate.h"
+#include "model/WorkspaceEditorMode.h"
 #include "model/WorkspaceLibrary.h"
 #include "sidebar/SidebarItem.h"
-
-#include <QApplication>
 
 // What the sidebar asks of its window.
 
@@ -34,6 +34,21 @@ void MainSplitViewController::performWorkspaceItemAction(const SidebarItem &item
         if (!workspace)
             return;
         switch (action) {
+        case SidebarWorkspaceAction::open:
+            openWorkspace(*workspace, WorkspaceOpenTarget::currentTab, true, setID);
+            return;
+        case SidebarWorkspaceAction::openInNewTab:
+            openWorkspace(*workspace, WorkspaceOpenTarget::newTab, false, setID);
+            return;
+        case SidebarWorkspaceAction::openInNewWindow:
+            openWorkspace(*workspace, WorkspaceOpenTarget::newWindow, false, setID);
+            return;
+        case SidebarWorkspaceAction::expandSet:
+        case SidebarWorkspaceAction::mergeSet:
+            return;
+        case SidebarWorkspaceAction::edit:
+            showWorkspaceEditor(setID ? WorkspaceEditorMode::workspaceInSet(*setID, id) : WorkspaceEditorMode::workspace(id));
+            return;
         case SidebarWorkspaceAction::rename:
             if (setID)
                 promptRenameWorkspaceInSet(*setID, id, workspace->name);
@@ -46,15 +61,8 @@ void MainSplitViewController::performWorkspaceItemAction(const SidebarItem &item
             else
                 library.deleteWorkspace(id);
             return;
-        case SidebarWorkspaceAction::expandSet:
-        case SidebarWorkspaceAction::mergeSet:
-            return;
-        default:
-            // Opening a saved layout and its editor belong to the workspace tabs and the
-            // workspace manager.
-            QApplication::beep();
-            return;
         }
+        return;
     }
     if (!item.workspaceSetID)
         return;
@@ -70,8 +78,12 @@ void MainSplitViewController::performWorkspaceItemAction(const SidebarItem &item
     case SidebarWorkspaceAction::mergeSet:
         if (set->tabs.isEmpty())
             showEmptyWorkspaceSetAlert(set->name);
+        else if (action == SidebarWorkspaceAction::openInNewWindow)
+            openWorkspaceSet(*set, WorkspaceOpenTarget::newWindow, false);
+        else if (action == SidebarWorkspaceAction::expandSet)
+            openWorkspaceSet(*set, WorkspaceOpenTarget::currentTab, true);
         else
-            QApplication::beep();
+            openWorkspaceSet(*set, WorkspaceOpenTarget::newTab, false);
         return;
     case SidebarWorkspaceAction::rename:
         promptRenameWorkspaceSet(set->id, set->name);
@@ -80,7 +92,13 @@ void MainSplitViewController::performWorkspaceItemAction(const SidebarItem &item
         library.deleteWorkspaceSet(set->id);
         return;
     case SidebarWorkspaceAction::edit:
-        QApplication::beep();
+        showWorkspaceEditor(WorkspaceEditorMode::workspaceSet(set->id));
         return;
     }
+}
+
+void MainSplitViewController::showWorkspaceEditor(const WorkspaceEditorMode &mode)
+{
+    if (AppDelegate *application = AppDelegate::instance())
+        application->showWorkspaceEditor(mode);
 }

@@ -5,6 +5,8 @@
 #include "model/WorkspaceLibrary.h"
 #include "platform/L10n.h"
 #include "platform/UserDefaults.h"
+#include "sidebar/SidebarItem.h"
+#include "sidebar/SidebarWorkspaceAction.h"
 #include "support/FakeTime.h"
 #include "window/ContentSplitViewController.h"
 #include "window/MainWindowController.h"
@@ -256,6 +258,73 @@ TEST_F(WorkspaceOpeningTest, AWorkspaceOpenedInANewWindowTakesItsSizeAndGetsTheR
         QTRY_COMPARE_WITH_TIMEOUT(reports.size(), 1, 5000);
         EXPECT_EQ(reportParents.first(), made);
     }
+}
+
+TEST_F(WorkspaceOpeningTest, SidebarRowsOpenTheirWorkspacesAsTheirCommandsSay)
+{
+    const QString kept = tree.folder("kept");
+    WorkspaceLibrary::shared().addWorkspace(workspace("W", "Work", kept, kept));
+    WorkspaceSetSnapshot set;
+    set.id = QStringLiteral("S");
+    set.name = QStringLiteral("Set");
+    set.tabs = {workspace("1", "One", kept, kept), workspace("2", "Two", kept, kept)};
+    WorkspaceLibrary::shared().addWorkspaceSet(set);
+    const SidebarItem saved(QStringLiteral("Work"), {}, SidebarItemType::workspace, {}, {}, {}, QStringLiteral("W"));
+    const SidebarItem inSet(QStringLiteral("One"), {}, SidebarItemType::workspace, {}, {}, {}, QStringLiteral("1"), {},
+                            QStringLiteral("S"));
+    const SidebarItem setRow(QStringLiteral("Set"), {}, SidebarItemType::workspaceSet, {}, {}, {}, {},
+                             QStringLiteral("S"));
+
+    const QString untitled = QStringLiteral("*");
+    struct Case
+    {
+        const char *name;
+        const SidebarItem *row;
+        std::optional<SidebarWorkspaceAction> action; // none: Return on the row
+        QStringList expected;
+        int confirmations;
+    };
+    const Case cases[] = {
+        {"open a saved workspace", &saved, SidebarWorkspaceAction::open, {"Work"}, 1},
+        {"Return on a saved workspace", &saved, std::nullopt, {"Work"}, 1},
+        {"a saved workspace in a new tab", &saved, SidebarWorkspaceAction::openInNewTab, {untitled, "Work"}, 0},
+        {"open a workspace of a set", &inSet, SidebarWorkspaceAction::open, {"One"}, 1},
+        {"a workspace is no set to expand", &saved, SidebarWorkspaceAction::expandSet, {untitled}, 0},
+        {"expand a set", &setRow, SidebarWorkspaceAction::expandSet, {"One", "Two"}, 1},
+        {"Return on a set", &setRow, std::nullopt, {"One", "Two"}, 1},
+        {"merge a set", &setRow, SidebarWorkspaceAction::mergeSet, {untitled, "One", "Two"}, 0},
+        {"a set does not open as one tab", &setRow, SidebarWorkspaceAction::open, {untitled}, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        confirmations = 0;
+        auto split = makeSplitView();
+        split->contentTabsViewController()->loadInitialTab();
+        const QString first = titles(*split).value(0);
+        if (c.action)
+            split->performWorkspaceItemAction(*c.row, *c.action);
+        else
+            split->openWorkspaceItem(*c.row);
+        QStringList expected = c.expected;
+        std::replace(expected.begin(), expected.end(), untitled, first);
+        EXPECT_EQ(titles(*split), expected);
+        EXPECT_EQ(confirmations, c.confirmations);
+    }
+
+    // A set in a new window leaves this window alone.
+    auto split = makeSplitView();
+    split->contentTabsViewController()->loadInitialTab();
+    const QList<QWidget *> before = QApplication::topLevelWidgets();
+    split->performWorkspaceItemAction(setRow, SidebarWorkspaceAction::openInNewWindow);
+    VellumarchWindow *made = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (!before.contains(widget) && qobject_cast<VellumarchWindow *>(widget))
+            made = static_cast<VellumarchWindow *>(widget);
+    }
+    ASSERT_TRUE(made);
+    std::unique_ptr<MainWindowController> controller(made->controller());
+    EXPECT_EQ(titles(*controller->splitViewController()), (QStringList{"One", "Two"}));
+    EXPECT_EQ(split->contentTabsViewController()->tabs().size(), 1);
 }
 
 } // namespace
