@@ -2,12 +2,14 @@
 
 #include "app/AppDelegate.h"
 #include "fileops/FileOperationManager.h"
+#include "model/WorkspaceLibrary.h"
 #include "platform/UndoManager.h"
 #include "pane/PaneHoverCircleButton.h"
 #include "tabs/TabBarDropView.h"
 #include "window/MainSplitViewController.h"
 #include "window/MainWindowController.h"
 #include "window/VellumarchWindow.h"
+#include "window/WindowAlerts.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -263,6 +265,7 @@ protected:
     {
         delegate.reset();
         drainEvents();
+        WindowAlerts::shared().reset();
         WorkspaceTabDragTest::TearDown();
     }
 
@@ -350,20 +353,66 @@ TEST_F(WorkspaceTabWindowTest, TheAddButtonOfAWindowOpensATabOnTheDefaultFolders
     EXPECT_EQ(window->splitViewController()->activePaneContainer(), leftPane(tabs->tabs()[1]));
 }
 
-TEST_F(WorkspaceTabWindowTest, TheWindowsBarToggleActsOnlyWithOneTab)
+TEST_F(WorkspaceTabWindowTest, TheMenusBarTogglesActOnTheRealBar)
 {
     MainWindowController *window = delegate->openNewWindow(true);
     ContentTabsViewController *tabs = tabsOf(window);
-    window->toggleWorkspaceTabBarVisibility();
+    delegate->toggleTabBarVisibility();
     EXPECT_TRUE(tabs->userTabBarVisible);
     EXPECT_FALSE(tabs->tabBarContainer()->isHidden());
+    EXPECT_GT(tabs->tabBarHeightConstant(), 0);
     EXPECT_TRUE(window->splitViewController()->isWorkspaceTabBarVisible());
-    window->toggleWorkspaceTabBarVisibility();
+    delegate->toggleTabBarVisibility();
     EXPECT_TRUE(tabs->tabBarContainer()->isHidden());
+
+    // Always showing the bar reaches every window at once.
+    delegate->toggleAlwaysShowWorkspaceTabBar();
+    EXPECT_FALSE(tabs->tabBarContainer()->isHidden());
+    EXPECT_GT(tabs->tabBarHeightConstant(), 0);
+    delegate->toggleAlwaysShowWorkspaceTabBar();
+    EXPECT_TRUE(tabs->tabBarContainer()->isHidden());
+
+    // With two tabs the bar always shows and the toggle changes nothing.
     tabs->addTab(url(tree.root()));
-    window->toggleWorkspaceTabBarVisibility();
+    delegate->toggleTabBarVisibility();
     EXPECT_FALSE(tabs->userTabBarVisible);
     EXPECT_FALSE(tabs->tabBarContainer()->isHidden());
+}
+
+TEST_F(WorkspaceTabWindowTest, TheMenusOpenSavedWorkspacesAndSetsIntoTheTabs)
+{
+    int confirmations = 0;
+    WindowAlerts::shared().confirmWorkspaceReplacement = [&](QWidget *, const QString &, bool &) {
+        ++confirmations;
+        return true;
+    };
+    const QString folder = tree.folder("kept");
+    auto saved = [&](const QString &id, const QString &name) {
+        WorkspaceSnapshot snapshot;
+        snapshot.id = id;
+        snapshot.name = name;
+        snapshot.leftPane.directoryPath = folder;
+        snapshot.rightPane.directoryPath = folder;
+        return snapshot;
+    };
+    WorkspaceLibrary::shared().addWorkspace(saved("W", "Work"));
+    WorkspaceSetSnapshot set;
+    set.id = QStringLiteral("S");
+    set.name = QStringLiteral("Set");
+    set.tabs = {saved("1", "One"), saved("2", "Two")};
+    WorkspaceLibrary::shared().addWorkspaceSet(set);
+
+    MainWindowController *window = delegate->openNewWindow(true);
+    ContentTabsViewController *tabs = tabsOf(window);
+    delegate->openWorkspaceByID(QStringLiteral("W"));
+    ASSERT_EQ(tabs->tabs().size(), 1);
+    EXPECT_EQ(tabs->tabs().first().title, "Work");
+    EXPECT_EQ(tabs->tabs().first().linkedWorkspaceID, "W");
+    delegate->openWorkspaceSetByID(QStringLiteral("S"));
+    ASSERT_EQ(tabs->tabs().size(), 2);
+    EXPECT_EQ(tabs->tabs().last().title, "Two");
+    EXPECT_FALSE(tabs->tabBarContainer()->isHidden());
+    EXPECT_EQ(confirmations, 2);
 }
 
 } // namespace
