@@ -7,6 +7,7 @@
 MainMenuBar::MainMenuBar(QMenu *mainMenu, QObject *parent)
     : QObject(parent)
     , m_mainMenu(mainMenu)
+    , m_watchedMenu(mainMenu)
 {
     mainMenu->installEventFilter(this);
 }
@@ -33,7 +34,9 @@ QList<QMenuBar *> MainMenuBar::bars() const
 
 bool MainMenuBar::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_mainMenu)
+    // Compared as a plain object: the menu's own destructor still sends action events, and a
+    // QPointer<QMenu> must not be read while only the QWidget part of it is left.
+    if (watched != m_watchedMenu)
         return false;
     if (event->type() == QEvent::ActionAdded) {
         auto *added = static_cast<QActionEvent *>(event);

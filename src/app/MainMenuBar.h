@@ -27,5 +27,6 @@ protected:
 
 private:
     QPointer<QMenu> m_mainMenu;
+    const QObject *m_watchedMenu;
     QList<QPointer<QMenuBar>> m_bars;
 };
