@@ -1,6 +1,8 @@
 #include "column/ColumnCellView.h"
 
 #include "browser/FileItemThumbnails.h"
+#include "browser/InlineRenameRange.h"
+#include "column/ColumnCellViewDelegate.h"
 #include "column/ColumnItemModel.h"
 #include "column/ColumnTableView.h"
 #include "platform/SymbolIcon.h"
@@ -10,6 +12,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <algorithm>
 
@@ -188,4 +191,117 @@ void ColumnCellView::paint(QPainter *painter, const QStyleOptionViewItem &option
     if (fraction)
         paintRing(painter, ringRect(row), *fraction, palette);
     painter->restore();
+}
+
+// Name editing
+
+void ColumnCellView::setEditDelegate(ColumnCellViewDelegate *delegate, QObject *guard)
+{
+    m_editDelegate = delegate;
+    m_editDelegateGuard = guard;
+}
+
+namespace {
+
+QFont nameFont(QFont font)
+{
+    font.setPixelSize(13);
+    return font;
+}
+
+} // namespace
+
+QWidget *ColumnCellView::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const
+{
+    const auto *model = qobject_cast<const ColumnItemModel *>(index.model());
+    const FileItemPtr item = model ? model->itemAt(index) : nullptr;
+    if (!item)
+        return nullptr;
+    auto *editor = new QLineEdit(parent);
+    editor->setFont(nameFont(editor->font()));
+    editor->setFrame(true);
+    m_editor = editor;
+    m_editingItem = item;
+    m_originalName = item->name();
+    m_editEnded = false;
+    if (ColumnCellViewDelegate *column = editDelegate())
+        column->columnCellViewDidBeginEditing(item);
+    return editor;
+}
+
+void ColumnCellView::setEditorData(QWidget *editor, const QModelIndex &) const
+{
+    auto *line = qobject_cast<QLineEdit *>(editor);
+    // A reload while editing must not put the typed text back to the name.
+    if (!line || line != m_editor || line->isModified() || !m_editingItem)
+        return;
+    line->setText(m_originalName);
+}
+
+void ColumnCellView::selectInitialRange() const
+{
+    if (!m_editor || !m_editingItem)
+        return;
+    const InlineRenameRange range = InlineRenameRange::forName(m_originalName, m_editingItem->isDirectory());
+    if (range.length > 0)
+        m_editor->setSelection(range.start, range.length);
+    else
+        m_editor->setCursorPosition(range.start);
+}
+
+void ColumnCellView::setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &) const
+{
+    auto *line = qobject_cast<QLineEdit *>(editor);
+    if (!line || line != m_editor || !m_editingItem || m_editEnded)
+        return;
+    // Only one commit per editing: the focus loss after Return must not ask again.
+    m_editEnded = true;
+    const QString newName = line->text().trimmed();
+    if (newName.isEmpty() || newName == m_originalName)
+        return;
+    if (ColumnCellViewDelegate *column = editDelegate())
+        column->columnCellViewDidCommitRename(m_editingItem, newName);
+}
+
+void ColumnCellView::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &) const
+{
+    const QRectF name = nameRect(option.rect, 0);
+    editor->setGeometry(QRect(qRound(name.left()) - 3, option.rect.top(), qRound(name.width()) + 6, option.rect.height()));
+}
+
+void ColumnCellView::destroyEditor(QWidget *editor, const QModelIndex &index) const
+{
+    FileItemPtr ended;
+    if (editor == m_editor) {
+        ended = m_editingItem;
+        m_editingItem.reset();
+        m_originalName.clear();
+        m_editEnded = true;
+    }
+    QStyledItemDelegate::destroyEditor(editor, index);
+    if (ended) {
+        if (ColumnCellViewDelegate *column = editDelegate())
+            column->columnCellViewDidEndEditing(ended);
+    }
+}
+
+bool ColumnCellView::eventFilter(QObject *object, QEvent *event)
+{
+    auto *editor = qobject_cast<QLineEdit *>(object);
+    if (editor && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+            // Tab ends the editing with a commit; it does not move on to another row.
+            emit commitData(editor);
+            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            m_editEnded = true;
+            emit closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+            emit editingCancelledByUser();
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
 }

@@ -36,5 +36,6 @@ QVariant ColumnItemModel::data(const QModelIndex &index, int role) const
 
 Qt::ItemFlags ColumnItemModel::flags(const QModelIndex &index) const
 {
-    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    // Editable only for the view's own rename: the table opens no editor by itself.
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsDragEnabled : Qt::NoItemFlags;
 }

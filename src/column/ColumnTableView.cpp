@@ -4,11 +4,27 @@
 #include "column/ColumnCellView.h"
 #include "column/ColumnItemModel.h"
 #include "column/ColumnTableViewDelegate.h"
+#include "column/ColumnViewController.h"
 #include "column/KeyHandlingTableView.h"
+#include "column/ResizeHandleView.h"
+#include "dropzone/DropZoneManager.h"
+#include "fileops/DragVolumes.h"
+#include "fileops/DraggingInfo.h"
+#include "fileops/DropDecision.h"
+#include "fileops/DropImportPasteboard.h"
+#include "fileops/DropImportResolver.h"
+#include "fileops/FileOperationManager.h"
+#include "platform/Log.h"
 #include "platform/MainQueue.h"
+#include "progress/FileOperationProgressTracker.h"
 #include "views/FileViewContextMenu.h"
+#include "views/FileViewDropHandler.h"
 
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QScrollBar>
@@ -38,10 +54,13 @@ ColumnTableView::ColumnTableView(int columnIndex, FileItemCellServices &cellServ
     : QWidget(parent), m_columnIndex(columnIndex), m_cellServices(cellServices)
 {
     setupViews();
+    setupResizeHandle();
 }
 
 ColumnTableView::~ColumnTableView()
 {
+    if (m_pendingInlineRename)
+        m_scheduler->cancel(*m_pendingInlineRename);
     // The table and its painter still paint while they go; they go before the members they use.
     disconnect(m_tableView->selectionModel(), nullptr, this, nullptr);
     delete m_tableView;
@@ -74,6 +93,37 @@ void ColumnTableView::setupViews()
     m_scrollAnimation->setDuration(kScrollAnimationMs);
     connect(m_tableView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &ColumnTableView::onSelectionChanged);
+    m_cellView->setEditDelegate(this, this);
+    connect(m_cellView, &ColumnCellView::editingCancelledByUser, this, [] {
+        // Escape leaves no view of the window with the focus.
+        if (QWidget *focus = QApplication::focusWidget())
+            focus->clearFocus();
+    });
+    m_springLoadingController = new SpringLoadingController(Scheduler::system(), this);
+    m_springLoadingController->setDelegate(this, this);
+}
+
+void ColumnTableView::setupResizeHandle()
+{
+    m_resizeHandle = new ResizeHandleView(this);
+    QPointer<ColumnTableView> self(this);
+    m_resizeHandle->setTarget({[self] { return self ? self->m_currentWidth : kDefaultWidth; },
+                               [self](int width) {
+                                   if (self)
+                                       self->setCurrentWidth(width);
+                               },
+                               kMinimumWidth, kMaximumWidth});
+    m_resizeHandle->placeAlongTrailingEdge();
+}
+
+void ColumnTableView::setCurrentWidth(int width)
+{
+    m_currentWidth = std::clamp(width, kMinimumWidth, kMaximumWidth);
+    setFixedWidth(m_currentWidth);
+    // The strip follows the pointer at once.
+    if (QWidget *strip = parentWidget())
+        if (strip->layout())
+            strip->layout()->activate();
 }
 
 void ColumnTableView::resizeEvent(QResizeEvent *event)
@@ -81,6 +131,8 @@ void ColumnTableView::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     m_tableView->setGeometry(0, 4, std::max(0, width() - 1), std::max(0, height() - 8));
     m_borderView->setGeometry(width() - 1, 0, 1, height());
+    if (m_resizeHandle)
+        m_resizeHandle->placeAlongTrailingEdge();
 }
 
 void ColumnTableView::setDelegate(ColumnTableViewDelegate *delegate, QObject *guard)
@@ -580,6 +632,58 @@ void ColumnTableView::scrollToRow(int row, bool animated)
 
 // Name editing
 
+bool ColumnTableView::beginEditing(int row)
+{
+    const FileItemPtr item = m_model->itemAt(row);
+    ColumnTableViewDelegate *controller = delegate();
+    // Nobody to commit to (a package window): no editor at all.
+    if (!item || !controller || !controller->columnTableViewCanRename() || isEditingName()
+        || m_tableView->isEditingName())
+        return false;
+    // An item an operation still writes keeps its name.
+    if (item->isInProgress())
+        return false;
+    FileOperationProgressTracker &tracker = m_tracker ? *m_tracker : FileOperationProgressTracker::shared();
+    if (tracker.destinationFraction(item->path()))
+        return false;
+    const QModelIndex index = m_model->index(row);
+    m_tableView->scrollTo(index, QAbstractItemView::EnsureVisible);
+    m_tableView->edit(index);
+    if (!isEditingName())
+        return false;
+    m_cellView->selectInitialRange();
+    return true;
+}
+
+void ColumnTableView::scheduleInlineRename()
+{
+    if (m_pendingInlineRename)
+        m_scheduler->cancel(*m_pendingInlineRename);
+    const int delay = std::max(QApplication::doubleClickInterval(), kMinimumClickRenameDelayMs);
+    QPointer<ColumnTableView> self(this);
+    m_pendingInlineRename = m_scheduler->after(delay, this, [self] {
+        if (!self)
+            return;
+        self->m_pendingInlineRename.reset();
+        self->beginEditingSelectedRow();
+    });
+}
+
+void ColumnTableView::cancelInlineRename()
+{
+    if (m_pendingInlineRename) {
+        m_scheduler->cancel(*m_pendingInlineRename);
+        m_pendingInlineRename.reset();
+    }
+    if (QLineEdit *editor = m_cellView->editor(); editor && m_tableView->isEditingName()) {
+        const bool hadFocus = editor->hasFocus();
+        m_tableView->endEditingWithoutCommit(editor);
+        // An editor that had the keyboard hands it back to its table.
+        if (hadFocus)
+            m_tableView->setFocus(Qt::OtherFocusReason);
+    }
+}
+
 void ColumnTableView::columnCellViewDidBeginEditing(const FileItemPtr &item)
 {
     m_editingItem = item;
@@ -595,10 +699,265 @@ void ColumnTableView::columnCellViewDidEndEditing(const FileItemPtr &item)
 {
     if (m_editingItem && item && m_editingItem->path() == item->path())
         m_editingItem.reset();
+    // The row paints the item's real name again.
+    m_tableView->viewport()->update();
     if (m_hasDeferredTableReloadWhileRenaming) {
         m_hasDeferredTableReloadWhileRenaming = false;
         scheduleTableReload();
     }
     if (ColumnTableViewDelegate *controller = delegate())
         controller->columnTableViewDidEndInlineRename();
+}
+
+// Drag and drop
+
+std::optional<QUrl> ColumnTableView::dropTarget(int row, bool onRow) const
+{
+    if (onRow && row >= 0 && row < m_items.size()) {
+        const FileItemPtr &item = m_items.at(row);
+        if (!item->isNavigableFolder())
+            return std::nullopt; // a file row is refused, not redirected to the column's folder
+        return ColumnViewController::openingURL(*item);
+    }
+    return m_directoryURL;
+}
+
+namespace {
+
+DropDecision::Input decisionInput(const QMimeData &data, const QList<QUrl> &existing, const QUrl &target,
+                                  Qt::KeyboardModifiers modifiers)
+{
+    DropDecision::Input input;
+    input.draggedFiles = existing;
+    input.canImport = existing.isEmpty() && DropImportResolver::canResolve(data);
+    input.destination = target;
+    input.modifiers = modifiers;
+    input.aliasAndDropZoneRules = true;
+    return input;
+}
+
+// The volumes of one drag; every drag begins with a fresh read.
+DragVolumes &dragVolumes()
+{
+    static DragVolumes volumes;
+    return volumes;
+}
+
+QString pathText(const QUrl &url)
+{
+    return QFile::decodeName(FilePath::fromUrl(url));
+}
+
+} // namespace
+
+Qt::DropAction ColumnTableView::validateDrop(const QMimeData &data, Qt::KeyboardModifiers modifiers, int row, bool onRow)
+{
+    const QList<QUrl> fileURLs = DropImportResolver::fileURLs(data);
+    if (fileURLs.isEmpty() && !DropImportResolver::canResolve(data)) {
+        m_springLoadingController->updateHoverFolder(nullptr, {});
+        clearSpringLoadingRow();
+        return Qt::IgnoreAction;
+    }
+    const std::optional<QUrl> target = dropTarget(row, onRow);
+    if (!target) {
+        m_springLoadingController->updateHoverFolder(nullptr, fileURLs);
+        clearSpringLoadingRow();
+        return Qt::IgnoreAction;
+    }
+    const bool fromFolderRow = onRow && row >= 0 && row < m_items.size();
+    const FileItemPtr hovered = fromFolderRow ? m_items.at(row) : nullptr;
+    if (m_springLoadingRow != (fromFolderRow ? row : -1))
+        clearSpringLoadingRow();
+    m_springLoadingRow = fromFolderRow ? row : -1;
+    m_springLoadingController->updateHoverFolder(hovered, fileURLs);
+    const QList<QUrl> existing = DropImportResolver::existingFileURLs(data);
+    const DropDecision::Operation operation =
+        DropDecision::decide(decisionInput(data, existing, *target, modifiers), dragVolumes(), DropZoneManager::shared());
+    return DropDecision::dropAction(operation);
+}
+
+bool ColumnTableView::acceptDrop(const QMimeData &data, Qt::KeyboardModifiers modifiers, int row, bool onRow)
+{
+    cancelSpringLoading();
+    const std::optional<QUrl> target = dropTarget(row, onRow);
+    if (!target)
+        return false;
+    const QList<QUrl> existing = DropImportResolver::existingFileURLs(data);
+    // One decision: the same rule as the drag's feedback, over the whole drag.
+    const DropDecision::Operation operation =
+        DropDecision::decide(decisionInput(data, existing, *target, modifiers), dragVolumes(), DropZoneManager::shared());
+    if (operation == DropDecision::Operation::none)
+        return false;
+    if (existing.isEmpty()) {
+        const QString targetText = pathText(*target);
+        Log::plain(QStringLiteral("[DropDebug] ColumnView: resolve requested target=") + targetText);
+        QPointer<ColumnTableView> self(this);
+        const QUrl folder = *target;
+        DropImportResolver::resolveURLs(data, &DraggingInfo::none(),
+                                        [self, folder, targetText](const QList<QUrl> &resolved, bool,
+                                                                   const DropImportResolver::Cleanup &cleanup) {
+            Log::plain(QStringLiteral("[DropDebug] ColumnView: resolve callback count=") + QString::number(resolved.size())
+                       + QStringLiteral(" target=") + targetText);
+            if (resolved.isEmpty())
+                return;
+            if (self) {
+                self->copyResolvedDropItems(resolved, cleanup, folder);
+            } else {
+                // The column went meanwhile: the files still land, nothing is selected.
+                FileOperationManager::shared().copyItems(resolved, folder, [cleanup, resolved](bool success, const QList<QUrl> &copied) {
+                    if (cleanup) {
+                        if (success && copied.size() == resolved.size())
+                            cleanup();
+                        else
+                            FileViewDropHandler::removeAtQuit(cleanup);
+                    }
+                });
+            }
+        });
+        Log::plain(QStringLiteral("[DropDebug] ColumnView: resolve dispatched target=") + targetText);
+        return true;
+    }
+    FileOperationManager &operations = FileOperationManager::shared();
+    QPointer<ColumnTableView> self(this);
+    auto completion = [self](bool success, const QList<QUrl> &urls) {
+        if (!success || !self)
+            return;
+        if (ColumnTableViewDelegate *controller = self->delegate())
+            controller->columnTableViewDidImportDroppedItems(urls);
+    };
+    switch (operation) {
+    case DropDecision::Operation::alias:
+        operations.makeAliasesInFolder(existing, *target, completion);
+        break;
+    case DropDecision::Operation::copy:
+        operations.copyItems(existing, *target, completion);
+        break;
+    case DropDecision::Operation::move:
+        // The controller passes the moved items on to its pane once (also none, when
+        // everything already was in the folder).
+        operations.moveItemsDroppedOnColumnView(existing, *target, m_delegateGuard.data());
+        break;
+    case DropDecision::Operation::none:
+        break;
+    }
+    return true;
+}
+
+void ColumnTableView::copyResolvedDropItems(const QList<QUrl> &resolved, const std::function<void()> &cleanup,
+                                            const QUrl &target)
+{
+    QPointer<ColumnTableView> self(this);
+    const QString targetText = pathText(target);
+    FileOperationManager::shared().copyItems(resolved, target, [self, cleanup, resolved, targetText](bool success,
+                                                                                                  const QList<QUrl> &copied) {
+        if (cleanup) {
+            if (success && copied.size() == resolved.size())
+                cleanup();
+            else
+                FileViewDropHandler::removeAtQuit(cleanup); // staged files never stay behind
+        }
+        Log::plain(QStringLiteral("[DropDebug] ColumnView: copy target=") + targetText + QStringLiteral(" success=")
+                   + (success ? QStringLiteral("true") : QStringLiteral("false")) + QStringLiteral(" count=")
+                   + QString::number(resolved.size()));
+        if (success && self) {
+            if (ColumnTableViewDelegate *controller = self->delegate())
+                controller->columnTableViewDidImportDroppedItems(copied);
+        }
+    });
+}
+
+std::unique_ptr<QMimeData> ColumnTableView::makeDragData() const
+{
+    const FileOperationProgressTracker &tracker = m_tracker ? *m_tracker : FileOperationProgressTracker::shared();
+    QList<QUrl> urls;
+    for (const FileItemPtr &item : selectedItems()) {
+        // An item still being written is not a file to hand anywhere yet.
+        if (item->isInProgress() || tracker.destinationFraction(item->path()))
+            continue;
+        urls << item->url();
+    }
+    if (urls.isEmpty())
+        return nullptr;
+    auto data = std::make_unique<QMimeData>();
+    data->setUrls(urls);
+    return data;
+}
+
+void ColumnTableView::willBeginDrag()
+{
+    if (m_pendingInlineRename) {
+        m_scheduler->cancel(*m_pendingInlineRename);
+        m_pendingInlineRename.reset();
+    }
+    dragVolumes().reset();
+}
+
+void ColumnTableView::draggingSessionEnded(Qt::DropAction action)
+{
+    cancelSpringLoading();
+    if (action != Qt::MoveAction && action != Qt::TargetMoveAction)
+        return;
+    // The items left this column: it shows so now, and once more when the move has settled.
+    if (ColumnTableViewDelegate *controller = delegate())
+        controller->columnTableViewNeedsReload();
+    QPointer<ColumnTableView> self(this);
+    m_scheduler->after(kSecondReloadAfterMoveDragMs, this, [self] {
+        if (!self)
+            return;
+        if (ColumnTableViewDelegate *controller = self->delegate())
+            controller->columnTableViewNeedsReload();
+    });
+}
+
+bool ColumnTableView::isSameVolume(const QUrl &first, const QUrl &second)
+{
+    DragVolumes volumes;
+    // An unreadable volume counts as another one, so a plain drop copies (never moves).
+    return volumes.allOnVolumeOf({first}, second);
+}
+
+// Spring loading
+
+void ColumnTableView::clearSpringLoadingRow()
+{
+    if (m_springLoadingRow >= 0)
+        m_tableView->setBlink(-1, KeyHandlingTableView::BlinkState::none);
+    m_springLoadingRow = -1;
+    m_isSpringLoadBlinkOn = false;
+}
+
+void ColumnTableView::springLoadingBlink(bool on)
+{
+    if (m_springLoadingRow < 0)
+        return;
+    m_isSpringLoadBlinkOn = on;
+    m_tableView->setBlink(m_springLoadingRow, on ? KeyHandlingTableView::BlinkState::blinkOn
+                                                 : KeyHandlingTableView::BlinkState::blinkOff);
+}
+
+void ColumnTableView::springLoadingClear()
+{
+    clearSpringLoadingRow();
+}
+
+void ColumnTableView::springLoadingActivate(const FileItemPtr &folder)
+{
+    clearSpringLoadingRow();
+    if (!folder)
+        return;
+    const QByteArray wanted = keyOf(*folder);
+    const FileItemList &rows = m_model->items();
+    for (qsizetype row = 0; row < rows.size(); ++row) {
+        if (keyOf(*rows[row]) == wanted) {
+            // The ordinary selection report opens the folder's column.
+            selectRowsExclusively({int(row)});
+            return;
+        }
+    }
+}
+
+void ColumnTableView::cancelSpringLoading()
+{
+    m_springLoadingController->cancel();
+    clearSpringLoadingRow();
 }

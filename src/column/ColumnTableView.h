@@ -1,7 +1,9 @@
 #pragma once
 
 #include "browser/FileItem.h"
+#include "browser/SpringLoadingController.h"
 #include "column/ColumnCellViewDelegate.h"
+#include "platform/Scheduler.h"
 
 #include <QByteArray>
 #include <QItemSelection>
@@ -11,15 +13,21 @@
 #include <QUrl>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class ColumnCellView;
 class ColumnItemModel;
 class ColumnTableViewDelegate;
 class FileItemCellServices;
+class FileOperationProgressTracker;
 class KeyHandlingTableView;
+class QDragMoveEvent;
+class QDropEvent;
 class QMenu;
+class QMimeData;
 class QPropertyAnimation;
+class ResizeHandleView;
 
 // One column of the column view: the items of one folder as a one-column table, with a 1-point
 // separator on its trailing edge. It runs three pieces of machinery the controller relies on:
@@ -32,12 +40,16 @@ class QPropertyAnimation;
 //   main-queue turn after it was lifted).
 // The table shows the rows of the last reload pass; `items` may be newer until the next pass.
 // Main thread only.
-class ColumnTableView : public QWidget, public ColumnCellViewDelegate
+class ColumnTableView : public QWidget, public ColumnCellViewDelegate, public SpringLoadingDelegate
 {
     Q_OBJECT
 public:
     static constexpr int kDefaultWidth = 220;
+    static constexpr int kMinimumWidth = 120;
+    static constexpr int kMaximumWidth = 400;
     static constexpr int kRowHeight = 23;
+    static constexpr int kMinimumClickRenameDelayMs = 150;
+    static constexpr int kSecondReloadAfterMoveDragMs = 500;
 
     ColumnTableView(int columnIndex, FileItemCellServices &cellServices, QWidget *parent = nullptr);
     ~ColumnTableView() override;
@@ -61,6 +73,12 @@ public:
     ColumnItemModel *itemModel() const { return m_model; }
     ColumnCellView *cellView() const { return m_cellView; }
     int currentWidth() const { return m_currentWidth; }
+    // The column's width, kept within 120...400 (the drag of its handle sets it).
+    void setCurrentWidth(int width);
+    ResizeHandleView *resizeHandle() const { return m_resizeHandle; }
+    // Timers of the click rename and of the reload after a drag; the system's by default.
+    void setScheduler(Scheduler &scheduler) { m_scheduler = &scheduler; }
+    void setProgressTracker(FileOperationProgressTracker *tracker) { m_tracker = tracker; }
 
     // Selection, as the table shows it. The selected row is the last row added to the
     // selection (-1: none).
@@ -133,10 +151,43 @@ public:
     void scrollToRow(int row, bool animated);
     QPropertyAnimation *scrollAnimation() const { return m_scrollAnimation; }
 
-    // Inline rename comes with the rename of columns; until then nothing edits.
-    void scheduleInlineRename() {}
-    void cancelInlineRename() {}
+    // Inline rename. beginEditing opens the editor of a row's name now, unless nobody can take a
+    // rename, the row has no item, a name is already edited, or an operation still writes the
+    // item; true when the editor opened.
+    bool beginEditing(int row);
+    bool beginEditingSelectedRow() { return beginEditing(m_selectedRow); }
+    // The click rename: the selected row's editor opens after the double-click interval (at
+    // least 0.15 s), unless a double click, a drag, a selection change or a cancel comes first.
+    void scheduleInlineRename();
+    bool isInlineRenameScheduled() const { return m_pendingInlineRename.has_value(); }
+    // Cancels the click rename and ends every edit of the column without commit.
+    void cancelInlineRename();
     bool isEditingName() const { return m_editingItem != nullptr; }
+
+    // Drag and drop. The folder a drop at row goes into (onRow: onto the row, else between
+    // rows): a folder row or an alias to one gives that folder, a file row nothing, the space
+    // between rows the column's folder.
+    std::optional<QUrl> dropTarget(int row, bool onRow) const;
+    // What the drag would do there; none refuses it. Updates the spring-loading hover.
+    Qt::DropAction validateDrop(const QMimeData &data, Qt::KeyboardModifiers modifiers, int row, bool onRow);
+    // The drop itself; false when refused.
+    bool acceptDrop(const QMimeData &data, Qt::KeyboardModifiers modifiers, int row, bool onRow);
+    // A drag that started in this column ended with action.
+    void draggingSessionEnded(Qt::DropAction action);
+    // The rows' locations for a drag of the selection (items still being written left out).
+    std::unique_ptr<QMimeData> makeDragData() const;
+    void willBeginDrag();
+    void cancelSpringLoading();
+    SpringLoadingController &springLoadingController() { return *m_springLoadingController; }
+    int springLoadingRow() const { return m_springLoadingRow; }
+    bool isSpringLoadBlinkOn() const { return m_isSpringLoadBlinkOn; }
+    // Whether two locations lie on one volume (unreadable: yes).
+    static bool isSameVolume(const QUrl &first, const QUrl &second);
+
+    // SpringLoadingDelegate
+    void springLoadingBlink(bool on) override;
+    void springLoadingActivate(const FileItemPtr &folder) override;
+    void springLoadingClear() override;
 
     // ColumnCellViewDelegate
     void columnCellViewDidBeginEditing(const FileItemPtr &item) override;
@@ -152,6 +203,9 @@ protected:
 
 private:
     void setupViews();
+    void setupResizeHandle();
+    void copyResolvedDropItems(const QList<QUrl> &resolved, const std::function<void()> &cleanup, const QUrl &target);
+    void clearSpringLoadingRow();
     void onSelectionChanged(const QItemSelection &selected, const QItemSelection &deselected);
     void scheduleSelectionDidChangeReport();
     void runSelectionDidChangeReport(quint64 ticket);
@@ -182,6 +236,13 @@ private:
     quint64 m_reportTicket = 0;
     bool m_hasPendingReport = false;
     QList<QByteArray> m_lastNotifiedSelectionKey;
+    Scheduler *m_scheduler = &Scheduler::system();
+    FileOperationProgressTracker *m_tracker = nullptr;
+    ResizeHandleView *m_resizeHandle = nullptr;
+    std::optional<Scheduler::TimerId> m_pendingInlineRename;
+    SpringLoadingController *m_springLoadingController = nullptr;
+    int m_springLoadingRow = -1;
+    bool m_isSpringLoadBlinkOn = false;
     bool m_isTableReloadScheduled = false;
     bool m_isTableReloadInProgress = false;
     bool m_needsTableReloadAfterCurrentPass = false;

@@ -27,6 +27,8 @@ public:
     // Asked before the table's own key handling; true consumes the key.
     virtual bool columnTableViewHandleKeyDown(ColumnTableView *column, QKeyEvent *event) = 0;
     virtual bool columnTableViewShouldBeginRenameOnClick(ColumnTableView *column) = 0;
+    // Whether a committed name has anyone to go to (a view without a pane renames nothing).
+    virtual bool columnTableViewCanRename() const = 0;
     virtual void columnTableViewDidEndInlineRename() = 0;
     virtual void columnTableViewCommitRename(const FileItemPtr &item, const QString &newName) = 0;
     // The pane's context menu for items (empty: a click below the rows), anchored in window

@@ -55,6 +55,8 @@ ColumnViewController::~ColumnViewController()
         m_scheduler.cancel(*m_pendingAppActiveReload);
     for (quint64 token : std::as_const(m_observerTokens))
         NotificationCenter::shared().removeObserver(token);
+    delete m_previewView;
+    m_previewView = nullptr;
     // Columns paint through the cell services, a member here: they go first.
     for (ColumnTableView *column : std::as_const(m_columnViews))
         delete column;
@@ -155,6 +157,8 @@ ColumnTableView *ColumnViewController::makeColumnView(int index, const FileItemL
                                                       const std::optional<QUrl> &folder)
 {
     auto *column = new ColumnTableView(index, m_cellServices, m_document);
+    column->setScheduler(m_scheduler);
+    column->setProgressTracker(m_tracker);
     column->setSuppressTableSelectionDidChangeCallbacks(m_suppressTableSelectionDidChangeCallbacks);
     column->setItems(items);
     column->setDirectoryURL(folder);
@@ -479,7 +483,18 @@ void ColumnViewController::columnTableViewNeedsReload()
     reloadColumns(false);
 }
 
-void ColumnViewController::columnTableViewDidImportDroppedItems(const QList<QUrl> &)
+void ColumnViewController::columnTableViewDidImportDroppedItems(const QList<QUrl> &urls)
 {
-    // Drops on columns come with their drag and drop.
+    selectItemsAfterOperation(urls);
+}
+
+void ColumnViewController::selectItemsAfterOperation(const QList<QUrl> &urls)
+{
+    if (FileViewControllerDelegate *pane = delegate())
+        pane->selectItemsAfterOperation(urls);
+}
+
+bool ColumnViewController::columnTableViewCanRename() const
+{
+    return delegate() != nullptr;
 }

@@ -2,7 +2,10 @@
 
 #include "browser/FileItem.h"
 #include "column/ColumnTableViewDelegate.h"
+#include "fileops/OperationSelectionReceiver.h"
+#include "panetabs/RuntimeColumnSnapshot.h"
 #include "platform/Scheduler.h"
+#include "tags/TagColor.h"
 #include "views/FileItemCellServices.h"
 
 #include <QByteArray>
@@ -17,6 +20,7 @@
 
 class BrowserViewModel;
 class Clock;
+class ColumnPreviewView;
 class ColumnTableView;
 class FileOperationProgressTracker;
 class FileViewControllerDelegate;
@@ -47,11 +51,14 @@ struct ColumnViewEnvironment
 // The pane sets the model and itself as delegate before the view is loaded, calls
 // rebuildFromCurrentDirectory() when its folder changes and reloadColumns() when its model
 // publishes items. Main thread only.
-class ColumnViewController : public QWidget, public ColumnTableViewDelegate
+class ColumnViewController : public QWidget, public ColumnTableViewDelegate, public OperationSelectionReceiver
 {
     Q_OBJECT
 public:
     using Environment = ColumnViewEnvironment;
+
+    // The column state a pane tab keeps in memory (see RuntimeColumnSnapshot).
+    using RuntimeColumnSnapshot = ::RuntimeColumnSnapshot;
 
     // A selected location and the folder that has the user's attention.
     struct FolderSelection
@@ -84,8 +91,7 @@ public:
     HorizontalScrollView *scrollView() const { return m_scrollView; }
     QWidget *columnsStackView() const { return m_document; }
     FileItemCellServices &cellServices() { return m_cellServices; }
-    // The preview column comes with the preview; until then there is none.
-    QWidget *previewView() const { return nullptr; }
+    ColumnPreviewView *previewView() const { return m_previewView; }
 
     void rebuildFromCurrentDirectory();
     void rebuildColumnViews(bool scrollToLeftEdge);
@@ -138,12 +144,48 @@ public:
     bool moveFocusToNextColumn(ColumnTableView *column);
     void openSelectedFolderInNextColumn(const FileItemList &items, ColumnTableView *column);
 
-    // The preview column, rename and spring loading come later; their calls land here.
-    void updatePreview() {}
-    void showPreviewForItem(const FileItemPtr &) {}
-    void showPreviewForItems(const FileItemList &) {}
-    void removePreview() {}
-    void beginInlineRename(ColumnTableView *, int) {}
+    // Selection from outside the columns (the pane). selectItems selects, in the one column that
+    // holds most of the URLs (the leftmost on a tie), exactly their rows, tells the pane and
+    // brings the columns right of it and the preview in line as a click would.
+    void selectItems(const QList<QUrl> &urls, bool makeFirstResponder, bool animated);
+    // selectItems with focus, then (next turn) the chain is trimmed after the column that shows
+    // the URL as a file, whose preview is shown.
+    void selectItemAndTrimColumns(const QUrl &url, bool animated);
+    // selectItems with focus, then (next turn) the columns and the preview follow the selection
+    // the deepest column holding a requested item really has.
+    void selectItemsAndSyncColumns(const QList<QUrl> &urls, bool animated);
+    // Every row of the focused column (else the last column); no trimming, no preview change.
+    void selectAllInFocusedColumn();
+
+    // The preview column.
+    void updatePreview();
+    void showPreviewForItem(const FileItemPtr &item);
+    void showPreviewForItems(const FileItemList &items);
+    void removePreview();
+    int currentPreviewWidth() const { return m_currentPreviewWidth; }
+    bool isInlinePreviewSuspendedByQuickLook() const { return m_isInlinePreviewSuspendedByQuickLook; }
+    void setInlinePreviewSuspendedByQuickLook(bool suspended);
+    // The selected rows of urls (else of the rightmost selection) in window coordinates.
+    std::optional<QRect> selectionAnchorRect(const QList<QUrl> &urls) const;
+    void refreshAfterTagChange();
+    void toggleColorTagOnItems(TagColor color, bool wasOn, const QList<QUrl> &urls);
+    void removeAllTagsFromItems(const QList<QUrl> &urls);
+
+    // Inline rename.
+    void beginInlineRename();
+    void selectItemAndBeginRename(const QUrl &url);
+    void reloadThenRenameNewItem(const QUrl &url);
+    static constexpr int kRenameAfterSelectDelayMs = 100;
+
+    // Runtime snapshots.
+    std::optional<RuntimeColumnSnapshot> captureRuntimeSnapshot() const;
+    bool restoreRuntimeSnapshot(const RuntimeColumnSnapshot &snapshot);
+    QList<QList<QUrl>> selectionsToRestore(const RuntimeColumnSnapshot &snapshot) const;
+    void applyColumnSelections(const QList<QList<QUrl>> &selections, const QString &reason);
+    void refreshPreviewAfterRuntimeRestore();
+
+    // OperationSelectionReceiver: items a drop on a column produced, for the pane.
+    void selectItemsAfterOperation(const QList<QUrl> &urls) override;
 
     // The folder a navigable folder item opens: an alias's target, else its own location.
     static QUrl openingURL(const FileItem &item);
@@ -154,6 +196,7 @@ public:
     void columnTableViewDidClickEmptyArea(int columnIndex) override;
     bool columnTableViewHandleKeyDown(ColumnTableView *column, QKeyEvent *event) override;
     bool columnTableViewShouldBeginRenameOnClick(ColumnTableView *column) override;
+    bool columnTableViewCanRename() const override;
     void columnTableViewDidEndInlineRename() override;
     void columnTableViewCommitRename(const FileItemPtr &item, const QString &newName) override;
     std::unique_ptr<QMenu> columnTableViewMenuForItems(const FileItemList &items, const QRect &anchor) override;
@@ -196,6 +239,8 @@ private:
     bool stepPathLevel(ChainWalk &walk, ColumnTableView *column);
     bool stepChainPosition(ChainWalk &walk, ColumnTableView *column);
     void sweepThumbnailRequests();
+    ColumnPreviewView *makePreviewView();
+    void showFreshPreviewOf(const FileItemPtr &item);
     FileOperationProgressTracker &tracker() const;
 
     Scheduler &m_scheduler;
@@ -212,6 +257,10 @@ private:
     QList<FileItemList> m_columnData;
     QList<QUrl> m_columnURLs;
     QList<QList<QUrl>> m_retainedSelectedURLsByColumn;
+    ColumnPreviewView *m_previewView = nullptr;
+    int m_currentPreviewWidth = 220;
+    bool m_isInlinePreviewSuspendedByQuickLook = false;
+    quint64 m_previewRefreshGeneration = 0;
     bool m_isViewLoaded = false;
     bool m_isSelectingWithoutNavigation = false;
     bool m_isRestoringSelections = false;

@@ -89,8 +89,7 @@ bool ColumnViewController::handleEnterKey(ColumnTableView *column)
     const qint64 stored = Settings::shared().defaults().integerForKey(QStringLiteral("enterKeyBehavior"));
     switch (enterKeyBehaviorFromRawValue(stored).value_or(EnterKeyBehavior::rename)) {
     case EnterKeyBehavior::rename:
-        if (column->validSelectedItem())
-            beginInlineRename(column, column->selectedRow());
+        column->beginEditingSelectedRow();
         break;
     case EnterKeyBehavior::open:
         if (FileViewControllerDelegate *pane = delegate()) {

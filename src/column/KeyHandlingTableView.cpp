@@ -1,5 +1,6 @@
 #include "column/KeyHandlingTableView.h"
 
+#include "column/ColumnItemModel.h"
 #include "column/ColumnTableView.h"
 #include "column/ColumnTableViewDelegate.h"
 #include "column/HorizontalScrollView.h"
@@ -11,8 +12,13 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QDrag>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QPainter>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <algorithm>
 
 namespace {
 
@@ -37,6 +43,11 @@ HorizontalScrollView *enclosingStrip(QWidget *widget)
 
 KeyHandlingTableView::KeyHandlingTableView(QWidget *parent) : QListView(parent)
 {
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setDropIndicatorShown(false);
     m_undoAction = new QAction(L10n::text(QStringLiteral("menu.undo")), this);
     m_undoAction->setObjectName(QStringLiteral("undo:"));
     m_undoAction->setShortcut(QKeySequence::Undo);
@@ -169,4 +180,130 @@ void KeyHandlingTableView::wheelEvent(QWheelEvent *event)
         }
     }
     QListView::wheelEvent(event);
+}
+
+void KeyHandlingTableView::endEditingWithoutCommit(QWidget *editor)
+{
+    if (editor && state() == QAbstractItemView::EditingState)
+        closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+}
+
+void KeyHandlingTableView::setBlink(int row, BlinkState state)
+{
+    const int old = m_blinkRow;
+    m_blinkRow = state == BlinkState::none ? -1 : row;
+    m_blinkState = m_blinkRow >= 0 ? state : BlinkState::none;
+    for (int changed : {old, row}) {
+        if (changed >= 0 && model()) {
+            const QRect rect = visualRect(model()->index(changed, 0));
+            viewport()->update(QRect(0, rect.top(), viewport()->width(), rect.height()));
+        }
+    }
+}
+
+void KeyHandlingTableView::paintEvent(QPaintEvent *event)
+{
+    QListView::paintEvent(event);
+    if (m_blinkState == BlinkState::none || m_blinkRow < 0 || !model())
+        return;
+    const QRect rect = visualRect(model()->index(m_blinkRow, 0));
+    if (!rect.isValid())
+        return;
+    QPainter painter(viewport());
+    QColor tint = palette().color(QPalette::Highlight);
+    tint.setAlphaF(m_blinkState == BlinkState::blinkOn ? 0.35f : 0.15f);
+    painter.fillRect(QRect(0, rect.top(), viewport()->width(), rect.height()), tint);
+}
+
+std::pair<int, bool> KeyHandlingTableView::dropPosition(const QPoint &pos) const
+{
+    const QModelIndex index = indexAt(pos);
+    if (!index.isValid())
+        return {-1, false};
+    const QRect rect = visualRect(index);
+    // Near a row's edge the drop goes between rows (into the column's folder).
+    const int margin = std::max(2, rect.height() / 4);
+    const bool onRow = pos.y() >= rect.top() + margin && pos.y() <= rect.bottom() - margin;
+    return {index.row(), onRow};
+}
+
+void KeyHandlingTableView::startDrag(Qt::DropActions)
+{
+    if (!m_column)
+        return;
+    std::unique_ptr<QMimeData> data = m_column->makeDragData();
+    if (!data)
+        return;
+    m_column->willBeginDrag();
+    auto *drag = new QDrag(this);
+    drag->setMimeData(data.release());
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    if (!rows.isEmpty() && m_column->itemModel())
+        if (const FileItemPtr item = m_column->itemModel()->itemAt(rows.constFirst()))
+            drag->setPixmap(item->icon().pixmap(32, 32));
+    QPointer<ColumnTableView> column = m_column;
+    // Spring loading may change the columns while the drag runs; this table may be gone after it.
+    const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+    if (column)
+        column->draggingSessionEnded(action);
+}
+
+void KeyHandlingTableView::answerDrag(QDragMoveEvent *event, bool entered)
+{
+    if (!m_column) {
+        event->ignore();
+        return;
+    }
+    const auto [row, onRow] = dropPosition(event->position().toPoint());
+    const Qt::DropAction action = m_column->validateDrop(*event->mimeData(), event->modifiers(), row, onRow);
+    if (action == Qt::IgnoreAction) {
+        // Refusing the entry would end this table's part in the whole drag: the entry is taken
+        // and only the place refused.
+        if (entered) {
+            event->setDropAction(Qt::IgnoreAction);
+            event->accept();
+        } else {
+            event->ignore();
+        }
+        return;
+    }
+    event->setDropAction(action);
+    event->accept();
+}
+
+void KeyHandlingTableView::dragEnterEvent(QDragEnterEvent *event)
+{
+    answerDrag(event, true);
+}
+
+void KeyHandlingTableView::dragMoveEvent(QDragMoveEvent *event)
+{
+    answerDrag(event, false);
+}
+
+void KeyHandlingTableView::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    if (m_column)
+        m_column->cancelSpringLoading();
+    QListView::dragLeaveEvent(event);
+}
+
+void KeyHandlingTableView::dropEvent(QDropEvent *event)
+{
+    if (!m_column) {
+        event->ignore();
+        return;
+    }
+    const auto [row, onRow] = dropPosition(event->position().toPoint());
+    const Qt::DropAction wanted = m_column->validateDrop(*event->mimeData(), event->modifiers(), row, onRow);
+    if (wanted == Qt::IgnoreAction || !m_column->acceptDrop(*event->mimeData(), event->modifiers(), row, onRow)) {
+        event->ignore();
+        if (m_column)
+            m_column->cancelSpringLoading();
+        return;
+    }
+    // The move is carried out here, removing the items only once they are safe at their new
+    // place: the drag's source must remove nothing.
+    event->setDropAction(wanted == Qt::MoveAction ? Qt::CopyAction : wanted);
+    event->accept();
 }

@@ -17,6 +17,8 @@ class KeyHandlingTableView : public QListView
 {
     Q_OBJECT
 public:
+    enum class BlinkState { none, blinkOn, blinkOff };
+
     explicit KeyHandlingTableView(QWidget *parent = nullptr);
 
     void setColumnTableView(ColumnTableView *column) { m_column = column; }
@@ -33,12 +35,30 @@ public:
     // Whether the window shows this table as its focused widget.
     bool isFocusedInWindow() const;
 
+    bool isEditingName() const { return state() == QAbstractItemView::EditingState; }
+    void endEditingWithoutCommit(QWidget *editor);
+
+    // The row that blinks while a drag springs it open (-1: none).
+    void setBlink(int row, BlinkState state);
+    int blinkRow() const { return m_blinkRow; }
+    BlinkState blinkState() const { return m_blinkState; }
+
+    // Where a drop at a point of the viewport goes: the row, and whether onto it (else between
+    // rows; a point below the rows is between rows, row -1).
+    std::pair<int, bool> dropPosition(const QPoint &pos) const;
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void validate(QAction *action);
@@ -46,5 +66,9 @@ private:
     QPointer<ColumnTableView> m_column;
     QAction *m_undoAction = nullptr;
     QAction *m_redoAction = nullptr;
+    void answerDrag(QDragMoveEvent *event, bool entered);
+
     ScrollAxisLock m_axisLock;
+    int m_blinkRow = -1;
+    BlinkState m_blinkState = BlinkState::none;
 };

@@ -1,6 +1,7 @@
 #include "pane/ColumnPaneFileView.h"
 
 #include "browser/BrowserViewModel.h"
+#include "column/ColumnPreviewView.h"
 #include "column/ColumnTableView.h"
 #include "column/ColumnViewController.h"
 #include "pane/SelectionURLs.h"
@@ -45,7 +46,8 @@ void ColumnPaneFileView::cancelInlineRename()
 
 void ColumnPaneFileView::beginInlineRename()
 {
-    // The column view's inline rename comes with its rename support.
+    if (m_view)
+        m_view->beginInlineRename();
 }
 
 void ColumnPaneFileView::focus()
@@ -56,24 +58,27 @@ void ColumnPaneFileView::focus()
 
 void ColumnPaneFileView::selectItems(const QList<QUrl> &urls, bool focus, bool animated)
 {
-    // Selection by URL comes with the column view's selection operations.
-    Q_UNUSED(urls);
-    Q_UNUSED(focus);
-    Q_UNUSED(animated);
+    if (m_view)
+        m_view->selectItems(urls, focus, animated);
 }
 
 void ColumnPaneFileView::selectItemAndBeginRename(const QUrl &url)
 {
-    Q_UNUSED(url);
+    if (m_view)
+        m_view->selectItemAndBeginRename(url);
 }
 
 void ColumnPaneFileView::selectArchiveResult(const QUrl &url, bool animated)
 {
-    Q_UNUSED(animated);
     if (!m_view)
         return;
     m_view->restorePath(SelectionURLs::folderOf(url));
     m_view->reloadColumns(false);
+    QPointer<ColumnViewController> view = m_view;
+    m_view->performAfterColumnsSettle([view, url, animated] {
+        if (view)
+            view->selectItemAndTrimColumns(url, animated);
+    });
 }
 
 void ColumnPaneFileView::clearSelectionForArchiveResult()
@@ -93,7 +98,20 @@ void ColumnPaneFileView::revealFolderThen(const QUrl &folder, std::function<void
 
 void ColumnPaneFileView::selectItemsAndSyncColumns(const QList<QUrl> &urls)
 {
-    Q_UNUSED(urls);
+    if (m_view)
+        m_view->selectItemsAndSyncColumns(urls, true);
+}
+
+void ColumnPaneFileView::discardInlineTagEditing()
+{
+    if (m_view && m_view->previewView())
+        m_view->previewView()->discardInlineTagEditing();
+}
+
+void ColumnPaneFileView::setInlinePreviewSuspendedForQuickLook(bool suspended)
+{
+    if (m_view)
+        m_view->setInlinePreviewSuspendedByQuickLook(suspended);
 }
 
 void ColumnPaneFileView::rebuildFromCurrentDirectory()

@@ -28,6 +28,8 @@ public:
     void revealFolderThen(const QUrl &folder, std::function<void()> then) override;
     void selectItemsAndSyncColumns(const QList<QUrl> &urls) override;
     void rebuildFromCurrentDirectory() override;
+    void discardInlineTagEditing() override;
+    void setInlinePreviewSuspendedForQuickLook(bool suspended) override;
 
 private:
     QPointer<ColumnViewController> m_view;

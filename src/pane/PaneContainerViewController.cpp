@@ -458,8 +458,24 @@ void PaneContainerViewController::handleCurrentURL(const QUrl &url)
     updateHeaderFolderButton(column && active.isValid() ? active : url);
     m_tabs->syncActivePaneTabSnapshot(true, true);
     broadcastFolderChangeIfActive();
-    if (m_fileView && m_fileView->mode() == ViewMode::column)
+    if (m_fileView && m_fileView->mode() == ViewMode::column) {
+        if (std::exchange(m_skipNextColumnReset, false))
+            return; // the columns were rebuilt from a pane tab's memory for this folder
         m_fileView->rebuildFromCurrentDirectory();
+    }
+}
+
+void PaneContainerViewController::setSkipNextColumnResetOnCurrentURLChange(bool skip)
+{
+    m_skipNextColumnReset = skip;
+    const quint64 generation = ++m_skipNextColumnResetGeneration;
+    if (!skip)
+        return;
+    QPointer<PaneContainerViewController> self(this);
+    m_scheduler.after(kSkipNextColumnResetMs, this, [self, generation] {
+        if (self && self->m_skipNextColumnResetGeneration == generation)
+            self->m_skipNextColumnReset = false;
+    });
 }
 
 void PaneContainerViewController::handleActiveDirectoryURL(const QUrl &url)

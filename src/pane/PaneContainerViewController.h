@@ -98,6 +98,7 @@ public:
     static constexpr int kIndicatorHeight = 3;
     static constexpr int kPathBarHeight = 24;
     static constexpr int kPaneTabLimit = 5;
+    static constexpr int kSkipNextColumnResetMs = 500;
 
     // initialURL: the first folder; none: the home folder.
     explicit PaneContainerViewController(const std::optional<QUrl> &initialURL = std::nullopt,
@@ -167,6 +168,10 @@ public:
 
     // File view hosting.
     void switchViewMode(ViewMode mode);
+    // The next change of the folder leaves the column chain as it is (a pane tab rebuilt it from
+    // memory); the mark lapses after half a second.
+    void setSkipNextColumnResetOnCurrentURLChange(bool skip);
+    bool skipsNextColumnResetOnCurrentURLChange() const { return m_skipNextColumnReset; }
     QUrl effectiveDirectoryURL() const;
     void goForward();
     void reloadContents() override;
@@ -232,6 +237,9 @@ public:
     void refreshTagDisplay();
     void makeAliasForSelection();
     void makeAliasFromContextMenu() { makeAliasForSelection(); }
+    // Show Package Contents: the first selected item, in the view's order, when it is a package,
+    // opens in a window of its own.
+    void showPackageContents();
 
     // Preview panel.
     void setInlinePreviewSuspendedForQuickLook(bool suspended);
@@ -287,6 +295,8 @@ private:
     std::optional<ViewMode> m_savedNormalViewMode;
     int m_dropZoneViewMode = 1; // icon, as a new pane starts
     PaneTabs *m_tabs = nullptr;
+    bool m_skipNextColumnReset = false;
+    quint64 m_skipNextColumnResetGeneration = 0;
     ActivationSuppressionCount m_suppression;
 
     std::unique_ptr<MessageBoxTrashAccessAlertPresenter> m_trashAlert;

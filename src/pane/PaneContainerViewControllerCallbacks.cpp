@@ -5,6 +5,7 @@
 
 #include "browser/BrowserViewModel.h"
 #include "browser/FilePath.h"
+#include "column/PackageWindowController.h"
 #include "dropzone/DropZoneManager.h"
 #include "fileops/FileOperationManager.h"
 #include "pane/NewItemRenameRetry.h"
@@ -329,4 +330,12 @@ void PaneContainerViewController::keyPressEvent(QKeyEvent *event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void PaneContainerViewController::showPackageContents()
+{
+    const FileItemList &selected = m_viewModel->selectedItems().items();
+    if (selected.isEmpty() || !selected.constFirst()->isPackage())
+        return;
+    PackageWindowController::open(selected.constFirst()->url());
 }

@@ -1,9 +1,14 @@
 #include "pane/PaneTabs.h"
 
+#include "column/ColumnViewController.h"
+#include "pane/ColumnPaneFileView.h"
+
 #include "browser/BrowserViewModel.h"
 #include "browser/FilePath.h"
+#include "column/ColumnViewController.h"
 #include "dropzone/DropZoneManager.h"
 #include "pane/ActivationSuppression.h"
+#include "pane/ColumnPaneFileView.h"
 #include "pane/PaneContainerViewController.h"
 #include "pane/PaneContainerViewControllerDelegate.h"
 #include "pane/PaneHeaderView.h"
@@ -340,37 +345,88 @@ QUrl PaneTabs::effectiveDirectoryURL() const
     return m_pane.effectiveDirectoryURL();
 }
 
-// The column view is not built yet: a pane never shows one, so column chains are not restored.
+ColumnViewController *PaneTabs::shownColumnView() const
+{
+    auto *adapter = dynamic_cast<ColumnPaneFileView *>(m_pane.fileView());
+    return adapter ? adapter->view() : nullptr;
+}
+
 bool PaneTabs::isColumnViewShown() const
 {
-    return false;
+    return shownColumnView() != nullptr;
 }
+
+namespace {
+
+PaneColumnPlace placeOf(const ColumnViewController::FolderSelection &selection)
+{
+    return {selection.selectedURL, selection.activeDirectory};
+}
+
+} // namespace
 
 std::optional<PaneColumnPlace> PaneTabs::columnDeepestSelection() const
 {
+    ColumnViewController *view = shownColumnView();
+    if (!view)
+        return std::nullopt;
+    if (const auto deepest = view->deepestSelection())
+        return placeOf(*deepest);
     return std::nullopt;
 }
 
 PaneColumnPlace PaneTabs::columnCurrentFolder() const
 {
-    return {};
+    ColumnViewController *view = shownColumnView();
+    return view ? placeOf(view->currentFolderURL()) : PaneColumnPlace{};
 }
 
 QList<QUrl> PaneTabs::columnSelectedURLChain() const
 {
-    return {};
+    ColumnViewController *view = shownColumnView();
+    return view ? view->selectedURLChain() : QList<QUrl>();
 }
 
 QList<QUrl> PaneTabs::columnEffectiveSelectionChain() const
 {
-    return {};
+    ColumnViewController *view = shownColumnView();
+    return view ? view->effectiveSelectionChain() : QList<QUrl>();
 }
 
-void PaneTabs::columnRestorePath(const QUrl &) {}
+void PaneTabs::columnRestorePath(const QUrl &folder)
+{
+    if (ColumnViewController *view = shownColumnView())
+        view->restorePath(folder);
+}
 
-void PaneTabs::columnRestoreSelectionChain(const QList<QUrl> &) {}
+void PaneTabs::columnRestoreSelectionChain(const QList<QUrl> &chain)
+{
+    if (ColumnViewController *view = shownColumnView())
+        view->restoreSelectionChain(chain);
+}
 
-void PaneTabs::setColumnSelectionReportsSuppressed(bool) {}
+void PaneTabs::setColumnSelectionReportsSuppressed(bool suppressed)
+{
+    if (ColumnViewController *view = shownColumnView())
+        view->setSuppressTableSelectionDidChangeCallbacks(suppressed);
+}
+
+std::optional<RuntimeColumnSnapshot> PaneTabs::captureColumnRuntimeSnapshot() const
+{
+    ColumnViewController *view = shownColumnView();
+    return view ? view->captureRuntimeSnapshot() : std::nullopt;
+}
+
+bool PaneTabs::restoreColumnRuntimeSnapshot(const RuntimeColumnSnapshot &snapshot)
+{
+    ColumnViewController *view = shownColumnView();
+    return view && view->restoreRuntimeSnapshot(snapshot);
+}
+
+void PaneTabs::keepRestoredColumnsThroughNavigation(bool keep)
+{
+    m_pane.setSkipNextColumnResetOnCurrentURLChange(keep);
+}
 
 void PaneTabs::changeViewMode(ViewMode mode)
 {

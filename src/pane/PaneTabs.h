@@ -10,6 +10,7 @@
 #include <optional>
 
 class Clock;
+class ColumnViewController;
 class PaneContainerViewController;
 class PaneTabController;
 class Scheduler;
@@ -84,6 +85,9 @@ public:
     void columnRestorePath(const QUrl &folder) override;
     void columnRestoreSelectionChain(const QList<QUrl> &chain) override;
     void setColumnSelectionReportsSuppressed(bool suppressed) override;
+    std::optional<RuntimeColumnSnapshot> captureColumnRuntimeSnapshot() const override;
+    bool restoreColumnRuntimeSnapshot(const RuntimeColumnSnapshot &snapshot) override;
+    void keepRestoredColumnsThroughNavigation(bool keep) override;
     void changeViewMode(ViewMode mode) override;
     void navigate(const QUrl &folder) override;
     void enterDropZoneMode() override;
@@ -98,6 +102,8 @@ public:
 
 private:
     enum class MoveTarget { left, right, down };
+
+    ColumnViewController *shownColumnView() const;
 
     void activatePane();
     PaneContainerViewController *moveTargetPane(MoveTarget target, bool enableThreePaneMode) const;

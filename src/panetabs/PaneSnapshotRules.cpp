@@ -163,3 +163,18 @@ WorkspacePaneSnapshot PaneSnapshotRules::newPaneTabSeedSnapshot(const WorkspaceP
     }
     return seed;
 }
+
+RuntimeColumnSnapshot PaneSnapshotRules::newPaneTabRuntimeSeedSnapshot(const RuntimeColumnSnapshot &snapshot)
+{
+    const QList<QUrl> chain = snapshot.selectionChainURLs();
+    if (chain.isEmpty() || isNonPackageDirectory(chain.constLast()))
+        return snapshot;
+    RuntimeColumnSnapshot seed = snapshot;
+    const qsizetype last = chain.size() - 1;
+    if (last < seed.selectedURLsByColumn.size())
+        seed.selectedURLsByColumn[last].clear();
+    if (last < seed.retainedSelectedURLsByColumn.size())
+        seed.retainedSelectedURLsByColumn[last].clear();
+    seed.activeDirectoryURL = FilePath::toUrl(FilePath::parent(FilePath::standardized(FilePath::fromUrl(chain.constLast()))));
+    return seed;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "panetabs/RuntimeColumnSnapshot.h"
+
 #include "model/WorkspacePaneSnapshot.h"
 
 #include <QList>
@@ -37,4 +39,8 @@ public:
     // Where a new tab opened from this one starts: the same state, except that a column view
     // keeps its chain of folders without a selected file.
     static WorkspacePaneSnapshot newPaneTabSeedSnapshot(const WorkspacePaneSnapshot &snapshot);
+    // A new tab's column state from the state of the tab it came from: unchanged when its chain
+    // ends at a folder; else the file at the chain's end is no longer selected and its folder is
+    // the active one.
+    static RuntimeColumnSnapshot newPaneTabRuntimeSeedSnapshot(const RuntimeColumnSnapshot &snapshot);
 };

@@ -21,6 +21,8 @@ namespace {
 
 constexpr int finishRestoringSelectionDelayMs = 600;
 constexpr qint64 columnMode = 2;
+// After a switch from memory, selection reports do not count as the user's for this long.
+constexpr int runtimeRestoreOverrideGraceMs = 120;
 
 QString newTabID()
 {
@@ -131,6 +133,7 @@ void PaneTabController::syncActivePaneTabSnapshot(bool updateTitle, bool refresh
     bool keep = false;
     if (sequenceRunning && target) {
         keep = true;
+        saveRuntimeColumnSnapshot(current, true);
     } else if (!sequenceRunning && !m_restoringSelection && !recentRestore) {
         if (target)
             restore.endLeftover();
@@ -142,8 +145,10 @@ void PaneTabController::syncActivePaneTabSnapshot(bool updateTitle, bool refresh
         keep = current.viewMode == columnMode && (mismatch || transientRoot) && depth;
     }
 
-    if (!keep)
+    if (!keep) {
+        saveRuntimeColumnSnapshot(current, false);
         tab.pane = current;
+    }
     if (updateTitle && (!keep || tab.title.isEmpty()))
         tab.title = PaneSnapshotRules::paneTabTitle(tab.pane);
     tab.updatedAt = m_dateClock.now();
@@ -170,7 +175,53 @@ void PaneTabController::refreshPaneTabHeader()
 {
     if (!m_pane.hasHeader())
         return;
+    // The column state of a tab that is gone goes with it.
+    for (auto entry = m_columnRuntimeSnapshots.begin(); entry != m_columnRuntimeSnapshots.end();) {
+        if (hasTab(entry->first))
+            ++entry;
+        else
+            entry = m_columnRuntimeSnapshots.erase(entry);
+    }
     m_pane.showTabs(displayItems(), m_activeID);
+}
+
+void PaneTabController::saveRuntimeColumnSnapshot(const WorkspacePaneSnapshot &snapshot, bool skipCapture)
+{
+    if (!m_activeID)
+        return;
+    if (snapshot.viewMode == columnMode) {
+        if (skipCapture)
+            return;
+        if (std::optional<RuntimeColumnSnapshot> captured = m_pane.captureColumnRuntimeSnapshot()) {
+            m_columnRuntimeSnapshots.erase(*m_activeID);
+            m_columnRuntimeSnapshots.emplace(*m_activeID, std::move(*captured));
+        }
+        return;
+    }
+    if (snapshot.viewMode == qint64(ViewMode::list) || snapshot.viewMode == qint64(ViewMode::icon))
+        m_columnRuntimeSnapshots.erase(*m_activeID);
+}
+
+std::optional<RuntimeColumnSnapshot> PaneTabController::runtimeColumnSnapshotForTab(const WorkspacePaneSnapshot &snapshot) const
+{
+    if (snapshot.viewMode != columnMode || !m_activeID)
+        return std::nullopt;
+    const auto entry = m_columnRuntimeSnapshots.find(*m_activeID);
+    if (entry == m_columnRuntimeSnapshots.end())
+        return std::nullopt;
+    const QUrl folder = FilePath::toUrl(FilePath::standardized(PaneSnapshotPath::bytes(snapshot.directoryPath)));
+    if (FilePath::standardizedUrl(entry->second.rootDirectoryURL) != folder)
+        return std::nullopt;
+    return entry->second;
+}
+
+std::optional<RuntimeColumnSnapshot> PaneTabController::runtimeColumnSnapshotForSeeding(const std::optional<QString> &tabID) const
+{
+    if (tabID) {
+        if (const auto entry = m_columnRuntimeSnapshots.find(*tabID); entry != m_columnRuntimeSnapshots.end())
+            return entry->second;
+    }
+    return m_pane.captureColumnRuntimeSnapshot();
 }
 
 void PaneTabController::clearDropZoneModeInOtherTabs(const std::optional<QString> &keepingTabID)
@@ -218,10 +269,14 @@ void PaneTabController::newPaneTab()
     }
     const State before = state();
     syncActivePaneTabSnapshot(true, true);
+    const std::optional<RuntimeColumnSnapshot> runtimeSource = runtimeColumnSnapshotForSeeding(before.activeID);
     const WorkspacePaneSnapshot seed = m_pane.isDropZoneMode()
         ? normalModeSnapshot()
         : PaneSnapshotRules::newPaneTabSeedSnapshot(captureCurrentPaneSnapshot(true));
     const WorkspacePaneTabSnapshot tab = makeTab(seed);
+    // The new tab opens with the columns of the tab it came from.
+    if (seed.viewMode == columnMode && runtimeSource)
+        m_columnRuntimeSnapshots.emplace(tab.id, PaneSnapshotRules::newPaneTabRuntimeSeedSnapshot(*runtimeSource));
     const auto active = activePaneTabIndex();
     const int position = active ? *active + 1 : int(m_tabs.size());
     m_tabs.insert(position, tab);
@@ -311,6 +366,8 @@ void PaneTabController::duplicatePaneTab(const QString &tabID)
     }
     copy.id = uniqueID(newTabID());
     copy.updatedAt = m_dateClock.now();
+    if (const auto entry = m_columnRuntimeSnapshots.find(tabID); entry != m_columnRuntimeSnapshots.end())
+        m_columnRuntimeSnapshots.emplace(copy.id, entry->second);
     m_tabs.insert(index + 1, copy);
     showTabAt(index + 1);
     registerUndo(before, L10n::text(QStringLiteral("paneTab.duplicate")));
@@ -533,15 +590,29 @@ void PaneTabController::applyPaneTabSnapshot(const WorkspacePaneSnapshot &snapsh
     if (!dropZoneTab && m_pane.isDropZoneMode())
         m_pane.exitDropZoneMode(mode, false);
 
+    // A column-view tab whose columns are kept in memory comes back without listing them.
+    std::optional<RuntimeColumnSnapshot> cached;
+    if (mode == ViewMode::column && m_pane.isColumnViewShown())
+        cached = runtimeColumnSnapshotForTab(snapshot);
     if (mode)
         m_pane.changeViewMode(*mode);
     const bool columnSwitch = mode == ViewMode::column;
 
     const QByteArray folder = FilePath::standardized(PaneSnapshotPath::bytes(snapshot.directoryPath));
-    if (!(dropZoneTab && folder == m_pane.dropZoneFolderPath()))
+    const bool alreadyThere = FilePath::standardized(FilePath::fromUrl(m_pane.effectiveDirectoryURL())) == folder;
+    if (cached)
+        m_pane.keepRestoredColumnsThroughNavigation(true);
+    if (!(dropZoneTab && folder == m_pane.dropZoneFolderPath()) && !(cached && alreadyThere))
         m_pane.navigate(FilePath::toUrl(folder));
 
-    startSelectionRestore(snapshot, sequence, columnSwitch);
+    if (cached && m_pane.isColumnViewShown() && m_pane.restoreColumnRuntimeSnapshot(*cached)) {
+        m_restore->ignoreUserOverridesUntil(m_clock.now().addMSecs(runtimeRestoreOverrideGraceMs));
+        m_restore->finish(sequence, snapshot);
+    } else {
+        if (cached)
+            m_pane.keepRestoredColumnsThroughNavigation(false);
+        startSelectionRestore(snapshot, sequence, columnSwitch);
+    }
 
     if (dropZoneTab) {
         if (!m_pane.isDropZoneMode())

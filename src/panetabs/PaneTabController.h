@@ -2,11 +2,13 @@
 
 #include "model/WorkspacePaneTabSnapshot.h"
 #include "panetabs/PaneTabDisplayItem.h"
+#include "panetabs/RuntimeColumnSnapshot.h"
 
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QUrl>
+#include <map>
 #include <optional>
 
 class Clock;
@@ -84,6 +86,15 @@ public:
     // Called by the pane's file-view selection callback before anything else about restores.
     void detectRestoreUserOverride(const WorkspacePaneSnapshot &current);
 
+    // The column state each tab keeps in memory, so that showing a column-view tab again rebuilds
+    // its columns without listing their folders. Only the shown tab's entry is refreshed.
+    void saveRuntimeColumnSnapshot(const WorkspacePaneSnapshot &snapshot, bool skipCapture);
+    // The active tab's entry, when the snapshot is in column view and the entry's root is the
+    // snapshot's folder.
+    std::optional<RuntimeColumnSnapshot> runtimeColumnSnapshotForTab(const WorkspacePaneSnapshot &snapshot) const;
+    std::optional<RuntimeColumnSnapshot> runtimeColumnSnapshotForSeeding(const std::optional<QString> &tabID) const;
+    const std::map<QString, RuntimeColumnSnapshot> &paneTabColumnRuntimeSnapshots() const { return m_columnRuntimeSnapshots; }
+
 private:
     struct State
     {
@@ -112,6 +123,7 @@ private:
 
     QList<WorkspacePaneTabSnapshot> m_tabs;
     std::optional<QString> m_activeID;
+    std::map<QString, RuntimeColumnSnapshot> m_columnRuntimeSnapshots;
     bool m_applyingSwitch = false;
     bool m_restoringSelection = false;
 };

@@ -2,6 +2,7 @@
 
 #include "browser/ViewMode.h"
 #include "panetabs/PaneTabDisplayItem.h"
+#include "panetabs/RuntimeColumnSnapshot.h"
 
 #include <QByteArray>
 #include <QList>
@@ -51,6 +52,18 @@ public:
     virtual void columnRestoreSelectionChain(const QList<QUrl> &chain) = 0;
     // Keeps the column tables from reporting the selections a restore makes.
     virtual void setColumnSelectionReportsSuppressed(bool suppressed) = 0;
+    // The shown column view's state in memory, and its rebuild from such a state without listing
+    // any folder (false: refused, nothing changed). A pane without a column view has neither.
+    virtual std::optional<RuntimeColumnSnapshot> captureColumnRuntimeSnapshot() const { return std::nullopt; }
+    virtual bool restoreColumnRuntimeSnapshot(const RuntimeColumnSnapshot &snapshot)
+    {
+        Q_UNUSED(snapshot);
+        return false;
+    }
+    // A tab switch restores the columns from memory (keep true; false: it could not after all):
+    // the coming change of the pane's folder must not start the chain again (for at most half a
+    // second).
+    virtual void keepRestoredColumnsThroughNavigation(bool keep) { Q_UNUSED(keep); }
 
     virtual void changeViewMode(ViewMode mode) = 0;
     // Adds to the pane's history; a folder that is gone is refused by the model.

@@ -32,6 +32,7 @@ public:
     void columnTableViewDidClickEmptyArea(int) override {}
     bool columnTableViewHandleKeyDown(ColumnTableView *, QKeyEvent *) override { return false; }
     bool columnTableViewShouldBeginRenameOnClick(ColumnTableView *) override { return false; }
+    bool columnTableViewCanRename() const override { return true; }
     void columnTableViewDidEndInlineRename() override {}
     void columnTableViewCommitRename(const FileItemPtr &, const QString &) override {}
     std::unique_ptr<QMenu> columnTableViewMenuForItems(const FileItemList &, const QRect &) override { return nullptr; }

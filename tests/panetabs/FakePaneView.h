@@ -45,6 +45,11 @@ public:
     QStringList calls;
     // Runs on every navigation, for panes that change under a command.
     std::function<void()> onNavigate;
+    // The column view's state in memory: what a capture gives, and what restores were asked for.
+    std::optional<RuntimeColumnSnapshot> runtimeState;
+    QList<RuntimeColumnSnapshot> restoredRuntimeStates;
+    bool refusesRuntimeRestore = false;
+    QList<bool> keptColumnsThroughNavigation;
 
     bool hasModel() const override { return model; }
     std::optional<QUrl> savedNormalURL() const override { return savedNormal; }
@@ -88,6 +93,22 @@ public:
     {
         calls << (suppressed ? QStringLiteral("suppressColumnReports") : QStringLiteral("allowColumnReports"));
     }
+
+    std::optional<RuntimeColumnSnapshot> captureColumnRuntimeSnapshot() const override
+    {
+        return columnShown ? runtimeState : std::nullopt;
+    }
+    bool restoreColumnRuntimeSnapshot(const RuntimeColumnSnapshot &snapshot) override
+    {
+        calls << QStringLiteral("restoreRuntime");
+        if (refusesRuntimeRestore)
+            return false;
+        restoredRuntimeStates << snapshot;
+        runtimeState = snapshot;
+        activeDirectory = snapshot.activeDirectoryURL.value_or(snapshot.columnURLs.constLast());
+        return true;
+    }
+    void keepRestoredColumnsThroughNavigation(bool keep) override { keptColumnsThroughNavigation << keep; }
 
     void changeViewMode(ViewMode newMode) override
     {

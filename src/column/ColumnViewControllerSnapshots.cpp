@@ -1,0 +1,166 @@
+// The in-memory column state a pane tab keeps: capturing it from the live columns and rebuilding
+// the columns from it without listing any folder.
+#include "column/ColumnViewController.h"
+
+#include "browser/BrowserViewModel.h"
+#include "browser/FilePath.h"
+#include "column/ColumnItemModel.h"
+#include "column/ColumnTableView.h"
+#include "column/HorizontalScrollView.h"
+#include "platform/MainQueue.h"
+
+#include <QCoreApplication>
+#include <QScrollBar>
+
+namespace {
+
+QUrl standardized(const QUrl &url)
+{
+    return FilePath::standardizedUrl(url);
+}
+
+// Standardised, without repeats, in the order first met.
+QList<QUrl> standardizedUnique(const QList<QUrl> &urls)
+{
+    QList<QUrl> result;
+    QSet<QByteArray> seen;
+    for (const QUrl &url : urls) {
+        const QUrl clean = standardized(url);
+        if (!seen.contains(ColumnTableView::keyOf(clean))) {
+            seen.insert(ColumnTableView::keyOf(clean));
+            result << clean;
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+std::optional<ColumnViewController::RuntimeColumnSnapshot> ColumnViewController::captureRuntimeSnapshot() const
+{
+    const qsizetype n = std::min(m_columnURLs.size(), m_columnData.size());
+    if (n == 0)
+        return std::nullopt;
+    QList<QUrl> urls;
+    QList<QList<QUrl>> selected;
+    QList<QList<QUrl>> retained;
+    for (qsizetype i = 0; i < n; ++i) {
+        urls << standardized(m_columnURLs[i]);
+        QList<QUrl> shown;
+        if (i < m_columnViews.size()) {
+            for (const FileItemPtr &item : m_columnViews[i]->selectedItems())
+                shown << item->url();
+            shown = standardizedUnique(shown);
+            if (shown.isEmpty() && i < m_retainedSelectedURLsByColumn.size())
+                shown = standardizedUnique(m_retainedSelectedURLsByColumn[i]);
+        }
+        selected << shown;
+        retained << (i < m_retainedSelectedURLsByColumn.size() ? standardizedUnique(m_retainedSelectedURLsByColumn[i])
+                                                               : QList<QUrl>());
+    }
+    std::optional<QUrl> active;
+    if (m_viewModel && m_viewModel->activeDirectoryURL().isValid())
+        active = standardized(m_viewModel->activeDirectoryURL());
+    const double offset = m_scrollView->horizontalScrollBar()->value();
+    return RuntimeColumnSnapshot(urls.constFirst(), urls, m_columnData.mid(0, n), selected, retained, active, offset);
+}
+
+bool ColumnViewController::restoreRuntimeSnapshot(const RuntimeColumnSnapshot &snapshot)
+{
+    if (snapshot.columnURLs.isEmpty() || snapshot.columnItems.size() != snapshot.columnURLs.size())
+        return false;
+    m_suppressActivationCallbacks = true;
+    m_suppressSelectionDelegateCallbacks = true;
+    m_isRestoringSelections = true;
+    // A restore or listing still on its way belongs to the columns being replaced.
+    m_walk.reset();
+    m_columnURLs.clear();
+    for (const QUrl &url : snapshot.columnURLs)
+        m_columnURLs << standardized(url);
+    m_columnData = snapshot.columnItems;
+    m_retainedSelectedURLsByColumn = snapshot.retainedSelectedURLsByColumn;
+    while (m_retainedSelectedURLsByColumn.size() < m_columnURLs.size())
+        m_retainedSelectedURLsByColumn.append(QList<QUrl>());
+    rebuildColumnViews(false);
+    const QList<QList<QUrl>> selections = selectionsToRestore(snapshot);
+    applyColumnSelections(selections, QStringLiteral("runtime_snapshot"));
+    QPointer<ColumnViewController> self(this);
+    MainQueue::async(this, [self, selections] {
+        if (!self)
+            return;
+        self->applyColumnSelections(selections, QStringLiteral("runtime_snapshot_async"));
+        self->refreshPreviewAfterRuntimeRestore();
+    });
+    if (m_viewModel)
+        m_viewModel->setActiveDirectoryURL(snapshot.activeDirectoryURL ? *snapshot.activeDirectoryURL
+                                                                       : m_columnURLs.constLast());
+    const double offset = snapshot.horizontalScrollOffsetX;
+    MainQueue::async(this, [self, offset] {
+        if (!self)
+            return;
+        QScrollBar *bar = self->m_scrollView->horizontalScrollBar();
+        // The strip takes its restored width first, so that the offset is clamped to it.
+        self->m_stack->activate();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        // The content's extent: max(0, document width - visible width) is the bar's maximum.
+        bar->setValue(int(std::lround(std::clamp(offset, 0.0, double(std::max(0, bar->maximum()))))));
+    });
+    m_isRestoringSelections = false;
+    m_suppressSelectionDelegateCallbacks = false;
+    m_suppressActivationCallbacks = false;
+    return true;
+}
+
+QList<QList<QUrl>> ColumnViewController::selectionsToRestore(const RuntimeColumnSnapshot &snapshot) const
+{
+    QList<QList<QUrl>> selections;
+    for (qsizetype i = 0; i < m_columnViews.size(); ++i) {
+        if (i < snapshot.selectedURLsByColumn.size())
+            selections << standardizedUnique(snapshot.selectedURLsByColumn[i]);
+        else if (i < snapshot.retainedSelectedURLsByColumn.size())
+            selections << standardizedUnique(snapshot.retainedSelectedURLsByColumn[i]);
+        else
+            selections << QList<QUrl>();
+    }
+    return selections;
+}
+
+void ColumnViewController::applyColumnSelections(const QList<QList<QUrl>> &selections, const QString &reason)
+{
+    for (qsizetype i = 0; i < m_columnViews.size(); ++i) {
+        ColumnTableView *column = m_columnViews[i];
+        const QList<QUrl> wanted = selections.value(i);
+        QSet<QByteArray> keys;
+        for (const QUrl &url : wanted)
+            keys.insert(ColumnTableView::keyOf(url));
+        QList<int> rows;
+        const FileItemList &items = column->items();
+        for (qsizetype row = 0; row < items.size(); ++row)
+            if (keys.contains(ColumnTableView::keyOf(*items[row])))
+                rows << int(row);
+        column->setSelectionURLsForNextReload(wanted);
+        // The table shows its rows after its reload pass; until then the pass selects them.
+        const bool shown = !column->hasPendingTableReload();
+        if (shown && rows != column->selectedRows()) {
+            column->beginSuppressSelectionDidChange(reason);
+            column->selectRowsExclusively(rows);
+            column->endSuppressSelectionDidChange(reason);
+        }
+        setRetainedSelection(wanted, int(i));
+    }
+}
+
+void ColumnViewController::refreshPreviewAfterRuntimeRestore()
+{
+    removePreview();
+    for (qsizetype i = m_columnViews.size() - 1; i >= 0; --i) {
+        const FileItemList items = m_columnViews[i]->selectedItems();
+        if (items.isEmpty())
+            continue;
+        if (items.size() >= 2)
+            showPreviewForItems(items);
+        else if (!items.constFirst()->isNavigableFolder())
+            showPreviewForItem(items.constFirst());
+        return;
+    }
+}

@@ -1,0 +1,58 @@
+#include "column/ResizeHandleView.h"
+
+#include <QMouseEvent>
+#include <algorithm>
+
+ResizeHandleView::ResizeHandleView(QWidget *parent) : QWidget(parent)
+{
+    setCursor(Qt::SplitHCursor);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setMouseTracking(false);
+}
+
+void ResizeHandleView::placeAlongTrailingEdge()
+{
+    if (QWidget *owner = parentWidget()) {
+        setGeometry(owner->width() - kWidth, 0, kWidth, owner->height());
+        raise();
+    }
+}
+
+int ResizeHandleView::clampedWidth(int startWidth, int distance, int minimum, int maximum)
+{
+    return std::max(std::min(startWidth + distance, maximum), minimum);
+}
+
+void ResizeHandleView::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !m_target.currentWidth || !m_target.setWidth) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    // Window coordinates: the handle itself moves while the column grows.
+    m_dragging = true;
+    m_startX = event->scenePosition().x();
+    m_startWidth = m_target.currentWidth();
+    event->accept();
+}
+
+void ResizeHandleView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_dragging) {
+        QWidget::mouseMoveEvent(event);
+        return;
+    }
+    const int distance = qRound(event->scenePosition().x() - m_startX);
+    m_target.setWidth(clampedWidth(m_startWidth, distance, m_target.minimum, m_target.maximum));
+    event->accept();
+}
+
+void ResizeHandleView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!m_dragging || event->button() != Qt::LeftButton) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    m_dragging = false;
+    event->accept();
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "browser/FileItem.h"
+
+#include <QList>
+#include <QUrl>
+#include <optional>
+
+// The column state a pane tab keeps in memory (never stored): the folders of the columns,
+// their rows as they were, the selections, the active folder and the sideways scroll
+// position. Every URL is standardised; the four lists have one entry per column.
+struct RuntimeColumnSnapshot
+{
+    RuntimeColumnSnapshot(QUrl rootDirectoryURL, QList<QUrl> columnURLs, QList<FileItemList> columnItems,
+                          QList<QList<QUrl>> selectedURLsByColumn, QList<QList<QUrl>> retainedSelectedURLsByColumn,
+                          std::optional<QUrl> activeDirectoryURL, double horizontalScrollOffsetX)
+        : rootDirectoryURL(std::move(rootDirectoryURL)), columnURLs(std::move(columnURLs)),
+          columnItems(std::move(columnItems)), selectedURLsByColumn(std::move(selectedURLsByColumn)),
+          retainedSelectedURLsByColumn(std::move(retainedSelectedURLsByColumn)),
+          activeDirectoryURL(std::move(activeDirectoryURL)), horizontalScrollOffsetX(horizontalScrollOffsetX)
+    {
+    }
+
+    QUrl rootDirectoryURL;
+    QList<QUrl> columnURLs;
+    QList<FileItemList> columnItems;
+    QList<QList<QUrl>> selectedURLsByColumn;
+    QList<QList<QUrl>> retainedSelectedURLsByColumn;
+    std::optional<QUrl> activeDirectoryURL;
+    double horizontalScrollOffsetX = 0;
+
+    // The first selected URL of each column that has a selection, from the left.
+    QList<QUrl> selectionChainURLs() const;
+};

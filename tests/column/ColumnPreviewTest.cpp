@@ -1,0 +1,273 @@
+// The preview column: its sizes, the facts it shows for one item and for several, its tag
+// section, and how the controller feeds it.
+#include "ColumnViewFixture.h"
+
+#include "column/ColumnPreviewView.h"
+#include "column/ResizeHandleView.h"
+#include "platform/L10n.h"
+#include "tags/TagManager.h"
+#include "tags/ui/TagEditorTokenInputView.h"
+
+#include <QImage>
+#include <QMimeDatabase>
+#include <QPushButton>
+
+namespace {
+
+class ColumnPreviewTest : public ColumnViewFixture
+{
+protected:
+    FileItemPtr itemAt(const QString &relative) { return FileItem::make(urlOf(relative)); }
+
+    bool tag(const QString &relative, const QStringList &names)
+    {
+        return TagManager::shared().setTags(names, urlOf(relative));
+    }
+};
+
+TEST(ColumnPreviewSizes, PreviewHeightFollowsTheColumnWidth)
+{
+    const QList<std::pair<qreal, qreal>> cases{{120, 123.5}, {220, 253.5}, {300, 357.5}, {372, 450}, {560, 450}};
+    for (const auto &[width, height] : cases)
+        EXPECT_DOUBLE_EQ(ColumnPreviewView::previewHeightForWidth(width), height) << width;
+}
+
+TEST(ColumnPreviewSizes, WidthsStayWithinTheirLimits)
+{
+    ColumnPreviewView preview;
+    const QList<std::pair<int, int>> previewCases{{600, 560}, {100, 120}, {300, 300}};
+    for (const auto &[asked, got] : previewCases) {
+        preview.setColumnWidth(asked);
+        EXPECT_EQ(preview.currentWidth(), got) << asked;
+        EXPECT_EQ(preview.width(), got) << asked;
+    }
+    // A file column's handle: 220 dragged 500 to the right gives 400, 150 to the left 120.
+    EXPECT_EQ(ResizeHandleView::clampedWidth(220, 500, ColumnTableView::kMinimumWidth, ColumnTableView::kMaximumWidth), 400);
+    EXPECT_EQ(ResizeHandleView::clampedWidth(220, -150, ColumnTableView::kMinimumWidth, ColumnTableView::kMaximumWidth), 120);
+}
+
+TEST_F(ColumnPreviewTest, APreviewWaitsForItsWindow)
+{
+    const QString note = tree.file(QStringLiteral("note.txt"), "hello");
+    ColumnPreviewView preview;
+    preview.showItem(FileItem::make(QUrl::fromLocalFile(note)));
+    EXPECT_FALSE(preview.currentPreviewURL().has_value());
+    ASSERT_TRUE(preview.pendingPreviewURL().has_value());
+    preview.resize(220, 600);
+    preview.show();
+    ASSERT_TRUE(waitUntil([&] { return preview.currentPreviewURL().has_value(); }));
+    EXPECT_EQ(*preview.currentPreviewURL(), QUrl::fromLocalFile(note));
+    EXPECT_FALSE(preview.pendingPreviewURL().has_value());
+
+    // A package shows its icon; coming back to the file does not load it again.
+    tree.folder(QStringLiteral("Tool.app"));
+    preview.showItem(itemAt(QStringLiteral("Tool.app")));
+    EXPECT_TRUE(preview.isInIconMode());
+    EXPECT_FALSE(preview.iconImage().isNull());
+    preview.showItem(FileItem::make(QUrl::fromLocalFile(note)));
+    EXPECT_FALSE(preview.isInIconMode());
+    EXPECT_FALSE(preview.pendingPreviewURL().has_value());
+}
+
+TEST(ColumnPreviewSummary, DateRowsOfSeveralItems)
+{
+    const QDateTime morning(QDate(2026, 3, 4), QTime(9, 0));
+    const QDateTime evening(QDate(2026, 3, 4), QTime(18, 30));
+    const QDateTime later(QDate(2026, 5, 1), QTime(12, 0));
+    using Kind = ColumnPreviewView::DateKind;
+    EXPECT_EQ(ColumnPreviewView::summaryDateRows({}, Kind::created),
+              QStringList{L10n::text(QStringLiteral("column.info.createdDateUnknown"))});
+    EXPECT_EQ(ColumnPreviewView::summaryDateRows({evening, morning}, Kind::modified),
+              QStringList{L10n::format(QStringLiteral("column.info.modifiedDateFormat"),
+                                       {ColumnPreviewView::summaryDateText(morning)})});
+    EXPECT_EQ(ColumnPreviewView::summaryDateRows({later, morning, evening}, Kind::created),
+              (QStringList{L10n::format(QStringLiteral("column.info.createdDateRangeStartFormat"),
+                                        {ColumnPreviewView::summaryDateText(morning)}),
+                           ColumnPreviewView::summaryDateText(later)}));
+}
+
+TEST_F(ColumnPreviewTest, SeveralItemsShowTheirNumberAndTotalSize)
+{
+    tree.file(QStringLiteral("a.bin"), QByteArray(1500, 'a'));
+    tree.file(QStringLiteral("b.bin"), QByteArray(2500, 'b'));
+    ColumnPreviewView preview;
+    preview.showItems({itemAt(QStringLiteral("a.bin")), itemAt(QStringLiteral("b.bin"))});
+    EXPECT_TRUE(preview.isInIconMode());
+    EXPECT_EQ(preview.nameText(), L10n::format(QStringLiteral("column.info.selectedItemsFormat"), {QStringLiteral("2")}));
+    ASSERT_FALSE(preview.infoTexts().isEmpty());
+    EXPECT_EQ(preview.infoTexts().constFirst(),
+              L10n::format(QStringLiteral("column.info.totalSizeFormat"), {QStringLiteral("4 KB")}));
+}
+
+TEST_F(ColumnPreviewTest, InfoRowsOfOneItem)
+{
+    tree.folder(QStringLiteral("Photos"));
+    QImage picture(1920, 1080, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    ASSERT_TRUE(picture.save(tree.path(QStringLiteral("wide.png"))));
+    tree.file(QStringLiteral("thing.zzqqx"), "?");
+    const QString folderKind = L10n::text(QStringLiteral("file.type.folder"));
+
+    ColumnPreviewView preview;
+    auto rowsOf = [&](const QString &relative) {
+        preview.showItem(itemAt(relative));
+        EXPECT_TRUE(waitUntil([&] { return !preview.isReadingItemDetails(); }));
+        return preview.infoTexts();
+    };
+
+    const QStringList folder = rowsOf(QStringLiteral("Photos"));
+    ASSERT_GE(folder.size(), 5);
+    EXPECT_EQ(folder[0], folderKind);
+    EXPECT_EQ(folder[1], QStringLiteral("--"));
+    EXPECT_TRUE(folder[2].startsWith(L10n::format(QStringLiteral("column.info.createdDateFormat"), {QString()})));
+
+    const QStringList image = rowsOf(QStringLiteral("wide.png"));
+    ASSERT_GE(image.size(), 3);
+    EXPECT_EQ(image[2], QStringLiteral("1920 \u00D7 1080"));
+    EXPECT_NE(image.constLast(), L10n::format(QStringLiteral("column.info.lastOpenedDateFormat"), {QStringLiteral("--")}));
+
+    const QStringList unknown = rowsOf(QStringLiteral("thing.zzqqx"));
+    const FileItemPtr item = itemAt(QStringLiteral("thing.zzqqx"));
+    const QString comment = QMimeDatabase().mimeTypeForName(item->fileType()).comment();
+    EXPECT_EQ(unknown[0], comment.isEmpty() ? item->fileType() : comment);
+    EXPECT_FALSE(unknown.contains(QStringLiteral("1920 \u00D7 1080")));
+}
+
+TEST_F(ColumnPreviewTest, BallsShowWhatAllSomeOrNoneOfTheItemsCarry)
+{
+    tree.file(QStringLiteral("one.txt"), "1");
+    tree.file(QStringLiteral("two.txt"), "2");
+    ASSERT_TRUE(tag(QStringLiteral("one.txt"), {QStringLiteral("Red"), QStringLiteral("Blue")}));
+    ASSERT_TRUE(tag(QStringLiteral("two.txt"), {QStringLiteral("Red")}));
+    ColumnPreviewView preview;
+    QList<std::pair<TagColor, bool>> toggles;
+    preview.onTagToggleRequested = [&](TagColor color, bool wasOn) { toggles << std::pair{color, wasOn}; };
+    preview.showItems({itemAt(QStringLiteral("one.txt")), itemAt(QStringLiteral("two.txt"))});
+    using State = ColumnPreviewView::TagBallSelectionState;
+    EXPECT_EQ(preview.tagBallStates().value(TagColor::Red), State::on);
+    EXPECT_EQ(preview.tagBallStates().value(TagColor::Blue), State::mixed);
+    for (TagColor color : {TagColor::Orange, TagColor::Yellow, TagColor::Green, TagColor::Purple, TagColor::Gray})
+        EXPECT_EQ(preview.tagBallStates().value(color), State::off);
+    EXPECT_TRUE(preview.removeAllTagsButton()->isEnabled());
+
+    preview.handleTagBallClicked(TagColor::Blue);
+    preview.handleTagBallClicked(TagColor::Red);
+    preview.handleTagBallClicked(TagColor::Green);
+    EXPECT_EQ(toggles, (QList<std::pair<TagColor, bool>>{{TagColor::Blue, false}, {TagColor::Red, true}, {TagColor::Green, false}}));
+
+    // The three states look apart.
+    const QColor accent(Qt::blue);
+    EXPECT_NE(ColumnPreviewView::makeTagBallImage(TagColor::Red, State::on, false, 16, accent),
+              ColumnPreviewView::makeTagBallImage(TagColor::Red, State::mixed, false, 16, accent));
+    EXPECT_NE(ColumnPreviewView::makeTagBallImage(TagColor::Red, State::off, false, 16, accent),
+              ColumnPreviewView::makeTagBallImage(TagColor::Red, State::off, true, 16, accent));
+}
+
+TEST_F(ColumnPreviewTest, NamedTagsAreSharedWithoutRegardToCase)
+{
+    tree.file(QStringLiteral("one.txt"), "1");
+    tree.file(QStringLiteral("two.txt"), "2");
+    tree.file(QStringLiteral("bare.txt"), "3");
+    ASSERT_TRUE(tag(QStringLiteral("one.txt"), {QStringLiteral("Work"), QStringLiteral("Draft")}));
+    ASSERT_TRUE(tag(QStringLiteral("two.txt"), {QStringLiteral("work")}));
+    const FileItemList both{itemAt(QStringLiteral("one.txt")), itemAt(QStringLiteral("two.txt"))};
+    EXPECT_EQ(ColumnPreviewView::commonAdditionalTagNames(both), QStringList{QStringLiteral("Work")});
+
+    ColumnPreviewView preview;
+    preview.showItem(itemAt(QStringLiteral("bare.txt")));
+    EXPECT_FALSE(preview.removeAllTagsButton()->isEnabled());
+    EXPECT_TRUE(preview.inlineTagInitialNames().isEmpty());
+}
+
+TEST_F(ColumnPreviewTest, TheNamesEditorWritesOnceAndKeepsItsNamesOnFailure)
+{
+    tree.file(QStringLiteral("one.txt"), "1");
+    ASSERT_TRUE(tag(QStringLiteral("one.txt"), {QStringLiteral("Work"), QStringLiteral("Old")}));
+    struct Call
+    {
+        QStringList added;
+        QStringList removed;
+        QList<QUrl> urls;
+        std::function<void(bool)> completion;
+    };
+    QList<Call> calls;
+    int told = 0;
+    ColumnPreviewView preview;
+    preview.setTagEditApplier([&](const QStringList &added, const QStringList &removed, const QList<QUrl> &urls,
+                                  std::function<void(bool)> completion) {
+        calls << Call{added, removed, urls, std::move(completion)};
+    });
+    preview.onTagNamesEditRequested = [&] { ++told; };
+    preview.resize(220, 700);
+    preview.show();
+    preview.showItem(itemAt(QStringLiteral("one.txt")));
+    EXPECT_EQ(preview.inlineTagInitialNames(), (QStringList{"Work", "Old"}));
+
+    // Changing only the letter case writes nothing and closes the editor.
+    preview.beginInlineTagNamesEditing();
+    ASSERT_NE(preview.inlineTagEditorView(), nullptr);
+    preview.inlineTagEditorView()->setTokenNames({QStringLiteral("work"), QStringLiteral("OLD")});
+    preview.applyInlineTagNames();
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_EQ(preview.inlineTagEditorView(), nullptr);
+
+    // One call adds and removes; a second submit meanwhile starts nothing.
+    preview.beginInlineTagNamesEditing();
+    preview.inlineTagEditorView()->setTokenNames({QStringLiteral("work"), QStringLiteral("New")});
+    preview.applyInlineTagNames();
+    preview.applyInlineTagNames();
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_EQ(calls[0].added, QStringList{"New"});
+    EXPECT_EQ(calls[0].removed, QStringList{"Old"});
+    EXPECT_EQ(calls[0].urls, QList<QUrl>{urlOf(QStringLiteral("one.txt"))});
+
+    // A failed write keeps the editor open with the user's names.
+    calls[0].completion(false);
+    EXPECT_FALSE(preview.isApplyingInlineTagNames());
+    ASSERT_NE(preview.inlineTagEditorView(), nullptr);
+    EXPECT_EQ(preview.inlineTagEditorView()->storedTokenNames(), (QStringList{"work", "New"}));
+    EXPECT_EQ(told, 0);
+
+    // Submitting again and succeeding closes it and tells the owner once.
+    preview.applyInlineTagNames();
+    ASSERT_EQ(calls.size(), 2);
+    calls[1].completion(true);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(preview.inlineTagEditorView(), nullptr);
+}
+
+TEST_F(ColumnPreviewTest, ThePreviewKeepsTheWidthTheUserDraggedTo)
+{
+    tree.file(QStringLiteral("a.txt"), "a");
+    tree.file(QStringLiteral("b.txt"), "b");
+    open();
+    choose(0, QStringLiteral("a.txt"));
+    ASSERT_NE(view->previewView(), nullptr);
+    EXPECT_EQ(view->previewView()->currentWidth(), ColumnPreviewView::kDefaultWidth);
+    view->previewView()->setColumnWidth(300);
+    view->previewView()->onWidthChanged(300);
+    choose(0, QStringLiteral("b.txt"));
+    ASSERT_NE(view->previewView(), nullptr);
+    EXPECT_EQ(view->previewView()->currentWidth(), 300);
+}
+
+TEST_F(ColumnPreviewTest, TagsActOnTheItemsThePreviewShows)
+{
+    tree.file(QStringLiteral("a.txt"), "a");
+    tree.file(QStringLiteral("b.txt"), "b");
+    open();
+    choose(0, QStringLiteral("a.txt"));
+    ASSERT_NE(view->previewView(), nullptr);
+    // The model's selection may hold more than the preview shows.
+    model->setSelectedItems({itemAt(QStringLiteral("a.txt")), itemAt(QStringLiteral("b.txt"))});
+    view->previewView()->onTagToggleRequested(TagColor::Green, false);
+    ASSERT_TRUE(waitUntil([&] { return TagManager::shared().tagColors(urlOf(QStringLiteral("a.txt"))).contains(TagColor::Green); }));
+    EXPECT_TRUE(TagManager::shared().tagColors(urlOf(QStringLiteral("b.txt"))).isEmpty());
+
+    // Remove-all takes the named tags too.
+    ASSERT_TRUE(tag(QStringLiteral("a.txt"), {QStringLiteral("Green"), QStringLiteral("Project")}));
+    view->previewView()->onRemoveAllTagsRequested();
+    ASSERT_TRUE(waitUntil([&] { return TagManager::shared().tagNames(urlOf(QStringLiteral("a.txt"))).isEmpty(); }));
+}
+
+} // namespace

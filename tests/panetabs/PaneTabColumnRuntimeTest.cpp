@@ -1,0 +1,97 @@
+// The column state each pane tab keeps in memory: when it is kept, when it is used, and what a new
+// tab starts with.
+#include "panetabs/PaneSnapshotRules.h"
+#include "panetabs/PaneTabControllerFixture.h"
+#include "panetabs/PaneTabRestoreMachine.h"
+
+namespace {
+
+class PaneTabColumnRuntimeTest : public PaneTabControllerFixture
+{
+protected:
+    RuntimeColumnSnapshot stateAt(const QString &folder, const QList<QList<QUrl>> &selected = {}) const
+    {
+        const QUrl root = url(folder);
+        return RuntimeColumnSnapshot(root, {root}, {FileItemList()}, selected.isEmpty() ? QList<QList<QUrl>>{{}} : selected,
+                                     {{}}, std::nullopt, 0);
+    }
+
+    void showColumns(const QString &folder)
+    {
+        pane.mode = ViewMode::column;
+        pane.columnShown = true;
+        pane.folder = url(folder);
+        pane.activeDirectory = url(folder);
+        pane.runtimeState = stateAt(folder);
+    }
+};
+
+TEST_F(PaneTabColumnRuntimeTest, ASyncKeepsTheColumnsOfTheShownTabAndListViewDropsThem)
+{
+    showColumns(QStringLiteral("a"));
+    tabs->syncActivePaneTabSnapshot(true, true);
+    const QString id = *tabs->activePaneTabID();
+    ASSERT_EQ(tabs->paneTabColumnRuntimeSnapshots().count(id), 1u);
+
+    const WorkspacePaneSnapshot here = tabs->captureCurrentPaneSnapshot(true);
+    EXPECT_TRUE(tabs->runtimeColumnSnapshotForTab(here).has_value());
+    WorkspacePaneSnapshot elsewhere = here;
+    elsewhere.directoryPath = path(QStringLiteral("b"));
+    EXPECT_FALSE(tabs->runtimeColumnSnapshotForTab(elsewhere).has_value()); // another root: not this state
+
+    pane.mode = ViewMode::list;
+    pane.columnShown = false;
+    tabs->syncActivePaneTabSnapshot(true, true);
+    EXPECT_EQ(tabs->paneTabColumnRuntimeSnapshots().count(id), 0u);
+}
+
+TEST_F(PaneTabColumnRuntimeTest, SwitchingBackRebuildsTheColumnsFromMemory)
+{
+    showColumns(QStringLiteral("a"));
+    tabs->syncActivePaneTabSnapshot(true, true);
+    const QString first = *tabs->activePaneTabID();
+    tabs->openFolderInNewPaneTab(url(QStringLiteral("b")));
+    settle();
+    pane.runtimeState = stateAt(QStringLiteral("b"));
+    pane.calls.clear();
+    tabs->selectPaneTab(first);
+    ASSERT_EQ(pane.restoredRuntimeStates.size(), 1);
+    EXPECT_EQ(pane.restoredRuntimeStates.constLast().rootDirectoryURL, url(QStringLiteral("a")));
+    EXPECT_FALSE(pane.calls.contains(QStringLiteral("columnRestoreSelectionChain")));
+    EXPECT_FALSE(tabs->restoreMachine().pendingSequence().has_value()); // complete at once
+    EXPECT_EQ(pane.keptColumnsThroughNavigation, QList<bool>{true});
+
+    // A state the view refuses falls back to the ordinary restore.
+    const QString second = tabs->paneTabs().at(1).id;
+    tabs->selectPaneTab(second);
+    settle();
+    pane.refusesRuntimeRestore = true;
+    pane.keptColumnsThroughNavigation.clear();
+    tabs->selectPaneTab(first);
+    EXPECT_EQ(pane.keptColumnsThroughNavigation, (QList<bool>{true, false}));
+}
+
+TEST_F(PaneTabColumnRuntimeTest, ANewTabStartsFromTheColumnsWithoutTheSelectedFile)
+{
+    tree.file(QStringLiteral("a/sub/file.txt"), "f");
+    const QUrl sub = url(QStringLiteral("a/sub"));
+    const QUrl file = url(QStringLiteral("a/sub/file.txt"));
+    const RuntimeColumnSnapshot state(url(QStringLiteral("a")), {url(QStringLiteral("a")), sub}, {FileItemList(), FileItemList()},
+                                      {{sub}, {file}}, {{sub}, {file}}, sub, 12);
+    const RuntimeColumnSnapshot seed = PaneSnapshotRules::newPaneTabRuntimeSeedSnapshot(state);
+    EXPECT_EQ(seed.selectedURLsByColumn, (QList<QList<QUrl>>{{sub}, {}}));
+    EXPECT_EQ(seed.retainedSelectedURLsByColumn, (QList<QList<QUrl>>{{sub}, {}}));
+    EXPECT_EQ(seed.activeDirectoryURL, sub);
+    EXPECT_EQ(seed.horizontalScrollOffsetX, 12);
+    // A chain that ends at a folder stays as it is.
+    const RuntimeColumnSnapshot folders(state.rootDirectoryURL, state.columnURLs, state.columnItems, {{sub}, {}}, {}, sub, 0);
+    EXPECT_EQ(PaneSnapshotRules::newPaneTabRuntimeSeedSnapshot(folders).selectedURLsByColumn, folders.selectedURLsByColumn);
+
+    showColumns(QStringLiteral("a"));
+    pane.runtimeState = state;
+    tabs->newPaneTab();
+    const QString created = *tabs->activePaneTabID();
+    ASSERT_EQ(tabs->paneTabColumnRuntimeSnapshots().count(created), 1u);
+}
+
+} // namespace
