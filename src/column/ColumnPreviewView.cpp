@@ -514,7 +514,7 @@ std::optional<QDateTime> ColumnPreviewView::lastOpenedDate(const QUrl &url)
     if (::statx(AT_FDCWD, path.constData(), AT_SYMLINK_NOFOLLOW, STATX_ATIME, &info) != 0 || !(info.stx_mask & STATX_ATIME))
         return std::nullopt;
     return QDateTime::fromMSecsSinceEpoch(qint64(info.stx_atime.tv_sec) * 1000 + info.stx_atime.tv_nsec / 1000000,
-                                          QTimeZone::UTC);
+                                          Qt::UTC);
 }
 
 void ColumnPreviewView::readItemDetails(const FileItemPtr &item)
@@ -720,6 +720,16 @@ void ColumnPreviewView::appendTagsSection(const FileItemList &items)
     });
     stack->addWidget(m_removeAllButton, 0, Qt::AlignHCenter);
     m_infoStack->addWidget(section);
+}
+
+QPushButton *ColumnPreviewView::removeAllTagsButton() const
+{
+    return m_removeAllButton;
+}
+
+TagEditorTokenInputView *ColumnPreviewView::inlineTagEditorView() const
+{
+    return m_inlineTagEditor;
 }
 
 void ColumnPreviewView::handleTagBallClicked(TagColor color)

@@ -98,8 +98,8 @@ public:
 
     // Tag section.
     const QMap<TagColor, TagBallSelectionState> &tagBallStates() const { return m_tagBallStates; }
-    QPushButton *removeAllTagsButton() const { return m_removeAllButton; }
-    TagEditorTokenInputView *inlineTagEditorView() const { return m_inlineTagEditor; }
+    QPushButton *removeAllTagsButton() const;
+    TagEditorTokenInputView *inlineTagEditorView() const;
     QWidget *inlineTagNamesHostView() const { return m_inlineTagNamesHost; }
     const QStringList &inlineTagInitialNames() const { return m_inlineTagInitialNames; }
     const QStringList &inlineTagDraftNames() const { return m_inlineTagDraftNames; }

@@ -1,5 +1,6 @@
 #include "column/ColumnTableView.h"
 
+#include "browser/BrowserViewModel.h"
 #include "browser/FilePath.h"
 #include "column/ColumnCellView.h"
 #include "column/ColumnItemModel.h"
@@ -22,6 +23,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -114,6 +116,16 @@ void ColumnTableView::setupResizeHandle()
                                },
                                kMinimumWidth, kMaximumWidth});
     m_resizeHandle->placeAlongTrailingEdge();
+}
+
+void ColumnTableView::setScheduler(Scheduler &scheduler)
+{
+    m_scheduler = &scheduler;
+    // Spring loading times its hover on the same clock.
+    m_springLoadingController->cancel();
+    delete m_springLoadingController;
+    m_springLoadingController = new SpringLoadingController(scheduler, this);
+    m_springLoadingController->setDelegate(this, this);
 }
 
 void ColumnTableView::setCurrentWidth(int width)

@@ -77,7 +77,7 @@ public:
     void setCurrentWidth(int width);
     ResizeHandleView *resizeHandle() const { return m_resizeHandle; }
     // Timers of the click rename and of the reload after a drag; the system's by default.
-    void setScheduler(Scheduler &scheduler) { m_scheduler = &scheduler; }
+    void setScheduler(Scheduler &scheduler);
     void setProgressTracker(FileOperationProgressTracker *tracker) { m_tracker = tracker; }
 
     // Selection, as the table shows it. The selected row is the last row added to the

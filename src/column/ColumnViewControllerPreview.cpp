@@ -1,6 +1,7 @@
 // The preview column as the controller drives it, and the tag requests of its tag section.
 #include "column/ColumnViewController.h"
 
+#include "browser/BrowserViewModel.h"
 #include "browser/FilePath.h"
 #include "column/ColumnItemModel.h"
 #include "column/ColumnPreviewView.h"

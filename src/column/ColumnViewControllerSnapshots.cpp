@@ -10,6 +10,7 @@
 #include "platform/MainQueue.h"
 
 #include <QCoreApplication>
+#include <QHBoxLayout>
 #include <QScrollBar>
 
 namespace {

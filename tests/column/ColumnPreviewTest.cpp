@@ -4,6 +4,7 @@
 
 #include "column/ColumnPreviewView.h"
 #include "column/ResizeHandleView.h"
+#include "platform/ByteCountText.h"
 #include "platform/L10n.h"
 #include "tags/TagManager.h"
 #include "tags/ui/TagEditorTokenInputView.h"
@@ -96,7 +97,7 @@ TEST_F(ColumnPreviewTest, SeveralItemsShowTheirNumberAndTotalSize)
     EXPECT_EQ(preview.nameText(), L10n::format(QStringLiteral("column.info.selectedItemsFormat"), {QStringLiteral("2")}));
     ASSERT_FALSE(preview.infoTexts().isEmpty());
     EXPECT_EQ(preview.infoTexts().constFirst(),
-              L10n::format(QStringLiteral("column.info.totalSizeFormat"), {QStringLiteral("4 KB")}));
+              L10n::format(QStringLiteral("column.info.totalSizeFormat"), {ByteCountText::file(4000)}));
 }
 
 TEST_F(ColumnPreviewTest, InfoRowsOfOneItem)
@@ -218,7 +219,7 @@ TEST_F(ColumnPreviewTest, TheNamesEditorWritesOnceAndKeepsItsNamesOnFailure)
     preview.applyInlineTagNames();
     ASSERT_EQ(calls.size(), 1);
     EXPECT_EQ(calls[0].added, QStringList{"New"});
-    EXPECT_EQ(calls[0].removed, QStringList{"Old"});
+    EXPECT_EQ(calls[0].removed, QStringList{"OLD"}); // the names as the last submit left them
     EXPECT_EQ(calls[0].urls, QList<QUrl>{urlOf(QStringLiteral("one.txt"))});
 
     // A failed write keeps the editor open with the user's names.

@@ -4,6 +4,8 @@
 
 #include "column/ColumnPreviewView.h"
 
+#include <QApplication>
+
 namespace {
 
 class ColumnSelectionCommandsTest : public ColumnViewFixture
@@ -143,6 +145,8 @@ TEST_F(ColumnSelectionCommandsTest, SelectAllTakesTheLastColumnWhenNoneIsFocused
 {
     open();
     openChain();
+    if (QWidget *focused = QApplication::focusWidget())
+        focused->clearFocus();
     view->selectAllInFocusedColumn();
     EXPECT_EQ(selectedNames(3), (QStringList{"Deep", "g1.txt", "g2.txt", "g3.txt"}));
     EXPECT_EQ(columnCount(), 4); // no trimming
