@@ -250,7 +250,8 @@ QString FileItem::kindDescription() const
 
 FileItemList FileItem::children(bool showHiddenFiles, std::shared_ptr<const DestinationSnapshot> inFlight) const
 {
-    if (!isNavigableFolder())
+    // A package is listed only when asked for itself (its contents window); views never enter one.
+    if (!isNavigableFolder() && !(m_isDirectory && m_isPackage))
         return {};
     if (!inFlight)
         inFlight = FileOperationProgressTracker::shared().activeDestinations();

@@ -32,7 +32,8 @@ FileItemList FolderListing::run() const
     if (isVolumesFolder())
         return FileItem::volumeItems();
     const FileItem item(folder);
-    if (!item.isNavigableFolder()) {
+    // A package's own model (its contents window) lists the package's inside.
+    if (!item.isNavigableFolder() && !(item.isDirectory() && item.isPackage())) {
         // The pane would show an empty folder: say why.
         Log::plain(QStringLiteral("Error reading directory: ") + reasonNotAFolder(FilePath::fromUrl(folder)));
         return {};

@@ -274,6 +274,7 @@ void ColumnCellView::destroyEditor(QWidget *editor, const QModelIndex &index) co
     FileItemPtr ended;
     if (editor == m_editor) {
         ended = m_editingItem;
+        m_editor = nullptr;
         m_editingItem.reset();
         m_originalName.clear();
         m_editEnded = true;

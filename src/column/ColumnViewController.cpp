@@ -5,6 +5,7 @@
 #include "browser/FilePath.h"
 #include "column/ColumnFolderListing.h"
 #include "column/ColumnItemModel.h"
+#include "column/ColumnPreviewView.h"
 #include "column/ColumnTableView.h"
 #include "column/HorizontalScrollView.h"
 #include "column/KeyHandlingTableView.h"

@@ -600,16 +600,18 @@ void PaneTabController::applyPaneTabSnapshot(const WorkspacePaneSnapshot &snapsh
 
     const QByteArray folder = FilePath::standardized(PaneSnapshotPath::bytes(snapshot.directoryPath));
     const bool alreadyThere = FilePath::standardized(FilePath::fromUrl(m_pane.effectiveDirectoryURL())) == folder;
-    if (cached)
+    const bool navigates = !(dropZoneTab && folder == m_pane.dropZoneFolderPath()) && !(cached && alreadyThere);
+    // The folder change the navigation brings must not start the restored chain again.
+    if (cached && navigates)
         m_pane.keepRestoredColumnsThroughNavigation(true);
-    if (!(dropZoneTab && folder == m_pane.dropZoneFolderPath()) && !(cached && alreadyThere))
+    if (navigates)
         m_pane.navigate(FilePath::toUrl(folder));
 
     if (cached && m_pane.isColumnViewShown() && m_pane.restoreColumnRuntimeSnapshot(*cached)) {
         m_restore->ignoreUserOverridesUntil(m_clock.now().addMSecs(runtimeRestoreOverrideGraceMs));
         m_restore->finish(sequence, snapshot);
     } else {
-        if (cached)
+        if (cached && navigates)
             m_pane.keepRestoredColumnsThroughNavigation(false);
         startSelectionRestore(snapshot, sequence, columnSwitch);
     }

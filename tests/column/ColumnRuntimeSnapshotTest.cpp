@@ -38,6 +38,7 @@ TEST_F(ColumnRuntimeSnapshotTest, ARoundTripBringsBackColumnsRowsAndSelectionsWi
     // The disk changes and the view moves elsewhere; the restore shows the rows as they were.
     tree.file(QStringLiteral("A/B/later.txt"), "l");
     view->rebuildFromCurrentDirectory();
+    settle();
     choose(0, QStringLiteral("Z"));
     pane.clear();
     ASSERT_TRUE(view->restoreRuntimeSnapshot(*snapshot));

@@ -1,12 +1,17 @@
 #include "PaneFixture.h"
 
+#include "column/ColumnItemModel.h"
+#include "column/ColumnTableView.h"
 #include "column/ColumnViewController.h"
+#include "column/KeyHandlingTableView.h"
 #include "dropzone/DropZoneManager.h"
 #include "model/AppNotification.h"
 #include "model/Settings.h"
 #include "model/ui/AppearanceLayerView.h"
 #include "pane/OperationResultSelection.h"
 #include "pane/PaneHeaderView.h"
+#include "pane/PaneTabs.h"
+#include "panetabs/PaneTabController.h"
 #include "pane/PathBarView.h"
 #include "platform/NotificationCenter.h"
 #include "views/ListItemModel.h"
@@ -595,6 +600,54 @@ TEST_F(PaneContainerTest, ColumnViewFollowsTheFolderAndThePathBarFollowsTheActiv
     EXPECT_EQ(pane->pathBarView()->currentURL(), url(QStringLiteral("folder/deeper")));
     EXPECT_EQ(pane->paneHeaderView()->folder(), url(QStringLiteral("folder/deeper")));
     EXPECT_EQ(pane->effectiveDirectoryURL(), url(QStringLiteral("folder")));
+}
+
+} // namespace
+
+namespace {
+
+// A pane tab in column view comes back from memory: the same columns, rows and selection, without
+// listing its folders again; and Return in a column starts renaming, as in the other views.
+TEST_F(PaneContainerTest, ColumnViewTabsComeBackFromMemoryAndReturnRenames)
+{
+    tree.file(QStringLiteral("folder/inside.txt"), "i");
+    tree.folder(QStringLiteral("other"));
+    auto pane = makePane();
+    pane->viewModel()->changeViewMode(ViewMode::column);
+    ASSERT_TRUE(waitUntil([&] { return pane->fileView() && pane->fileView()->mode() == ViewMode::column; }));
+    auto *columns = qobject_cast<ColumnViewController *>(pane->currentViewController());
+    ASSERT_NE(columns, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !columns->columnViews().isEmpty() && columns->columnViews()[0]->itemModel()->rowCount() > 0; }));
+    pane->fileView()->selectItems({url(QStringLiteral("folder"))}, true, false);
+    ASSERT_TRUE(waitUntil([&] {
+        return columns->columnViews().size() == 2 && columns->columnViews()[1]->itemModel()->rowCount() == 1;
+    }));
+    pane->fileView()->selectItems({url(QStringLiteral("folder/inside.txt"))}, true, false);
+    drainEvents();
+    ASSERT_NE(columns->previewView(), nullptr);
+
+    PaneTabController &tabs = pane->paneTabs().controller();
+    const QString first = *tabs.activePaneTabID();
+    tabs.newPaneTab();
+    drainEvents();
+    time.advance(7000);
+    drainEvents();
+    ASSERT_NE(*tabs.activePaneTabID(), first);
+    pane->fileView()->selectItems({url(QStringLiteral("other"))}, true, false);
+    ASSERT_TRUE(waitUntil([&] { return columns->columnURLs().value(1) == url(QStringLiteral("other")); }));
+
+    tree.file(QStringLiteral("folder/later.txt"), "l"); // not listed: the columns come from memory
+    tabs.selectPaneTab(first);
+    drainEvents();
+    ASSERT_EQ(columns->columnURLs().size(), 2);
+    EXPECT_EQ(columns->columnURLs()[1], url(QStringLiteral("folder")));
+    EXPECT_EQ(columns->columnViews()[1]->itemModel()->rowCount(), 1);
+    EXPECT_EQ(columns->columnViews()[1]->selectedItems().value(0)->name(), QStringLiteral("inside.txt"));
+
+    // Return renames the selected row.
+    columns->columnViews()[1]->tableView()->setFocus();
+    QTest::keyClick(columns->columnViews()[1]->tableView(), Qt::Key_Return);
+    EXPECT_TRUE(columns->columnViews()[1]->isEditingName());
 }
 
 } // namespace
