@@ -16,6 +16,7 @@
 #include "progress/FileOperationProgressTracker.h"
 #include "views/FileViewControllerDelegate.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -248,7 +249,10 @@ void ColumnViewController::scrollColumnToVisible(QWidget *view)
 {
     if (!view)
         return;
+    // The strip first takes the width of its new columns, so that the last one can be reached.
+    QCoreApplication::sendPostedEvents(m_document, QEvent::LayoutRequest);
     m_stack->activate();
+    QCoreApplication::sendPostedEvents(m_document, QEvent::LayoutRequest);
     m_scrollView->ensureWidgetVisible(view, 0, 0);
 }
 
