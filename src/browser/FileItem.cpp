@@ -248,10 +248,10 @@ QString FileItem::kindDescription() const
     return QFileInfo(m_name).suffix().toUpper();
 }
 
-FileItemList FileItem::children(bool showHiddenFiles, std::shared_ptr<const DestinationSnapshot> inFlight) const
+FileItemList FileItem::children(bool showHiddenFiles, std::shared_ptr<const DestinationSnapshot> inFlight,
+                                bool listPackage) const
 {
-    // A package is listed only when asked for itself (its contents window); views never enter one.
-    if (!isNavigableFolder() && !(m_isDirectory && m_isPackage))
+    if (!isNavigableFolder() && !(listPackage && m_isDirectory && m_isPackage))
         return {};
     if (!inFlight)
         inFlight = FileOperationProgressTracker::shared().activeDestinations();

@@ -75,8 +75,9 @@ public:
     // one log line). Synchronous: callers run it off the main thread. The archives being written
     // are those of inFlight, a snapshot of the caller's progress tracker, or of the shared
     // tracker when none is given.
+    // listPackage: a package's own contents window lists its inside; views never enter one.
     FileItemList children(bool showHiddenFiles,
-                          std::shared_ptr<const DestinationSnapshot> inFlight = nullptr) const;
+                          std::shared_ptr<const DestinationSnapshot> inFlight = nullptr, bool listPackage = false) const;
 
     // The outline's children cache (main thread only).
     const std::optional<FileItemList> &cachedChildren() const { return m_cachedChildren; }

@@ -38,7 +38,7 @@ FileItemList FolderListing::run() const
         Log::plain(QStringLiteral("Error reading directory: ") + reasonNotAFolder(FilePath::fromUrl(folder)));
         return {};
     }
-    FileItemList items = item.children(showHiddenFiles, inFlight);
+    FileItemList items = item.children(showHiddenFiles, inFlight, true);
     if (dropZone.contains(FilePath::fromUrl(folder))) {
         items.removeIf([this](const FileItemPtr &item) { return dropZone.hiddenFileNames.contains(FilePath::displayText(FilePath::lastComponent(FilePath::fromUrl(item->url())))); });
     }

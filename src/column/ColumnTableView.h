@@ -95,6 +95,9 @@ public:
     void selectItemExclusively(int itemIndex);
 
     void setSelectionURLsForNextReload(const QList<QUrl> &urls);
+    // The selection a caller has already passed on: the table's own coming report of it stays
+    // silent (a selection made for the pane is not a user's act that activates it).
+    void markSelectionReported() { m_lastNotifiedSelectionKey = selectionKey(selectedItems()); }
     // Drops the deleted locations (standardised path keys) from the selection and from the
     // selections waiting for the next reload, without a report.
     void dropDeletedItemsFromSelection(const QSet<QByteArray> &deletedKeys);

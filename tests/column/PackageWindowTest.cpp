@@ -73,6 +73,8 @@ TEST_F(PackageWindowTest, AChangeElsewhereKeepsTheChain)
     ASSERT_NE(window, nullptr);
     ColumnViewController &view = *window->columnViewController();
     ASSERT_TRUE(waitUntil([&] { return !view.columnViews().isEmpty() && view.columnViews()[0]->itemModel()->rowCount() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return !window->viewModel()->isLoading(); }));
+    settle(view);
     view.columnViews()[0]->selectRowsExclusively({0});
     drainEvents();
     settle(view);
