@@ -210,7 +210,7 @@ void BrowserViewModel::changeViewMode(ViewMode mode)
 FolderListing BrowserViewModel::listingFor(const QUrl &folder) const
 {
     return FolderListing{folder, m_showHiddenFiles, m_sortDescriptor, m_services.dropZone,
-                         tracker().activeDestinations()};
+                         tracker().activeDestinations(), m_services.listsPackageContents};
 }
 
 void BrowserViewModel::reloadContents()

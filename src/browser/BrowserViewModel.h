@@ -99,6 +99,9 @@ public:
     bool sequentialSearchEnabled() const { return m_sequentialSearchEnabled; }
     void setSequentialSearchEnabled(bool enabled);
 
+    // Whether this model lists the package it shows (a package's contents window).
+    bool listsPackageContents() const { return m_services.listsPackageContents; }
+
     bool canGoBack() const { return m_historyIndex > 0; }
     bool canGoForward() const { return m_historyIndex < m_navigationHistory.size() - 1; }
     qsizetype selectedItemCount() const { return m_selectedItems.size(); }

@@ -23,4 +23,7 @@ struct BrowserViewModelServices
     // Opens a file with its default application.
     std::function<void(const QUrl &)> openWithDefaultApplication;
     DropZoneFolder dropZone = DropZoneFolder::standard();
+    // A package's contents window lists the package it shows; every other model treats a
+    // package as a file and never lists its inside.
+    bool listsPackageContents = false;
 };

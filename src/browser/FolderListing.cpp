@@ -32,13 +32,12 @@ FileItemList FolderListing::run() const
     if (isVolumesFolder())
         return FileItem::volumeItems();
     const FileItem item(folder);
-    // A package's own model (its contents window) lists the package's inside.
-    if (!item.isNavigableFolder() && !(item.isDirectory() && item.isPackage())) {
+    if (!item.isNavigableFolder() && !(listsPackage && item.isDirectory() && item.isPackage())) {
         // The pane would show an empty folder: say why.
         Log::plain(QStringLiteral("Error reading directory: ") + reasonNotAFolder(FilePath::fromUrl(folder)));
         return {};
     }
-    FileItemList items = item.children(showHiddenFiles, inFlight, true);
+    FileItemList items = item.children(showHiddenFiles, inFlight, listsPackage);
     if (dropZone.contains(FilePath::fromUrl(folder))) {
         items.removeIf([this](const FileItemPtr &item) { return dropZone.hiddenFileNames.contains(FilePath::displayText(FilePath::lastComponent(FilePath::fromUrl(item->url())))); });
     }

@@ -23,6 +23,8 @@ struct FolderListing
     // The pane's progress tracker's in-flight destinations when the listing started (archives
     // being written hide their scratch files); none reads the shared tracker's.
     std::shared_ptr<const DestinationSnapshot> inFlight;
+    // The folder may be a package (a package's own contents window lists it).
+    bool listsPackage = false;
 
     bool isVolumesFolder() const;
     // Synchronous: runs on a worker. A folder that cannot be read lists as empty, with a log line.

@@ -880,19 +880,7 @@ void ColumnTableView::copyResolvedDropItems(const QList<QUrl> &resolved, const s
 
 std::unique_ptr<QMimeData> ColumnTableView::makeDragData() const
 {
-    const FileOperationProgressTracker &tracker = m_tracker ? *m_tracker : FileOperationProgressTracker::shared();
-    QList<QUrl> urls;
-    for (const FileItemPtr &item : selectedItems()) {
-        // An item still being written is not a file to hand anywhere yet.
-        if (item->isInProgress() || tracker.destinationFraction(item->path()))
-            continue;
-        urls << item->url();
-    }
-    if (urls.isEmpty())
-        return nullptr;
-    auto data = std::make_unique<QMimeData>();
-    data->setUrls(urls);
-    return data;
+    return FileViewDropHandler::dragData(selectedItems());
 }
 
 void ColumnTableView::willBeginDrag()

@@ -277,6 +277,9 @@ void ColumnViewController::startListing(ColumnTableView *column, const QUrl &fol
                           inPaneOrder && m_viewModel ? m_viewModel->currentSortDescriptor() : std::nullopt,
                           DropZoneFolder::standard(),
                           tracker().activeDestinations()};
+    // Only the root of a package's contents window is a package to list.
+    listing.listsPackage = m_viewModel && m_viewModel->listsPackageContents()
+                           && listing.folder == FilePath::standardizedUrl(m_viewModel->currentURL());
     QPointer<ColumnViewController> self(this);
     QPointer<ColumnTableView> target(column);
     QThreadPool::globalInstance()->start([self, target, generation, listing, apply = std::move(apply)] {

@@ -67,7 +67,9 @@ PackageWindowController::~PackageWindowController()
 
 void PackageWindowController::setupContent()
 {
-    m_viewModel = std::make_unique<BrowserViewModel>(m_packageURL);
+    BrowserViewModel::Services services;
+    services.listsPackageContents = true;
+    m_viewModel = std::make_unique<BrowserViewModel>(m_packageURL, std::move(services));
     m_columnViewController = new ColumnViewController(this);
     m_columnViewController->setViewModel(m_viewModel.get());
     // The model publishes its items after its background load: column 0 follows them.

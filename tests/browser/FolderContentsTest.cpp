@@ -59,6 +59,15 @@ TEST_F(FolderContentsTest, FoldersFirstThenNaturalCaseInsensitiveOrder)
               QStringList({"a", "B", "linked", "file1.txt", "File2", "file10", "Tool.app", "x2", "x10"}));
 }
 
+TEST_F(FolderContentsTest, APackageIsListedOnlyByAListingThatListsPackages)
+{
+    tree.file("Tool.app/Contents/Info.plist", "<plist/>");
+    FolderListing listing = listingOf(QUrl::fromLocalFile(tree.path("Tool.app")));
+    EXPECT_TRUE(listing.run().isEmpty()); // a pane's model never enters a package
+    listing.listsPackage = true;          // its contents window does
+    EXPECT_EQ(namesOf(listing.run()), QStringList({"Contents"}));
+}
+
 TEST_F(FolderContentsTest, HiddenEntriesOnlyWhenAsked)
 {
     tree.file(".dotfile");

@@ -1,6 +1,8 @@
 #include "PaneFixture.h"
 
+#include "column/ColumnCellView.h"
 #include "column/ColumnItemModel.h"
+#include "column/ColumnPreviewView.h"
 #include "column/ColumnTableView.h"
 #include "column/ColumnViewController.h"
 #include "column/KeyHandlingTableView.h"
@@ -19,6 +21,7 @@
 #include "views/ListViewController.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -648,6 +651,74 @@ TEST_F(PaneContainerTest, ColumnViewTabsComeBackFromMemoryAndReturnRenames)
     columns->columnViews()[1]->tableView()->setFocus();
     QTest::keyClick(columns->columnViews()[1]->tableView(), Qt::Key_Return);
     EXPECT_TRUE(columns->columnViews()[1]->isEditingName());
+}
+
+} // namespace
+
+namespace {
+
+// The pane puts its selections into the column view: a selection made for an inactive pane leaves
+// the active pane where it is; results of operations open their folder's column; a new item is
+// renamed in place, and the committed name reaches the disk.
+TEST_F(PaneContainerTest, ColumnViewTakesThePaneSelectionsAndRenames)
+{
+    auto left = makePane();
+    auto right = makePane({}, false);
+    owner.activate(left.get());
+    right->viewModel()->changeViewMode(ViewMode::column);
+    ASSERT_TRUE(waitUntil([&] { return right->fileView() && right->fileView()->mode() == ViewMode::column; }));
+    auto *columns = qobject_cast<ColumnViewController *>(right->currentViewController());
+    ASSERT_NE(columns, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !columns->columnViews().isEmpty() && columns->columnViews()[0]->itemModel()->rowCount() == 4; }));
+
+    right->selectURLsInCurrentView({url(QStringLiteral("b.txt"))}, false, false);
+    drainEvents();
+    time.advance(500);
+    drainEvents();
+    EXPECT_EQ(owner.active, left.get());
+    EXPECT_FALSE(right->isActivePane());
+    EXPECT_EQ(selectedNames(*right), QStringList{QStringLiteral("b.txt")});
+    ASSERT_NE(columns->previewView(), nullptr);
+    EXPECT_EQ(columns->previewView()->currentItem()->name(), QStringLiteral("b.txt"));
+
+    owner.activate(right.get());
+    tree.file(QStringLiteral("folder/made.txt"));
+    right->selectItemsAfterOperation({url(QStringLiteral("folder/made.txt"))});
+    EXPECT_TRUE(waitUntil([&] {
+        time.advance(60);
+        return columns->columnViews().size() == 2 && selectedNames(*right) == QStringList{QStringLiteral("made.txt")};
+    }));
+    EXPECT_EQ(columns->columnURLs().value(1), url(QStringLiteral("folder")));
+
+    tree.file(QStringLiteral("folder/packed.zip"));
+    right->selectArchiveResult(url(QStringLiteral("folder/packed.zip")));
+    EXPECT_TRUE(waitUntil([&] {
+        time.advance(80);
+        return selectedNames(*right) == QStringList{QStringLiteral("packed.zip")};
+    }));
+    ASSERT_NE(columns->previewView(), nullptr);
+    EXPECT_EQ(columns->previewView()->currentItem()->name(), QStringLiteral("packed.zip"));
+    for (int step = 0; step < 20; ++step) { // the result's later attempts run out
+        time.advance(100);
+        drainEvents();
+    }
+
+    right->fileView()->selectItemAndBeginRename(url(QStringLiteral("folder/made.txt")));
+    time.advance(100);
+    drainEvents();
+    ColumnTableView *column = columns->columnViews().value(1);
+    ASSERT_NE(column, nullptr);
+    ASSERT_TRUE(column->isEditingName());
+    QLineEdit *editor = column->cellView()->editor();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("renamed.txt"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return QFile::exists(tree.path(QStringLiteral("folder/renamed.txt"))); }));
+    EXPECT_FALSE(QFile::exists(tree.path(QStringLiteral("folder/made.txt"))));
+    EXPECT_TRUE(waitUntil([&] {
+        time.advance(60);
+        return selectedNames(*right) == QStringList{QStringLiteral("renamed.txt")};
+    }));
 }
 
 } // namespace
