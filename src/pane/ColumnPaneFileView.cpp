@@ -102,6 +102,12 @@ void ColumnPaneFileView::selectItemsAndSyncColumns(const QList<QUrl> &urls)
         m_view->selectItemsAndSyncColumns(urls, true);
 }
 
+void ColumnPaneFileView::performAfterListingsSettle(std::function<void()> then)
+{
+    if (m_view)
+        m_view->performAfterColumnsSettle(std::move(then));
+}
+
 void ColumnPaneFileView::discardInlineTagEditing()
 {
     if (m_view && m_view->previewView())

@@ -27,6 +27,7 @@ public:
     void clearSelectionForArchiveResult() override;
     void revealFolderThen(const QUrl &folder, std::function<void()> then) override;
     void selectItemsAndSyncColumns(const QList<QUrl> &urls) override;
+    void performAfterListingsSettle(std::function<void()> then) override;
     void rebuildFromCurrentDirectory() override;
     void discardInlineTagEditing() override;
     void setInlinePreviewSuspendedForQuickLook(bool suspended) override;

@@ -57,6 +57,9 @@ public:
     }
     // Selects the URLs and brings the columns right of them in line (column view).
     virtual void selectItemsAndSyncColumns(const QList<QUrl> &urls) { Q_UNUSED(urls); }
+    // Runs then once the listings the view makes itself have arrived (column view: its deeper
+    // columns, read on workers); at once in views that show only the model's items.
+    virtual void performAfterListingsSettle(std::function<void()> then) { then(); }
 
     // Column view only: the chain starts again at the model's current folder.
     virtual void rebuildFromCurrentDirectory() {}

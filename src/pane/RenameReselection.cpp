@@ -2,9 +2,12 @@
 
 #include "browser/BrowserViewModel.h"
 #include "model/AppNotification.h"
+#include "pane/PaneFileView.h"
 #include "pane/PaneSelectionHost.h"
 #include "pane/SelectionURLs.h"
 #include "platform/Scheduler.h"
+
+#include <QPointer>
 
 RenameReselection::RenameReselection(PaneSelectionHost &host, Scheduler &scheduler, QObject *parent)
     : QObject(parent), m_host(host), m_scheduler(scheduler)
@@ -36,8 +39,19 @@ void RenameReselection::restoreSelectionAfterRename(const QUrl &url, bool animat
                 return;
             removeObserver();
             m_scheduler.after(0, this, [this, target, column, animated, generation] {
-                if (generation == m_generation)
-                    apply(target, column, animated, generation);
+                if (generation != m_generation)
+                    return;
+                // The column view reads the renamed item's folder again itself: the item is
+                // there only once that listing has arrived.
+                QPointer<RenameReselection> self(this);
+                const auto applyNow = [self, target, column, animated, generation] {
+                    if (self && generation == self->m_generation)
+                        self->apply(target, column, animated, generation);
+                };
+                if (PaneFileView *view = m_host.currentFileView())
+                    view->performAfterListingsSettle(applyNow);
+                else
+                    applyNow();
             });
         });
     apply(target, column, animated, generation);

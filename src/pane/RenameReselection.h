@@ -10,7 +10,8 @@ class PaneSelectionHost;
 class Scheduler;
 
 // Selects an item again after an inline rename: at once (usually the old listing) and once more
-// after the model's next finished listing (the one the rename started). A later re-selection
+// after the model's next finished listing (the one the rename started) and, in the column view,
+// the columns' own listings that followed it. A later re-selection
 // supersedes an earlier one. In the column view the selection is made without focus and the
 // focus follows on the next turn.
 class RenameReselection : public QObject
