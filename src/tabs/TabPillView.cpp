@@ -6,6 +6,7 @@
 #include "tabs/WorkspaceTabColors.h"
 
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QDrag>
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
@@ -334,9 +335,19 @@ void TabPillView::contextMenuEvent(QContextMenuEvent *event)
     if (!menu)
         return;
     const auto runner = menuRunner;
+    const QPointer<TabPillView> self(this);
     runner(*menu, event->globalPos());
     menu->deleteLater();
+    // The menu took the pointer without a leave event; the pointer may be anywhere now.
+    if (self)
+        self->syncPointerInside();
 }
+
+void TabPillView::syncPointerInside()
+{
+    setPointerInside(isVisible() && rect().contains(mapFromGlobal(QCursor::pos())));
+}
+
 
 void TabPillView::changeEvent(QEvent *event)
 {

@@ -82,6 +82,7 @@ protected:
 
 private:
     void setPointerInside(bool inside);
+    void syncPointerInside();
     bool beginDragIfNeeded(const QPoint &windowPos);
     void press(const QPoint &windowPos, const QPoint &globalPos, quint64 timestamp);
 

@@ -7,6 +7,10 @@
 #include "pane/PaneHoverCircleButton.h"
 #include "tabs/TabBarDropView.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QEnterEvent>
 #include <QMenu>
 #include <QScrollArea>
 #include <QTest>
@@ -302,6 +306,23 @@ TEST_F(ContentTabsViewControllerTest, ClickingTheCloseButtonsMarginClosesFurther
     EXPECT_EQ(tabs->selectedIndex, 0);
     QTest::mouseClick(tabs->pills()[0], Qt::LeftButton, {}, QPoint(button.left() + button.width() / 2, button.bottom() + 2));
     EXPECT_EQ(tabs->tabs().size(), 1);
+    drainEvents();
+}
+
+TEST_F(ContentTabsViewControllerTest, APillsMenuLeavesItUnhoveredWhenThePointerWentElsewhere)
+{
+    auto tabs = makeTabs(2);
+    TabPillView *pill = tabs->pills()[0];
+    tabs->show();
+    QEnterEvent enter(QPointF(20, 10), pill->mapTo(pill->window(), QPointF(20, 10)), pill->mapToGlobal(QPointF(20, 10)));
+    QApplication::sendEvent(pill, &enter);
+    ASSERT_TRUE(pill->isPointerInside());
+    // The menu grabs the pointer, which leaves the pill while the menu is open.
+    pill->menuRunner = [&](QMenu &, const QPoint &) { QCursor::setPos(pill->mapToGlobal(QPoint(-400, -400))); };
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 10), pill->mapToGlobal(QPoint(20, 10)));
+    QApplication::sendEvent(pill, &event);
+    EXPECT_FALSE(pill->isPointerInside());
+    EXPECT_TRUE(pill->closeButton()->isHidden());
     drainEvents();
 }
 
