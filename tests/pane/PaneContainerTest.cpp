@@ -473,15 +473,19 @@ TEST_F(PaneContainerTest, IconViewSelectsResultsInItsFolderAndArchiveResults)
 
     tree.file(QStringLiteral("pasted.txt"));
     pane->selectItemsAfterOperation({url(QStringLiteral("pasted.txt"))});
+    // The retries run on fake time: it moves only once the real listing has the new item, so a
+    // slow listing cannot use up every retry first.
     EXPECT_TRUE(waitUntil([&] {
-        time.advance(60);
+        if (listed(*pane, QStringLiteral("pasted.txt")))
+            time.advance(60);
         return selectedNames(*pane) == QStringList{QStringLiteral("pasted.txt")};
     }));
 
     tree.file(QStringLiteral("made.zip"));
     pane->selectArchiveResult(url(QStringLiteral("made.zip")));
     EXPECT_TRUE(waitUntil([&] {
-        time.advance(80);
+        if (listed(*pane, QStringLiteral("made.zip")))
+            time.advance(80);
         return selectedNames(*pane) == QStringList{QStringLiteral("made.zip")};
     }));
 
