@@ -293,6 +293,21 @@ void AppDelegate::launchStep()
 void AppDelegate::applicationWillTerminate()
 {
     m_launchInputMonitor = false;
+    applyDropZoneCleanup(DropZoneManager::shared(), Settings::shared().dropZoneCleanupMode());
+}
+
+void AppDelegate::applyDropZoneCleanup(DropZoneManager &dropZone, DropZoneCleanupMode mode)
+{
+    switch (mode) {
+    case DropZoneCleanupMode::keep:
+        return;
+    case DropZoneCleanupMode::safePutBack:
+        dropZone.safePutBack();
+        return;
+    case DropZoneCleanupMode::trash:
+        dropZone.trashAll();
+        return;
+    }
 }
 
 void AppDelegate::removeWindowController(QWidget *window)

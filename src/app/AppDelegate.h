@@ -11,10 +11,12 @@
 
 #include "app/AppPrompts.h"
 #include "app/AppWindowServices.h"
+#include "model/DropZoneCleanupMode.h"
 #include "model/WorkspaceEditorMode.h"
 #include "window/MainWindowController.h"
 
 class AboutWindowController;
+class DropZoneManager;
 class MainMenuBar;
 class QAction;
 class QMenuBar;
@@ -82,7 +84,9 @@ public:
     // Launch: queues the launch step (the first window unless one exists already) and, 0.25 s
     // later, the menu step.
     void applicationDidFinishLaunching();
+    // Quitting: the drop zone's clean-up as the setting says, before the process ends.
     void applicationWillTerminate();
+    static void applyDropZoneCleanup(DropZoneManager &dropZone, DropZoneCleanupMode mode);
     // Whether a notification response that arrived before launch decided what to show.
     std::function<bool()> markLaunchReady = [] { return false; };
 

@@ -3,14 +3,20 @@
 #include "browser/FilePath.h"
 #include "dropzone/DropZoneMetadataCodec.h"
 #include "platform/Log.h"
+#include "platform/MainQueue.h"
+#include "platform/Trash.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QPointer>
 #include <QStandardPaths>
+#include <QThreadPool>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
+#include <stdio.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -244,12 +250,56 @@ QStringList DropZoneManager::namesWithOriginalPath() const
 
 QStringList DropZoneManager::orphanedFileNames() const
 {
+    return orphanedFileNames(m_metadata);
+}
+
+QStringList DropZoneManager::orphanedFileNames(const Metadata &metadata)
+{
     QStringList names;
-    for (auto it = m_metadata.files.cbegin(); it != m_metadata.files.cend(); ++it) {
+    for (auto it = metadata.files.cbegin(); it != metadata.files.cend(); ++it) {
         if (it->originalPath && !existsFollowingLinks(folderOf(*it->originalPath)))
             names << it.key();
     }
     return names;
+}
+
+void DropZoneManager::findOrphanedFileNames(const QObject *context,
+                                            std::function<void(const QStringList &)> done) const
+{
+    const Metadata snapshot = m_metadata;
+    QPointer<const QObject> guard(context);
+    QThreadPool::globalInstance()->start([snapshot, guard, done = std::move(done)] {
+        const QStringList orphans = orphanedFileNames(snapshot);
+        MainQueue::async(nullptr, [guard, done, orphans] {
+            if (guard)
+                done(orphans);
+        });
+    });
+}
+
+DropZoneManager::RespecifyOutcome DropZoneManager::respecifyOriginalLocation(const QString &fileName,
+                                                                             const QString &folderPath)
+{
+    if (containsPath(folderPath)) {
+        Log::write(component, QStringLiteral("origin inside the drop zone refused"));
+        return RespecifyOutcome::refused;
+    }
+    const QString origin = FilePath::displayText(
+        FilePath::join(FilePath::standardized(QFile::encodeName(folderPath)), QFile::encodeName(fileName)));
+    modifyMetadata([&](Metadata &metadata) {
+        const auto entry = metadata.files.find(fileName);
+        if (entry != metadata.files.end())
+            entry->originalPath = origin;
+    });
+    saveMetadata();
+    loadMetadata();
+    pruneMissingEntries();
+    // The other orphans are found again by whoever shows them, off the main thread.
+    QSet<QString> orphans = m_cachedOrphanedFiles;
+    if (existsFollowingLinks(folderPath) || !m_metadata.files.contains(fileName))
+        orphans.remove(fileName);
+    m_cachedOrphanedFiles = orphans;
+    return RespecifyOutcome::done;
 }
 
 void DropZoneManager::pruneMissingEntries()
@@ -264,4 +314,64 @@ void DropZoneManager::pruneMissingEntries()
     }
     if (removed)
         saveMetadata();
+}
+
+// Clean-up at quit -------------------------------------------------------------------------------
+
+void DropZoneManager::safePutBack()
+{
+    loadMetadata();
+    const QByteArray folder = QFile::encodeName(m_folderPath);
+    const Metadata snapshot = m_metadata;
+    for (auto it = snapshot.files.cbegin(); it != snapshot.files.cend(); ++it) {
+        if (!it->originalPath)
+            continue;
+        const QByteArray source = FilePath::join(folder, QFile::encodeName(it.key()));
+        const QByteArray destination = FilePath::standardized(QFile::encodeName(*it->originalPath));
+        if (!destination.startsWith('/') || !existsFollowingLinks(FilePath::displayText(FilePath::parent(destination))))
+            continue; // an orphan stays
+        if (anythingAt(FilePath::displayText(destination)) || !anythingAt(QFile::decodeName(source)))
+            continue; // a taken name is never replaced; a missing item has nothing to move
+        // A rename only: copying an item from another volume would hold up quitting with no
+        // window left to show it, so such an item waits for the next run.
+        if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, destination.constData(), RENAME_NOREPLACE) != 0) {
+            const int error = errno;
+            Log::write(component, QStringLiteral("safePutBack失敗: ") + it.key() + QStringLiteral(" - ")
+                       + systemError(error));
+            continue;
+        }
+        modifyMetadata([&](Metadata &metadata) { metadata.files.remove(it.key()); });
+    }
+    saveMetadata();
+}
+
+void DropZoneManager::trashAll()
+{
+    loadMetadata();
+    const QByteArray folder = QFile::encodeName(m_folderPath);
+    if (DIR *listing = ::opendir(folder.constData())) {
+        QList<QByteArray> names;
+        while (const struct dirent *entry = ::readdir(listing)) {
+            const QByteArray name(entry->d_name);
+            if (name != "." && name != "..")
+                names << name;
+        }
+        ::closedir(listing);
+        for (const QByteArray &bytes : names) {
+            const QString name = QFile::decodeName(bytes);
+            if (hiddenFileNames().contains(name))
+                continue;
+            const Trash::Outcome outcome = Trash::moveToTrash(FilePath::join(folder, bytes));
+            if (!outcome.trashedPath) {
+                Log::write(component, QStringLiteral("trashAll失敗: ") + name + QStringLiteral(" - ")
+                           + outcome.errorDescription());
+                continue;
+            }
+            modifyMetadata([&](Metadata &metadata) { metadata.files.remove(name); });
+        }
+    } else {
+        const int error = errno;
+        Log::write(component, QStringLiteral("trashAll: フォルダ読み取り失敗: ") + systemError(error));
+    }
+    saveMetadata();
 }

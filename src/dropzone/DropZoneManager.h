@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dropzone/PutBackItem.h"
+
 #include <QDateTime>
 #include <QMap>
 #include <QObject>
@@ -9,6 +11,8 @@
 #include <QUrl>
 #include <functional>
 #include <optional>
+
+class FileOperationManager;
 
 // The drop zone: a holding folder ($XDG_DATA_HOME/Vellumarch/DropZone) whose items remember
 // where they came from, and its bookkeeping: the record of entries kept in memory (metadata)
@@ -83,8 +87,47 @@ public:
     // Removes the entries whose item is no longer in the folder; saves when one was removed.
     void pruneMissingEntries();
 
+    // The orphans of a record (any thread; reads the file system).
+    static QStringList orphanedFileNames(const Metadata &metadata);
+    // The orphans of the record as it is now, found on a worker (a folder of origin on a dead
+    // mount must not hold up the window); done runs on the main thread while context lives.
+    void findOrphanedFileNames(const QObject *context, std::function<void(const QStringList &)> done) const;
+
     const QSet<QString> &cachedOrphanedFiles() const { return m_cachedOrphanedFiles; }
     void setCachedOrphanedFiles(const QSet<QString> &names) { m_cachedOrphanedFiles = names; }
+
+    // Re-points an orphan: the entry of fileName gets folderPath + "/" + fileName as its origin,
+    // and the record is saved, read back and pruned; fileName leaves the orphan cache when its
+    // new folder exists. A folder inside the drop zone is refused, with nothing changed (the
+    // item would be put back onto itself). An unknown name changes no entry.
+    enum class RespecifyOutcome { done, refused };
+    RespecifyOutcome respecifyOriginalLocation(const QString &fileName, const QString &folderPath);
+
+    // Put back. The file operations whose queue, conflict question and undo history it uses:
+    // the shared ones unless set.
+    void setFileOperationManager(FileOperationManager *operations);
+    FileOperationManager &fileOperations() const;
+    // Puts the staged items named by urls that have a recorded origin back where they came from
+    // (PutBackRun), as one tracked operation with one undo step. completion(allSucceeded) runs
+    // once on the main thread: at once, with false, when none of them has an origin, else when
+    // the run has ended.
+    void putBackFiles(const QList<QUrl> &urls, std::function<void(bool allSucceeded)> completion);
+    // The pane's forms: reload runs at the end while context lives, also when nothing went.
+    void putBackItems(const QList<QUrl> &urls, const QObject *context, std::function<void()> reload);
+    void putBackAll(const QObject *context, std::function<void()> reload);
+    // Registers one undo step that takes the moved items back into the drop zone.
+    void registerPutBackUndo(const QList<PutBackMove> &moves);
+    // The undo: a tracked operation on the file operations' queue that never replaces anything;
+    // each item that went back gets a new entry (its origin, now, move). Registers nothing, so
+    // there is nothing to redo.
+    void undoPutBack(const QList<PutBackMove> &moves);
+
+    // Clean-up at quit, unattended and synchronous (the process ends right after).
+    // Puts back what can go back by a rename on its own volume without replacing anything; an
+    // orphan, a taken name, an item without origin or on another volume stays, with its entry.
+    void safePutBack();
+    // Moves every item of the folder except the drop zone's own files to the Trash.
+    void trashAll();
 
 signals:
     // The record was assigned or edited.
@@ -96,5 +139,6 @@ private:
     const QString m_folderPath;
     Metadata m_metadata;
     QSet<QString> m_cachedOrphanedFiles;
+    FileOperationManager *m_fileOperations = nullptr;
     bool m_fileNeedsKeepingAside = false;
 };

@@ -6,7 +6,11 @@
 #include "browser/FilePath.h"
 #include "browser/ui/MessageBoxTrashAccessAlertPresenter.h"
 #include "dropzone/DropZoneManager.h"
+#include "dropzone/OrphanListModel.h"
+#include "dropzone/ui/DropZoneCleanupPopoverViewController.h"
 #include "dropzone/ui/DropZoneEmptyStateView.h"
+#include "dropzone/ui/DropZonePopover.h"
+#include "dropzone/ui/DropZoneWarningPopoverViewController.h"
 #include "dropzone/ui/DropZoneStatusBarView.h"
 #include "fileops/FileOperationManager.h"
 #include "model/AppNotification.h"
@@ -386,15 +390,51 @@ void PaneContainerViewController::switchDropZoneViewMode(int mode)
     hostFileView(makeFileView(wanted));
 }
 
-void PaneContainerViewController::showDropZoneCleanupPopover(QWidget *)
+void PaneContainerViewController::showDropZoneCleanupPopover(QWidget *anchor)
 {
-    // The drop zone's popovers are not part of the pane yet.
-    QApplication::beep();
+    auto *popover = new DropZonePopover(new DropZoneCleanupPopoverViewController, this);
+    popover->showAbove(anchor);
 }
 
-void PaneContainerViewController::showDropZoneWarningPopover(QWidget *)
+void PaneContainerViewController::showDropZoneWarningPopover(QWidget *anchor)
 {
-    QApplication::beep();
+    QStringList names(m_dropZone.cachedOrphanedFiles().begin(), m_dropZone.cachedOrphanedFiles().end());
+    std::sort(names.begin(), names.end());
+    auto *controller = new DropZoneWarningPopoverViewController(m_dropZone, OrphanListModel::rowsFor(m_dropZone, names),
+                                                                m_env.chooseOriginalLocation);
+    controller->onRespecify = reloadCallback();
+    auto *popover = new DropZonePopover(controller, this);
+    popover->showAbove(anchor);
+    controller->reloadOrphanedFiles();
+}
+
+void PaneContainerViewController::putBackSelected()
+{
+    QList<QUrl> urls;
+    for (const FileItemPtr &item : m_viewModel->selectedItems().items())
+        urls << item->url();
+    m_dropZone.putBackItems(urls, this, reloadCallback());
+}
+
+void PaneContainerViewController::putBackAll()
+{
+    m_dropZone.putBackAll(this, reloadCallback());
+}
+
+void PaneContainerViewController::respecifyOriginalLocation()
+{
+    const FileItemSet &selection = m_viewModel->selectedItems();
+    const FileItemList &items = m_viewModel->items();
+    const auto first = std::find_if(items.begin(), items.end(),
+                                    [&](const FileItemPtr &item) { return selection.contains(item); });
+    if (first == items.end())
+        return;
+    QPointer<PaneContainerViewController> self(this);
+    const bool respecified = OriginalLocationChooser::respecify(
+        window(), m_dropZone, (*first)->name(), QStringLiteral("panel.chooseOriginalLocation.messageFormat"),
+        m_env.chooseOriginalLocation);
+    if (respecified && self)
+        reloadContents();
 }
 
 void PaneContainerViewController::mousePressEvent(QMouseEvent *event)
@@ -617,21 +657,13 @@ void PaneContainerViewController::refreshDropZoneOrphans()
     // Whether a folder of origin still exists may hang on a dead mount: asked on a worker, and
     // only the newest answer is applied, while the pane still shows the drop zone.
     const int generation = ++m_orphanCountGeneration;
-    const DropZoneManager::Metadata metadata = m_dropZone.metadata();
-    const QString folder = m_dropZone.dropZoneFolderPath();
-    QPointer<PaneContainerViewController> self(this);
-    QThreadPool::globalInstance()->start([self, generation, metadata, folder] {
-        DropZoneManager probe(folder);
-        probe.setMetadata(metadata);
-        const QStringList orphans = probe.orphanedFileNames();
-        MainQueue::async(nullptr, [self, generation, orphans] {
-            if (!self || generation != self->m_orphanCountGeneration || !self->m_isDropZoneMode)
-                return;
-            self->m_dropZone.setCachedOrphanedFiles(QSet<QString>(orphans.begin(), orphans.end()));
-            self->m_dropZoneOrphanCount = int(orphans.size());
-            if (self->m_dropZoneStatusBar)
-                self->m_dropZoneStatusBar->setOrphanCount(int(orphans.size()));
-        });
+    m_dropZone.findOrphanedFileNames(this, [this, generation](const QStringList &orphans) {
+        if (generation != m_orphanCountGeneration || !m_isDropZoneMode)
+            return;
+        m_dropZone.setCachedOrphanedFiles(QSet<QString>(orphans.begin(), orphans.end()));
+        m_dropZoneOrphanCount = int(orphans.size());
+        if (m_dropZoneStatusBar)
+            m_dropZoneStatusBar->setOrphanCount(int(orphans.size()));
     });
 }
 

@@ -4,6 +4,7 @@
 #include "browser/FileItem.h"
 #include "browser/ViewMode.h"
 #include "dropzone/ui/DropZoneStatusBarDelegate.h"
+#include "dropzone/ui/OriginalLocationChooser.h"
 #include "fileops/OperationSelectionReceiver.h"
 #include "pane/FolderCommandServices.h"
 #include "pane/ActivationSuppression.h"
@@ -72,6 +73,8 @@ struct PaneEnvironment
     std::function<std::unique_ptr<QMenu>(PaneContainerViewController &, const FileItemList &, const QRect &)>
         makeItemContextMenu;
     FolderCommandServices folderCommands;
+    // Asks for the folder an orphan of the drop zone belongs in; none: the folder dialog.
+    OriginalLocationChooser::Chooser chooseOriginalLocation;
 };
 
 // One browser pane: a folder shown in one file view (list, icon or column) with a header above
@@ -154,10 +157,19 @@ public:
     // The number of orphaned drop-zone files found by the last count in drop-zone mode.
     std::optional<int> dropZoneOrphanCount() const { return m_dropZoneOrphanCount; }
 
-    // DropZoneStatusBarDelegate
+    // DropZoneStatusBarDelegate. The popovers open above their anchor, a new one per click; the
+    // pane keeps none of them.
     void switchDropZoneViewMode(int mode) override;
     void showDropZoneCleanupPopover(QWidget *anchor) override;
     void showDropZoneWarningPopover(QWidget *anchor) override;
+
+    // The drop zone's item commands (the drop-zone pane's context menus): the selected staged
+    // items, or all of them, back where they came from, the pane reloading at the end; and a
+    // new folder of origin for the first selected item (in view order), asked with a folder
+    // chooser.
+    void putBackSelected();
+    void putBackAll();
+    void respecifyOriginalLocation();
 
     void cancelInlineRename();
     void discardInlineTagEditing();

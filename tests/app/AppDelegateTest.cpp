@@ -3,6 +3,9 @@
 #include "app/MenuItemInfo.h"
 
 #include "browser/BrowserViewModel.h"
+#include "dropzone/DropZoneManager.h"
+#include "platform/Trash.h"
+#include "platform/UserDefaults.h"
 #include "fileops/FileOperationManager.h"
 #include "model/AppNotification.h"
 #include "platform/L10n.h"
@@ -24,6 +27,7 @@
 #include <QMenuBar>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -269,6 +273,58 @@ TEST_F(AppDelegateTest, UndoAndRedoItemsNameTheStepOfTheWholeProgram)
     // Nothing left to undo: the command still announces a change, so every pane reloads.
     delegate->undo();
     EXPECT_EQ(reloads, 2);
+}
+
+ino_t inodeOf(const QString &path)
+{
+    struct stat info {};
+    ::stat(QFile::encodeName(path).constData(), &info);
+    return info.st_ino;
+}
+
+TEST_F(AppDelegateTest, QuittingCleansTheDropZoneUpAsTheSettingSays)
+{
+    DropZoneManager &dropZone = DropZoneManager::shared();
+    dropZone.ensureDropZoneFolder();
+    const QString staged = dropZone.dropZoneFolderPath() + QStringLiteral("/note.txt");
+    const QString metadata = dropZone.metadataFilePath();
+    tree.folder(QStringLiteral("from"));
+    struct Case
+    {
+        std::optional<qint64> stored;
+        const char *expected; // where note.txt ends up: "zone", "from" or "trash"
+    };
+    for (const Case &c : {Case{std::nullopt, "zone"}, Case{0, "zone"}, Case{3, "zone"}, Case{1, "from"},
+                          Case{2, "trash"}}) {
+        SCOPED_TRACE(c.stored.value_or(-1));
+        QFile::remove(tree.path(QStringLiteral("from/note.txt")));
+        QDir(Trash::homeFilesFolder()).removeRecursively();
+        QFile file(staged);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+        DropZoneManager::Metadata record;
+        record.files.insert(QStringLiteral("note.txt"), {tree.path(QStringLiteral("from/note.txt")),
+                                                        QDateTime::currentDateTimeUtc(), DropZoneManager::FileOperation::Move});
+        dropZone.setMetadata(record);
+        ASSERT_TRUE(dropZone.saveMetadata());
+        const ino_t written = inodeOf(metadata); // a save replaces the file
+        if (c.stored)
+            Settings::shared().defaults().setValue(QStringLiteral("dropZoneCleanupMode"), *c.stored);
+        else
+            Settings::shared().defaults().remove(QStringLiteral("dropZoneCleanupMode"));
+
+        delegate->applicationWillTerminate();
+        const QString where = QFileInfo::exists(staged) ? QStringLiteral("zone")
+                            : tree.exists(QStringLiteral("from/note.txt")) ? QStringLiteral("from")
+                            : QFileInfo::exists(Trash::homeFilesFolder() + QStringLiteral("/note.txt")) ? QStringLiteral("trash")
+                                                                                                         : QStringLiteral("?");
+        EXPECT_EQ(where, QString::fromLatin1(c.expected));
+        if (where == QStringLiteral("zone"))
+            EXPECT_EQ(inodeOf(metadata), written) << "keep touches nothing";
+        else
+            EXPECT_NE(inodeOf(metadata), written);
+        QFile::remove(staged);
+    }
 }
 
 } // namespace

@@ -1,6 +1,10 @@
 #include "PaneFixture.h"
 
 #include "dropzone/DropZoneManager.h"
+#include "dropzone/ui/DropZoneCleanupPopoverViewController.h"
+#include "dropzone/ui/DropZonePopover.h"
+#include "dropzone/ui/DropZoneWarningPopoverViewController.h"
+#include "fileops/FileOperationManager.h"
 #include "dropzone/ui/DropZoneEmptyStateView.h"
 #include "dropzone/ui/DropZoneStatusBarView.h"
 #include "model/AppNotification.h"
@@ -12,6 +16,7 @@
 #include "views/ListViewController.h"
 #include "column/ColumnViewController.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -28,6 +33,8 @@ protected:
     std::unique_ptr<DropZoneManager> dropZone;
     QList<std::pair<QObject *, bool>> posts;
     QObject observer;
+    QStringList chooserQuestions;
+    std::optional<QString> chosenFolder;
 
     void SetUp() override
     {
@@ -47,6 +54,10 @@ protected:
     {
         PaneEnvironment env = environment();
         env.dropZone = dropZone.get();
+        env.chooseOriginalLocation = [this](QWidget *, const QString &message) {
+            chooserQuestions << message;
+            return chosenFolder;
+        };
         auto pane = std::make_unique<PaneContainerViewController>(url(relative), env);
         pane->setDelegate(&owner, &owner);
         owner.panes << pane.get();
@@ -68,16 +79,27 @@ protected:
 
     QUrl holding() const { return QUrl::fromLocalFile(tree.path(QStringLiteral("Holding/DropZone"))); }
 
-    // One staged item that came from the folder "origin".
-    void ensureStaged()
+    // Staged items that came from the folder "origin".
+    void ensureStaged(const QStringList &names = {QStringLiteral("kept.txt")})
     {
         dropZone->ensureDropZoneFolder();
-        tree.file(QStringLiteral("Holding/DropZone/kept.txt"));
         DropZoneManager::Metadata metadata;
-        metadata.files.insert(QStringLiteral("kept.txt"), {tree.path(QStringLiteral("origin/kept.txt")),
-                                                          QDateTime::currentDateTime(), DropZoneManager::FileOperation::Move});
+        for (const QString &name : names) {
+            tree.file(QStringLiteral("Holding/DropZone/") + name);
+            metadata.files.insert(name, {tree.path(QStringLiteral("origin/") + name), QDateTime::currentDateTime(),
+                                         DropZoneManager::FileOperation::Move});
+        }
         dropZone->setMetadata(metadata);
         ASSERT_TRUE(dropZone->saveMetadata());
+    }
+
+    QList<DropZonePopover *> popovers() const
+    {
+        QList<DropZonePopover *> shown;
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *popover = qobject_cast<DropZonePopover *>(widget); popover && popover->isVisible())
+                shown << popover;
+        return shown;
     }
 };
 
@@ -236,6 +258,95 @@ TEST_F(PaneDropZoneTest, APaneInTheDropZoneIgnoresSearchQueries)
     pane->updateSearchQuery(QStringLiteral("a"));
     EXPECT_FALSE(pane->viewModel()->isSearchMode());
     EXPECT_EQ(pane->searchFilterBarView(), nullptr);
+}
+
+TEST_F(PaneDropZoneTest, PutBackTakesTheSelectionOrEverythingBackAndReloadsThePane)
+{
+    ensureStaged({QStringLiteral("one.txt"), QStringLiteral("two.txt"), QStringLiteral("three.txt")});
+    auto pane = makeDropZonePane();
+    ASSERT_TRUE(pane->enterDropZoneMode());
+    settle(*pane);
+    const FileItemPtr two = listed(*pane, QStringLiteral("Holding/DropZone/two.txt"));
+    ASSERT_NE(two, nullptr);
+    pane->viewModel()->setSelectedItems(FileItemSet{two});
+    pane->putBackSelected();
+    ASSERT_TRUE(waitUntil([&] { return listed(*pane, QStringLiteral("Holding/DropZone/two.txt")) == nullptr; }));
+    EXPECT_TRUE(tree.exists(QStringLiteral("origin/two.txt")));
+    EXPECT_TRUE(tree.exists(QStringLiteral("Holding/DropZone/one.txt")));
+    EXPECT_EQ(FileOperationManager::shared().undoManager().undoActionName(), L10n::text(QStringLiteral("dropzone.undo.putBack")));
+
+    pane->putBackAll();
+    ASSERT_TRUE(waitUntil([&] { return pane->emptyStateView() != nullptr; }));
+    EXPECT_TRUE(tree.exists(QStringLiteral("origin/one.txt")) && tree.exists(QStringLiteral("origin/three.txt")));
+    EXPECT_TRUE(dropZone->metadata().files.isEmpty());
+}
+
+TEST_F(PaneDropZoneTest, ReSpecifyingTheFirstSelectedOrphanClearsTheWarning)
+{
+    ensureStaged({QStringLiteral("a.txt"), QStringLiteral("b.txt")});
+    ASSERT_TRUE(QDir(tree.path(QStringLiteral("origin"))).removeRecursively());
+    auto pane = makeDropZonePane();
+    ASSERT_TRUE(pane->enterDropZoneMode());
+    settle(*pane);
+    ASSERT_EQ(pane->dropZoneOrphanCount(), 2);
+
+    // Nothing selected, or the chooser cancelled: nothing changes.
+    pane->respecifyOriginalLocation();
+    EXPECT_TRUE(chooserQuestions.isEmpty());
+    FileItemSet both;
+    for (const QString &name : {QStringLiteral("b.txt"), QStringLiteral("a.txt")})
+        both.insert(listed(*pane, QStringLiteral("Holding/DropZone/") + name));
+    pane->viewModel()->setSelectedItems(both);
+    pane->respecifyOriginalLocation();
+    EXPECT_EQ(chooserQuestions, QStringList{L10n::format(QStringLiteral("panel.chooseOriginalLocation.messageFormat"),
+                                                         {QStringLiteral("a.txt")})})
+        << "the first in the view's order";
+    EXPECT_EQ(dropZone->entryForFileName(QStringLiteral("a.txt"))->originalPath, tree.path(QStringLiteral("origin/a.txt")));
+
+    // One item re-pointed per command, and the pane counts again.
+    chosenFolder = tree.path(QStringLiteral("work"));
+    pane->respecifyOriginalLocation();
+    EXPECT_EQ(dropZone->entryForFileName(QStringLiteral("a.txt"))->originalPath, tree.path(QStringLiteral("work/a.txt")));
+    EXPECT_EQ(dropZone->entryForFileName(QStringLiteral("b.txt"))->originalPath, tree.path(QStringLiteral("origin/b.txt")));
+    settle(*pane);
+    EXPECT_EQ(pane->dropZoneStatusBar()->orphanCount(), 1);
+    pane->viewModel()->setSelectedItems(FileItemSet{listed(*pane, QStringLiteral("Holding/DropZone/b.txt"))});
+    pane->respecifyOriginalLocation();
+    settle(*pane);
+    EXPECT_EQ(pane->dropZoneStatusBar()->orphanCount(), 0);
+    EXPECT_FALSE(pane->dropZoneStatusBar()->warningButton()->isVisible());
+}
+
+TEST_F(PaneDropZoneTest, TheBarsButtonsOpenANewPopoverEachAndTheWarningReloadsThePane)
+{
+    ensureStaged({QStringLiteral("a.txt")});
+    ASSERT_TRUE(QDir(tree.path(QStringLiteral("origin"))).removeRecursively());
+    auto pane = makeDropZonePane();
+    ASSERT_TRUE(pane->enterDropZoneMode());
+    settle(*pane);
+    DropZoneStatusBarView *bar = pane->dropZoneStatusBar();
+    ASSERT_TRUE(bar->warningButton()->isVisible());
+
+    bar->cleanupButton()->click();
+    ASSERT_EQ(popovers().size(), 1);
+    DropZonePopover *first = popovers().constFirst();
+    EXPECT_NE(qobject_cast<DropZoneCleanupPopoverViewController *>(first->content()), nullptr);
+    EXPECT_LT(first->geometry().bottom(), bar->cleanupButton()->mapToGlobal(QPoint(0, 0)).y());
+    first->close();
+    ASSERT_TRUE(waitUntil([&] { return popovers().isEmpty(); }));
+
+    bar->warningButton()->click();
+    ASSERT_EQ(popovers().size(), 1);
+    auto *warning = qobject_cast<DropZoneWarningPopoverViewController *>(popovers().constFirst()->content());
+    ASSERT_NE(warning, nullptr);
+    EXPECT_EQ(warning->orphanedFiles(), (QList<OrphanedFileInfo>{{QStringLiteral("a.txt"), tree.path(QStringLiteral("origin/a.txt"))}}));
+    chosenFolder = tree.path(QStringLiteral("work"));
+    warning->respecifyOriginalLocation(0);
+    EXPECT_TRUE(warning->orphanedFiles().isEmpty());
+    settle(*pane);
+    EXPECT_FALSE(bar->warningButton()->isVisible());
+    EXPECT_EQ(chooserQuestions, QStringList{L10n::format(QStringLiteral("dropzone.warning.selectOriginal.messageFormat"),
+                                                         {QStringLiteral("a.txt")})});
 }
 
 } // namespace

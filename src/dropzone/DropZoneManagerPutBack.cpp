@@ -1,0 +1,119 @@
+// Put back and its undo.
+#include "dropzone/DropZoneManager.h"
+
+#include "browser/FilePath.h"
+#include "dropzone/PutBackRun.h"
+#include "fileops/FileOperationManager.h"
+#include "fileops/ItemMover.h"
+#include "fileops/QueuedUndoRun.h"
+#include "model/AppNotification.h"
+#include "platform/L10n.h"
+#include "platform/Log.h"
+#include "platform/NotificationCenter.h"
+#include "progress/FileOperationProgressTracker.h"
+
+#include <QFile>
+#include <QPointer>
+
+void DropZoneManager::setFileOperationManager(FileOperationManager *operations)
+{
+    m_fileOperations = operations;
+}
+
+FileOperationManager &DropZoneManager::fileOperations() const
+{
+    return m_fileOperations ? *m_fileOperations : FileOperationManager::shared();
+}
+
+void DropZoneManager::putBackFiles(const QList<QUrl> &urls, std::function<void(bool)> completion)
+{
+    QList<PutBackItem> items;
+    for (const QUrl &url : urls) {
+        const QString name = QFile::decodeName(FilePath::lastComponent(FilePath::fromUrl(url)));
+        const std::optional<FileEntry> entry = entryForFileName(name);
+        if (!entry || !entry->originalPath)
+            continue; // copied in, or not known: it has nowhere to go
+        items << PutBackItem{url, QUrl::fromLocalFile(*entry->originalPath), name, *entry->originalPath};
+    }
+    if (items.isEmpty()) {
+        if (completion)
+            completion(false);
+        return;
+    }
+    PutBackRun::start(*this, fileOperations(), items, std::move(completion));
+}
+
+void DropZoneManager::putBackItems(const QList<QUrl> &urls, const QObject *context, std::function<void()> reload)
+{
+    QPointer<const QObject> guard(context);
+    putBackFiles(urls, [guard, reload = std::move(reload)](bool) {
+        if (guard && reload)
+            reload();
+    });
+}
+
+void DropZoneManager::putBackAll(const QObject *context, std::function<void()> reload)
+{
+    QList<QUrl> urls;
+    const QByteArray folder = QFile::encodeName(m_folderPath);
+    for (const QString &name : namesWithOriginalPath())
+        urls << FilePath::toUrl(FilePath::join(folder, QFile::encodeName(name)));
+    putBackItems(urls, context, std::move(reload));
+}
+
+void DropZoneManager::registerPutBackUndo(const QList<PutBackMove> &moves)
+{
+    // One step for the whole run: one Undo takes back everything it moved.
+    UndoManager &undoManager = fileOperations().undoManager();
+    QPointer<DropZoneManager> self(this);
+    undoManager.registerUndo(this, [self, moves] {
+        if (self)
+            self->undoPutBack(moves);
+    });
+    undoManager.setActionName(L10n::text(QStringLiteral("dropzone.undo.putBack")));
+}
+
+void DropZoneManager::undoPutBack(const QList<PutBackMove> &moves)
+{
+    FileOperationManager &operations = fileOperations();
+    QueuedUndoRun<PutBackMove>::Plan plan;
+    plan.operationType = L10n::text(QStringLiteral("menu.undo"));
+    for (const PutBackMove &move : moves)
+        plan.recordURLs << move.currentURL;
+    plan.currentURL = [](const PutBackMove &move) { return move.currentURL; };
+    plan.targetPath = [](const PutBackMove &move) { return FilePath::fromUrl(move.stagedURL); };
+    plan.perform = [](const PutBackMove &move, const DataCopier::CancelCheck &isCancelled, PutBackMove *done) {
+        // Never over anything: an item that took the name in the drop zone meanwhile stays.
+        const FileError error =
+            ItemMover(isCancelled).move(FilePath::fromUrl(move.currentURL), FilePath::fromUrl(move.stagedURL));
+        if (error && !error.isCancelled())
+            Log::plain(QStringLiteral("[DropZoneManager] Put Back Undo失敗: ") + error.description());
+        *done = move;
+        return error;
+    };
+    const QString type = plan.operationType;
+    plan.failureRow = [type](const PutBackMove &move, const QUuid &operationID, const FileError &error) {
+        return FailedFileInfo{QUuid::createUuid(), operationID, move.currentURL, move.stagedURL, type,
+                              error.localizedDescription(), false, QDateTime::currentDateTime()};
+    };
+    QPointer<DropZoneManager> self(this);
+    plan.finish = [self](const QList<PutBackMove> &done, bool cancelled, const FileOperationInfoPtr &record) {
+        QList<QUrl> results;
+        for (const PutBackMove &move : done)
+            results << move.stagedURL;
+        if (self && !done.isEmpty()) {
+            const QDateTime now = QDateTime::currentDateTimeUtc();
+            self->modifyMetadata([&](Metadata &metadata) {
+                for (const PutBackMove &move : done)
+                    metadata.files.insert(move.fileName, FileEntry{move.originalPath, now, FileOperation::Move});
+            });
+            self->saveMetadata();
+        }
+        FileOperationProgressTracker::shared().completeOperation(record->id, done.size(), cancelled,
+                                                                  QDateTime::currentDateTime(), results, {});
+        if (!done.isEmpty())
+            NotificationCenter::shared().post(AppNotification::directoryChanged);
+    };
+    QueuedUndoRun<PutBackMove>::start(operations.operationQueue(), &operations, operations.currentOriginWindowID(),
+                                      moves, std::move(plan));
+}
