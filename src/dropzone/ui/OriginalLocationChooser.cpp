@@ -4,6 +4,7 @@
 #include "platform/L10n.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 
 std::optional<QString> OriginalLocationChooser::chooseWithDialog(QWidget *parent, const QString &message)
@@ -12,6 +13,8 @@ std::optional<QString> OriginalLocationChooser::chooseWithDialog(QWidget *parent
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setLabelText(QFileDialog::Accept, L10n::text(QStringLiteral("common.select")));
+    dialog.setDirectory(QDir::homePath()); // not wherever the program happened to be started
+
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();
