@@ -89,10 +89,11 @@ QString folderListingError(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// The current locale's medium date and short time ("Dec 24, 2025, 6:05 PM"). Qt's locale data
-// has no medium date style; ICU's has. A formatter must not be shared between threads: each
-// thread keeps its own, made anew when the locale changes. None when ICU cannot format.
-std::optional<QString> mediumDateShortTime(const QDateTime &date)
+// The current locale's medium date, with the short time ("Dec 24, 2025, 6:05 PM") or without a
+// time ("Dec 24, 2025"). Qt's locale data has no medium date style; ICU's has. A formatter must not
+// be shared between threads: each thread keeps its own per style, made anew when the locale
+// changes. None when ICU cannot format.
+std::optional<QString> mediumDate(const QDateTime &date, UDateFormatStyle timeStyle)
 {
     struct Formatter
     {
@@ -104,14 +105,16 @@ std::optional<QString> mediumDateShortTime(const QDateTime &date)
                 udat_close(format);
         }
     };
-    thread_local Formatter formatter;
+    thread_local Formatter withTime;
+    thread_local Formatter dateOnly;
+    Formatter &formatter = timeStyle == UDAT_NONE ? dateOnly : withTime;
     const QString locale = QLocale().name();
     if (!formatter.format || formatter.locale != locale) {
         if (formatter.format)
             udat_close(formatter.format);
         const QByteArray icuLocale = locale == QLatin1String("C") ? QByteArrayLiteral("en_US_POSIX") : locale.toLatin1();
         UErrorCode status = U_ZERO_ERROR;
-        formatter.format = udat_open(UDAT_SHORT, UDAT_MEDIUM, icuLocale.constData(), nullptr, -1, nullptr, -1, &status);
+        formatter.format = udat_open(timeStyle, UDAT_MEDIUM, icuLocale.constData(), nullptr, -1, nullptr, -1, &status);
         formatter.locale = locale;
         if (U_FAILURE(status) && formatter.format) {
             udat_close(formatter.format);
@@ -344,9 +347,16 @@ FileItemList FileItem::volumeItems()
 
 QString FileItem::modificationDateText(const QDateTime &date)
 {
-    if (const auto text = mediumDateShortTime(date))
+    if (const auto text = mediumDate(date, UDAT_SHORT))
         return *text;
     return QLocale().toString(date.toLocalTime(), QLocale::ShortFormat);
+}
+
+QString FileItem::dateOnlyText(const QDateTime &date)
+{
+    if (const auto text = mediumDate(date, UDAT_NONE))
+        return *text;
+    return QLocale().toString(date.toLocalTime().date(), QLocale::ShortFormat);
 }
 
 size_t FileItem::hash() const

@@ -100,6 +100,8 @@ public:
 
     // Date text of the date columns (medium date, short time, current locale); thread-safe.
     static QString modificationDateText(const QDateTime &date);
+    // The same date without its time ("Dec 24, 2025"); thread-safe.
+    static QString dateOnlyText(const QDateTime &date);
 
     bool operator==(const FileItem &other) const { return m_path == other.m_path; }
     size_t hash() const;

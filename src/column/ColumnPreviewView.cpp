@@ -2,6 +2,7 @@
 
 #include "browser/FileIconProvider.h"
 #include "browser/FilePath.h"
+#include "column/ElidedLabel.h"
 #include "column/ResizeHandleView.h"
 #include "platform/ByteCountText.h"
 #include "platform/L10n.h"
@@ -159,6 +160,9 @@ void ColumnPreviewView::setupViews()
 
     auto *content = new QWidget;
     content->setAutoFillBackground(false);
+    // The content is always as wide as the column: rows that need more are cut or elided rather
+    // than pushing the whole preview out of the column.
+    content->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, kPadding, 0, kPadding);
     column->setSpacing(0);
@@ -412,7 +416,7 @@ QStringList ColumnPreviewView::summaryDateRows(const QList<QDateTime> &dates, Da
 
 QString ColumnPreviewView::summaryDateText(const QDateTime &date)
 {
-    return QLocale().toString(date.toLocalTime().date(), QLocale::ShortFormat);
+    return FileItem::dateOnlyText(date);
 }
 
 QString ColumnPreviewView::itemDateText(const QDateTime &date)
@@ -446,7 +450,7 @@ void ColumnPreviewView::clearInfoRows()
 
 QLabel *ColumnPreviewView::appendInfoLabel(const QString &text)
 {
-    auto *label = new QLabel(text);
+    auto *label = new ElidedLabel(text);
     QFont font = label->font();
     font.setPixelSize(kInfoFontPixels);
     label->setFont(font);

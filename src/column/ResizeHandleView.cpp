@@ -29,9 +29,10 @@ void ResizeHandleView::mousePressEvent(QMouseEvent *event)
         QWidget::mousePressEvent(event);
         return;
     }
-    // Window coordinates: the handle itself moves while the column grows.
+    // Screen coordinates: the handle itself moves while the column grows, and so may the native
+    // window a preview's video surface gives the strip, in which window positions are counted.
     m_dragging = true;
-    m_startX = event->scenePosition().x();
+    m_startX = event->globalPosition().x();
     m_startWidth = m_target.currentWidth();
     event->accept();
 }
@@ -42,7 +43,7 @@ void ResizeHandleView::mouseMoveEvent(QMouseEvent *event)
         QWidget::mouseMoveEvent(event);
         return;
     }
-    const int distance = qRound(event->scenePosition().x() - m_startX);
+    const int distance = qRound(event->globalPosition().x() - m_startX);
     m_target.setWidth(clampedWidth(m_startWidth, distance, m_target.minimum, m_target.maximum));
     event->accept();
 }

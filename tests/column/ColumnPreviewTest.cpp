@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QMimeDatabase>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -271,4 +272,44 @@ TEST_F(ColumnPreviewTest, TagsActOnTheItemsThePreviewShows)
     ASSERT_TRUE(waitUntil([&] { return TagManager::shared().tagNames(urlOf(QStringLiteral("a.txt"))).isEmpty(); }));
 }
 
+// Drags the preview's handle as the pointer does: press, moves by the given distances, release.
+void dragHandle(ResizeHandleView *handle, const QList<int> &distances)
+{
+    const QPoint start(ResizeHandleView::kWidth / 2, 100);
+    QTest::mousePress(handle, Qt::LeftButton, {}, start);
+    for (const int distance : distances) {
+        const QPointF local = QPointF(start) + QPointF(distance, 0);
+        // The window position is left at the press: the screen position is what the drag follows.
+        QMouseEvent move(QEvent::MouseMove, local, QPointF(start), handle->mapToGlobal(local), Qt::NoButton,
+                         Qt::LeftButton, {});
+        QCoreApplication::sendEvent(handle, &move);
+    }
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, start);
+}
+
+TEST_F(ColumnPreviewTest, TheHandleDragFollowsThePointerWithinTheLimits)
+{
+    tree.file(QStringLiteral("a.txt"), "a");
+    tree.file(QStringLiteral("b.txt"), "b");
+    open();
+    choose(0, QStringLiteral("a.txt"));
+    ColumnPreviewView *preview = view->previewView();
+    ASSERT_NE(preview, nullptr);
+    QList<int> reported;
+    const auto controllers = preview->onWidthChanged;
+    preview->onWidthChanged = [&](int width) {
+        reported << width;
+        controllers(width);
+    };
+    // Narrower by 30, then past the narrow limit, then past the wide one; the release keeps the last.
+    dragHandle(preview->resizeHandle(), {-30, -300, 500});
+    EXPECT_EQ(reported, (QList<int>{190, 120, 560}));
+    EXPECT_EQ(preview->currentWidth(), 560);
+    EXPECT_EQ(preview->width(), 560);
+    choose(0, QStringLiteral("b.txt"));
+    ASSERT_NE(view->previewView(), nullptr);
+    EXPECT_EQ(view->previewView()->currentWidth(), 560);
+}
+
 } // namespace
+
