@@ -9,6 +9,8 @@
 #include "app/StartupTrace.h"
 #include "app/TerminationSignals.h"
 #include "browser/FilePath.h"
+#include "fileops/FileOperationManager.h"
+#include "fileops/ui/MessageBoxConflictPrompter.h"
 #include "model/AppLanguage.h"
 #include "model/Settings.h"
 #include "model/DesktopColorScheme.h"
@@ -142,6 +144,9 @@ int runVellumarch(int argc, char **argv)
     appearance.apply(loadAppAppearance(settings.defaults()));
 
     AppDelegate delegate;
+    // A name taken at the destination of a copy, a move or a put back is asked about; without a
+    // question every such item would be skipped as if cancelled.
+    FileOperationManager::shared().setConflictPrompter(std::make_shared<MessageBoxConflictPrompter>());
     ApplicationNotificationHost notificationHost(delegate);
     OperationNotificationCoordinator::shared().setHost(&notificationHost);
     // Notification categories and handlers are in place before any response can arrive.
@@ -176,5 +181,7 @@ int runVellumarch(int argc, char **argv)
     const int status = app.exec();
     // The host lives on this stack; the coordinator outlives it.
     OperationNotificationCoordinator::shared().setHost(nullptr);
+    // The question's alerts are widgets; the shared manager outlives the application object.
+    FileOperationManager::shared().setConflictPrompter(nullptr);
     return status;
 }
