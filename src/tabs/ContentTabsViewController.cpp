@@ -194,14 +194,11 @@ QString ContentTabsViewController::nextUntitledWorkspaceName()
     return Geometry::untitledWorkspaceName(n);
 }
 
-void ContentTabsViewController::loadInitialTab()
+void ContentTabsViewController::appendUntitledTab(std::shared_ptr<ContentSplitViewController> content)
 {
-    if (!m_tabs.isEmpty())
-        return;
     TabItem tab;
     tab.id = QUuid::createUuid();
-    tab.contentController =
-        shareLayout(new ContentSplitViewController(initialLeftURL, initialRightURL, initialBottomURL));
+    tab.contentController = std::move(content);
     tab.contentController->setPaneDelegate(m_paneOwnerGuard ? m_paneOwner : nullptr, m_paneOwnerGuard);
     tab.title = nextUntitledWorkspaceName();
     m_tabs.append(tab);
@@ -212,21 +209,18 @@ void ContentTabsViewController::loadInitialTab()
     revealSelectedTab();
 }
 
+void ContentTabsViewController::loadInitialTab()
+{
+    if (!m_tabs.isEmpty())
+        return;
+    appendUntitledTab(shareLayout(new ContentSplitViewController(initialLeftURL, initialRightURL, initialBottomURL)));
+}
+
 void ContentTabsViewController::addTab(const QUrl &url)
 {
     const QList<TabItem> before = m_tabs;
     const int beforeIndex = selectedIndex;
-    TabItem tab;
-    tab.id = QUuid::createUuid();
-    tab.contentController = shareLayout(ContentSplitViewController::makeWithURL(url));
-    tab.contentController->setPaneDelegate(m_paneOwnerGuard ? m_paneOwner : nullptr, m_paneOwnerGuard);
-    tab.title = nextUntitledWorkspaceName();
-    m_tabs.append(tab);
-    installLayout(tab);
-    selectedIndex = int(m_tabs.size()) - 1;
-    rebuildTabStrip();
-    showSelectedTabContent();
-    revealSelectedTab();
+    appendUntitledTab(shareLayout(ContentSplitViewController::makeWithURL(url)));
     registerTabStateUndo(before, beforeIndex, L10n::text(QStringLiteral("menu.newTab")));
 }
 

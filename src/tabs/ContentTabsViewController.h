@@ -227,6 +227,8 @@ protected:
 
 private:
     static std::shared_ptr<ContentSplitViewController> shareLayout(ContentSplitViewController *layout);
+    // Appends a tab named after the next untitled workspace showing content, and selects it.
+    void appendUntitledTab(std::shared_ptr<ContentSplitViewController> content);
     void buildTabBar();
     void viewDidLayout();
     void layoutBarViews();
