@@ -132,6 +132,21 @@ void AppDelegate::openFolderInNewWindow(const QUrl &folder)
     window->window()->raise();
 }
 
+bool AppDelegate::revealInNewWindow(const QList<QUrl> &urls, bool folders)
+{
+    if (urls.isEmpty())
+        return false;
+    if (folders) {
+        openFolderInNewWindow(urls.constFirst());
+        return true;
+    }
+    MainWindowController *window = openNewWindow(false);
+    const bool shown = window->openExternalURLs(urls);
+    window->window()->activateWindow();
+    window->window()->raise();
+    return shown;
+}
+
 MainWindowController *AppDelegate::windowControllerForExternalOpen()
 {
     if (MainWindowController *key = controllerOfWindow(QApplication::activeWindow()))

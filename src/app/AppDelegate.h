@@ -64,6 +64,9 @@ public:
     MainWindowController *takeUnusedLaunchWindow();
     MainWindowController *unusedLaunchWindow() const { return m_unusedLaunchWindow; }
     void openFolderInNewWindow(const QUrl &folder);
+    // Shows items selected in their folder in a new window (folders: the folders themselves);
+    // false when none of them exists.
+    bool revealInNewWindow(const QList<QUrl> &urls, bool folders);
     MainWindowController *windowControllerForExternalOpen();
     // Shows items handed in from outside; true when anything usable arrived.
     bool openURLsFromOutside(const QList<QUrl> &urls);

@@ -86,20 +86,9 @@ bool isFolder(const QByteArray &path)
     return ::lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// Creates something at the first free name next to wanted, choosing again when another
-// process takes the chosen name first, so that nothing that appeared meanwhile is replaced.
-// create returns 0 or an errno.
 FileError createAtFreeName(const QUrl &wanted, const std::function<int(const QByteArray &path)> &create, QUrl *made)
 {
-    for (int attempt = 0; attempt < kFreeNameAttempts; ++attempt) {
-        *made = FileOperationManager::uniqueDestinationURL(wanted);
-        const int error = create(pathOf(*made));
-        if (error == 0)
-            return {};
-        if (error != EEXIST)
-            return FileError::system(error, pathOf(*made));
-    }
-    return FileError::system(EEXIST, pathOf(*made));
+    return NameConflicts::createAtFreeName(wanted, create, made);
 }
 
 int makeFolder(const QByteArray &path)

@@ -22,6 +22,21 @@ void splitName(const QByteArray &name, QByteArray *base, QByteArray *extension)
 
 } // namespace
 
+FileError NameConflicts::createAtFreeName(const QUrl &wanted, const std::function<int(const QByteArray &)> &create,
+                                         QUrl *made)
+{
+    for (int attempt = 0; attempt < kFreeNameAttempts; ++attempt) {
+        *made = uniqueDestinationURL(wanted);
+        const QByteArray path = FilePath::standardized(FilePath::fromUrl(*made));
+        const int error = create(path);
+        if (error == 0)
+            return {};
+        if (error != EEXIST)
+            return FileError::system(error, path);
+    }
+    return FileError::system(EEXIST, FilePath::standardized(FilePath::fromUrl(*made)));
+}
+
 bool NameConflicts::occupied(const QByteArray &path)
 {
     struct stat info;

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "fileops/FileError.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QUrl>
+#include <functional>
 
 // One name collision of a copy or move: sourceURL would go to destinationURL (the destination
 // folder plus the source's name), where something already exists.
@@ -35,4 +38,12 @@ public:
 
     // Whether anything (also a dangling link) exists at path (bytes).
     static bool occupied(const QByteArray &path);
+
+    // Creates something at the first free name next to wanted, choosing again when another
+    // process takes the chosen name first, so that nothing that appeared meanwhile is replaced.
+    // create makes the item at a path and returns 0 or an errno (EEXIST: the name was taken).
+    // *made: the URL tried last (the item's when it succeeded).
+    static FileError createAtFreeName(const QUrl &wanted, const std::function<int(const QByteArray &path)> &create,
+                                      QUrl *made);
+    static constexpr int kFreeNameAttempts = 100;
 };

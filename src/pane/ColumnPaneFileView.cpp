@@ -125,3 +125,15 @@ void ColumnPaneFileView::rebuildFromCurrentDirectory()
     if (m_view)
         m_view->rebuildFromCurrentDirectory();
 }
+
+void ColumnPaneFileView::selectAll()
+{
+    if (m_view)
+        m_view->selectAllInFocusedColumn();
+}
+
+void ColumnPaneFileView::removeDeletedItems(const QList<QUrl> &urls)
+{
+    if (m_view)
+        m_view->removeDeletedItems(urls);
+}

@@ -31,6 +31,8 @@ public:
     void rebuildFromCurrentDirectory() override;
     void discardInlineTagEditing() override;
     void setInlinePreviewSuspendedForQuickLook(bool suspended) override;
+    void selectAll() override;
+    void removeDeletedItems(const QList<QUrl> &urls) override;
 
 private:
     QPointer<ColumnViewController> m_view;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/CopyPathFormat.h"
+#include "platform/FileManagerReveal.h"
 
 #include <QList>
 #include <QString>
@@ -21,10 +22,11 @@ struct FolderCommandServices
         startDetached;
     // Opens a folder with its default application (the terminal's stand-in when there is none).
     std::function<bool(const QUrl &folder)> openWithDefaultApplication;
-    // Shows items selected in their folders in the desktop's file manager; false when it
-    // cannot (none, or it is this program).
-    std::function<bool(const QList<QUrl> &urls)> revealInFileManager;
-    // The application's windows; false when there is no application to ask.
+    // Asks the desktop's file manager to show items selected in their folders, or (folders) to
+    // open folders themselves.
+    std::function<FileManagerReveal::Outcome(const QList<QUrl> &urls, bool folders)> revealInFileManager;
+    // The application's windows; false when there is no application to ask. revealInOwnWindow
+    // shows the items in a new window of ours (the desktop's file manager is this program).
     std::function<bool(const QUrl &folder)> openFolderInNewWindow;
     std::function<bool(const QList<QUrl> &urls)> revealInOwnWindow;
     // Volume names and mount points for the colon form of Copy Path.

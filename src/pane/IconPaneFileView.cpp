@@ -67,3 +67,9 @@ void IconPaneFileView::selectArchiveResult(const QUrl &url, bool animated)
     m_view->selectItem(url, animated);
     m_view->scheduleReload();
 }
+
+void IconPaneFileView::selectAll()
+{
+    if (m_view)
+        m_view->selectAllItems();
+}

@@ -24,6 +24,7 @@ public:
     void selectItems(const QList<QUrl> &urls, bool focus, bool animated) override;
     void selectItemAndBeginRename(const QUrl &url) override;
     void selectArchiveResult(const QUrl &url, bool animated) override;
+    void selectAll() override;
 
 private:
     QPointer<IconViewController> m_view;

@@ -66,3 +66,9 @@ void ListPaneFileView::selectArchiveResult(const QUrl &url, bool animated)
     if (m_view)
         m_view->trySelectItems({url}, false);
 }
+
+void ListPaneFileView::selectAll()
+{
+    if (m_view)
+        m_view->selectAllItems();
+}

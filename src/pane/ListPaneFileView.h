@@ -25,6 +25,7 @@ public:
     void selectItemAndBeginRename(const QUrl &url) override;
     bool trySelectItems(const QList<QUrl> &urls, bool animated) override;
     void selectArchiveResult(const QUrl &url, bool animated) override;
+    void selectAll() override;
 
 private:
     QPointer<ListViewController> m_view;

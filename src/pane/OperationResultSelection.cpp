@@ -129,7 +129,7 @@ void OperationResultSelection::selectItemsAfterOperation(const QList<QUrl> &urls
     }
 }
 
-void OperationResultSelection::revealItems(const QList<QUrl> &urls)
+void OperationResultSelection::revealItems(const QList<QUrl> &urls, bool takeFocus)
 {
     if (m_host.isDropZoneMode())
         return;
@@ -143,7 +143,7 @@ void OperationResultSelection::revealItems(const QList<QUrl> &urls)
     if (!oneFolder)
         list = {list.first()};
     m_host.paneModel().navigate(folder, true);
-    scheduleSelection(list, true, 0, true);
+    scheduleSelection(list, takeFocus, 0, true);
 }
 
 void OperationResultSelection::scheduleListSelectionRetry(QPointer<QWidget> listView, const QList<QUrl> &urls,

@@ -40,7 +40,8 @@ public:
     void scheduleSelection(const QList<QUrl> &urls, bool makeFirstResponder, int restoreSequence, bool force,
                            std::function<void()> completion = {});
     void selectItemsAfterOperation(const QList<QUrl> &urls);
-    void revealItems(const QList<QUrl> &urls);
+    // takeFocus: the view takes the keyboard focus (and its pane becomes the active one).
+    void revealItems(const QList<QUrl> &urls, bool takeFocus = true);
     void selectArchiveResult(const QUrl &url);
 
     // The user changed the selection or opened a folder in a view: pending intents are stale.

@@ -41,6 +41,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -72,7 +73,7 @@ PaneContainerViewController::PaneContainerViewController(const std::optional<QUr
       m_paneDragSourceID(QUuid::createUuid().toString(QUuid::WithoutBraces)),
       m_initialURL(initialURL),
       m_trashAlert(std::make_unique<MessageBoxTrashAccessAlertPresenter>(this)),
-      m_opener([this](const QString &name) { return confirmOpeningProgram(name); })
+      m_opener([this](const QString &name) { return confirmOpeningProgram(name); }, m_env.itemCommands.launchFile)
 {
     setFocusPolicy(Qt::ClickFocus);
     BrowserViewModelServices services;
@@ -688,6 +689,7 @@ void PaneContainerViewController::setupObservers()
     center.addObserver(AppNotification::tagsChanged, this, [this](const Notification &) { refreshTagDisplay(); });
     center.addObserver(AppNotification::paneHeaderVisibilityChanged, this,
                        [this](const Notification &) { applyPaneHeaderVisibility(); });
+    setupItemCommandObservers();
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state != Qt::ApplicationActive)
             cancelInlineRename();

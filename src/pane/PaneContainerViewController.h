@@ -7,6 +7,9 @@
 #include "dropzone/ui/OriginalLocationChooser.h"
 #include "fileops/OperationSelectionReceiver.h"
 #include "pane/FolderCommandServices.h"
+#include "pane/ItemCommandServices.h"
+#include "pane/PaneContainerViewControllerDelegate.h"
+#include "rename/SmartRenamePreviewResult.h"
 #include "pane/ActivationSuppression.h"
 #include "pane/PaneSelectionHost.h"
 #include "pane/PaneTabs.h"
@@ -22,6 +25,7 @@
 #include <optional>
 
 class AppearanceLayerView;
+class ApplicationCatalog;
 class ArchivePasswordPrompter;
 class BrowserViewModel;
 class Clock;
@@ -46,6 +50,7 @@ class RenameReselection;
 class Scheduler;
 class SearchFilterBarView;
 class SearchManager;
+class SmartRenameWindowController;
 class UndoManager;
 
 // What a pane runs on; tests replace the timers, the shared services, the questions and the
@@ -63,7 +68,7 @@ struct PaneEnvironment
     DefaultApplicationOpener::Confirmation confirmOpeningProgram;
     // Shows why a typed name cannot be used; none: a message box.
     std::function<void(const QString &message)> showNameProblem;
-    // Commands of the item commands; none: nothing happens.
+    // Replaces what Ctrl+Backspace does; none: the pane's own deleteSelectedItems().
     std::function<void(PaneContainerViewController &)> deleteSelectedItems;
     // Replaces what opening a zip archive does; none: the pane's own extractArchive().
     std::function<void(PaneContainerViewController &)> extractArchive;
@@ -75,6 +80,7 @@ struct PaneEnvironment
     FolderCommandServices folderCommands;
     // Asks for the folder an orphan of the drop zone belongs in; none: the folder dialog.
     OriginalLocationChooser::Chooser chooseOriginalLocation;
+    ItemCommandServices itemCommands;
 };
 
 // One browser pane: a folder shown in one file view (list, icon or column) with a header above
@@ -210,7 +216,9 @@ public:
     void scheduleSelection(const QList<QUrl> &urls, bool makeFirstResponder, int restoreSequence, bool force,
                            std::function<void()> completion = {});
     void selectItemsAfterOperation(const QList<QUrl> &urls) override;
-    void revealItems(const QList<QUrl> &urls);
+    // Shows the items' folder with them selected (only the first when they lie in several);
+    // takeFocus: the pane takes the keyboard focus and becomes the active pane.
+    void revealItems(const QList<QUrl> &urls, bool takeFocus = true);
     void selectArchiveResult(const QUrl &url);
     void clearPendingOperationSelectionIntent();
     bool areURLsSelected(const QList<QUrl> &urls) const;
@@ -245,6 +253,19 @@ public:
     void openFolderInTerminal(const QUrl &folder);
     static bool isURLInsideDirectory(const QUrl &url);
 
+    // Folder commands of the context menus. The folder a right click stands for: the shown
+    // folder for a click on empty space, the one folder (or the folder an alias leads to)
+    // clicked, else none; none in the drop zone.
+    std::optional<QUrl> contextMenuFolderURL(const FileItemList &items) const;
+    // The folder in a new tab of the other top pane (from the bottom pane: the left one), or of
+    // the bottom pane (three-pane mode is switched on for it); a beep without a target or at
+    // the target's tab limit.
+    void openFolderInAdjacentPaneNewTabFromContextMenu(QAction *sender);
+    void openFolderInDownPaneNewTabFromContextMenu(QAction *sender);
+    // The selection (nothing selected: the folder shown) in the desktop's file manager; the
+    // active pane only.
+    void handleShowInFinder();
+
     // Observed notifications and commands.
     void refreshTagDisplay();
     void makeAliasForSelection();
@@ -252,6 +273,101 @@ public:
     // Show Package Contents: the first selected item, in the view's order, when it is a package,
     // opens in a window of its own.
     void showPackageContents();
+
+    // New items. New folders are made in the active pane only; each new item is selected and
+    // its name opened for editing once the listing shows it.
+    void handleNewFolder();
+    void createNewFolder();
+    void createNewFolderAndRename();
+    // An empty text file; a file from the template whose index the menu entry carries (tag).
+    void createNewFileDefault();
+    void createNewFileFromTemplate(QAction *sender);
+    void createNewFile(const QString &extension, const QString &content);
+    // The template menu of the toolbar's New File button, below button (a beep in the drop zone
+    // and the Trash; no templates: an empty text file at once).
+    void showNewFileMenu(QWidget *button);
+    // The folder that receives new items: the active directory (else the folder shown) when it
+    // is a folder, its folder when it is a file, else the folder shown, else the home folder.
+    QUrl targetDirectoryForNewItems() const;
+    // Waits (at most ten tries, 0.1 s apart) until the item exists, then selects it and starts
+    // editing its name.
+    void beginRenamingNewItem(const QUrl &url, int attempt);
+    static constexpr int kNewItemRenameAttempts = 10;
+
+    // Trash and deletion (the active pane only). In the Trash, Delete asks and deletes for good;
+    // elsewhere it moves the selection to the Trash.
+    bool isShowingTrash() const;
+    void handleDelete() { deleteSelectedItems(); }
+    void deleteSelectedItems();
+    void confirmPermanentDelete(const QList<QUrl> &urls);
+    // Asks, then deletes what the Trash holds at this moment (and nothing that arrives later).
+    void emptyTrashFromCurrentFolder();
+    void finishItemRemoval(const QList<QUrl> &urls);
+
+    // Edit commands (the active pane only) and their validation. Actions are named as the
+    // menus name them: "copy:", "cut:", "paste:", "duplicate:", "selectAll:", "openSmartRename:",
+    // "undo:", "redo:".
+    void copy();
+    void cut();
+    void paste();
+    void duplicate();
+    void selectAll();
+    struct EditValidation
+    {
+        bool enabled = true;
+        std::optional<QString> title; // Undo and Redo: the title naming the action
+    };
+    // none for actions that are no edit command (their items keep the state they were built with).
+    std::optional<EditValidation> validateEditCommand(const QString &action) const;
+    bool canPerformEditCommand(const QString &action) const;
+    void performEditCommand(const QString &action);
+    // Applies validateEditCommand to a menu item by its action name; returns its enabled state.
+    bool validateMenuItem(QAction *item) const;
+    void duplicateSelectedItem();
+    // The selection's file URLs on the clipboard, and nothing else.
+    void copyItems();
+
+    // Reveal in another pane: the other pane shows the selection in its folder; this pane keeps
+    // its folder, selection and activity.
+    void revealInAdjacentPane();
+    void revealInDownPane();
+    void revealInLeftPane();
+    void revealInRightPane();
+    void revealSelectionInDirection(AdjacentPaneDirection direction);
+    // side: left or right, a pane by its place.
+    void revealSelectionInNamedPane(AdjacentPaneDirection side);
+
+    // Opening.
+    void openSelectedItems();
+    void quickLookAction() { toggleQuickLook(); }
+    // One window per item; with Alt held and two or more items, one summary.
+    void showInfo();
+    void showSummaryInfo();
+    // The selection with the application whose desktop entry the menu entry carries (data).
+    void openWithApplication(QAction *sender);
+    // The selection with an application the person picks.
+    void openWithOther();
+    void shareSelectedItems();
+    ApplicationCatalog &applicationCatalog() const;
+    // The order of the Open With menu: the default application first, then by name.
+    static bool isApplicationOrderedBefore(const QUrl &a, const QUrl &b, const std::optional<QUrl> &defaultApplication,
+                                           const std::function<QString(const QUrl &)> &displayName);
+    struct OpenWithCandidates
+    {
+        QList<QUrl> applications; // sorted for the menu
+        std::optional<QUrl> defaultApplication;
+    };
+    // The applications that open every one of the items, sorted, and the first item's default.
+    OpenWithCandidates openWithCandidates(const FileItemList &items) const;
+
+    // Smart rename: the selection, sorted by name, in the smart-rename sheet; the results it
+    // applies are renamed one by one as one tracked operation and one step of undo.
+    void openSmartRename();
+    void openSmartRenameForSelection();
+    void applySmartRenameResults(const SmartRenamePreviewResults &results);
+    SmartRenameWindowController *smartRenameWindowController() const;
+
+    void beep() const;
 
     // Preview panel.
     void setInlinePreviewSuspendedForQuickLook(bool suspended);
@@ -290,6 +406,15 @@ private:
     void activateFromDropZoneViews();
     bool confirmOpeningProgram(const QString &name);
     void showNameProblem(const QString &message);
+    void setupItemCommandObservers();
+    // Where a folder to enter leads: an alias's known target, else the item itself; none for
+    // what is not a folder to enter.
+    static std::optional<QUrl> folderDestination(const FileItem &item);
+    void openWithDefaultApplication(const QUrl &url);
+    QList<QUrl> selectedURLs() const;
+    bool revealInFileManager(const QList<QUrl> &urls, bool folders);
+    void openFolderInOtherPaneNewTab(QAction *sender, AdjacentPaneDirection direction);
+    void revealInTarget(PaneContainerViewController *target, const QList<QUrl> &urls);
 
     PaneEnvironment m_env;
     Scheduler &m_scheduler;
@@ -336,4 +461,6 @@ private:
     RenameReselection *m_renameReselection = nullptr;
     NewItemRenameRetry *m_newItemRename = nullptr;
     PaneSearch *m_search = nullptr;
+    QPointer<SmartRenameWindowController> m_smartRenameWindow;
+    std::unique_ptr<QMenu> m_newFileMenu;
 };

@@ -22,21 +22,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 
-namespace {
-
-// Where a folder to enter leads: an alias's known target, else the item itself.
-std::optional<QUrl> folderDestination(const FileItem &item)
-{
-    if (!item.isNavigableFolder())
-        return std::nullopt;
-    if (item.isAlias() && item.resolvedTargetIsDirectory() && !item.resolvedTargetIsPackage())
-        if (const std::optional<QUrl> target = item.resolvedURL())
-            return target;
-    return item.url();
-}
-
-} // namespace
-
 // File view callbacks ----------------------------------------------------------------------------
 
 void PaneContainerViewController::fileViewDidBecomeActive()
@@ -94,6 +79,16 @@ void PaneContainerViewController::openItem(const FileItemPtr &item)
         return;
     }
     m_viewModel->openItem(item);
+}
+
+std::optional<QUrl> PaneContainerViewController::folderDestination(const FileItem &item)
+{
+    if (!item.isNavigableFolder())
+        return std::nullopt;
+    if (item.isAlias() && item.resolvedTargetIsDirectory() && !item.resolvedTargetIsPackage())
+        if (const std::optional<QUrl> target = item.resolvedURL())
+            return target;
+    return item.url();
 }
 
 void PaneContainerViewController::navigateIntoItem(const FileItemPtr &item)
@@ -199,9 +194,9 @@ void PaneContainerViewController::selectItemsAfterOperation(const QList<QUrl> &u
     m_operationSelection->selectItemsAfterOperation(urls);
 }
 
-void PaneContainerViewController::revealItems(const QList<QUrl> &urls)
+void PaneContainerViewController::revealItems(const QList<QUrl> &urls, bool takeFocus)
 {
-    m_operationSelection->revealItems(urls);
+    m_operationSelection->revealItems(urls, takeFocus);
 }
 
 void PaneContainerViewController::selectArchiveResult(const QUrl &url)
@@ -326,6 +321,8 @@ void PaneContainerViewController::keyPressEvent(QKeyEvent *event)
     if (key == Qt::Key_Backspace && (event->modifiers() & Qt::ControlModifier)) {
         if (m_env.deleteSelectedItems)
             m_env.deleteSelectedItems(*this);
+        else
+            deleteSelectedItems();
         event->accept();
         return;
     }

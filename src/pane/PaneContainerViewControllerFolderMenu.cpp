@@ -1,6 +1,7 @@
 #include "pane/PaneContainerViewController.h"
 
 #include "app/AppDelegate.h"
+#include "browser/BrowserViewModel.h"
 #include "browser/FilePath.h"
 #include "commands/ProtectedLocations.h"
 #include "pane/PaneTabs.h"
@@ -120,13 +121,13 @@ void PaneContainerViewController::openFolderInNewWindowFromContextMenu(QAction *
         return;
     if (m_env.folderCommands.openFolderInNewWindow) {
         if (!m_env.folderCommands.openFolderInNewWindow(*folder))
-            QApplication::beep();
+            beep();
         return;
     }
     if (AppDelegate *application = AppDelegate::instance())
         application->openFolderInNewWindow(*folder);
     else
-        QApplication::beep();
+        beep();
 }
 
 void PaneContainerViewController::openFolderInTerminalFromContextMenu(QAction *sender)
@@ -139,7 +140,7 @@ void PaneContainerViewController::openFolderInTerminal(const QUrl &url)
 {
     const QUrl folder = FilePath::standardizedUrl(url);
     if (isURLInsideDirectory(folder)) {
-        QApplication::beep();
+        beep();
         return;
     }
     const FolderCommandServices &services = m_env.folderCommands;
@@ -157,28 +158,93 @@ void PaneContainerViewController::openFolderInTerminal(const QUrl &url)
                             ? services.openWithDefaultApplication(folder)
                             : m_opener.open(folder) == DefaultApplicationOpener::Result::opened;
     if (!opened)
-        QApplication::beep();
+        beep();
 }
 
 void PaneContainerViewController::showInFinderFromContextMenu(QAction *sender)
 {
-    const std::optional<QUrl> folder = representedURL(sender);
-    if (!folder)
+    if (const std::optional<QUrl> folder = representedURL(sender))
+        revealInFileManager({*folder}, false);
+}
+
+void PaneContainerViewController::handleShowInFinder()
+{
+    if (!m_isActivePane)
         return;
+    const QList<QUrl> urls = selectedURLs();
+    if (urls.isEmpty())
+        revealInFileManager({m_viewModel->currentURL()}, true);
+    else
+        revealInFileManager(urls, false);
+}
+
+bool PaneContainerViewController::revealInFileManager(const QList<QUrl> &urls, bool folders)
+{
+    if (urls.isEmpty())
+        return false;
     const FolderCommandServices &services = m_env.folderCommands;
-    const bool shown = services.revealInFileManager
-                           ? services.revealInFileManager({*folder})
-                           : FileManagerReveal::showItems({*folder}) == FileManagerReveal::Outcome::sent;
-    if (shown)
+    const FileManagerReveal::Outcome outcome =
+        services.revealInFileManager ? services.revealInFileManager(urls, folders)
+        : folders                    ? FileManagerReveal::showFolders(urls)
+                                     : FileManagerReveal::showItems(urls);
+    bool shown = outcome == FileManagerReveal::Outcome::sent;
+    if (outcome == FileManagerReveal::Outcome::serviceIsOurs) {
+        // We are the desktop's file manager: a new window of ours shows them.
+        if (services.revealInOwnWindow)
+            shown = services.revealInOwnWindow(urls);
+        else if (AppDelegate *application = AppDelegate::instance())
+            shown = application->revealInNewWindow(urls, folders);
+    } else if (outcome == FileManagerReveal::Outcome::noService) {
+        // No file manager to ask: the folder goes to its default application.
+        const QByteArray path = FilePath::standardized(FilePath::fromUrl(urls.constFirst()));
+        const QUrl folder = FilePath::toUrl(folders ? path : FilePath::parent(path));
+        shown = services.openWithDefaultApplication
+                    ? services.openWithDefaultApplication(folder)
+                    : m_opener.open(folder) == DefaultApplicationOpener::Result::opened;
+    }
+    if (!shown)
+        beep();
+    return shown;
+}
+
+std::optional<QUrl> PaneContainerViewController::contextMenuFolderURL(const FileItemList &items) const
+{
+    if (m_isDropZoneMode || items.size() > 1)
+        return std::nullopt;
+    if (items.isEmpty()) {
+        const QUrl &active = m_viewModel->activeDirectoryURL();
+        return FilePath::standardizedUrl(active.isValid() ? active : m_viewModel->currentURL());
+    }
+    const FileItem &item = *items.constFirst();
+    if (item.isAlias() && item.resolvedTargetIsDirectory() && !item.resolvedTargetIsPackage())
+        return FilePath::standardizedUrl(item.resolvedURL().value_or(item.url()));
+    if (item.isDirectory() && !item.isPackage())
+        return FilePath::standardizedUrl(item.url());
+    return std::nullopt;
+}
+
+void PaneContainerViewController::openFolderInAdjacentPaneNewTabFromContextMenu(QAction *sender)
+{
+    openFolderInOtherPaneNewTab(sender, AdjacentPaneDirection::automatic);
+}
+
+void PaneContainerViewController::openFolderInDownPaneNewTabFromContextMenu(QAction *sender)
+{
+    openFolderInOtherPaneNewTab(sender, AdjacentPaneDirection::down);
+}
+
+void PaneContainerViewController::openFolderInOtherPaneNewTab(QAction *sender, AdjacentPaneDirection direction)
+{
+    const std::optional<QUrl> folder = representedURL(sender);
+    PaneContainerViewControllerDelegate *owner = delegate();
+    if (!folder || !owner)
         return;
-    // No other file manager to ask, or we are it: a window of ours shows the folder selected.
-    bool ours = false;
-    if (services.revealInOwnWindow)
-        ours = services.revealInOwnWindow({*folder});
-    else if (AppDelegate *application = AppDelegate::instance())
-        ours = application->openURLsFromOutside({*folder});
-    if (!ours)
-        QApplication::beep();
+    PaneContainerViewController *target = owner->resolveTargetPaneContainer(this, direction, true);
+    if (!target || target->m_tabs->controller().paneTabs().size() >= kPaneTabLimit) {
+        beep();
+        return;
+    }
+    target->m_tabs->controller().revealInAdjacentPaneNewTab({*folder});
 }
 
 bool PaneContainerViewController::isURLInsideDirectory(const QUrl &url)

@@ -61,6 +61,11 @@ public:
     // columns, read on workers); at once in views that show only the model's items.
     virtual void performAfterListingsSettle(std::function<void()> then) { then(); }
 
+    // Selects every item the view lists (column view: those of the focused column).
+    virtual void selectAll() {}
+    // Column view only: columns of removed folders close at once.
+    virtual void removeDeletedItems(const QList<QUrl> &urls) { Q_UNUSED(urls); }
+
     // Column view only: the chain starts again at the model's current folder.
     virtual void rebuildFromCurrentDirectory() {}
     // Column view only: closes the preview's tag-name editor without saving.

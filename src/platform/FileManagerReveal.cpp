@@ -11,6 +11,17 @@ const QString kPath = QStringLiteral("/org/freedesktop/FileManager1");
 
 FileManagerReveal::Outcome FileManagerReveal::showItems(const QList<QUrl> &urls, const QDBusConnection &connection)
 {
+    return call(QStringLiteral("ShowItems"), urls, connection);
+}
+
+FileManagerReveal::Outcome FileManagerReveal::showFolders(const QList<QUrl> &folders, const QDBusConnection &connection)
+{
+    return call(QStringLiteral("ShowFolders"), folders, connection);
+}
+
+FileManagerReveal::Outcome FileManagerReveal::call(const QString &method, const QList<QUrl> &urls,
+                                                   const QDBusConnection &connection)
+{
     QDBusConnection bus = connection;
     if (!bus.isConnected() || !bus.interface())
         return Outcome::noService;
@@ -22,8 +33,8 @@ FileManagerReveal::Outcome FileManagerReveal::showItems(const QList<QUrl> &urls,
     QStringList uris;
     for (const QUrl &url : urls)
         uris.append(url.toString(QUrl::FullyEncoded));
-    QDBusMessage call = QDBusMessage::createMethodCall(owner.value(), kPath, kService, QStringLiteral("ShowItems"));
-    call << uris << QString();
+    QDBusMessage message = QDBusMessage::createMethodCall(owner.value(), kPath, kService, method);
+    message << uris << QString();
     // Sent to the owner found above, so no other peer can take the call on the way.
-    return bus.send(call) ? Outcome::sent : Outcome::noService;
+    return bus.send(message) ? Outcome::sent : Outcome::noService;
 }

@@ -147,39 +147,17 @@ void PaneContainerWindowPane::goForward()
 
 bool PaneContainerWindowPane::isShowingTrash() const
 {
-    const QByteArray folder = FilePath::standardized(FilePath::fromUrl(viewModel()->currentURL()));
-    const QByteArray trash = FilePath::standardized(QFile::encodeName(Trash::homeFilesFolder()));
-    return !folder.isEmpty() && (folder == trash || folder.startsWith(trash + '/'));
-}
-
-QUrl PaneContainerWindowPane::targetDirectoryForNewItems() const
-{
-    const QByteArray current = FilePath::standardized(FilePath::fromUrl(viewModel()->currentURL()));
-    struct stat info {};
-    if (!current.isEmpty() && ::stat(current.constData(), &info) == 0 && S_ISDIR(info.st_mode))
-        return FilePath::toUrl(current);
-    const QByteArray parent = FilePath::parent(current);
-    if (!parent.isEmpty() && ::stat(parent.constData(), &info) == 0 && S_ISDIR(info.st_mode))
-        return FilePath::toUrl(parent);
-    return FilePath::toUrl(QFile::encodeName(QDir::homePath()));
+    return m_container->isShowingTrash();
 }
 
 void PaneContainerWindowPane::createNewFolderAndRename()
 {
-    const QByteArray folder = FilePath::fromUrl(targetDirectoryForNewItems());
-    const QUrl proposed = FilePath::toUrl(folder + '/' + L10n::text(QStringLiteral("folder.untitled")).toUtf8());
-    const QPointer<PaneContainerWindowPane> pane = this;
-    FileOperationManager::shared().createNewFolder(proposed, [pane](bool success, const std::optional<QUrl> &url) {
-        if (!success || !url || !pane)
-            return;
-        pane->viewModel()->reloadContents();
-        pane->m_container->scheduleSelectAndScroll(*url, 0, 10);
-    });
+    m_container->createNewFolderAndRename();
 }
 
 void PaneContainerWindowPane::showItemActionMenu(QWidget *anchor)
 {
-    // The item menu of the selection belongs to the item commands; until they give the pane one,
+    // The item menu of the selection belongs to the context menus; until they give the pane one,
     // the button has nothing to show.
     Q_UNUSED(anchor);
     QApplication::beep();
@@ -187,9 +165,63 @@ void PaneContainerWindowPane::showItemActionMenu(QWidget *anchor)
 
 void PaneContainerWindowPane::showNewFileMenu(QWidget *anchor)
 {
-    // New files from templates belong to the item commands; until then there is no menu.
-    Q_UNUSED(anchor);
-    QApplication::beep();
+    m_container->showNewFileMenu(anchor);
+}
+
+void PaneContainerWindowPane::openSmartRename(QWidget *)
+{
+    m_container->openSmartRename();
+}
+
+void PaneContainerWindowPane::duplicateSelectedItem()
+{
+    m_container->duplicateSelectedItem();
+}
+
+bool PaneContainerWindowPane::canPerformEditCommand(const QString &action) const
+{
+    return m_container->canPerformEditCommand(action);
+}
+
+void PaneContainerWindowPane::performEditCommand(const QString &action)
+{
+    m_container->performEditCommand(action);
+}
+
+void PaneContainerWindowPane::showSelectionInFinder()
+{
+    m_container->handleShowInFinder();
+}
+
+void PaneContainerWindowPane::deleteSelectedItems()
+{
+    m_container->deleteSelectedItems();
+}
+
+void PaneContainerWindowPane::showInfo()
+{
+    m_container->showInfo();
+}
+
+void PaneContainerWindowPane::showSummaryInfo()
+{
+    m_container->showSummaryInfo();
+}
+
+void PaneContainerWindowPane::openSmartRenameForSelection()
+{
+    m_container->openSmartRenameForSelection();
+}
+
+void PaneContainerWindowPane::createNewFolder()
+{
+    m_container->createNewFolder();
+}
+
+void PaneContainerWindowPane::makeAlias()
+{
+    if (!m_container->isDropZoneMode())
+        m_container->makeAliasForSelection();
 }
 
 void PaneContainerWindowPane::makeAliasForSelection()

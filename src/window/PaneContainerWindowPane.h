@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pane/PaneContainerViewControllerDelegate.h"
+#include "window/PaneCommands.h"
 #include "window/WindowPane.h"
 
 #include <QPointer>
@@ -9,9 +10,9 @@ class PaneContainerViewController;
 
 // A pane of the window: the pane container, seen through what the window needs of it. It is the
 // container's owner and passes the container's calls on to the window with itself in place of
-// the container. The pane's tabs are the container's; until the drop zone has its own mode in
-// the container, the window's drop-zone state changes are announced here.
-class PaneContainerWindowPane : public WindowPane, private PaneContainerViewControllerDelegate
+// the container, and offers the container's item commands to the main menu. The pane's tabs
+// are the container's.
+class PaneContainerWindowPane : public WindowPane, public PaneCommands, private PaneContainerViewControllerDelegate
 {
     Q_OBJECT
 public:
@@ -23,7 +24,19 @@ public:
     static PaneContainerWindowPane *holding(const PaneContainerViewController *container);
 
     BrowserViewModel *viewModel() const override;
+    PaneCommands *commands() override { return this; }
     void setOwner(WindowPaneOwner *owner, QObject *guard) override;
+
+    // PaneCommands
+    bool canPerformEditCommand(const QString &action) const override;
+    void performEditCommand(const QString &action) override;
+    void showSelectionInFinder() override;
+    void deleteSelectedItems() override;
+    void showInfo() override;
+    void showSummaryInfo() override;
+    void openSmartRenameForSelection() override;
+    void createNewFolder() override;
+    void makeAlias() override;
 
     bool isActivePane() const override;
     void setActivePane(bool active) override;
@@ -44,12 +57,11 @@ public:
     void createNewFolderAndRename() override;
     void showItemActionMenu(QWidget *anchor) override;
     void showNewFileMenu(QWidget *anchor) override;
+    void openSmartRename(QWidget *sender) override;
+    void duplicateSelectedItem() override;
     void makeAliasForSelection() override;
     void updateSearchQuery(const QString &query) override;
     void exitSearchMode() override;
-    // The folder that receives new items: the shown folder when it exists, else its parent,
-    // else the home folder.
-    QUrl targetDirectoryForNewItems() const;
 
     QString paneDragSourceID() const override;
     QList<WorkspacePaneTabSnapshot> paneTabs() const override;

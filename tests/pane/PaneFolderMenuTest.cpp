@@ -30,7 +30,7 @@ protected:
     QList<QList<QUrl>> ownReveals;
     QList<QUrl> newWindows;
     bool terminalInstalled = true;
-    bool fileManagerAnswers = true;
+    FileManagerReveal::Outcome fileManagerAnswer = FileManagerReveal::Outcome::sent;
 
     void SetUp() override
     {
@@ -52,9 +52,9 @@ protected:
             defaultOpens << folder;
             return true;
         };
-        services.revealInFileManager = [this](const QList<QUrl> &urls) {
+        services.revealInFileManager = [this](const QList<QUrl> &urls, bool) {
             reveals << urls;
-            return fileManagerAnswers;
+            return fileManagerAnswer;
         };
         services.revealInOwnWindow = [this](const QList<QUrl> &urls) {
             ownReveals << urls;
@@ -152,9 +152,14 @@ TEST_F(PaneFolderMenuTest, EveryCommandActsOnTheButtonsFolder)
     entry(*menu, QStringLiteral("menu.showInFinder"))->trigger();
     EXPECT_EQ(reveals, QList<QList<QUrl>>{{work}});
     EXPECT_TRUE(ownReveals.isEmpty());
-    fileManagerAnswers = false; // none, or it is us
+    fileManagerAnswer = FileManagerReveal::Outcome::serviceIsOurs;
     entry(*menu, QStringLiteral("menu.showInFinder"))->trigger();
     EXPECT_EQ(ownReveals, QList<QList<QUrl>>{{work}});
+    // Nobody offers the interface: the folder holding it opens in its default application.
+    fileManagerAnswer = FileManagerReveal::Outcome::noService;
+    entry(*menu, QStringLiteral("menu.showInFinder"))->trigger();
+    EXPECT_EQ(defaultOpens, QList<QUrl>{QUrl::fromLocalFile(tree.root())});
+    defaultOpens.clear();
 
     entry(*menu, QStringLiteral("menu.openFolderInNewWindow"))->trigger();
     EXPECT_EQ(newWindows, QList<QUrl>{work});

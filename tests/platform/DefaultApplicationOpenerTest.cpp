@@ -1,5 +1,6 @@
 #include "platform/DefaultApplicationOpener.h"
 
+#include "support/EventLoop.h"
 #include "support/TempTree.h"
 
 #include <QFile>
@@ -52,6 +53,39 @@ TEST(DefaultApplicationOpenerTest, ProgramsOpenOnlyAfterAYes)
 
     // Without anyone to ask, the answer is no.
     EXPECT_EQ(DefaultApplicationOpener({}).open(QUrl::fromLocalFile(script)), DefaultApplicationOpener::Result::cancelled);
+}
+
+} // namespace
+
+namespace {
+
+TEST(DefaultApplicationOpenerTest, AYesStartsTheProgramItselfWithoutAShell)
+{
+    TempTree tree;
+    // A name a shell would act on: it must reach exec as it stands.
+    const QString script = tree.file(QStringLiteral("run $(touch pwned).sh"), "#!/bin/sh\ntouch ran\n");
+    QFile::setPermissions(script, kExecutable);
+    DefaultApplicationOpener agreeing([](const QString &) { return true; });
+    EXPECT_EQ(agreeing.open(QUrl::fromLocalFile(script)), DefaultApplicationOpener::Result::opened);
+    EXPECT_TRUE(waitUntil([&] { return tree.exists(QStringLiteral("ran")); })) << "it runs in its own folder";
+    EXPECT_FALSE(tree.exists(QStringLiteral("pwned")));
+
+    // A script without the execute bit cannot be started without an interpreter: it is not
+    // handed to a default application either.
+    const QString plain = tree.file(QStringLiteral("plain.sh"), "#!/bin/sh\ntouch plain-ran\n");
+    EXPECT_EQ(agreeing.open(QUrl::fromLocalFile(plain)), DefaultApplicationOpener::Result::failed);
+
+    // The launcher hears which files are programs.
+    QList<std::pair<QUrl, bool>> launched;
+    DefaultApplicationOpener recording([](const QString &) { return true; },
+                                       [&](const QUrl &url, bool program) {
+                                           launched.append({url, program});
+                                           return DefaultApplicationOpener::Result::opened;
+                                       });
+    const QUrl notes = QUrl::fromLocalFile(tree.file(QStringLiteral("notes.txt"), "x"));
+    recording.open(notes);
+    recording.open(QUrl::fromLocalFile(script));
+    EXPECT_EQ(launched, (QList<std::pair<QUrl, bool>>{{notes, false}, {QUrl::fromLocalFile(script), true}}));
 }
 
 } // namespace

@@ -20,6 +20,8 @@ public:
     QString path() const { return m_dir.path(); }
     QString path(const QString &relative) const { return path() + QLatin1Char('/') + relative; }
     QString message() const { return m_message; }
+    // Mounts the volume again read-only; false when that fails.
+    bool makeReadOnly();
 
 private:
     QTemporaryDir m_dir;

@@ -1,0 +1,170 @@
+#include "info/ui/FileInfoWindowController.h"
+
+#include "browser/FileItem.h"
+#include "browser/FilePath.h"
+#include "browser/UrlHelpers.h"
+#include "info/ItemSizeCounter.h"
+#include "platform/ByteCountText.h"
+#include "platform/L10n.h"
+#include "platform/MainQueue.h"
+
+#include <QCloseEvent>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPointer>
+#include <QThreadPool>
+#include <QVBoxLayout>
+
+namespace {
+
+QList<FileInfoWindowController *> &windows()
+{
+    static QList<FileInfoWindowController *> list;
+    return list;
+}
+
+QLabel *valueLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setWordWrap(true);
+    return label;
+}
+
+QString sizeWithCount(qint64 bytes, qint64 entries)
+{
+    return L10n::format(QStringLiteral("info.sizeWithItemsFormat"),
+                        {ByteCountText::file(bytes), QLocale().toString(entries)});
+}
+
+} // namespace
+
+void FileInfoWindowController::showWindows(const QList<QUrl> &urls, bool summary)
+{
+    if (urls.isEmpty())
+        return;
+    const auto show = [](FileInfoWindowController *window) {
+        windows().append(window);
+        window->show();
+        window->raise();
+        window->activateWindow();
+    };
+    if (summary) {
+        show(new FileInfoWindowController(urls, true));
+        return;
+    }
+    for (const QUrl &url : urls)
+        show(new FileInfoWindowController({url}, false));
+}
+
+QList<FileInfoWindowController *> FileInfoWindowController::openWindows()
+{
+    return windows();
+}
+
+FileInfoWindowController::FileInfoWindowController(const QList<QUrl> &urls, bool summary)
+    : QWidget(nullptr, Qt::Window), m_urls(urls), m_summary(summary)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setMinimumWidth(320);
+    if (summary)
+        buildSummaryContent();
+    else
+        buildItemContent();
+}
+
+FileInfoWindowController::~FileInfoWindowController()
+{
+    cancelSizeCount();
+    windows().removeAll(this);
+}
+
+void FileInfoWindowController::closeEvent(QCloseEvent *event)
+{
+    cancelSizeCount();
+    windows().removeAll(this);
+    QWidget::closeEvent(event);
+}
+
+QString FileInfoWindowController::sizeText() const
+{
+    return m_sizeLabel ? m_sizeLabel->text() : QString();
+}
+
+void FileInfoWindowController::buildItemContent()
+{
+    const FileItemPtr item = FileItem::make(m_urls.constFirst());
+    setWindowTitle(L10n::format(QStringLiteral("info.titleFormat"), {item->name()}));
+    auto *layout = new QVBoxLayout(this);
+    auto *header = new QHBoxLayout;
+    auto *icon = new QLabel(this);
+    icon->setPixmap(item->largeIcon().pixmap(64, 64));
+    header->addWidget(icon);
+    auto *name = valueLabel(item->name(), this);
+    QFont bold = name->font();
+    bold.setBold(true);
+    name->setFont(bold);
+    header->addWidget(name, 1);
+    layout->addLayout(header);
+
+    auto *form = new QFormLayout;
+    form->addRow(L10n::text(QStringLiteral("info.kind")), valueLabel(item->kindDescription(), this));
+    m_sizeLabel = valueLabel(QString(), this);
+    form->addRow(L10n::text(QStringLiteral("info.size")), m_sizeLabel);
+    const QUrl folder = FilePath::toUrl(FilePath::parent(FilePath::fromUrl(m_urls.constFirst())));
+    form->addRow(L10n::text(QStringLiteral("info.where")), valueLabel(displayLocationPath(folder, true), this));
+    const QString modified =
+        item->modificationDate() ? FileItem::modificationDateText(*item->modificationDate()) : QStringLiteral("--");
+    form->addRow(L10n::text(QStringLiteral("info.modified")), valueLabel(modified, this));
+    layout->addLayout(form);
+    layout->addStretch(1);
+
+    if (item->isDirectory() && !item->isAlias())
+        startSizeCount();
+    else
+        m_sizeLabel->setText(ByteCountText::file(item->size()));
+}
+
+void FileInfoWindowController::buildSummaryContent()
+{
+    setWindowTitle(L10n::text(QStringLiteral("menu.summaryInfo")));
+    auto *layout = new QVBoxLayout(this);
+    auto *form = new QFormLayout;
+    form->addRow(L10n::text(QStringLiteral("info.selectedItems")),
+                 valueLabel(L10n::format(QStringLiteral("info.itemCountFormat"), {QLocale().toString(m_urls.size())}),
+                            this));
+    m_sizeLabel = valueLabel(QString(), this);
+    form->addRow(L10n::text(QStringLiteral("info.totalSize")), m_sizeLabel);
+    layout->addLayout(form);
+    layout->addStretch(1);
+    startSizeCount();
+}
+
+void FileInfoWindowController::startSizeCount()
+{
+    m_calculating = true;
+    m_sizeLabel->setText(L10n::text(QStringLiteral("info.calculating")));
+    QList<QByteArray> paths;
+    for (const QUrl &url : m_urls)
+        paths << FilePath::fromUrl(url);
+    const CancelToken cancel = m_sizeCancel;
+    QPointer<FileInfoWindowController> self(this);
+    // A folder's tree may be large or on a slow volume: walked on a worker, shown when done.
+    QThreadPool::globalInstance()->start([self, paths, cancel] {
+        const ItemSizeCounter::Totals totals = ItemSizeCounter::count(paths, cancel);
+        if (!totals.complete)
+            return;
+        MainQueue::async(nullptr, [self, totals, cancel] {
+            if (!self || cancel.isCancelled())
+                return;
+            self->m_calculating = false;
+            self->m_sizeLabel->setText(sizeWithCount(totals.bytes, totals.entries));
+        });
+    });
+}
+
+void FileInfoWindowController::cancelSizeCount()
+{
+    m_sizeCancel.cancel();
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/CancelToken.h"
+
+#include <QList>
+#include <QUrl>
+#include <QWidget>
+
+class QLabel;
+
+// The Get Info window: one item's icon, name, kind, size, location and modification date, or,
+// in summary mode, how many items a selection holds and their total size. Sizes that need a
+// walk through folders are added up on a worker while the window shows "calculating"; closing
+// the window cancels the walk and drops its result. Each window lives in the class's list until
+// it closes, then it goes away. Main thread only.
+class FileInfoWindowController : public QWidget
+{
+    Q_OBJECT
+public:
+    // An empty list does nothing; summary: one window for all the URLs; otherwise one window per
+    // URL.
+    static void showWindows(const QList<QUrl> &urls, bool summary);
+    // The windows open now, oldest first.
+    static QList<FileInfoWindowController *> openWindows();
+
+    ~FileInfoWindowController() override;
+
+    const QList<QUrl> &urls() const { return m_urls; }
+    bool isSummary() const { return m_summary; }
+    // The size text shown now (the walk's result once it has arrived).
+    QString sizeText() const;
+    bool isCalculating() const { return m_calculating; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    FileInfoWindowController(const QList<QUrl> &urls, bool summary);
+    void buildItemContent();
+    void buildSummaryContent();
+    void startSizeCount();
+    void cancelSizeCount();
+
+    const QList<QUrl> m_urls;
+    const bool m_summary;
+    QLabel *m_sizeLabel = nullptr;
+    bool m_calculating = false;
+    CancelToken m_sizeCancel;
+};

@@ -1,0 +1,148 @@
+// The pane's Delete, Delete Permanently and Empty Trash commands.
+
+#include "pane/PaneContainerViewController.h"
+
+#include "browser/BrowserViewModel.h"
+#include "browser/FilePath.h"
+#include "dropzone/DropZoneManager.h"
+#include "fileops/FileOperationManager.h"
+#include "model/AppNotification.h"
+#include "pane/PaneFileView.h"
+#include "pane/PaneTabs.h"
+#include "platform/L10n.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Trash.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <dirent.h>
+#include <memory>
+
+namespace {
+
+QByteArray trashFolder()
+{
+    return FilePath::standardized(QFile::encodeName(Trash::homeFilesFolder()));
+}
+
+// Everything the Trash holds now, hidden entries too; none when it cannot be read.
+std::optional<QList<QUrl>> trashContents()
+{
+    const QByteArray folder = trashFolder();
+    std::unique_ptr<DIR, int (*)(DIR *)> dir(::opendir(folder.constData()), &::closedir);
+    if (!dir)
+        return std::nullopt;
+    QList<QUrl> urls;
+    while (const dirent *entry = ::readdir(dir.get())) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            urls << FilePath::toUrl(FilePath::join(folder, name));
+    }
+    return urls;
+}
+
+} // namespace
+
+bool PaneContainerViewController::isShowingTrash() const
+{
+    const QByteArray current = FilePath::standardized(FilePath::fromUrl(m_viewModel->currentURL()));
+    return !current.isEmpty() && FilePath::isSameOrInside(current, trashFolder());
+}
+
+QList<QUrl> PaneContainerViewController::selectedURLs() const
+{
+    QList<QUrl> urls;
+    for (const FileItemPtr &item : m_viewModel->selectedItems().items())
+        urls << item->url();
+    return urls;
+}
+
+void PaneContainerViewController::deleteSelectedItems()
+{
+    // Every pane hears deleteRequested; the active one acts.
+    if (!m_isActivePane)
+        return;
+    const QList<QUrl> urls = selectedURLs();
+    if (urls.isEmpty())
+        return;
+    if (isShowingTrash()) {
+        confirmPermanentDelete(urls);
+        return;
+    }
+    // Taken now: a pane that leaves the drop zone meanwhile still cleans up what it trashed.
+    const bool fromDropZone = m_isDropZoneMode;
+    DropZoneManager *dropZone = &m_dropZone;
+    QPointer<PaneContainerViewController> self(this);
+    m_fileOperations.moveItemsToTrash(urls, [self, fromDropZone, dropZone, urls](bool success) {
+        if (!success)
+            return;
+        if (fromDropZone) {
+            for (const QUrl &url : urls) {
+                const QString name = FilePath::displayText(FilePath::lastComponent(FilePath::fromUrl(url)));
+                dropZone->modifyMetadata([&name](DropZoneManager::Metadata &metadata) { metadata.files.remove(name); });
+                dropZone->saveMetadata();
+            }
+        }
+        if (self)
+            self->finishItemRemoval(urls);
+    });
+}
+
+void PaneContainerViewController::confirmPermanentDelete(const QList<QUrl> &urls)
+{
+    if (urls.isEmpty())
+        return;
+    bool confirmed = false;
+    if (m_env.itemCommands.confirmPermanentDelete) {
+        confirmed = m_env.itemCommands.confirmPermanentDelete(int(urls.size()));
+    } else {
+        const QString message = urls.size() == 1
+                                    ? L10n::text(QStringLiteral("alert.deletePermanently.single"))
+                                    : L10n::format(QStringLiteral("alert.deletePermanently.multipleFormat"),
+                                                   {QLocale().toString(urls.size())});
+        QMessageBox box(QMessageBox::Warning, QString(), message, QMessageBox::NoButton, window());
+        box.setInformativeText(L10n::text(QStringLiteral("alert.operationCannotBeUndone")));
+        QPushButton *remove = box.addButton(L10n::text(QStringLiteral("common.delete")), QMessageBox::DestructiveRole);
+        QPushButton *cancel = box.addButton(L10n::text(QStringLiteral("common.cancel")), QMessageBox::RejectRole);
+        box.setDefaultButton(remove);
+        box.setEscapeButton(cancel);
+        box.exec();
+        confirmed = box.clickedButton() == remove;
+    }
+    if (!confirmed)
+        return;
+    QPointer<PaneContainerViewController> self(this);
+    m_fileOperations.deleteItemsPermanently(urls, [self, urls](bool success) {
+        if (!self)
+            return;
+        if (!success) {
+            self->beep();
+            return;
+        }
+        self->finishItemRemoval(urls);
+    });
+}
+
+void PaneContainerViewController::emptyTrashFromCurrentFolder()
+{
+    // Only what is listed now is deleted: an item trashed while the question is up stays.
+    const std::optional<QList<QUrl>> contents = trashContents();
+    if (!contents || contents->isEmpty()) {
+        beep();
+        return;
+    }
+    confirmPermanentDelete(*contents);
+}
+
+void PaneContainerViewController::finishItemRemoval(const QList<QUrl> &urls)
+{
+    m_viewModel->setSelectedItems({});
+    if (m_fileView)
+        m_fileView->removeDeletedItems(urls);
+    m_tabs->syncActivePaneTabSnapshot(true, true);
+    NotificationCenter::shared().post(AppNotification::fileSelectionChanged, m_viewModel.get(),
+                                      {{AppNotification::Key::selectedItems, QVariant::fromValue(m_viewModel->selectedItems())}});
+    reloadContents();
+}
