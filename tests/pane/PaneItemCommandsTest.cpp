@@ -151,8 +151,11 @@ protected:
     // Runs the rename hand-off's timers until the item is selected for editing.
     bool waitForSelection(PaneContainerViewController &pane, const QStringList &names)
     {
+        // The retries reload the folder: time moves on only once a listing has arrived, so a slow
+        // machine cannot use them all up before the item is listed.
         return waitUntil([&] {
-            time.advance(200);
+            if (!pane.viewModel()->isLoading())
+                time.advance(200);
             return selectedNames(pane) == names;
         });
     }
