@@ -25,7 +25,6 @@ ItemSizeCounter::Totals ItemSizeCounter::count(const QList<QByteArray> &paths, c
         struct stat info {};
         if (::lstat(path.constData(), &info) != 0)
             continue;
-        ++totals.entries;
         if (S_ISDIR(info.st_mode))
             pending.push_back(path);
         else if (S_ISREG(info.st_mode) || S_ISLNK(info.st_mode))

@@ -5,8 +5,8 @@
 #include <QByteArray>
 #include <QList>
 
-// Adds up what items hold: the bytes of every regular file in them (a folder's whole tree,
-// hidden entries included) and the number of entries. Symbolic links count as entries of their
+// Adds up what items hold: the bytes of every regular file among them and in them (a folder's
+// whole tree, hidden entries included) and the number of entries inside the folders. Symbolic links count as entries of their
 // own size and are never followed; what cannot be read counts nothing. Reads the disk: meant for
 // workers; it stops early once cancel is set.
 class ItemSizeCounter
@@ -15,7 +15,7 @@ public:
     struct Totals
     {
         qint64 bytes = 0;
-        qint64 entries = 0; // the items themselves and everything inside them
+        qint64 entries = 0; // everything inside the folders, not the items themselves
         bool complete = true; // false when cancelled before the end
     };
 

@@ -22,13 +22,13 @@ TEST(ItemSizeCounterTest, FoldersAreAddedUpWithHiddenEntriesAndWithoutFollowingL
         ItemSizeCounter::count({QFile::encodeName(tree.path(QStringLiteral("a")))}, CancelToken());
     EXPECT_TRUE(totals.complete);
     EXPECT_EQ(totals.bytes, 100 + 20 + 3 + linkSize);
-    EXPECT_EQ(totals.entries, 6); // a, one, .hidden, deep, two, link
+    EXPECT_EQ(totals.entries, 5); // one, .hidden, deep, two, link
 
     const ItemSizeCounter::Totals two = ItemSizeCounter::count(
         {QFile::encodeName(tree.path(QStringLiteral("a/one"))), QFile::encodeName(tree.path(QStringLiteral("missing")))},
         CancelToken());
     EXPECT_EQ(two.bytes, 100);
-    EXPECT_EQ(two.entries, 1);
+    EXPECT_EQ(two.entries, 0);
 }
 
 TEST(ItemSizeCounterTest, ACancelledCountSaysSo)

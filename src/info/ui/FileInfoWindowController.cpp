@@ -159,7 +159,9 @@ void FileInfoWindowController::startSizeCount()
             if (!self || cancel.isCancelled())
                 return;
             self->m_calculating = false;
-            self->m_sizeLabel->setText(sizeWithCount(totals.bytes, totals.entries));
+            // A summary counts its items in a row of its own.
+            self->m_sizeLabel->setText(self->m_summary ? ByteCountText::file(totals.bytes)
+                                                       : sizeWithCount(totals.bytes, totals.entries));
         });
     });
 }

@@ -54,7 +54,7 @@ TEST_F(FileInfoWindowTest, OneWindowPerItemOrOneSummary)
     EXPECT_TRUE(summary->isSummary());
     EXPECT_EQ(summary->urls(), (QList<QUrl>{a, b}));
     ASSERT_TRUE(waitUntil([&] { return !summary->isCalculating(); }));
-    EXPECT_TRUE(summary->sizeText().startsWith(ByteCountText::file(1501)));
+    EXPECT_EQ(summary->sizeText(), ByteCountText::file(1501));
 
     first->close();
     drainEvents();
