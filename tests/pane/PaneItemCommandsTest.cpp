@@ -151,10 +151,12 @@ protected:
     // Runs the rename hand-off's timers until the item is selected for editing.
     bool waitForSelection(PaneContainerViewController &pane, const QStringList &names)
     {
-        // The retries reload the folder: time moves on only once a listing has arrived, so a slow
-        // machine cannot use them all up before the item is listed.
+        // The retries reload the folder: time moves on only once a listing holding the items has
+        // arrived, so a slow machine cannot use them all up before the items are listed.
         return waitUntil([&] {
-            if (!pane.viewModel()->isLoading())
+            const bool listedAll = std::all_of(names.begin(), names.end(),
+                                               [&](const QString &name) { return listed(pane, name) != nullptr; });
+            if (listedAll && !pane.viewModel()->isLoading())
                 time.advance(200);
             return selectedNames(pane) == names;
         });
