@@ -2,30 +2,42 @@
 
 #include <QList>
 #include <QObject>
-#include <QPair>
 #include <QPointer>
+#include <Qt>
 
 class QAction;
 class QMenu;
 
-// Alternate menu items: an item that stands in for the item before it while the Alt key is held
-// in the open menu (Summary Info in place of Get Info). The alternate is hidden otherwise. A
-// hidden action cannot fire its shortcut, so each alternate gets a shortcut carrier: an action
-// with the same command and shortcut that the windows hold instead of showing it. Main thread.
+// Alternate menu items: an item that stands in for the item before it while its modifier keys
+// are held in the open menu (Alt: Summary Info in place of Get Info; Ctrl+Alt: a second
+// alternate of the same item). Exactly the alternate's keys must be held; the alternate is
+// hidden otherwise. A hidden action cannot fire its shortcut, so each alternate of the main menu
+// gets a shortcut carrier: an action with the same command and shortcut that the windows hold
+// instead of showing it. Main thread.
 class MenuAlternates : public QObject
 {
     Q_OBJECT
 public:
-    // Makes alternate the stand-in of primary in menu (both already in it).
-    static void install(QMenu *menu, QAction *primary, QAction *alternate);
+    // Makes alternate the stand-in of primary in menu (both already in it), with a carrier.
+    static void install(QMenu *menu, QAction *primary, QAction *alternate,
+                        Qt::KeyboardModifiers modifiers = Qt::AltModifier);
+    // Only marks alternate as the stand-in of primary; the menu that ends up holding both
+    // takes them over with adopt(). For menus built once and moved into another (context menus).
+    static void mark(QAction *primary, QAction *alternate, Qt::KeyboardModifiers modifiers = Qt::AltModifier);
+    // Swaps every marked pair of menu's own items from now on.
+    static void adopt(QMenu *menu);
+
     static QAction *primaryOf(const QAction *alternate);
     static QAction *alternateOf(const QAction *primary);
     static bool isAlternate(const QAction *item) { return primaryOf(item) != nullptr; }
+    static Qt::KeyboardModifiers modifiersOf(const QAction *alternate);
     // The action that carries the alternate's shortcut (owned by the alternate), or none.
     static QAction *shortcutCarrier(const QAction *alternate);
 
-    // Shows the alternates of menu in place of their primaries (altHeld) or the reverse.
+    // Shows the alternates of menu for the modifiers held (Alt alone: the Alt alternates) in
+    // place of their primaries, or the primaries when no alternate matches.
     static void showAlternates(QMenu *menu, bool altHeld);
+    static void showAlternatesFor(QMenu *menu, Qt::KeyboardModifiers held);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -33,7 +45,8 @@ protected:
 private:
     explicit MenuAlternates(QMenu *menu);
     static MenuAlternates *of(QMenu *menu);
-    void apply(bool altHeld);
+    void addPair(QAction *primary, QAction *alternate);
+    void apply(Qt::KeyboardModifiers held);
 
     QPointer<QMenu> m_menu;
     QList<QPair<QPointer<QAction>, QPointer<QAction>>> m_pairs;

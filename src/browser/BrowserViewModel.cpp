@@ -310,6 +310,17 @@ void BrowserViewModel::updateSelection(const FileItemPtr &item, bool extend)
                                       {{AppNotification::Key::selectedItems, QVariant::fromValue(m_selectedItems)}});
 }
 
+void BrowserViewModel::replaceSelection(const FileItemList &items)
+{
+    FileItemSet selection;
+    for (const FileItemPtr &item : items)
+        if (item)
+            selection.insert(item);
+    setSelectedItems(selection);
+    NotificationCenter::shared().post(AppNotification::fileSelectionChanged, this,
+                                      {{AppNotification::Key::selectedItems, QVariant::fromValue(m_selectedItems)}});
+}
+
 // Outline
 
 void BrowserViewModel::markFolderExpanded(const FileItemPtr &item)

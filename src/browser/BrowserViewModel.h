@@ -131,6 +131,9 @@ public:
 
     // Selection. extend false: item alone; true: toggles item. Posts fileSelectionChanged.
     void updateSelection(const FileItemPtr &item, bool extend);
+    // Makes items, in their order (a repeated item counts once), the whole selection in one
+    // step: one assignment and one fileSelectionChanged, however many items.
+    void replaceSelection(const FileItemList &items);
 
     // The list view's outline.
     const QSet<QUrl> &expandedFolders() const { return m_expandedFolders; }

@@ -1,5 +1,7 @@
 #include "views/FileViewContextMenu.h"
 
+#include "app/MenuAlternates.h"
+
 #include <QCursor>
 #include <QMenu>
 #include <QWidget>
@@ -19,6 +21,8 @@ void FileViewContextMenu::fill(QMenu &target, std::unique_ptr<QMenu> source)
             submenu->setParent(&target, submenu->windowFlags());
         target.addAction(action);
     }
+    // Alternates (Alt, Ctrl+Alt) swap in the menu that shows them.
+    MenuAlternates::adopt(&target);
 }
 
 QRect FileViewContextMenu::toWindow(const QWidget &widget, const QRect &rect)
