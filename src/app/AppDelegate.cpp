@@ -1,5 +1,7 @@
 #include "app/AppDelegate.h"
 
+#include "commands/ExtensionActionManager.h"
+
 #include "app/OpenSchemeURL.h"
 #include "browser/BrowserViewModel.h"
 #include "browser/FilePath.h"
@@ -308,6 +310,8 @@ void AppDelegate::launchStep()
 void AppDelegate::applicationWillTerminate()
 {
     m_launchInputMonitor = false;
+    // A workflow that hangs must not hold the application: stopped, its result dropped.
+    ExtensionActionManager::shared().terminateRunningActions();
     applyDropZoneCleanup(DropZoneManager::shared(), Settings::shared().dropZoneCleanupMode());
 }
 

@@ -73,3 +73,8 @@ void IconPaneFileView::selectAll()
     if (m_view)
         m_view->selectAllItems();
 }
+
+std::optional<QRect> IconPaneFileView::selectionAnchorRect(const QList<QUrl> &urls) const
+{
+    return m_view ? m_view->selectionAnchorRect(urls) : std::nullopt;
+}

@@ -25,6 +25,7 @@ public:
     void selectItemAndBeginRename(const QUrl &url) override;
     void selectArchiveResult(const QUrl &url, bool animated) override;
     void selectAll() override;
+    std::optional<QRect> selectionAnchorRect(const QList<QUrl> &urls) const override;
 
 private:
     QPointer<IconViewController> m_view;

@@ -72,3 +72,8 @@ void ListPaneFileView::selectAll()
     if (m_view)
         m_view->selectAllItems();
 }
+
+std::optional<QRect> ListPaneFileView::selectionAnchorRect(const QList<QUrl> &urls) const
+{
+    return m_view ? m_view->selectionAnchorRect(urls) : std::nullopt;
+}

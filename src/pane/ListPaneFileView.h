@@ -26,6 +26,7 @@ public:
     bool trySelectItems(const QList<QUrl> &urls, bool animated) override;
     void selectArchiveResult(const QUrl &url, bool animated) override;
     void selectAll() override;
+    std::optional<QRect> selectionAnchorRect(const QList<QUrl> &urls) const override;
 
 private:
     QPointer<ListViewController> m_view;

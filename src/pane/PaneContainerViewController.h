@@ -3,6 +3,9 @@
 #include "archive/PaneArchiveController.h"
 #include "browser/FileItem.h"
 #include "browser/ViewMode.h"
+#include "commands/ActionDefinition.h"
+#include "commands/ActionRunResult.h"
+#include "commands/ItemContextMenuLayout.h"
 #include "dropzone/ui/DropZoneStatusBarDelegate.h"
 #include "dropzone/ui/OriginalLocationChooser.h"
 #include "fileops/OperationSelectionReceiver.h"
@@ -32,6 +35,7 @@ class Clock;
 class DropZoneEmptyStateView;
 class DropZoneManager;
 class DropZoneStatusBarView;
+class ExtensionActionManager;
 class FileOperationManager;
 class MessageBoxTrashAccessAlertPresenter;
 class NewItemRenameRetry;
@@ -51,6 +55,8 @@ class Scheduler;
 class SearchFilterBarView;
 class SearchManager;
 class SmartRenameWindowController;
+class TagQuickPickerHoverButton;
+class TagQuickPickerRow;
 class UndoManager;
 
 // What a pane runs on; tests replace the timers, the shared services, the questions and the
@@ -75,8 +81,13 @@ struct PaneEnvironment
     // What the archive commands run on (tracker, dialogs, tools); a missing password prompter
     // becomes the pane's own dialogs.
     PaneArchiveEnvironment archive;
+    // Replaces the context menus the pane builds (the items still become the selection).
     std::function<std::unique_ptr<QMenu>(PaneContainerViewController &, const FileItemList &, const QRect &)>
         makeItemContextMenu;
+    // The extension actions offered and run; none: the shared manager (the Services folder).
+    ExtensionActionManager *extensionActions = nullptr;
+    // Shows a failed extension action (title, text); none: the failure alert.
+    std::function<void(const QString &title, const QString &text)> showExtensionActionFailure;
     FolderCommandServices folderCommands;
     // Asks for the folder an orphan of the drop zone belongs in; none: the folder dialog.
     OriginalLocationChooser::Chooser chooseOriginalLocation;
@@ -265,6 +276,56 @@ public:
     // The selection (nothing selected: the folder shown) in the desktop's file manager; the
     // active pane only.
     void handleShowInFinder();
+    // Context menus. Built afresh at every opening (makeItemContextMenu): the clicked items become
+    // the model's selection in one step, then the menu for them is made: the item menu, the
+    // empty-space menu, each in and out of the Trash, or the drop zone's. Its items send their
+    // commands to performItemMenuAction, as long as the pane lives.
+    ItemMenuContext itemMenuContext(const FileItemList &items) const;
+    void performItemMenuAction(QAction *item);
+    // The edit items (cut:, copy:, paste:, selectAll:, openSmartRename:) act in the active pane only.
+    void validateItemMenuEdits(QMenu &menu);
+    // The menu of the selection below sender (the toolbar's action button); a beep without one.
+    void showActionMenu(QWidget *sender);
+    // The colours every item and any item carries, each item's tags read once.
+    TagColorSummary tagStatesForItems(const FileItemList &items) const;
+    // Where popovers opened from the menu stand: the anchor (in window coordinates; none or an
+    // empty one: the pointer) clamped into the window and moved off the items, and the side with
+    // room. Recorded at every opening.
+    void recordContextMenuAnchor(const std::optional<QRect> &anchorInWindow);
+    const std::optional<QRect> &lastContextMenuAnchorRectInContentView() const { return m_lastContextMenuAnchor; }
+    const std::optional<Qt::Edge> &lastContextMenuPopoverPreferredEdge() const { return m_lastContextMenuEdge; }
+    // The model's active folder (the focused column), else the folder shown.
+    QUrl activeFolderURL() const;
+    QList<QUrl> selectedURLs() const;
+
+    // Tag commands of the menus: a colour from the Tag submenu (its tag; checked: every item has
+    // it, so it goes) or from a dot (added to all unless all have it, then removed from all),
+    // every tag removed, and the tag-name editor next to the items. Each edit reloads the listing.
+    void toggleTag(QAction *sender);
+    void handleTagQuickPickerDotButton(TagQuickPickerRow *row, TagQuickPickerHoverButton *dot);
+    void applyColorTagToggle(const QList<QUrl> &urls, TagColor color, bool currentlyOn);
+    void toggleColorTagOnItems(int colorNumber, const QList<QUrl> &urls);
+    void removeAllTagsFromSelection();
+    void editTagNamesFromContextMenu(QAction *sender);
+    void showTagEditorPopover(const QList<QUrl> &urls, const QRect &anchor, QWidget *anchorView, Qt::Edge edge);
+
+    // New Folder with Selection: a folder beside the first selected item (never onto an existing
+    // name), the selection moved into it (one step of undo), then its name edited in place. A
+    // folder that cannot be made is one failed operation in the progress display.
+    void newFolderWithSelection();
+    void finishNewFolderWithSelection(bool success, const QUrl &folder);
+    // Makes parent/name, else "name 1", "name 2"...; error: 0, or the errno of the failure.
+    static QByteArray createFolderBeside(const QByteArray &parent, const QString &name, int &error);
+
+    // Extension actions started from this pane: the selection (else the active folder) goes to
+    // the action; while it runs its menu entry is disabled here; its end reloads the listing, and
+    // a failure becomes one failed operation and an alert.
+    const QSet<QString> &runningExtensionActionIDs() const { return m_runningExtensionActionIDs; }
+    void runExtensionActionFromContextMenu(QAction *sender);
+    void handleExtensionActionResult(const ActionRunResult &result, const ActionDefinition &action);
+    void showExtensionActionFailure(const ActionDefinition &action, const ActionRunResult &result);
+    static QString extensionActionFailureText(const ActionRunResult &result);
+    ExtensionActionManager &extensionActionManager() const;
 
     // Observed notifications and commands.
     void refreshTagDisplay();
@@ -411,10 +472,11 @@ private:
     // what is not a folder to enter.
     static std::optional<QUrl> folderDestination(const FileItem &item);
     void openWithDefaultApplication(const QUrl &url);
-    QList<QUrl> selectedURLs() const;
     bool revealInFileManager(const QList<QUrl> &urls, bool folders);
     void openFolderInOtherPaneNewTab(QAction *sender, AdjacentPaneDirection direction);
     void revealInTarget(PaneContainerViewController *target, const QList<QUrl> &urls);
+    std::function<void(bool)> reloadListingAfterTagChange();
+    void recordNewFolderFailure(const QUrl &destination, const QString &message);
 
     PaneEnvironment m_env;
     Scheduler &m_scheduler;
@@ -463,4 +525,7 @@ private:
     PaneSearch *m_search = nullptr;
     QPointer<SmartRenameWindowController> m_smartRenameWindow;
     std::unique_ptr<QMenu> m_newFileMenu;
+    std::optional<QRect> m_lastContextMenuAnchor;
+    std::optional<Qt::Edge> m_lastContextMenuEdge;
+    QSet<QString> m_runningExtensionActionIDs;
 };

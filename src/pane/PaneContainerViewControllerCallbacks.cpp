@@ -146,17 +146,6 @@ void PaneContainerViewController::commitInlineRename(const FileItemPtr &item, co
         });
 }
 
-std::unique_ptr<QMenu> PaneContainerViewController::makeItemContextMenu(const FileItemList &items,
-                                                                        const QRect &anchorInWindow)
-{
-    m_viewModel->setSelectedItems({});
-    for (const FileItemPtr &item : items)
-        m_viewModel->updateSelection(item, true);
-    if (m_env.makeItemContextMenu)
-        return m_env.makeItemContextMenu(*this, items, anchorInWindow);
-    return nullptr;
-}
-
 // Renames ----------------------------------------------------------------------------------------
 
 void PaneContainerViewController::restoreSelectionAfterRename(const QUrl &url, bool animated)

@@ -1,11 +1,16 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 class PaneContainerViewController;
 
 // The side a pane-tab command looks for another pane in.
 enum class AdjacentPaneDirection { automatic, left, right, down };
+
+// Where a pane stands among its window's panes: the bottom pane of a three-pane layout, or one
+// of the top ones.
+enum class PanePosition { top, bottomOfThree };
 
 // The owner of the panes of a workspace tab (the main split view): held weakly by every pane,
 // called on the main thread.
@@ -29,4 +34,10 @@ public:
                                                                     bool enableThreePaneModeIfNeeded) = 0;
     virtual void movePaneTab(const QString &tabID, PaneContainerViewController *source,
                              PaneContainerViewController *destination, int insertionIndex) = 0;
+    // Where the pane stands in its window; none when it is in no window's panes.
+    virtual std::optional<PanePosition> panePosition(const PaneContainerViewController *pane) const
+    {
+        Q_UNUSED(pane);
+        return std::nullopt;
+    }
 };

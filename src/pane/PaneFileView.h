@@ -3,8 +3,10 @@
 #include "browser/ViewMode.h"
 
 #include <QList>
+#include <QRect>
 #include <QUrl>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -65,6 +67,13 @@ public:
     virtual void selectAll() {}
     // Column view only: columns of removed folders close at once.
     virtual void removeDeletedItems(const QList<QUrl> &urls) { Q_UNUSED(urls); }
+    // The rectangle around the rows or cells that show urls, in window coordinates; none when
+    // none of them is shown.
+    virtual std::optional<QRect> selectionAnchorRect(const QList<QUrl> &urls) const
+    {
+        Q_UNUSED(urls);
+        return std::nullopt;
+    }
 
     // Column view only: the chain starts again at the model's current folder.
     virtual void rebuildFromCurrentDirectory() {}

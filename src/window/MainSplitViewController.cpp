@@ -183,6 +183,11 @@ WindowPane *MainSplitViewController::paneToActOn() const
     return m_activePane ? m_activePane.data() : leftPaneContainer();
 }
 
+bool MainSplitViewController::isBottomPaneOfThree(const WindowPane *pane) const
+{
+    return pane && isThreePaneMode() && pane == bottomPaneContainer();
+}
+
 bool MainSplitViewController::isThreePaneMode() const
 {
     auto *content = currentContentSplitViewController();

@@ -61,6 +61,7 @@ public:
     // The pane window commands act on: the active pane, else the left pane.
     WindowPane *paneToActOn() const;
     bool isThreePaneMode() const;
+    bool isBottomPaneOfThree(const WindowPane *pane) const override;
     void setThreePaneMode(bool on);
     QList<WindowPane *> allPaneContainers() const;
     bool containsPaneContainer(const WindowPane *pane) const;

@@ -157,10 +157,14 @@ void PaneContainerWindowPane::createNewFolderAndRename()
 
 void PaneContainerWindowPane::showItemActionMenu(QWidget *anchor)
 {
-    // The item menu of the selection belongs to the context menus; until they give the pane one,
-    // the button has nothing to show.
-    Q_UNUSED(anchor);
-    QApplication::beep();
+    m_container->showActionMenu(anchor);
+}
+
+std::optional<PanePosition> PaneContainerWindowPane::panePosition(const PaneContainerViewController *pane) const
+{
+    if (pane != m_container || !owner())
+        return std::nullopt;
+    return owner()->isBottomPaneOfThree(this) ? PanePosition::bottomOfThree : PanePosition::top;
 }
 
 void PaneContainerWindowPane::showNewFileMenu(QWidget *anchor)

@@ -88,6 +88,7 @@ private:
                                                             bool enableThreePaneModeIfNeeded) override;
     void movePaneTab(const QString &tabID, PaneContainerViewController *source, PaneContainerViewController *destination,
                      int insertionIndex) override;
+    std::optional<PanePosition> panePosition(const PaneContainerViewController *pane) const override;
 
     WindowPaneOwner *owner() const { return m_ownerGuard ? m_owner : nullptr; }
     static PaneContainerViewController *containerOf(WindowPane *pane);

@@ -107,6 +107,12 @@ public:
     virtual WindowPane *resolveTargetPaneContainer(WindowPane *source, AdjacentPaneDirection direction,
                                                    bool allowThreePaneActivation) = 0;
     virtual void movePaneTab(const QString &tabID, WindowPane *source, WindowPane *destination, int index) = 0;
+    // Whether pane is the bottom pane of a three-pane layout.
+    virtual bool isBottomPaneOfThree(const WindowPane *pane) const
+    {
+        Q_UNUSED(pane);
+        return false;
+    }
 };
 
 // Makes every pane of a window. Tests install a factory of their own to watch or script panes;

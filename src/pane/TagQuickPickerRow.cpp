@@ -1,0 +1,81 @@
+#include "pane/TagQuickPickerRow.h"
+
+#include "pane/TagQuickPickerHoverButton.h"
+#include "platform/L10n.h"
+
+#include <QMenu>
+#include <QPointer>
+
+TagQuickPickerRow::TagQuickPickerRow(const QList<QUrl> &urls, const TagColorSummary &summary, QObject *parent)
+    : QWidgetAction(parent), m_summary(summary)
+{
+    QVariantList list;
+    for (const QUrl &url : urls)
+        list.append(url);
+    setData(list);
+}
+
+QList<QUrl> TagQuickPickerRow::urls() const
+{
+    QList<QUrl> result;
+    for (const QVariant &value : data().toList())
+        result.append(value.toUrl());
+    return result;
+}
+
+QWidget *TagQuickPickerRow::createWidget(QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    row->setFixedSize(rowWidth, rowHeight);
+    const qreal ratio = row->devicePixelRatioF();
+    const QColor accent = row->palette().color(QPalette::Highlight);
+    int position = 0;
+    for (TagColor color : TagColorSummary::dotRowOrder()) {
+        const TagDotImage::State state = m_summary.state(color);
+        const QColor display = TagColors::displayColor(color);
+        const QIcon normal(QPixmap::fromImage(TagDotImage::makeTagDotImage(dotDiameter, display, state, false, accent, ratio)));
+        const QIcon hover(QPixmap::fromImage(TagDotImage::makeTagDotImage(dotDiameter, display, state, true, accent, ratio)));
+        auto *dot = new TagQuickPickerHoverButton(row);
+        dot->setGeometry(40 + 19 * position++, 4, dotDiameter, dotDiameter);
+        dot->setIcon(normal);
+        dot->setIconSize(QSize(dotDiameter, dotDiameter));
+        dot->setAutoRaise(true);
+        dot->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0; background: transparent; }"));
+        dot->setFocusPolicy(Qt::NoFocus);
+        dot->setToolTip(TagColors::localizedName(color));
+        dot->setProperty("tag", TagColors::rawValue(color));
+        QPointer<TagQuickPickerHoverButton> weak(dot);
+        dot->hoverChanged = [weak, normal, hover](bool inside) {
+            if (weak)
+                weak->setIcon(inside ? hover : normal);
+        };
+        // A dot acts on the press, as a menu item acts on the release: the menu closes at once.
+        connect(dot, &QAbstractButton::pressed, this, [this, weak] {
+            if (weak && dotPressed)
+                dotPressed(this, weak);
+            if (weak)
+                closeMenusOf(weak);
+        });
+    }
+    return row;
+}
+
+TagQuickPickerHoverButton *TagQuickPickerRow::dotOf(QWidget *rowWidget, TagColor color)
+{
+    if (!rowWidget)
+        return nullptr;
+    for (auto *dot : rowWidget->findChildren<TagQuickPickerHoverButton *>())
+        if (dot->property("tag").toInt() == TagColors::rawValue(color))
+            return dot;
+    return nullptr;
+}
+
+void TagQuickPickerRow::closeMenusOf(QWidget *dot)
+{
+    for (QWidget *widget = dot; widget; widget = widget->parentWidget()) {
+        if (auto *menu = qobject_cast<QMenu *>(widget)) {
+            menu->close();
+            break;
+        }
+    }
+}

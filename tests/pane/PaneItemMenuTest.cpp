@@ -1,0 +1,357 @@
+#include "PaneFixture.h"
+
+#include "app/MenuAlternates.h"
+#include "app/MenuItemInfo.h"
+#include "commands/ExtensionActionManager.h"
+#include "pane/TagQuickPickerHoverButton.h"
+#include "pane/TagQuickPickerRow.h"
+#include "platform/L10n.h"
+#include "platform/NotificationCenter.h"
+#include "model/AppNotification.h"
+#include "progress/FileOperationProgressTracker.h"
+#include "platform/UndoManager.h"
+#include "support/ScratchVolume.h"
+#include "tags/TagManager.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTest>
+#include <QWidgetAction>
+
+namespace {
+
+// Offers fixed actions and keeps each run open until the test finishes it.
+class HeldRunner : public ActionRunner
+{
+public:
+    struct Run
+    {
+        ActionDefinition action;
+        ActionExecutionContext context;
+        Completion completion;
+    };
+    QList<Run> *runs;
+
+    explicit HeldRunner(QList<Run> *list) : runs(list) {}
+    ActionSourceType supportedSourceType() const override { return ActionSourceType::automator; }
+    void run(const ActionDefinition &action, const ActionExecutionContext &context, Completion completion) override
+    {
+        runs->append({action, context, std::move(completion)});
+    }
+};
+
+class FixedProvider : public ActionProvider
+{
+public:
+    QList<ActionDefinition> availableActions() const override
+    {
+        return {{"test:first", "First", ActionSourceType::automator, QUrl::fromLocalFile("/w/First.workflow")},
+                {"test:second", "Second", ActionSourceType::automator, QUrl::fromLocalFile("/w/Second.workflow")}};
+    }
+};
+
+class PaneItemMenuTest : public PaneFixture
+{
+protected:
+    QList<HeldRunner::Run> runs;
+    std::unique_ptr<ExtensionActionManager> actions;
+    QList<QPair<QString, QString>> failureAlerts;
+
+    void SetUp() override
+    {
+        std::vector<std::unique_ptr<ActionProvider>> providers;
+        providers.push_back(std::make_unique<FixedProvider>());
+        std::vector<std::unique_ptr<ActionRunner>> runners;
+        runners.push_back(std::make_unique<HeldRunner>(&runs));
+        actions = std::make_unique<ExtensionActionManager>(std::move(providers), std::move(runners));
+    }
+
+    std::unique_ptr<PaneContainerViewController> makeMenuPane(const QString &relative = {}, bool active = true)
+    {
+        PaneEnvironment env = environment();
+        env.extensionActions = actions.get();
+        env.showExtensionActionFailure = [this](const QString &title, const QString &text) {
+            failureAlerts.append({title, text});
+        };
+        auto pane = std::make_unique<PaneContainerViewController>(url(relative), env);
+        pane->setDelegate(&owner, &owner);
+        owner.panes << pane.get();
+        if (active)
+            owner.activate(pane.get());
+        pane->resize(700, 500);
+        pane->show();
+        waitForListing(*pane);
+        return pane;
+    }
+
+    FileItemList itemsOf(PaneContainerViewController &pane, const QStringList &names)
+    {
+        FileItemList items;
+        for (const QString &name : names)
+            items << listed(pane, name);
+        return items;
+    }
+
+    static QAction *find(const QMenu &menu, const QString &action)
+    {
+        return MenuItemInfo::findInTree(&menu, action);
+    }
+};
+
+} // namespace
+
+TEST_F(PaneItemMenuTest, TheMenuReplacesTheSelectionInOneStep)
+{
+    for (const char *name : {"a.txt", "b.txt", "c.txt"})
+        tree.file(name);
+    auto pane = makeMenuPane();
+    int announcements = 0;
+    NotificationCenter::shared().addObserver(AppNotification::fileSelectionChanged, pane.get(),
+                                             [&](const Notification &) { ++announcements; });
+    pane->viewModel()->replaceSelection(itemsOf(*pane, {"a.txt"}));
+    announcements = 0;
+
+    auto menu = pane->makeItemContextMenu(itemsOf(*pane, {"c.txt", "b.txt", "a.txt"}), QRect(10, 10, 40, 20));
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(announcements, 1);
+    EXPECT_EQ(selectedNames(*pane), (QStringList{"c.txt", "b.txt", "a.txt"}));
+    EXPECT_EQ(menu->actions().constFirst()->text(), L10n::text("common.open"));
+
+    menu = pane->makeItemContextMenu({}, QRect());
+    EXPECT_TRUE(selectedNames(*pane).isEmpty());
+    EXPECT_EQ(announcements, 2);
+    EXPECT_TRUE(find(*menu, "handleNewFolder"));
+}
+
+TEST_F(PaneItemMenuTest, TheAltKeysSwapTheAlternates)
+{
+    tree.folder("inner");
+    auto pane = makeMenuPane();
+    auto menu = pane->makeItemContextMenu(itemsOf(*pane, {"inner"}), QRect());
+    QAction *info = find(*menu, "showInfo");
+    QAction *summary = find(*menu, "showSummaryInfo");
+    QAction *newTab = find(*menu, "openFolderInNewPaneTabFromContextMenu:");
+    QAction *adjacent = find(*menu, "openFolderInAdjacentPaneNewTabFromContextMenu:");
+    QAction *down = find(*menu, "openFolderInDownPaneNewTabFromContextMenu:");
+    ASSERT_TRUE(info && summary && newTab && adjacent && down);
+    EXPECT_EQ(MenuAlternates::primaryOf(summary), info);
+    EXPECT_TRUE(info->isVisible());
+    EXPECT_FALSE(summary->isVisible());
+
+    QKeyEvent alt(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    QApplication::sendEvent(menu.get(), &alt);
+    EXPECT_FALSE(info->isVisible());
+    EXPECT_TRUE(summary->isVisible());
+    EXPECT_TRUE(adjacent->isVisible());
+    EXPECT_FALSE(newTab->isVisible());
+    EXPECT_FALSE(down->isVisible());
+    EXPECT_FALSE(find(*menu, "compressItems")->isVisible());
+    EXPECT_TRUE(find(*menu, "compressItemsWithPassword")->isVisible());
+
+    QKeyEvent control(QEvent::KeyPress, Qt::Key_Control, Qt::AltModifier | Qt::ControlModifier);
+    QApplication::sendEvent(menu.get(), &control);
+    EXPECT_TRUE(down->isVisible());
+    EXPECT_FALSE(adjacent->isVisible());
+    EXPECT_FALSE(newTab->isVisible());
+    EXPECT_TRUE(info->isVisible()) << "Summary Info answers to Alt alone";
+
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::ControlModifier);
+    QApplication::sendEvent(menu.get(), &release);
+    QKeyEvent releaseControl(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+    QApplication::sendEvent(menu.get(), &releaseControl);
+    EXPECT_TRUE(newTab->isVisible());
+    EXPECT_FALSE(adjacent->isVisible());
+    EXPECT_FALSE(down->isVisible());
+}
+
+TEST_F(PaneItemMenuTest, TagRowsAndTagCommands)
+{
+    for (const char *name : {"a.txt", "b.txt", "c.txt"})
+        tree.file(name);
+    TagManager &tags = TagManager::shared();
+    ASSERT_TRUE(tags.setTags({"Red"}, url("a.txt")));
+    ASSERT_TRUE(tags.setTags({"Red", "Project"}, url("b.txt")));
+    auto pane = makeMenuPane();
+    auto menu = pane->makeItemContextMenu(itemsOf(*pane, {"a.txt", "b.txt", "c.txt"}), QRect());
+
+    // The submenu: Red unchecked (not on every item), Remove All Tags enabled.
+    QAction *red = nullptr;
+    for (QAction *item : MenuItemInfo::allMenuItems(menu.get()))
+        if (MenuItemInfo::actionName(item) == "toggleTag:" && MenuItemInfo::tag(item) == int(TagColor::Red))
+            red = item;
+    ASSERT_TRUE(red);
+    EXPECT_FALSE(red->isChecked());
+    EXPECT_TRUE(find(*menu, "removeAllTags:")->isEnabled());
+
+    // The red dot adds red to all three; pressed again it removes it from all.
+    auto *row = qobject_cast<TagQuickPickerRow *>([&]() -> QAction * {
+        for (QAction *item : menu->actions())
+            if (qobject_cast<TagQuickPickerRow *>(item))
+                return item;
+        return nullptr;
+    }());
+    ASSERT_TRUE(row);
+    menu->popup(QPoint(100, 100));
+    QWidget *rowWidget = row->requestWidget(menu.get());
+    ASSERT_TRUE(rowWidget);
+    EXPECT_EQ(rowWidget->size(), QSize(177, 21));
+    TagQuickPickerHoverButton *dot = TagQuickPickerRow::dotOf(rowWidget, TagColor::Red);
+    ASSERT_TRUE(dot);
+    EXPECT_EQ(dot->geometry(), QRect(40, 4, 13, 13));
+    QTest::mousePress(dot, Qt::LeftButton);
+    EXPECT_FALSE(menu->isVisible()) << "a dot closes the menu";
+    const auto allRed = [&](bool red) {
+        for (const char *name : {"a.txt", "b.txt", "c.txt"})
+            if (tags.tagColors(url(name)).contains(TagColor::Red) != red)
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(waitUntil([&] { return allRed(true); }));
+    pane->toggleColorTagOnItems(int(TagColor::Red), {url("a.txt"), url("b.txt"), url("c.txt")});
+    ASSERT_TRUE(waitUntil([&] { return allRed(false); }));
+
+    // Remove All Tags takes named tags as well.
+    ASSERT_TRUE(tags.setTags({"Green", "Project"}, url("b.txt")));
+    menu = pane->makeItemContextMenu(itemsOf(*pane, {"b.txt"}), QRect());
+    find(*menu, "removeAllTags:")->trigger();
+    ASSERT_TRUE(waitUntil([&] { return tags.tagNames(url("b.txt")).isEmpty(); }));
+
+    // A colour that is checked (on every item) goes; a colour shown unchecked is added.
+    ASSERT_TRUE(tags.setTags({"Green"}, url("c.txt")));
+    menu = pane->makeItemContextMenu(itemsOf(*pane, {"c.txt"}), QRect());
+    for (QAction *item : MenuItemInfo::allMenuItems(menu.get())) {
+        if (MenuItemInfo::actionName(item) == "toggleTag:" && MenuItemInfo::tag(item) == int(TagColor::Green)) {
+            EXPECT_TRUE(item->isChecked());
+            item->trigger(); // the state it showed counts, not the one the click flipped it to
+        }
+    }
+    ASSERT_TRUE(waitUntil([&] { return tags.tagNames(url("c.txt")).isEmpty(); }));
+}
+
+TEST_F(PaneItemMenuTest, ExtensionActionsRunOnTheSelectionAndFailuresAreShown)
+{
+    tree.file("a.txt");
+    tree.file("b.txt");
+    auto left = makeMenuPane();
+    auto right = makeMenuPane({}, false);
+    auto menu = left->makeItemContextMenu(itemsOf(*left, {"b.txt", "a.txt"}), QRect());
+    QAction *first = nullptr;
+    for (QAction *item : MenuItemInfo::allMenuItems(menu.get()))
+        if (item->data().toString() == "test:first")
+            first = item;
+    ASSERT_TRUE(first);
+    first->trigger();
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_EQ(runs[0].context.selectedURLs, (QList<QUrl>{url("b.txt"), url("a.txt")}));
+    EXPECT_EQ(runs[0].context.currentFolderURL, url({}));
+
+    // While it runs its entry is disabled in this pane only.
+    const auto entryEnabled = [&](PaneContainerViewController &pane) {
+        auto built = pane.makeItemContextMenu({}, QRect());
+        for (QAction *item : MenuItemInfo::allMenuItems(built.get()))
+            if (item->data().toString() == "test:first")
+                return item->isEnabled();
+        return true;
+    };
+    EXPECT_FALSE(entryEnabled(*left));
+    EXPECT_TRUE(entryEnabled(*right));
+
+    // Nothing selected: the folder alone.
+    auto second = right->makeItemContextMenu({}, QRect());
+    for (QAction *item : MenuItemInfo::allMenuItems(second.get()))
+        if (item->data().toString() == "test:second")
+            item->trigger();
+    ASSERT_EQ(runs.size(), 2);
+    EXPECT_TRUE(runs[1].context.selectedURLs.isEmpty());
+
+    // A failure: one failed row named after the action, and the alert.
+    FileOperationProgressTracker &tracker = FileOperationProgressTracker::shared();
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    runs[0].completion({"test:first", now, now, 2, QString(), "went wrong"});
+    ASSERT_TRUE(waitUntil([&] { return !failureAlerts.isEmpty(); }));
+    EXPECT_TRUE(entryEnabled(*left));
+    EXPECT_EQ(failureAlerts.size(), 1);
+    EXPECT_EQ(failureAlerts[0].second, L10n::format("alert.extensionActionFailed.exitCodeFormat", {"2"})
+                                           + "\n\nstderr:\nwent wrong");
+    ASSERT_EQ(tracker.failedFiles().value().size(), 1);
+    EXPECT_EQ(tracker.failedFiles().value()[0].operationType, "First");
+    EXPECT_EQ(tracker.failedFiles().value()[0].errorMessage, failureAlerts[0].second);
+    EXPECT_FALSE(tracker.failedFiles().value()[0].canRetry);
+    EXPECT_EQ(tracker.results().value().size(), 1);
+
+    // A success shows nothing.
+    runs[1].completion({"test:second", now, now, 0, "fine", QString()});
+    drainEvents();
+    EXPECT_EQ(failureAlerts.size(), 1);
+    EXPECT_EQ(PaneContainerViewController::extensionActionFailureText({"x", now, now, -1, "out", QString()}),
+              L10n::format("alert.extensionActionFailed.exitCodeFormat", {"-1"}) + "\n\nstdout:\nout");
+}
+
+TEST_F(PaneItemMenuTest, NewFolderWithSelectionTakesAFreeNameAndMovesTheItemsOneUndoStep)
+{
+    const QString name = L10n::text("folder.newFromSelection");
+    tree.folder(name);
+    tree.folder(name + " 1");
+    tree.file("one/a.txt", "a");
+    tree.file("two/b.txt", "b");
+    auto pane = makeMenuPane();
+    // Items of two folders (as search results give them): the folder goes beside the first.
+    pane->viewModel()->replaceSelection({FileItem::make(url("two/b.txt")), FileItem::make(url("one/a.txt"))});
+    pane->newFolderWithSelection();
+    ASSERT_TRUE(waitUntil([&] { return tree.exists("two/" + name + "/b.txt") && tree.exists("two/" + name + "/a.txt"); }));
+
+    // The next one in the pane's folder, with two names taken there.
+    tree.file("c.txt", "c");
+    reloadAndWait(*pane);
+    pane->viewModel()->replaceSelection(itemsOf(*pane, {"c.txt"}));
+    pane->newFolderWithSelection();
+    ASSERT_TRUE(waitUntil([&] { return tree.exists(name + " 2/c.txt"); }));
+    EXPECT_TRUE(waitUntil([&] {
+        time.advance(200);
+        return selectedNames(*pane) == QStringList{name + " 2"};
+    }));
+
+    // Undo moves the items back to their two folders; the new folders stay.
+    UndoManager &undo = pane->undoManager();
+    undo.undo();
+    ASSERT_TRUE(waitUntil([&] { return tree.exists("c.txt"); }));
+    undo.undo();
+    ASSERT_TRUE(waitUntil([&] { return tree.exists("one/a.txt") && tree.exists("two/b.txt"); }));
+    EXPECT_TRUE(tree.exists("two/" + name));
+}
+
+TEST_F(PaneItemMenuTest, NewFolderWithSelectionOnAReadOnlyVolumeIsOneFailedOperation)
+{
+    ScratchVolume volume;
+    REQUIRE_SCRATCH_VOLUME(volume);
+    QFile file(volume.path("a.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ASSERT_TRUE(volume.makeReadOnly());
+    auto pane = makeMenuPane();
+    pane->viewModel()->replaceSelection({FileItem::make(QUrl::fromLocalFile(volume.path("a.txt")))});
+    pane->newFolderWithSelection();
+    FileOperationProgressTracker &tracker = FileOperationProgressTracker::shared();
+    ASSERT_EQ(tracker.results().value().size(), 1);
+    EXPECT_EQ(tracker.results().value()[0].outcome, FileOperationOutcome::failed);
+    ASSERT_EQ(tracker.failedFiles().value().size(), 1);
+    EXPECT_EQ(tracker.failedFiles().value()[0].operationType, L10n::text("menu.newFolder"));
+    EXPECT_FALSE(tracker.failedFiles().value()[0].canRetry);
+    EXPECT_TRUE(QFile::exists(volume.path("a.txt")));
+    EXPECT_FALSE(QFile::exists(volume.path(L10n::text("folder.newFromSelection"))));
+}
+
+TEST_F(PaneItemMenuTest, TheAnchorIsRecordedAtEveryOpening)
+{
+    tree.file("a.txt");
+    auto pane = makeMenuPane();
+    pane->makeItemContextMenu(itemsOf(*pane, {"a.txt"}), QRect(100, 50, 200, 20));
+    ASSERT_TRUE(pane->lastContextMenuAnchorRectInContentView());
+    // The middle of the items, 1 point wide, moved 8 points off them towards the room below.
+    EXPECT_EQ(*pane->lastContextMenuAnchorRectInContentView(), QRect(200, 58, 1, 20));
+    EXPECT_EQ(pane->lastContextMenuPopoverPreferredEdge(), Qt::BottomEdge);
+    pane->makeItemContextMenu(itemsOf(*pane, {"a.txt"}), QRect(100, 450, 200, 20));
+    EXPECT_EQ(pane->lastContextMenuPopoverPreferredEdge(), Qt::TopEdge);
+    EXPECT_EQ(*pane->lastContextMenuAnchorRectInContentView(), QRect(200, 442, 1, 20));
+}
