@@ -335,6 +335,7 @@ ItemMenuEntries ItemContextMenuLayout::tagSubmenu(const ItemMenuContext &context
         Entry entry = Entry::command(QString(), "toggleTag:");
         entry.title = TagColors::localizedName(color);
         entry.tag = TagColors::rawValue(color);
+        entry.dotColor = TagColors::displayColor(color);
         entry.checkable = true;
         entry.checked = context.tags.common.contains(color);
         menu << entry;

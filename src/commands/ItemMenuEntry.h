@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -38,6 +39,7 @@ struct ItemMenuEntry
     bool checked = false;
     QString iconFileExtension;  // image: the icon of files with this extension
     QUrl iconApplication;       // image: the icon of this application
+    QColor dotColor;            // image: a round dot of this colour (tag colours)
     QList<QUrl> urls;           // tag row and Copy Path
     std::optional<QList<ItemMenuEntry>> submenu;
 

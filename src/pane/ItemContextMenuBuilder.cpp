@@ -7,6 +7,7 @@
 #include "platform/SymbolIcon.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMimeDatabase>
 
@@ -65,6 +66,8 @@ QIcon ItemContextMenuBuilder::icon(const ItemMenuEntry &entry, const Receiver &r
         if (!found.isNull())
             return found;
     }
+    if (entry.dotColor.isValid())
+        return QIcon(QPixmap::fromImage(TagDotImage::submenuDot(12, entry.dotColor, qApp->devicePixelRatio())));
     if (!entry.iconFileExtension.isEmpty())
         return fileTypeIcon(entry.iconFileExtension);
     if (!entry.iconApplication.isEmpty() && receiver.applicationIcon)

@@ -61,6 +61,36 @@ const QHash<QString, Command> &itemMenuCommands()
         {"editTagNamesFromContextMenu:", [](Pane &pane, QAction *item) { pane.editTagNamesFromContextMenu(item); }},
         {"runExtensionActionFromContextMenu:",
          [](Pane &pane, QAction *item) { pane.runExtensionActionFromContextMenu(item); }},
+        {"openSelectedItems", [](Pane &pane, QAction *) { pane.openSelectedItems(); }},
+        {"showInfo", [](Pane &pane, QAction *) { pane.showInfo(); }},
+        {"showSummaryInfo", [](Pane &pane, QAction *) { pane.showSummaryInfo(); }},
+        {"revealInAdjacentPane", [](Pane &pane, QAction *) { pane.revealInAdjacentPane(); }},
+        {"revealInDownPane", [](Pane &pane, QAction *) { pane.revealInDownPane(); }},
+        {"revealInLeftPane", [](Pane &pane, QAction *) { pane.revealInLeftPane(); }},
+        {"revealInRightPane", [](Pane &pane, QAction *) { pane.revealInRightPane(); }},
+        {"openWithApplication:", [](Pane &pane, QAction *item) { pane.openWithApplication(item); }},
+        {"openWithOther", [](Pane &pane, QAction *) { pane.openWithOther(); }},
+        {"handleNewFolder", [](Pane &pane, QAction *) { pane.handleNewFolder(); }},
+        {"createNewFileDefault", [](Pane &pane, QAction *) { pane.createNewFileDefault(); }},
+        {"createNewFileFromTemplate:", [](Pane &pane, QAction *item) { pane.createNewFileFromTemplate(item); }},
+        {"duplicateSelectedItem", [](Pane &pane, QAction *) { pane.duplicateSelectedItem(); }},
+        {"shareSelectedItems:", [](Pane &pane, QAction *) { pane.shareSelectedItems(); }},
+        {"handleDelete", [](Pane &pane, QAction *) { pane.handleDelete(); }},
+        {"emptyTrashFromCurrentFolder", [](Pane &pane, QAction *) { pane.emptyTrashFromCurrentFolder(); }},
+        {"handleShowInFinder", [](Pane &pane, QAction *) { pane.handleShowInFinder(); }},
+        {"openFolderInAdjacentPaneNewTabFromContextMenu:",
+         [](Pane &pane, QAction *item) { pane.openFolderInAdjacentPaneNewTabFromContextMenu(item); }},
+        {"openFolderInDownPaneNewTabFromContextMenu:",
+         [](Pane &pane, QAction *item) { pane.openFolderInDownPaneNewTabFromContextMenu(item); }},
+        {"cut:", [](Pane &pane, QAction *) { pane.performEditCommand(QStringLiteral("cut:")); }},
+        {"copy:", [](Pane &pane, QAction *) { pane.performEditCommand(QStringLiteral("copy:")); }},
+        {"paste:", [](Pane &pane, QAction *) { pane.performEditCommand(QStringLiteral("paste:")); }},
+        {"selectAll:", [](Pane &pane, QAction *) { pane.performEditCommand(QStringLiteral("selectAll:")); }},
+        {"openSmartRename:", [](Pane &pane, QAction *) { pane.performEditCommand(QStringLiteral("openSmartRename:")); }},
+        {"putBackSelected", [](Pane &pane, QAction *) { pane.runDropZoneCommand(&DropZoneItemCommands::putBackSelected); }},
+        {"putBackAll", [](Pane &pane, QAction *) { pane.runDropZoneCommand(&DropZoneItemCommands::putBackAll); }},
+        {"respecifyOriginalLocation",
+         [](Pane &pane, QAction *) { pane.runDropZoneCommand(&DropZoneItemCommands::respecifyOriginalLocation); }},
     };
     return commands;
 }
@@ -94,6 +124,11 @@ std::unique_ptr<QMenu> PaneContainerViewController::makeItemContextMenu(const Fi
     };
     std::unique_ptr<QMenu> menu = ItemContextMenuBuilder::build(ItemContextMenuLayout::build(context), context.tags, receiver);
     validateItemMenuEdits(*menu);
+    QMenu *built = menu.get();
+    connect(built, &QMenu::aboutToShow, this, [self, built] {
+        if (self)
+            self->validateItemMenuEdits(*built);
+    });
     return menu;
 }
 
@@ -151,13 +186,25 @@ void PaneContainerViewController::performItemMenuAction(QAction *item)
     (*command)(*this, item);
 }
 
+void PaneContainerViewController::runDropZoneCommand(
+    std::function<void(PaneContainerViewController &)> DropZoneItemCommands::*command)
+{
+    const std::function<void(PaneContainerViewController &)> &run = m_env.dropZoneCommands.*command;
+    if (!run) {
+        beep();
+        return;
+    }
+    run(*this);
+}
+
 void PaneContainerViewController::validateItemMenuEdits(QMenu &menu)
 {
     static const QStringList editActions{"cut:", "copy:", "paste:", "selectAll:", "openSmartRename:"};
-    // The edit commands act in the active pane only.
+    // The edit commands follow the pane's own validation (the active pane only); every other
+    // item keeps the state it was built with.
     for (QAction *item : menu.actions()) {
-        if (editActions.contains(MenuItemInfo::actionName(item)) && !m_isActivePane)
-            item->setEnabled(false);
+        if (editActions.contains(MenuItemInfo::actionName(item)))
+            validateMenuItem(item);
     }
 }
 

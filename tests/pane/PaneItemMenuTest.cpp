@@ -18,6 +18,8 @@
 #include <QMenu>
 #include <QTest>
 #include <QWidgetAction>
+#include "views/ListViewController.h"
+#include <QAbstractItemView>
 
 namespace {
 
@@ -354,4 +356,30 @@ TEST_F(PaneItemMenuTest, TheAnchorIsRecordedAtEveryOpening)
     pane->makeItemContextMenu(itemsOf(*pane, {"a.txt"}), QRect(100, 450, 200, 20));
     EXPECT_EQ(pane->lastContextMenuPopoverPreferredEdge(), Qt::TopEdge);
     EXPECT_EQ(*pane->lastContextMenuAnchorRectInContentView(), QRect(200, 442, 1, 20));
+}
+
+TEST_F(PaneItemMenuTest, AFileViewShowsThePanesMenuWithItsAlternates)
+{
+    tree.folder("inner");
+    auto pane = makeMenuPane();
+    auto *list = qobject_cast<ListViewController *>(pane->currentViewController());
+    ASSERT_TRUE(list);
+    QWidget *viewport = list->findChild<QAbstractItemView *>()->viewport();
+    // Empty space first, then the folder's row: the view's one menu is filled afresh each time.
+    list->showContextMenu(QPoint(300, 400), viewport->mapToGlobal(QPoint(300, 400)));
+    drainEvents();
+    EXPECT_TRUE(find(*list->contextMenu(), "handleNewFolder"));
+    list->contextMenu()->close();
+    list->showContextMenu(QPoint(30, 5), viewport->mapToGlobal(QPoint(30, 5)));
+    drainEvents();
+    QMenu &menu = *list->contextMenu();
+    EXPECT_EQ(selectedNames(*pane), QStringList{"inner"});
+    QAction *summary = find(menu, "showSummaryInfo");
+    ASSERT_TRUE(summary);
+    EXPECT_FALSE(summary->isVisible());
+    QKeyEvent alt(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    QApplication::sendEvent(&menu, &alt);
+    EXPECT_TRUE(summary->isVisible());
+    EXPECT_FALSE(find(menu, "showInfo")->isVisible());
+    menu.close();
 }
