@@ -137,3 +137,8 @@ void ColumnPaneFileView::removeDeletedItems(const QList<QUrl> &urls)
     if (m_view)
         m_view->removeDeletedItems(urls);
 }
+
+std::optional<QRect> ColumnPaneFileView::selectionAnchorRect(const QList<QUrl> &urls) const
+{
+    return m_view ? m_view->selectionAnchorRect(urls) : std::nullopt;
+}

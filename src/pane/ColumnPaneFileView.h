@@ -33,6 +33,7 @@ public:
     void setInlinePreviewSuspendedForQuickLook(bool suspended) override;
     void selectAll() override;
     void removeDeletedItems(const QList<QUrl> &urls) override;
+    std::optional<QRect> selectionAnchorRect(const QList<QUrl> &urls) const override;
 
 private:
     QPointer<ColumnViewController> m_view;

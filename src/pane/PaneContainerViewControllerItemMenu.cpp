@@ -15,6 +15,7 @@
 #include "pane/PaneContainerViewControllerDelegate.h"
 #include "pane/PaneTabs.h"
 #include "pane/TagQuickPickerRow.h"
+#include "platform/ApplicationCatalog.h"
 #include "panetabs/PaneTabController.h"
 #include "platform/Trash.h"
 #include "tags/TagManager.h"
@@ -62,6 +63,7 @@ const QHash<QString, Command> &itemMenuCommands()
         {"runExtensionActionFromContextMenu:",
          [](Pane &pane, QAction *item) { pane.runExtensionActionFromContextMenu(item); }},
         {"openSelectedItems", [](Pane &pane, QAction *) { pane.openSelectedItems(); }},
+        {"showPackageContents", [](Pane &pane, QAction *) { pane.showPackageContents(); }},
         {"showInfo", [](Pane &pane, QAction *) { pane.showInfo(); }},
         {"showSummaryInfo", [](Pane &pane, QAction *) { pane.showSummaryInfo(); }},
         {"revealInAdjacentPane", [](Pane &pane, QAction *) { pane.revealInAdjacentPane(); }},
@@ -122,6 +124,9 @@ std::unique_ptr<QMenu> PaneContainerViewController::makeItemContextMenu(const Fi
         if (self)
             self->makeCopyPathMenuItem(menu, urls);
     };
+    receiver.applicationIcon = [self](const QUrl &application) {
+        return self ? self->applicationCatalog().icon(application) : QIcon();
+    };
     std::unique_ptr<QMenu> menu = ItemContextMenuBuilder::build(ItemContextMenuLayout::build(context), context.tags, receiver);
     validateItemMenuEdits(*menu);
     QMenu *built = menu.get();
@@ -170,8 +175,14 @@ ItemMenuContext PaneContainerViewController::itemMenuContext(const FileItemList 
     context.extensionActions = extensionActionManager().availableActions();
     context.runningExtensionActionIDs = m_runningExtensionActionIDs;
     context.templates = Settings::shared().fileTemplates();
-    if (!items.isEmpty() && !context.isShowingTrash)
+    if (!items.isEmpty() && !context.isShowingTrash) {
         context.tags = tagStatesForItems(items);
+        const OpenWithCandidates candidates = openWithCandidates(items);
+        const ApplicationCatalog &catalog = applicationCatalog();
+        for (const QUrl &application : candidates.applications)
+            context.openWithApplications.append(
+                {application, catalog.displayName(application), application == candidates.defaultApplication});
+    }
     return context;
 }
 

@@ -662,6 +662,24 @@ TEST_F(PaneItemCommandsTest, OpenWithListsCommonApplicationsDefaultFirstThenByNa
     EXPECT_FALSE(PaneContainerViewController::isApplicationOrderedBefore(appURL("alpha"), appURL("alpha2"), std::nullopt, byName));
     EXPECT_FALSE(PaneContainerViewController::isApplicationOrderedBefore(appURL("alpha2"), appURL("alpha"), std::nullopt, byName));
 
+    // The context menu's Open With submenu lists them so, the default marked, then Other….
+    auto menu = pane->makeItemContextMenu({listed(*pane, QStringLiteral("a.txt")), listed(*pane, QStringLiteral("b.txt"))},
+                                          QRect());
+    QAction *openWith = nullptr;
+    for (QAction *item : menu->actions())
+        if (item->text() == L10n::text(QStringLiteral("menu.openWithApplication")))
+            openWith = item;
+    ASSERT_TRUE(openWith && openWith->menu());
+    QStringList titles;
+    for (QAction *item : openWith->menu()->actions())
+        titles << (item->isSeparator() ? QStringLiteral("-") : item->text());
+    EXPECT_EQ(titles, (QStringList{L10n::format(QStringLiteral("menu.defaultApp.displayFormat"), {QStringLiteral("Zeta")}),
+                                   "Alpha", "beta", "Omega", "-", L10n::text(QStringLiteral("menu.otherEllipsis"))}));
+    openWith->menu()->actions().at(1)->trigger();
+    ASSERT_EQ(catalog.opened.size(), 1);
+    EXPECT_EQ(catalog.opened.constFirst().second, appURL("alpha"));
+    catalog.opened.clear();
+
     // Open With: the selection with the entry's application; a stale entry does nothing.
     select(*pane, {QStringLiteral("b.txt"), QStringLiteral("a.txt")});
     QAction entry;

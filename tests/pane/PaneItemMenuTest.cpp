@@ -69,9 +69,27 @@ protected:
         actions = std::make_unique<ExtensionActionManager>(std::move(providers), std::move(runners));
     }
 
+    // What the commands behind the entries reached outside the pane.
+    QList<QPair<QList<QUrl>, bool>> infoWindows;
+    QList<QList<QUrl>> shared;
+    QStringList chooserMessages;
+    QStringList dropZoneCommands;
+    int beeps = 0;
+    DropZoneItemCommands dropZone;
+
     std::unique_ptr<PaneContainerViewController> makeMenuPane(const QString &relative = {}, bool active = true)
     {
         PaneEnvironment env = environment();
+        env.itemCommands.showInfoWindows = [this](const QList<QUrl> &urls, bool summary) {
+            infoWindows.append({urls, summary});
+        };
+        env.itemCommands.showShareMenu = [this](const QList<QUrl> &urls, const QPoint &) { shared.append(urls); };
+        env.itemCommands.chooseApplication = [this](QWidget *, const QString &message,
+                                                    std::function<void(std::optional<QUrl>)>) {
+            chooserMessages << message;
+        };
+        env.itemCommands.beep = [this] { ++beeps; };
+        env.dropZoneCommands = dropZone;
         env.extensionActions = actions.get();
         env.showExtensionActionFailure = [this](const QString &title, const QString &text) {
             failureAlerts.append({title, text});
@@ -382,4 +400,66 @@ TEST_F(PaneItemMenuTest, AFileViewShowsThePanesMenuWithItsAlternates)
     EXPECT_TRUE(summary->isVisible());
     EXPECT_FALSE(find(menu, "showInfo")->isVisible());
     menu.close();
+}
+
+TEST_F(PaneItemMenuTest, EveryEntryReachesTheCommandBehindIt)
+{
+    tree.file("a.txt", "a");
+    tree.file("b.txt", "b");
+    dropZone.putBackSelected = [this](PaneContainerViewController &) { dropZoneCommands << "putBackSelected"; };
+    dropZone.putBackAll = [this](PaneContainerViewController &) { dropZoneCommands << "putBackAll"; };
+    auto pane = makeMenuPane();
+    const QList<QUrl> both{url("a.txt"), url("b.txt")};
+    struct Case
+    {
+        QString action;
+        QStringList items; // none: the empty-space menu
+        std::function<bool()> done;
+    };
+    const QList<Case> cases{
+        {"showInfo", {"a.txt", "b.txt"}, [&] { return infoWindows.value(0) == qMakePair(both, false); }},
+        {"showSummaryInfo", {"a.txt", "b.txt"}, [&] { return infoWindows.value(1) == qMakePair(both, true); }},
+        {"shareSelectedItems:", {"a.txt", "b.txt"}, [&] { return shared.value(0) == both; }},
+        {"openWithOther", {"a.txt"}, [&] { return chooserMessages.size() == 1; }},
+        {"duplicateSelectedItem", {"a.txt"}, [&] { return tree.exists("a copy.txt"); }},
+        {"handleNewFolder", {}, [&] { return tree.exists(L10n::text("folder.untitled")); }},
+        {"handleDelete", {"b.txt"}, [&] { return !tree.exists("b.txt"); }},
+    };
+    for (const Case &test : cases) {
+        reloadAndWait(*pane);
+        auto menu = pane->makeItemContextMenu(itemsOf(*pane, test.items), QRect());
+        QAction *entry = find(*menu, test.action);
+        ASSERT_TRUE(entry) << test.action.toStdString();
+        entry->trigger();
+        EXPECT_TRUE(waitUntil(test.done)) << test.action.toStdString();
+    }
+    EXPECT_EQ(beeps, 0);
+
+    // The drop zone's entries go to its commands; one that is not there only beeps.
+    pane->viewModel()->replaceSelection(itemsOf(*pane, {"a.txt"}));
+    for (const char *action : {"putBackSelected", "putBackAll", "respecifyOriginalLocation"}) {
+        QAction entry;
+        MenuItemInfo::setActionName(&entry, action);
+        pane->performItemMenuAction(&entry);
+    }
+    EXPECT_EQ(dropZoneCommands, (QStringList{"putBackSelected", "putBackAll"}));
+    EXPECT_EQ(beeps, 1);
+}
+
+TEST_F(PaneItemMenuTest, EditEntriesAreValidatedWhenTheMenuShows)
+{
+    tree.file("a.txt");
+    auto pane = makeMenuPane();
+    auto menu = pane->makeItemContextMenu(itemsOf(*pane, {"a.txt"}), QRect());
+    EXPECT_TRUE(find(*menu, "copy:")->isEnabled());
+    // The pane stops being the active one before the menu shows: its edit entries go grey,
+    // the others keep the state they were built with.
+    owner.activate(nullptr);
+    drainEvents();
+    ASSERT_FALSE(pane->isActivePane());
+    emit menu->aboutToShow();
+    EXPECT_FALSE(find(*menu, "copy:")->isEnabled());
+    EXPECT_FALSE(find(*menu, "cut:")->isEnabled());
+    EXPECT_FALSE(find(*menu, "openSmartRename:")->isEnabled());
+    EXPECT_TRUE(find(*menu, "duplicateSelectedItem")->isEnabled());
 }
