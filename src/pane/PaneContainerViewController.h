@@ -10,7 +10,6 @@
 #include "dropzone/ui/OriginalLocationChooser.h"
 #include "fileops/OperationSelectionReceiver.h"
 #include "pane/FolderCommandServices.h"
-#include "pane/DropZoneItemCommands.h"
 #include "pane/ItemCommandServices.h"
 #include "pane/PaneContainerViewControllerDelegate.h"
 #include "rename/SmartRenamePreviewResult.h"
@@ -93,7 +92,6 @@ struct PaneEnvironment
     // Asks for the folder an orphan of the drop zone belongs in; none: the folder dialog.
     OriginalLocationChooser::Chooser chooseOriginalLocation;
     ItemCommandServices itemCommands;
-    DropZoneItemCommands dropZoneCommands;
 };
 
 // One browser pane: a folder shown in one file view (list, icon or column) with a header above
@@ -288,8 +286,6 @@ public:
     void validateItemMenuEdits(QMenu &menu);
     // The menu of the selection below sender (the toolbar's action button); a beep without one.
     void showActionMenu(QWidget *sender);
-    // The drop zone's put back and re-specify entries; a beep while the command is not there.
-    void runDropZoneCommand(std::function<void(PaneContainerViewController &)> DropZoneItemCommands::*command);
     // The colours every item and any item carries, each item's tags read once.
     TagColorSummary tagStatesForItems(const FileItemList &items) const;
     // Where popovers opened from the menu stand: the anchor (in window coordinates; none or an

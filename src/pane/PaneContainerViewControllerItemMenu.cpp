@@ -89,10 +89,9 @@ const QHash<QString, Command> &itemMenuCommands()
         {"paste:", [](Pane &pane, QAction *) { pane.performEditCommand(QStringLiteral("paste:")); }},
         {"selectAll:", [](Pane &pane, QAction *) { pane.performEditCommand(QStringLiteral("selectAll:")); }},
         {"openSmartRename:", [](Pane &pane, QAction *) { pane.performEditCommand(QStringLiteral("openSmartRename:")); }},
-        {"putBackSelected", [](Pane &pane, QAction *) { pane.runDropZoneCommand(&DropZoneItemCommands::putBackSelected); }},
-        {"putBackAll", [](Pane &pane, QAction *) { pane.runDropZoneCommand(&DropZoneItemCommands::putBackAll); }},
-        {"respecifyOriginalLocation",
-         [](Pane &pane, QAction *) { pane.runDropZoneCommand(&DropZoneItemCommands::respecifyOriginalLocation); }},
+        {"putBackSelected", [](Pane &pane, QAction *) { pane.putBackSelected(); }},
+        {"putBackAll", [](Pane &pane, QAction *) { pane.putBackAll(); }},
+        {"respecifyOriginalLocation", [](Pane &pane, QAction *) { pane.respecifyOriginalLocation(); }},
     };
     return commands;
 }
@@ -195,17 +194,6 @@ void PaneContainerViewController::performItemMenuAction(QAction *item)
         return;
     }
     (*command)(*this, item);
-}
-
-void PaneContainerViewController::runDropZoneCommand(
-    std::function<void(PaneContainerViewController &)> DropZoneItemCommands::*command)
-{
-    const std::function<void(PaneContainerViewController &)> &run = m_env.dropZoneCommands.*command;
-    if (!run) {
-        beep();
-        return;
-    }
-    run(*this);
 }
 
 void PaneContainerViewController::validateItemMenuEdits(QMenu &menu)

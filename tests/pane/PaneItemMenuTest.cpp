@@ -73,9 +73,8 @@ protected:
     QList<QPair<QList<QUrl>, bool>> infoWindows;
     QList<QList<QUrl>> shared;
     QStringList chooserMessages;
-    QStringList dropZoneCommands;
+    QStringList originChoices;
     int beeps = 0;
-    DropZoneItemCommands dropZone;
 
     std::unique_ptr<PaneContainerViewController> makeMenuPane(const QString &relative = {}, bool active = true)
     {
@@ -89,7 +88,10 @@ protected:
             chooserMessages << message;
         };
         env.itemCommands.beep = [this] { ++beeps; };
-        env.dropZoneCommands = dropZone;
+        env.chooseOriginalLocation = [this](QWidget *, const QString &message) -> std::optional<QString> {
+            originChoices << message;
+            return std::nullopt;
+        };
         env.extensionActions = actions.get();
         env.showExtensionActionFailure = [this](const QString &title, const QString &text) {
             failureAlerts.append({title, text});
@@ -406,8 +408,6 @@ TEST_F(PaneItemMenuTest, EveryEntryReachesTheCommandBehindIt)
 {
     tree.file("a.txt", "a");
     tree.file("b.txt", "b");
-    dropZone.putBackSelected = [this](PaneContainerViewController &) { dropZoneCommands << "putBackSelected"; };
-    dropZone.putBackAll = [this](PaneContainerViewController &) { dropZoneCommands << "putBackAll"; };
     auto pane = makeMenuPane();
     const QList<QUrl> both{url("a.txt"), url("b.txt")};
     struct Case
@@ -435,15 +435,12 @@ TEST_F(PaneItemMenuTest, EveryEntryReachesTheCommandBehindIt)
     }
     EXPECT_EQ(beeps, 0);
 
-    // The drop zone's entries go to its commands; one that is not there only beeps.
+    // The drop zone's re-specify entry asks for the new folder of the first selected item.
     pane->viewModel()->replaceSelection(itemsOf(*pane, {"a.txt"}));
-    for (const char *action : {"putBackSelected", "putBackAll", "respecifyOriginalLocation"}) {
-        QAction entry;
-        MenuItemInfo::setActionName(&entry, action);
-        pane->performItemMenuAction(&entry);
-    }
-    EXPECT_EQ(dropZoneCommands, (QStringList{"putBackSelected", "putBackAll"}));
-    EXPECT_EQ(beeps, 1);
+    QAction respecify;
+    MenuItemInfo::setActionName(&respecify, "respecifyOriginalLocation");
+    pane->performItemMenuAction(&respecify);
+    EXPECT_EQ(originChoices, QStringList{L10n::format("panel.chooseOriginalLocation.messageFormat", {"a.txt"})});
 }
 
 TEST_F(PaneItemMenuTest, EditEntriesAreValidatedWhenTheMenuShows)
