@@ -7,6 +7,7 @@
 #include "fileops/FileOperationManager.h"
 #include "dropzone/ui/DropZoneEmptyStateView.h"
 #include "dropzone/ui/DropZoneStatusBarView.h"
+#include "app/MenuItemInfo.h"
 #include "model/AppNotification.h"
 #include "pane/PaneHeaderView.h"
 #include "pane/PathBarView.h"
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QTest>
 #include <QThreadPool>
 #include <QToolButton>
@@ -350,3 +352,44 @@ TEST_F(PaneDropZoneTest, TheBarsButtonsOpenANewPopoverEachAndTheWarningReloadsTh
 }
 
 } // namespace
+
+TEST_F(PaneDropZoneTest, TheContextMenusEntriesPutBackAndRePointThroughTheDropZone)
+{
+    ensureStaged({QStringLiteral("one.txt"), QStringLiteral("two.txt"), QStringLiteral("lost.txt")});
+    DropZoneManager::Metadata metadata = dropZone->metadata();
+    metadata.files[QStringLiteral("lost.txt")].originalPath = tree.path(QStringLiteral("gone/lost.txt"));
+    dropZone->setMetadata(metadata);
+    ASSERT_TRUE(dropZone->saveMetadata());
+    auto pane = makeDropZonePane();
+    ASSERT_TRUE(pane->enterDropZoneMode());
+    settle(*pane);
+    ASSERT_EQ(pane->dropZoneOrphanCount(), 1);
+    const auto trigger = [&](const QStringList &names, const QString &entry) {
+        FileItemList items;
+        for (const QString &name : names)
+            items << listed(*pane, QStringLiteral("Holding/DropZone/") + name);
+        const std::unique_ptr<QMenu> menu = pane->makeItemContextMenu(items, QRect(10, 10, 40, 20));
+        QAction *action = MenuItemInfo::findInTree(menu.get(), entry);
+        ASSERT_NE(action, nullptr) << entry.toStdString();
+        ASSERT_TRUE(action->isEnabled()) << entry.toStdString();
+        action->trigger();
+    };
+
+    trigger({QStringLiteral("two.txt")}, QStringLiteral("putBackSelected"));
+    ASSERT_TRUE(waitUntil([&] { return listed(*pane, QStringLiteral("Holding/DropZone/two.txt")) == nullptr; }));
+    EXPECT_TRUE(tree.exists(QStringLiteral("origin/two.txt")));
+    EXPECT_TRUE(tree.exists(QStringLiteral("Holding/DropZone/one.txt")));
+
+    chosenFolder = tree.path(QStringLiteral("work"));
+    trigger({QStringLiteral("lost.txt")}, QStringLiteral("respecifyOriginalLocation"));
+    EXPECT_EQ(chooserQuestions.size(), 1);
+    EXPECT_EQ(dropZone->entryForFileName(QStringLiteral("lost.txt"))->originalPath,
+              tree.path(QStringLiteral("work/lost.txt")));
+    settle(*pane);
+    EXPECT_EQ(pane->dropZoneOrphanCount(), 0);
+
+    trigger({}, QStringLiteral("putBackAll"));
+    ASSERT_TRUE(waitUntil([&] { return pane->emptyStateView() != nullptr; }));
+    EXPECT_TRUE(tree.exists(QStringLiteral("origin/one.txt")) && tree.exists(QStringLiteral("work/lost.txt")));
+    EXPECT_TRUE(dropZone->metadata().files.isEmpty());
+}
