@@ -47,7 +47,7 @@ void TagColorBallButton::paintEvent(QPaintEvent *)
     painter.setPen(QPen(fill.darker(m_hovered || isDown() ? 140 : 115), 1));
     painter.setBrush(isDown() ? fill.darker(110) : fill);
     painter.drawEllipse(ball.adjusted(0.5, 0.5, -0.5, -0.5));
-    if (hasFocus()) {
+    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
         painter.setPen(QPen(palette().color(QPalette::Highlight), 1.5));
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75));
