@@ -19,6 +19,7 @@
 #include "platform/UserInputMonitor.h"
 #include "app/ApplicationNotificationHost.h"
 #include "progress/OperationNotificationCoordinator.h"
+#include "rename/ui/SmartRenameViewController.h"
 
 #include <QDBusConnection>
 #include <QElapsedTimer>
@@ -143,6 +144,8 @@ int runVellumarch(int argc, char **argv)
     appearance.install(settings);
     appearance.apply(loadAppAppearance(settings.defaults()));
 
+    // Smart rename opens its rules and preview in the panes' rename sheets.
+    SmartRenameViewController::installAsSheetContent();
     AppDelegate delegate;
     // A name taken at the destination of a copy, a move or a put back is asked about; without a
     // question every such item would be skipped as if cancelled.

@@ -12,6 +12,8 @@
 #include "platform/Trash.h"
 #include "platform/UndoManager.h"
 #include "progress/FileOperationProgressTracker.h"
+#include "rename/SmartRenameFolderListing.h"
+#include "rename/ui/SmartRenameViewController.h"
 #include "rename/ui/SmartRenameWindowController.h"
 
 #include "support/ScratchVolume.h"
@@ -23,6 +25,8 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -814,6 +818,49 @@ TEST_F(SmartRenameCommandTest, ABatchIsOneOperationOneUndoStepAndALateConflictFa
     EXPECT_TRUE(tree.exists(QStringLiteral("c.txt")));
     EXPECT_FALSE(tree.exists(QStringLiteral("A1.txt")));
     EXPECT_FALSE(history.canUndo());
+}
+
+TEST_F(SmartRenameCommandTest, TheRulesSheetRenamesTheSelection)
+{
+    SmartRenameViewController::installAsSheetContent();
+    tree.file(QStringLiteral("notes.txt"), "n");
+    auto pane = makeCommandPane(url({}));
+    select(*pane, {QStringLiteral("b.txt"), QStringLiteral("a.txt"), QStringLiteral("notes.txt")});
+    pane->openSmartRename();
+    ASSERT_NE(pane->smartRenameWindowController(), nullptr);
+    auto *sheet = qobject_cast<SmartRenameViewController *>(pane->smartRenameWindowController()->content());
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return sheet->folderListing()->isComplete(); }));
+
+    SmartRenameRules rules;
+    rules.number = {true, 1, 2, SmartRenameRules::Position::before};
+    rules.addText = {true, QStringLiteral(" "), SmartRenameRules::Position::before};
+    sheet->setRules(rules);
+    sheet->execute();
+
+    EXPECT_EQ(tree.read(QStringLiteral("01 a.txt")), QByteArray("a"));
+    EXPECT_EQ(tree.read(QStringLiteral("02 b.txt")), QByteArray("b"));
+    EXPECT_EQ(tree.read(QStringLiteral("03 notes.txt")), QByteArray("n"));
+    EXPECT_TRUE(pane->smartRenameWindowController() == nullptr || !pane->smartRenameWindowController()->isVisible());
+    EXPECT_TRUE(waitForSelection(*pane, {QStringLiteral("01 a.txt"), QStringLiteral("02 b.txt"), QStringLiteral("03 notes.txt")}));
+}
+
+TEST_F(SmartRenameCommandTest, CancelInTheRulesSheetRenamesNothing)
+{
+    SmartRenameViewController::installAsSheetContent();
+    auto pane = makeCommandPane(url({}));
+    select(*pane, {QStringLiteral("a.txt")});
+    pane->openSmartRename();
+    ASSERT_NE(pane->smartRenameWindowController(), nullptr);
+    auto *sheet = qobject_cast<SmartRenameViewController *>(pane->smartRenameWindowController()->content());
+    ASSERT_NE(sheet, nullptr);
+    SmartRenameRules rules;
+    rules.addText = {true, QStringLiteral("-x"), SmartRenameRules::Position::after};
+    sheet->setRules(rules);
+    QTest::mouseClick(sheet->cancelButton(), Qt::LeftButton);
+    EXPECT_TRUE(pane->smartRenameWindowController() == nullptr || !pane->smartRenameWindowController()->isVisible());
+    EXPECT_TRUE(tree.exists(QStringLiteral("a.txt")));
+    EXPECT_FALSE(tree.exists(QStringLiteral("a-x.txt")));
 }
 
 TEST_F(SmartRenameCommandTest, ItemsInTheDropZoneKeepTheirWayBack)

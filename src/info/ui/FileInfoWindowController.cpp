@@ -3,12 +3,16 @@
 #include "browser/FileItem.h"
 #include "browser/FilePath.h"
 #include "browser/UrlHelpers.h"
+#include "info/FileInfoPanelViewModel.h"
 #include "info/ItemSizeCounter.h"
+#include "info/ui/FileInfoTagSectionView.h"
 #include "platform/ByteCountText.h"
 #include "platform/L10n.h"
 #include "platform/MainQueue.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QFrame>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLocale>
@@ -118,6 +122,7 @@ void FileInfoWindowController::buildItemContent()
         item->modificationDate() ? FileItem::modificationDateText(*item->modificationDate()) : QStringLiteral("--");
     form->addRow(L10n::text(QStringLiteral("info.modified")), valueLabel(modified, this));
     layout->addLayout(form);
+    addTagSection(layout);
     layout->addStretch(1);
 
     if (item->isDirectory() && !item->isAlias())
@@ -137,8 +142,22 @@ void FileInfoWindowController::buildSummaryContent()
     m_sizeLabel = valueLabel(QString(), this);
     form->addRow(L10n::text(QStringLiteral("info.totalSize")), m_sizeLabel);
     layout->addLayout(form);
+    addTagSection(layout);
     layout->addStretch(1);
     startSizeCount();
+}
+
+void FileInfoWindowController::addTagSection(QVBoxLayout *layout)
+{
+    auto *line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    layout->addWidget(line);
+    m_panelModel = new FileInfoPanelViewModel(m_urls, this);
+    m_panelModel->beep = [] { QApplication::beep(); };
+    m_tagSection = new FileInfoTagSectionView(m_panelModel, this);
+    layout->addWidget(m_tagSection);
+    m_panelModel->reload();
 }
 
 void FileInfoWindowController::startSizeCount()

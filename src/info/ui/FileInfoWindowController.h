@@ -6,10 +6,14 @@
 #include <QUrl>
 #include <QWidget>
 
+class FileInfoPanelViewModel;
+class FileInfoTagSectionView;
 class QLabel;
+class QVBoxLayout;
 
 // The Get Info window: one item's icon, name, kind, size, location and modification date, or,
-// in summary mode, how many items a selection holds and their total size. Sizes that need a
+// in summary mode, how many items a selection holds and their total size; under either, the tags
+// of its items, read and edited through the window's own panel model. Sizes that need a
 // walk through folders are added up on a worker while the window shows "calculating"; closing
 // the window cancels the walk and drops its result. Each window lives in the class's list until
 // it closes, then it goes away. Main thread only.
@@ -30,6 +34,8 @@ public:
     // The size text shown now (the walk's result once it has arrived).
     QString sizeText() const;
     bool isCalculating() const { return m_calculating; }
+    FileInfoPanelViewModel *panelModel() const { return m_panelModel; }
+    FileInfoTagSectionView *tagSection() const { return m_tagSection; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -38,12 +44,15 @@ private:
     FileInfoWindowController(const QList<QUrl> &urls, bool summary);
     void buildItemContent();
     void buildSummaryContent();
+    void addTagSection(QVBoxLayout *layout);
     void startSizeCount();
     void cancelSizeCount();
 
     const QList<QUrl> m_urls;
     const bool m_summary;
     QLabel *m_sizeLabel = nullptr;
+    FileInfoPanelViewModel *m_panelModel = nullptr;
+    FileInfoTagSectionView *m_tagSection = nullptr;
     bool m_calculating = false;
     CancelToken m_sizeCancel;
 };

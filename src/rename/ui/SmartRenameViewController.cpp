@@ -4,6 +4,7 @@
 #include "rename/SmartRenameFolderListing.h"
 #include "rename/SmartRenamePreviewModel.h"
 #include "rename/ui/SmartRenameTargetNameDelegate.h"
+#include "rename/ui/SmartRenameWindowController.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -103,6 +105,21 @@ SmartRenameViewController::SmartRenameViewController(const SmartRenameSourceItem
 }
 
 SmartRenameViewController::~SmartRenameViewController() = default;
+
+void SmartRenameViewController::installAsSheetContent()
+{
+    SmartRenameWindowController::setContentFactory(
+        [](const SmartRenameSourceItems &items, SmartRenameWindowController::ApplyHandler onApply,
+           SmartRenameWindowController &window) -> QWidget * {
+            auto *content = new SmartRenameViewController(items, std::move(onApply), &window);
+            QPointer<SmartRenameWindowController> sheet(&window);
+            content->onCancel = [sheet] {
+                if (sheet)
+                    sheet->endSheet();
+            };
+            return content;
+        });
+}
 
 QWidget *SmartRenameViewController::buildRules()
 {

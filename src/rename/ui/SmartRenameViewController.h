@@ -33,6 +33,10 @@ public:
     SmartRenameViewController(const SmartRenameSourceItems &items, ApplyHandler onApply, QWidget *parent = nullptr);
     ~SmartRenameViewController() override;
 
+    // Makes this the content of every smart-rename sheet (SmartRenameWindowController): Rename
+    // hands the results to the sheet, which applies them and ends; Cancel ends the sheet.
+    static void installAsSheetContent();
+
     std::function<void()> onCancel;
 
     SmartRenameRules rules() const;
