@@ -122,17 +122,24 @@ SmartRenamePreviewResult SmartRenamePreview::result(const Outcome &outcome, qsiz
     result.source = m_items.at(index);
     result.hasChanges = outcome.changes.at(index);
     result.conflict = outcome.conflicts.at(index);
+    result.attributedTargetName = attributedTargetName(outcome, index);
     if (!result.hasChanges) {
         result.targetName = result.source.originalName;
         result.targetURL = result.source.url;
-        result.attributedTargetName = FilePath::displayText(item.name).toHtmlEscaped();
         return result;
     }
     const QByteArray &target = outcome.targetNames.at(index);
     result.targetName = QString::fromUtf8(target);
     result.targetURL = FilePath::toUrl(FilePath::join(m_folders.at(item.folderIndex), target));
-    result.attributedTargetName = attributedName(item.text, result.targetName);
     return result;
+}
+
+QString SmartRenamePreview::attributedTargetName(const Outcome &outcome, qsizetype index) const
+{
+    const PreparedItem &item = m_prepared.at(index);
+    if (!outcome.changes.at(index))
+        return FilePath::displayText(item.name).toHtmlEscaped();
+    return attributedName(item.text, QString::fromUtf8(outcome.targetNames.at(index)));
 }
 
 SmartRenamePreviewResults SmartRenamePreview::results(const Outcome &outcome) const

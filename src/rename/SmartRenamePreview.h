@@ -47,6 +47,8 @@ public:
     Outcome unchangedOutcome() const;
     // The record of one item under an outcome of this preview.
     SmartRenamePreviewResult result(const Outcome &outcome, qsizetype index) const;
+    // The item's new name marked up as in its record, without making the rest of the record.
+    QString attributedTargetName(const Outcome &outcome, qsizetype index) const;
     // The records of every item.
     SmartRenamePreviewResults results(const Outcome &outcome) const;
     SmartRenamePreviewResults compute(const SmartRenameRules &rules, const FolderEntries &entries) const

@@ -54,7 +54,7 @@ QVariant SmartRenamePreviewModel::data(const QModelIndex &index, int role) const
     const std::optional<SmartRenameConflict> &conflict = m_outcome.conflicts.at(row);
     switch (role) {
     case attributedTargetNameRole:
-        return result(row).attributedTargetName;
+        return m_preview->attributedTargetName(m_outcome, row);
     case hasChangesRole:
         return changes;
     case hasConflictRole:
