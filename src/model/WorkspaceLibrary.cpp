@@ -234,16 +234,18 @@ void WorkspaceLibrary::postChange()
     NotificationCenter::shared().post(AppNotification::workspaceLibraryDidChange);
 }
 
-void WorkspaceLibrary::commitWorkspaces(const QList<WorkspaceSnapshot> &list)
+bool WorkspaceLibrary::commitWorkspaces(const QList<WorkspaceSnapshot> &list)
 {
-    saveWorkspaces(WorkspaceSnapshot::normalizeWorkspaces(list, m_clock), workspacesKey);
+    const bool stored = saveWorkspaces(WorkspaceSnapshot::normalizeWorkspaces(list, m_clock), workspacesKey);
     postChange();
+    return stored;
 }
 
-void WorkspaceLibrary::commitWorkspaceSets(const QList<WorkspaceSetSnapshot> &sets)
+bool WorkspaceLibrary::commitWorkspaceSets(const QList<WorkspaceSetSnapshot> &sets)
 {
-    saveWorkspaceSets(WorkspaceSetSnapshot::normalizeWorkspaceSets(sets, m_clock), workspaceSetsKey);
+    const bool stored = saveWorkspaceSets(WorkspaceSetSnapshot::normalizeWorkspaceSets(sets, m_clock), workspaceSetsKey);
     postChange();
+    return stored;
 }
 
 void WorkspaceLibrary::commitBoth(const QList<WorkspaceSnapshot> &list, const QList<WorkspaceSetSnapshot> &sets)
@@ -348,6 +350,28 @@ void WorkspaceLibrary::removeWorkspaceFromSet(const QString &setID, const QStrin
     set.clampSelectedIndex();
     set.updatedAt = m_clock.now();
     commitWorkspaceSets(sets);
+}
+
+WorkspaceLibrary::ReplaceResult WorkspaceLibrary::replaceWorkspace(const WorkspaceSnapshot &workspace)
+{
+    QList<WorkspaceSnapshot> list = workspaces();
+    const qsizetype index = indexOfID(list, workspace.id);
+    if (index < 0)
+        return ReplaceResult::notFound;
+    list[index] = workspace;
+    list[index].updatedAt = m_clock.now();
+    return commitWorkspaces(list) ? ReplaceResult::stored : ReplaceResult::notStored;
+}
+
+WorkspaceLibrary::ReplaceResult WorkspaceLibrary::replaceWorkspaceSet(const WorkspaceSetSnapshot &set)
+{
+    QList<WorkspaceSetSnapshot> sets = workspaceSets();
+    const qsizetype index = indexOfID(sets, set.id);
+    if (index < 0)
+        return ReplaceResult::notFound;
+    sets[index] = set;
+    sets[index].updatedAt = m_clock.now();
+    return commitWorkspaceSets(sets) ? ReplaceResult::stored : ReplaceResult::notStored;
 }
 
 void WorkspaceLibrary::moveWorkspaceIntoSet(const QString &workspaceID, const QString &setID,

@@ -58,6 +58,13 @@ public:
     void deleteWorkspaceSet(const QString &id);
     void removeWorkspaceFromSet(const QString &setID, const QString &workspaceID);
 
+    // Writing one record back: the first stored record with the same id is replaced by it and
+    // stamped as updated now, and the list is stored and announced. Nothing is written or
+    // posted when no stored record has the id.
+    enum class ReplaceResult { stored, notFound, notStored };
+    ReplaceResult replaceWorkspace(const WorkspaceSnapshot &workspace);
+    ReplaceResult replaceWorkspaceSet(const WorkspaceSetSnapshot &set);
+
     // An insertion index names the position before which the record goes (the length is the
     // end); a missing index means the end.
     void moveWorkspaceIntoSet(const QString &workspaceID, const QString &setID, std::optional<qint64> index = {});
@@ -77,8 +84,8 @@ private:
     bool storeWorkspacesData(const QString &key, const QByteArray &data);
     bool storeWorkspaceSetsData(const QString &key, const QByteArray &data);
     void keepUnreadableValue(const QString &key);
-    void commitWorkspaces(const QList<WorkspaceSnapshot> &workspaces);
-    void commitWorkspaceSets(const QList<WorkspaceSetSnapshot> &sets);
+    bool commitWorkspaces(const QList<WorkspaceSnapshot> &workspaces);
+    bool commitWorkspaceSets(const QList<WorkspaceSetSnapshot> &sets);
     void commitBoth(const QList<WorkspaceSnapshot> &workspaces, const QList<WorkspaceSetSnapshot> &sets);
     static void postChange();
 

@@ -82,12 +82,16 @@ struct WorkspaceSnapshot
     // Nothing when any element is unreadable.
     static std::optional<QList<WorkspaceSnapshot>> decodeList(const QByteArray &json);
 
-private:
+    // The tab list and active tab id of a position.
     std::optional<PaneTabs> &tabsAt(WorkspaceActivePane position);
     const std::optional<PaneTabs> &tabsAt(WorkspaceActivePane position) const;
     std::optional<QString> &activeTabIDAt(WorkspaceActivePane position);
     const std::optional<QString> &activeTabIDAt(WorkspaceActivePane position) const;
+    // The top-level pane of a position (bottom sets bottomPane).
     void setTopLevelPane(WorkspaceActivePane position, const WorkspacePaneSnapshot &pane);
-    void modifyShownPane(WorkspaceActivePane position, const PaneChange &change, const Clock &clock);
+    // The title of a new tab on a folder: the folder's own name, else the position's title.
     static QString newTabTitle(const QString &directoryPath, WorkspaceActivePane position);
+
+private:
+    void modifyShownPane(WorkspaceActivePane position, const PaneChange &change, const Clock &clock);
 };

@@ -3,6 +3,7 @@
 #include "model/AppNotification.h"
 #include "model/Settings.h"
 #include "model/WorkspaceLibrary.h"
+#include "platform/Clock.h"
 #include "platform/MainQueue.h"
 #include "platform/UserDefaults.h"
 
@@ -10,6 +11,7 @@
 
 PreferencesStore::PreferencesStore(UserFavoritesSource *favorites, QObject *parent)
     : QObject(parent),
+      m_clock(&Clock::system()),
       m_favorites(favorites)
 {
     Settings &settings = Settings::shared();

@@ -16,6 +16,7 @@
 #include "platform/NotificationCenter.h"
 #include "preferences/PreferencesTab.h"
 #include "preferences/UserFavoritesSource.h"
+#include "preferences/WorkspaceTreeNode.h"
 #include "preferences/WorkspaceTreeSelection.h"
 
 #include <QList>
@@ -23,10 +24,14 @@
 #include <QString>
 #include <QStringList>
 #include <QUuid>
+#include <functional>
 #include <optional>
 #include <vector>
 
+class Clock;
 class FolderChooser;
+class WorkspaceManagerPrompter;
+class WorkspaceOpener;
 
 // The model behind one Preferences or workspace manager window: a copy of every setting the
 // pages edit, the saved workspaces and sets, the workspace tree selection, the editing drafts,
@@ -64,6 +69,13 @@ public:
     // The folder chooser of the operations that ask for a folder; without one they do nothing.
     // Not owned.
     void setFolderChooser(FolderChooser *chooser) { m_folderChooser = chooser; }
+    // The workspace manager's questions; without one a pending draft is never given up (the
+    // question counts as cancelled) and the empty-set notice is not shown. Not owned.
+    void setPrompter(WorkspaceManagerPrompter *prompter) { m_prompter = prompter; }
+    // Opens stored entries in a browser window; without one Open does nothing. Not owned.
+    void setWorkspaceOpener(WorkspaceOpener *opener) { m_opener = opener; }
+    // The time stamped into drafts and new entries; the wall clock unless set.
+    void setClock(const Clock &clock) { m_clock = &clock; }
 
     // Re-reads every stored value the store mirrors, keeps the tree selection and re-derives
     // the selected ids. Leaves alone: selectedTab, the alert, the four notification settings,
@@ -77,6 +89,68 @@ public:
     // Workspace tree selection.
     std::optional<WorkspaceTreeSelection> workspaceTreeSelection() const;
     void syncSelectedWorkspaceIDs();
+    // The saved workspaces, then the sets with their workspaces as children.
+    QList<WorkspaceTreeNode> workspaceTreeNodes() const;
+    // The drafts are read from the library as stored now, not from workspaces()/workspaceSets().
+    // A selection whose entry is not stored leaves the previous drafts as they are.
+    void loadEditingDraftForSelection();
+    void loadEditingWorkspace();
+    void loadEditingWorkspaceSet();
+    void loadEditingWorkspaceInSet(const QString &setID, const QString &workspaceID);
+
+    // Library editing (the workspace manager). A draft is pending when it differs in any field,
+    // its time stamp included, from the snapshot it was loaded from.
+    bool hasPendingChanges() const;
+    // Asks whether to save or discard a pending draft before actionText (already localised);
+    // false means the caller gives up its action. Asks nothing without a pending draft.
+    bool confirmPendingChanges(const QString &actionText);
+    // The tree's selection: asks about a pending draft first; a cancel keeps row and draft.
+    void selectWorkspaceTreeItem(const std::optional<QString> &id);
+    void renameEditingWorkspace(const QString &name);
+    void renameEditingWorkspaceSet(const QString &name);
+    // A save that stores nothing (the entry is gone, the list cannot be written) keeps the
+    // draft pending and says why through the alert.
+    void saveEditingWorkspace();
+    void saveEditingWorkspaceSet();
+    void saveEditingWorkspaceInSet();
+    void discardPendingChanges();
+    void createWorkspace();
+    void createWorkspaceSet();
+    void duplicateSelectedItem();
+    void deleteSelectedItem();
+    void moveWorkspaceIntoSet(const QString &workspaceID, const QString &setID, std::optional<qint64> position);
+    void moveWorkspaceOutOfSet(const QString &setID, const QString &workspaceID, std::optional<qint64> position);
+    // Opens the stored entry of the selection (never the draft) in a browser window.
+    void openSelectedWorkspaceItem();
+    QString uniqueNewWorkspaceName() const;
+    QString uniqueNewWorkspaceSetName() const;
+    QString uniqueCopyName(const QString &name) const;
+    WorkspaceSnapshot makeNewWorkspaceSnapshot(const QString &name) const;
+    // base, else base + " " + the first free number from 2.
+    static QString uniqueName(const QString &base, const QStringList &taken);
+
+    // The panes of the workspace draft. Every edit that reaches the draft stamps its updatedAt.
+    InitialPaneMode editingPaneMode(InitialPaneTarget pane) const;
+    // The mode a pane shows: the drop zone when flagged, else its view mode (list when unknown).
+    static InitialPaneMode paneMode(const WorkspacePaneSnapshot &pane);
+    // The first position (skipping skip) whose shown pane is the drop zone; bottom counts even
+    // in two-pane mode.
+    std::optional<InitialPaneTarget> otherEditingDropZonePane(std::optional<InitialPaneTarget> skip) const;
+    // The position of the first tab in drop-zone mode other than tab skipTabID of pane.
+    std::optional<InitialPaneTarget> editingDropZoneTabPane(InitialPaneTarget pane,
+                                                            const std::optional<QString> &skipTabID) const;
+    void setEditingPaneMode(InitialPaneMode mode, InitialPaneTarget pane, const QString &tabID);
+    void chooseEditingPaneFolder(InitialPaneTarget pane, const QString &tabID);
+    void addEditingPaneTab(InitialPaneTarget pane);
+    void appendPaneTab(WorkspaceSnapshot &workspace, InitialPaneTarget pane) const;
+    void removeEditingPaneTab(InitialPaneTarget pane, const QString &tabID);
+    // destination is an insertion position counted before the tab is taken out.
+    void moveEditingPaneTab(InitialPaneTarget pane, int source, int destination);
+    using PaneTabsEdit = std::function<void(WorkspaceSnapshot::PaneTabs &, std::optional<QString> &)>;
+    void updateEditingPaneTabs(InitialPaneTarget pane, const PaneTabsEdit &edit);
+    // The editor's layout controls.
+    void setEditingActivePane(WorkspaceActivePane pane);
+    void setEditingThreePaneMode(bool on);
 
     // Initial panes of a new window. Every change is published, then the whole setting saved.
     InitialPaneMode initialPaneMode(InitialPaneTarget target) const;
@@ -257,6 +331,12 @@ private:
     static QString &folderOf(InitialPaneSettings &settings, InitialPaneTarget target);
     // The index clamped against count: out of range becomes the last index (none when empty).
     static std::optional<int> clampedIndex(std::optional<int> index, qsizetype count);
+    QDateTime now() const;
+    // Says through the alert why a save stored nothing.
+    void reportUnsavedDraft(int replaceResult, const QString &name);
+    void selectAndLoad(const QString &identifier);
+    void moveAndSelect(const std::function<void()> &libraryMove, const QString &identifier);
+    void showEmptyWorkspaceSetAlert(const QString &name);
 
     PreferencesTab m_selectedTab = PreferencesTab::general;
     AppLanguage m_appLanguage = AppLanguage::system;
@@ -299,5 +379,8 @@ private:
     std::optional<WorkspaceSetSnapshot> m_originalEditingWorkspaceSet;
     bool m_isReloadScheduled = false;
     FolderChooser *m_folderChooser = nullptr;
+    WorkspaceManagerPrompter *m_prompter = nullptr;
+    WorkspaceOpener *m_opener = nullptr;
+    const Clock *m_clock;
     UserFavoritesSource *m_favorites;
 };

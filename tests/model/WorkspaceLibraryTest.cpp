@@ -371,4 +371,35 @@ TEST_F(WorkspaceLibraryTest, SingleListEncodingFailureKeepsTheStoredList)
     EXPECT_EQ(posts, 1);
 }
 
+TEST_F(WorkspaceLibraryTest, WritingARecordBackReplacesItByID)
+{
+    store(QList<WorkspaceSnapshot>{workspace("A"), workspace("B"), workspace("B", "second B")});
+    WorkspaceSnapshot edited = workspace("B", "renamed");
+    posts = 0;
+    EXPECT_EQ(library.replaceWorkspace(edited), WorkspaceLibrary::ReplaceResult::stored);
+    const auto stored = library.workspaces();
+    ASSERT_EQ(stored.size(), 3);
+    // Only the first record with the id, stamped now.
+    EXPECT_EQ(stored[1].name, "renamed");
+    EXPECT_EQ(stored[1].updatedAt, time.now());
+    EXPECT_EQ(stored[2].name, "second B");
+    EXPECT_EQ(posts, 1);
+
+    posts = 0;
+    const QByteArray before = storedWorkspaces();
+    EXPECT_EQ(library.replaceWorkspace(workspace("gone")), WorkspaceLibrary::ReplaceResult::notFound);
+    EXPECT_EQ(storedWorkspaces(), before);
+    EXPECT_EQ(posts, 0);
+
+    store(QList<WorkspaceSetSnapshot>{set("S", {"x"})});
+    WorkspaceSetSnapshot renamed = set("S", {"x", "y"});
+    renamed.name = "S2";
+    library.failSets = true;
+    EXPECT_EQ(library.replaceWorkspaceSet(renamed), WorkspaceLibrary::ReplaceResult::notStored);
+    EXPECT_EQ(library.findWorkspaceSet("S")->name, "S");
+    library.failSets = false;
+    EXPECT_EQ(library.replaceWorkspaceSet(renamed), WorkspaceLibrary::ReplaceResult::stored);
+    EXPECT_EQ(setTabIDs("S"), QStringList({"x", "y"}));
+}
+
 } // namespace
