@@ -183,7 +183,9 @@ void AppDelegate::showPreferences()
 void AppDelegate::showWorkspaceEditor(const WorkspaceEditorMode &mode)
 {
     if (m_workspaceEditorWindow) {
-        m_workspaceEditorWindow->close();
+        // Hiding sends no close request, so the previous manager goes without asking about
+        // its drafts.
+        m_workspaceEditorWindow->hide();
         m_workspaceEditorWindow->deleteLater();
     }
     m_workspaceEditorWindow = windowServices.makeWorkspaceEditor(mode);

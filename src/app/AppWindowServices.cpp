@@ -1,8 +1,10 @@
 #include "app/AppWindowServices.h"
 
 #include "app/AppDelegate.h"
+#include "app/AppWorkspaceOpener.h"
 #include "model/Settings.h"
 #include "preferences/ui/PreferencesWindowController.h"
+#include "preferences/ui/WorkspaceEditorWindowController.h"
 #include "tabs/ContentTabsViewController.h"
 #include "window/MainSplitViewController.h"
 #include "window/MainWindowController.h"
@@ -48,6 +50,10 @@ AppWindowServices AppWindowServices::standard()
         };
         return PreferencesWindowController::create(nullptr, std::move(pages))->window();
     };
-    services.makeWorkspaceEditor = [](const WorkspaceEditorMode &) { return static_cast<QWidget *>(nullptr); };
+    services.makeWorkspaceEditor = [](const WorkspaceEditorMode &mode) {
+        WorkspaceEditorWindowController::Services manager;
+        manager.opener = &AppWorkspaceOpener::shared();
+        return WorkspaceEditorWindowController::create(mode, manager)->window();
+    };
     return services;
 }

@@ -374,6 +374,7 @@ QIcon SymbolIcon::named(const QString &name)
         {QStringLiteral("trash"), QStringLiteral("user-trash-symbolic")},
         {QStringLiteral("square.on.square"), QStringLiteral("view-dual-symbolic")},
         {QStringLiteral("square.stack.3d.up"), QStringLiteral("view-paged-symbolic")},
+        {QStringLiteral("plus.rectangle.on.rectangle"), QStringLiteral("edit-copy-symbolic")},
         {QStringLiteral("server.rack"), QStringLiteral("network-server-symbolic")},
         {QStringLiteral("externaldrive"), QStringLiteral("drive-removable-media-symbolic")},
         {QStringLiteral("internaldrive"), QStringLiteral("drive-harddisk-symbolic")},

@@ -106,11 +106,12 @@ void PreferencesStore::loadEditingWorkspace()
     const std::optional<WorkspaceSnapshot> workspace = WorkspaceLibrary::shared().findWorkspace(*m_selectedWorkspaceID);
     if (!workspace)
         return;
+    // The originals first: views redraw at every assignment and judge pending changes by them.
+    m_originalEditingWorkspace = workspace;
+    m_originalEditingWorkspaceSet.reset();
     setEditingWorkspaceSet(std::nullopt);
     setEditingWorkspaceTabIndex(std::nullopt);
     setEditingWorkspace(workspace);
-    m_originalEditingWorkspace = workspace;
-    m_originalEditingWorkspaceSet.reset();
 }
 
 void PreferencesStore::loadEditingWorkspaceSet()
@@ -120,10 +121,10 @@ void PreferencesStore::loadEditingWorkspaceSet()
     const std::optional<WorkspaceSetSnapshot> set = WorkspaceLibrary::shared().findWorkspaceSet(*m_selectedWorkspaceSetID);
     if (!set)
         return;
-    setEditingWorkspace(std::nullopt);
-    setEditingWorkspaceSet(set);
     m_originalEditingWorkspaceSet = set;
     m_originalEditingWorkspace.reset();
+    setEditingWorkspace(std::nullopt);
+    setEditingWorkspaceSet(set);
     if (set->tabs.isEmpty())
         setEditingWorkspaceTabIndex(std::nullopt);
     else
@@ -138,11 +139,11 @@ void PreferencesStore::loadEditingWorkspaceInSet(const QString &setID, const QSt
     const qsizetype index = indexOfID(set->tabs, workspaceID);
     if (index < 0)
         return;
+    m_originalEditingWorkspaceSet = set;
+    m_originalEditingWorkspace = set->tabs.at(index);
     setEditingWorkspaceSet(set);
     setEditingWorkspaceTabIndex(int(index));
     setEditingWorkspace(set->tabs.at(index));
-    m_originalEditingWorkspaceSet = set;
-    m_originalEditingWorkspace = set->tabs.at(index);
 }
 
 // Pending changes.
@@ -300,14 +301,14 @@ void PreferencesStore::discardPendingChanges()
     switch (selection->kind) {
     case Kind::workspace:
         if (const auto workspace = library.findWorkspace(selection->id)) {
-            setEditingWorkspace(workspace);
             m_originalEditingWorkspace = workspace;
+            setEditingWorkspace(workspace);
         }
         return;
     case Kind::workspaceSet:
         if (const auto set = library.findWorkspaceSet(selection->id)) {
-            setEditingWorkspaceSet(set);
             m_originalEditingWorkspaceSet = set;
+            setEditingWorkspaceSet(set);
         }
         return;
     case Kind::workspaceInSet: {
@@ -315,11 +316,11 @@ void PreferencesStore::discardPendingChanges()
         const qsizetype index = set ? indexOfID(set->tabs, selection->workspaceID) : -1;
         if (index < 0)
             return;
+        m_originalEditingWorkspaceSet = set;
+        m_originalEditingWorkspace = set->tabs.at(index);
         setEditingWorkspaceSet(set);
         setEditingWorkspace(set->tabs.at(index));
         setEditingWorkspaceTabIndex(int(index));
-        m_originalEditingWorkspaceSet = set;
-        m_originalEditingWorkspace = set->tabs.at(index);
         return;
     }
     }

@@ -17,5 +17,6 @@ struct WorkspaceTreeNode
     std::optional<QString> detail; // only sets have one
     QList<WorkspaceTreeNode> children;
 
-    bool operator==(const WorkspaceTreeNode &) const = default;
+    // Field by field, the children included.
+    bool operator==(const WorkspaceTreeNode &other) const;
 };

@@ -2,6 +2,7 @@
 
 #include "model/AppNotification.h"
 #include "model/Settings.h"
+#include "model/WorkspaceLibrary.h"
 #include "platform/L10n.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
@@ -9,6 +10,7 @@
 #include "preferences/ui/PreferencesText.h"
 #include "preferences/ui/SystemSidebarItemsTable.h"
 #include "preferences/ui/UserFavoritesTable.h"
+#include "preferences/ui/WorkspaceTreeList.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -46,7 +48,12 @@ PreferencesSidebarView::PreferencesSidebarView(PreferencesStore &store, Workspac
             &PreferencesSidebarView::refreshUserFavorites);
     connect(&m_store, &PreferencesStore::showWorkspaceSidebarSectionChanged, this,
             &PreferencesSidebarView::refreshWorkspaceSwitch);
+    connect(&m_store, &PreferencesStore::workspacesChanged, this, &PreferencesSidebarView::refreshWorkspaceTree);
+    connect(&m_store, &PreferencesStore::workspaceSetsChanged, this, &PreferencesSidebarView::refreshWorkspaceTree);
+    connect(&m_store, &PreferencesStore::selectedWorkspaceTreeItemIDChanged, this,
+            &PreferencesSidebarView::refreshWorkspaceTree);
     refreshSystemTables();
+    refreshWorkspaceTree();
     refreshUserFavorites();
     refreshWorkspaceSwitch();
 }
@@ -121,6 +128,9 @@ QWidget *PreferencesSidebarView::makeWorkspaceColumn()
     treeHost->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     m_treeSlot = new QVBoxLayout(treeHost);
     m_treeSlot->setContentsMargins(0, 0, 0, 0);
+    m_workspaceTree = new WorkspaceTreeList(treeHost);
+    m_workspaceTree->setMinimumHeight(0);
+    m_treeSlot->addWidget(m_workspaceTree);
     layout->addWidget(treeHost, 1);
 
     auto *footer = new QHBoxLayout;
@@ -188,4 +198,52 @@ void PreferencesSidebarView::refreshUserFavorites()
 void PreferencesSidebarView::refreshWorkspaceSwitch()
 {
     m_workspaceSwitch->setChecked(m_store.showWorkspaceSidebarSection());
+}
+
+void PreferencesSidebarView::refreshWorkspaceTree()
+{
+    QPointer<PreferencesStore> store = &m_store;
+    QPointer<PreferencesSidebarView> self(this);
+    WorkspaceTreeList::Callbacks callbacks;
+    // The page selects without the pending-changes question: it edits no drafts.
+    callbacks.writeSelection = [store](const std::optional<QString> &id) {
+        MainQueue::async(store, [store, id] {
+            store->setSelectedWorkspaceTreeItemID(id);
+            store->syncSelectedWorkspaceIDs();
+        });
+    };
+    callbacks.onActivateSelection = [self] {
+        if (self)
+            self->editSelectedWorkspaceItem();
+    };
+    callbacks.onMoveWorkspace = [store](qint64 from, qint64 to) {
+        WorkspaceLibrary::shared().moveWorkspace(from, to);
+        if (store)
+            store->reload();
+    };
+    callbacks.onMoveWorkspaceSet = [store](qint64 from, qint64 to) {
+        WorkspaceLibrary::shared().moveWorkspaceSet(from, to);
+        if (store)
+            store->reload();
+    };
+    callbacks.onMoveWorkspaceToSet = [store](const QString &workspaceID, const QString &setID,
+                                             std::optional<qint64> position) {
+        if (store)
+            store->moveWorkspaceIntoSet(workspaceID, setID, position);
+    };
+    callbacks.onExtractWorkspaceFromSet = [store](const QString &setID, const QString &workspaceID,
+                                                  std::optional<qint64> position) {
+        if (store)
+            store->moveWorkspaceOutOfSet(setID, workspaceID, position);
+    };
+    callbacks.onMoveWorkspaceBetweenSets = [store](const QString &sourceSetID, const QString &workspaceID,
+                                                   const QString &destinationSetID, std::optional<qint64> position) {
+        WorkspaceLibrary::shared().moveWorkspaceBetweenSets(sourceSetID, workspaceID, destinationSetID, position);
+        if (!store)
+            return;
+        store->setSelectedWorkspaceTreeItemID(QStringLiteral("set:") + destinationSetID);
+        store->syncSelectedWorkspaceIDs();
+        store->reload();
+    };
+    m_workspaceTree->update(m_store.workspaceTreeNodes(), m_store.selectedWorkspaceTreeItemID(), std::move(callbacks));
 }

@@ -11,14 +11,16 @@ class QPushButton;
 class QVBoxLayout;
 class SystemSidebarItemsTable;
 class UserFavoritesTable;
+class WorkspaceTreeList;
 
 // The Sidebar page, in three equal columns: the built-in items of the Favorites and Locations
 // sections (shown or hidden, reordered), the user's favourite folders, and the saved workspaces
 // with one switch for both workspace sections and an Edit… button. Every change is stored at
 // once and announced, so every window's sidebar follows; the page follows the store.
 //
-// The workspace column leaves a slot (workspaceTreeSlot) for the workspace tree list, which
-// acts on the store's selectedWorkspaceTreeItemID.
+// The workspace column holds the workspace tree list, which acts on the store's
+// selectedWorkspaceTreeItemID; there workspaces and sets are reordered and regrouped by drag
+// and drop, and a double-click opens the workspace manager on the row.
 class PreferencesSidebarView : public QWidget
 {
     Q_OBJECT
@@ -38,6 +40,7 @@ public:
     QPushButton *editButton() const { return m_edit; }
     // Where the workspace tree list goes, between the header row and the Edit… button.
     QVBoxLayout *workspaceTreeSlot() const { return m_treeSlot; }
+    WorkspaceTreeList *workspaceTree() const { return m_workspaceTree; }
 
     // The action of Edit… and of a double-click in the workspace tree.
     void editSelectedWorkspaceItem();
@@ -50,6 +53,7 @@ private:
     void refreshSystemTables();
     void refreshUserFavorites();
     void refreshWorkspaceSwitch();
+    void refreshWorkspaceTree();
 
     PreferencesStore &m_store;
     WorkspaceEditorOpener m_openWorkspaceEditor;
@@ -60,5 +64,6 @@ private:
     QPushButton *m_removeFavorite = nullptr;
     QCheckBox *m_workspaceSwitch = nullptr;
     QVBoxLayout *m_treeSlot = nullptr;
+    WorkspaceTreeList *m_workspaceTree = nullptr;
     QPushButton *m_edit = nullptr;
 };
