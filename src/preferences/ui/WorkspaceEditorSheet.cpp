@@ -32,7 +32,6 @@ WorkspaceEditorSheet::WorkspaceEditorSheet(PreferencesStore &store, std::functio
       m_saveAction(std::move(saveAction)),
       m_cancelAction(std::move(cancelAction))
 {
-    setMinimumSize(640, 360);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -40,8 +39,10 @@ WorkspaceEditorSheet::WorkspaceEditorSheet(PreferencesStore &store, std::functio
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_content = new QWidget(scroll);
+    // Narrower than this, the rows scroll sideways rather than squeeze their controls away.
+    m_content->setMinimumWidth(520);
     auto *content = new QVBoxLayout(m_content);
     content->setContentsMargins(16, 16, 16, 16);
     content->setSpacing(14);

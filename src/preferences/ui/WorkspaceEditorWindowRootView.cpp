@@ -78,10 +78,7 @@ WorkspaceEditorWindowRootView::WorkspaceEditorWindowRootView(PreferencesStore &s
     m_sidebarAnimation->setEasingCurve(QEasingCurve::InOutQuad);
     connect(m_sidebarAnimation, &QVariantAnimation::valueChanged, this,
             [this](const QVariant &value) { setSidebarWidth(value.toInt()); });
-    connect(m_sidebarAnimation, &QVariantAnimation::finished, this, [this] {
-        setSidebarWidth(m_isSidebarVisible ? sidebarExpandedWidth : 0);
-        m_sidebar->setVisible(m_isSidebarVisible);
-    });
+    connect(m_sidebarAnimation, &QVariantAnimation::finished, this, &WorkspaceEditorWindowRootView::finishSidebarFold);
 
     connect(&m_store, &PreferencesStore::workspacesChanged, this, &WorkspaceEditorWindowRootView::refreshTree);
     connect(&m_store, &PreferencesStore::workspaceSetsChanged, this, &WorkspaceEditorWindowRootView::refreshTree);
@@ -102,7 +99,6 @@ QWidget *WorkspaceEditorWindowRootView::makeSidebar()
 {
     m_sidebar = new QWidget(this);
     m_sidebar->setFixedWidth(sidebarExpandedWidth);
-    m_sidebar->setGraphicsEffect(new QGraphicsOpacityEffect(m_sidebar));
     auto *layout = new QVBoxLayout(m_sidebar);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(10);
@@ -124,6 +120,9 @@ QWidget *WorkspaceEditorWindowRootView::makeSidebar()
     m_remove = new QPushButton(QStringLiteral("\u2212"), m_sidebar);
     for (QPushButton *button : {m_open, m_duplicate, m_add, m_remove})
         button->setAutoDefault(false);
+    m_duplicate->setFixedWidth(36);
+    m_add->setFixedWidth(48);
+    m_remove->setFixedWidth(36);
     buttons->addWidget(m_open);
     buttons->addStretch(1);
     buttons->addWidget(m_duplicate);
@@ -231,12 +230,21 @@ void WorkspaceEditorWindowRootView::toggleSidebar()
         m_sidebar->setVisible(true);
     // Hidden, the sidebar takes no clicks even while it fades.
     m_sidebar->setAttribute(Qt::WA_TransparentForMouseEvents, !m_isSidebarVisible);
-    m_sidebarAnimation->setStartValue(m_sidebar->width());
-    m_sidebarAnimation->setEndValue(m_isSidebarVisible ? sidebarExpandedWidth : 0);
     if (m_sidebarAnimation->duration() <= 0) {
-        setSidebarWidth(m_isSidebarVisible ? sidebarExpandedWidth : 0);
-        m_sidebar->setVisible(m_isSidebarVisible);
+        finishSidebarFold();
         return;
     }
+    // The fade exists only while the sidebar moves: a lasting effect would paint the tree
+    // through an offscreen copy and leave stale rows behind.
+    m_sidebar->setGraphicsEffect(new QGraphicsOpacityEffect(m_sidebar));
+    m_sidebarAnimation->setStartValue(m_sidebar->width());
+    m_sidebarAnimation->setEndValue(m_isSidebarVisible ? sidebarExpandedWidth : 0);
     m_sidebarAnimation->start();
+}
+
+void WorkspaceEditorWindowRootView::finishSidebarFold()
+{
+    setSidebarWidth(m_isSidebarVisible ? sidebarExpandedWidth : 0);
+    m_sidebar->setGraphicsEffect(nullptr);
+    m_sidebar->setVisible(m_isSidebarVisible);
 }

@@ -54,6 +54,7 @@ private:
     void refreshDetail();
     void presentAlertIfAny();
     void setSidebarWidth(int width);
+    void finishSidebarFold();
 
     PreferencesStore &m_store;
     PreferencesAlertPresenter &m_presenter;

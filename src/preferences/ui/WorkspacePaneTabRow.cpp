@@ -15,6 +15,7 @@ WorkspacePaneTabRow::WorkspacePaneTabRow(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
     layout->addWidget(m_pane, 1);
+    m_remove->setFixedWidth(36);
     layout->addWidget(m_remove);
     setAcceptDrops(true);
     connect(m_remove, &QPushButton::clicked, this, [this] {

@@ -33,6 +33,7 @@ WorkspacePaneTabsEditorSection::WorkspacePaneTabsEditorSection(QWidget *parent)
     addLayout->addWidget(m_addSpacer);
     addLayout->addWidget(m_add);
     addLayout->addStretch(1);
+    m_add->setFixedWidth(36);
     m_add->setToolTip(L10n::text(QStringLiteral("paneTab.add")));
     layout->addWidget(m_addRow);
     connect(m_add, &QPushButton::clicked, this, [this] {

@@ -52,7 +52,6 @@ WorkspaceSetEditorSheet::WorkspaceSetEditorSheet(PreferencesStore &store, QWidge
     m_pages->addWidget(m_workspaceEditor);
 
     m_setEditor = new QWidget(this);
-    m_setEditor->setMinimumSize(560, 220);
     auto *layout = new QVBoxLayout(m_setEditor);
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(14);
