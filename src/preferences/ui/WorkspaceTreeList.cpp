@@ -86,8 +86,9 @@ void WorkspaceTreeList::userSelectionChanged()
     if (id == m_selectedID)
         return;
     MainQueue::async(this, [this, id] {
-        if (m_callbacks.writeSelection)
-            m_callbacks.writeSelection(id);
+        // A copy: the owner answers with update(), which replaces the callbacks.
+        if (const auto write = m_callbacks.writeSelection)
+            write(id);
     });
 }
 
