@@ -1,12 +1,16 @@
 #include "archive/CleanArchiveManager.h"
 
+#include "archive/ArchiveUtilities.h"
 #include "archive/ZipOutputReader.h"
 #include "browser/FilePath.h"
 #include "platform/L10n.h"
 #include "platform/Log.h"
 #include "platform/ToolProcess.h"
 
+#include <QScopeGuard>
+
 #include <cerrno>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -83,16 +87,34 @@ CleanArchiveManager::CompressResult CleanArchiveManager::compress(const QList<QU
     // when it lies inside it (the usual case: a hidden ASCII name beside the items), else through
     // a descriptor of its folder when that folder's path is not UTF-8.
     const QByteArray archivePath = FilePath::standardized(FilePath::fromUrl(archiveURL));
-    QByteArray archiveArgument = FilePath::isSameOrInside(archivePath, base)
-                                     ? "./" + relativeMemberPath(base, archivePath)
-                                     : archivePath;
+    const QByteArray archiveFolder = FilePath::parent(archivePath);
     int archiveFolderFd = -1;
-    if (!FilePath::isValidUtf8(archiveArgument)) {
-        archiveFolderFd = ::open(FilePath::parent(archivePath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const auto toolArgument = [&](const QByteArray &path) -> std::optional<QByteArray> {
+        const QByteArray argument =
+            FilePath::isSameOrInside(path, base) ? "./" + relativeMemberPath(base, path) : path;
+        if (FilePath::isValidUtf8(argument))
+            return argument;
         if (archiveFolderFd < 0)
-            return failure(FileError::system(errno, FilePath::parent(archivePath)), callbacks);
-        archiveArgument = ToolProcess::descriptorPath(archiveFolderFd, FilePath::lastComponent(archivePath)).toUtf8();
-    }
+            archiveFolderFd = ::open(archiveFolder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (archiveFolderFd < 0)
+            return std::nullopt;
+        return ToolProcess::descriptorPath(archiveFolderFd, FilePath::lastComponent(path)).toUtf8();
+    };
+    // zip writes into a scratch file that it takes away when interrupted, but it can crash in
+    // its own interrupt handler and leave it: the scratch file goes into a private folder of
+    // ours beside the archive, removed whatever the outcome.
+    QByteArray scratchFolder = FilePath::join(archiveFolder, ".Vellumarch-scratch-XXXXXX");
+    if (!::mkdtemp(scratchFolder.data()))
+        return failure(FileError::system(errno, archiveFolder), callbacks);
+    const auto removeScratch = qScopeGuard([&] {
+        ArchiveUtilities::removeItemIgnoringErrors(FilePath::toUrl(scratchFolder));
+        if (archiveFolderFd >= 0)
+            ::close(archiveFolderFd);
+    });
+    const std::optional<QByteArray> archiveArgument = toolArgument(archivePath);
+    const std::optional<QByteArray> scratchArgument = toolArgument(scratchFolder);
+    if (!archiveArgument || !scratchArgument)
+        return failure(FileError::system(errno, archiveFolder), callbacks);
 
     ToolProcess::Request request;
     request.program = m_zipProgram;
@@ -103,7 +125,8 @@ CleanArchiveManager::CompressResult CleanArchiveManager::compress(const QList<QU
         const QByteArray secret = password->toUtf8();
         request.terminalAnswers = {{"Enter password: ", secret}, {"Verify password: ", secret}};
     }
-    request.arguments << QString::fromUtf8(archiveArgument) << QStringLiteral("-@");
+    request.arguments << QStringLiteral("-b") << QString::fromUtf8(*scratchArgument)
+                      << QString::fromUtf8(*archiveArgument) << QStringLiteral("-@");
     request.workingDirectory = base;
     request.inheritedDirectoryFd = archiveFolderFd;
     QByteArray list;
@@ -118,8 +141,6 @@ CleanArchiveManager::CompressResult CleanArchiveManager::compress(const QList<QU
             if (callbacks.onProcessChange)
                 callbacks.onProcessChange(tool);
         });
-    if (archiveFolderFd >= 0)
-        ::close(archiveFolderFd);
     if (!run.started) {
         if (callbacks.onProcessChange)
             callbacks.onProcessChange(nullptr);

@@ -16,6 +16,7 @@
 #include "support/TempTree.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <thread>
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -193,8 +194,13 @@ TEST_F(CompressionJobTest, CancelWhileTheToolRunsLeavesNothing)
     controller->compressItems();
     const QUuid id = activeID();
     ASSERT_TRUE(waitUntil([&] { return controller->archiveProcesses().archiveProcess(id) != nullptr; }));
-    // Cancelled once the tool is writing its scratch file, which it must take away again.
-    ASSERT_TRUE(waitUntil([&] { return entries().size() > 1; }));
+    // Cancelled once the tool is writing its scratch file, which must be gone afterwards even
+    // when the tool dies in its interrupt handler.
+    ASSERT_TRUE(waitUntil([&] {
+        QDirIterator scratch(tree.root(), {QStringLiteral("zi*")}, QDir::Files | QDir::Hidden,
+                             QDirIterator::Subdirectories);
+        return scratch.hasNext();
+    }));
     const int reloadsBefore = host.reloads;
     tracker.cancelOperation(id);
 
