@@ -152,6 +152,10 @@ CleanArchiveManager::CompressResult CleanArchiveManager::compress(const QList<QU
     const QString output = reader.collectedText();
     if (callbacks.isCancelled && callbacks.isCancelled())
         return {false, output, {}};
+    // Made in the scratch folder, the archive has the private mode of a scratch file: it gets the
+    // one any new file of the user's would.
+    if (run.succeeded() && ::chmod(archivePath.constData(), ArchiveUtilities::defaultFolderMode() & 0666) != 0)
+        return failure(FileError::system(errno, archivePath), callbacks);
     return {run.succeeded(), output, run.succeeded() ? skipped : QList<QByteArray>{}};
 }
 

@@ -6,6 +6,7 @@
 #include "ArchiveTestSupport.h"
 #include "support/TempTree.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -130,6 +131,21 @@ TEST_F(ZipCompressTest, ToolFailureReturnsItsOutput)
     const auto result = manager.compress({urlAt("doc")}, urlAt("blocker.zip.partial"), std::nullopt, false);
     EXPECT_FALSE(result.succeeded);
     EXPECT_FALSE(result.message.trimmed().isEmpty());
+}
+
+// Success or failure, the tool's scratch folder is gone and a new archive has the usual mode.
+TEST_F(ZipCompressTest, TheArchiveGetsTheUsualModeAndNoScratchIsLeft)
+{
+    writeFile(at("doc"));
+    ASSERT_TRUE(compress({"doc"}, false).succeeded);
+    struct stat info;
+    ASSERT_EQ(::stat(archive().constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, ArchiveUtilities::defaultFolderMode() & 0666);
+
+    ::mkdir(at("blocker.zip.partial").constData(), 0755);
+    EXPECT_FALSE(manager.compress({urlAt("doc")}, urlAt("blocker.zip.partial"), std::nullopt, false).succeeded);
+    EXPECT_EQ(QDir(tree.root()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{".Vellumarch-test.zip.partial", "blocker.zip.partial", "doc"}));
 }
 
 // A name with a line break cannot travel in the one-name-a-line list: it is left out and named.
