@@ -60,15 +60,7 @@ protected:
             chooserQuestions << message;
             return chosenFolder;
         };
-        auto pane = std::make_unique<PaneContainerViewController>(url(relative), env);
-        pane->setDelegate(&owner, &owner);
-        owner.panes << pane.get();
-        if (active)
-            owner.activate(pane.get());
-        pane->resize(700, 500);
-        pane->show();
-        waitForListing(*pane);
-        return pane;
+        return makePaneIn(url(relative), std::move(env), active);
     }
 
     static void settle(PaneContainerViewController &pane)

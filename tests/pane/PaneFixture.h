@@ -87,7 +87,13 @@ protected:
     // A pane on a folder of the tree, shown at 700 x 500, listed and in its first view.
     std::unique_ptr<PaneContainerViewController> makePane(const QString &relative = {}, bool active = true)
     {
-        auto pane = std::make_unique<PaneContainerViewController>(url(relative), environment());
+        return makePaneIn(url(relative), environment(), active);
+    }
+
+    // The same with an environment of the test's own.
+    std::unique_ptr<PaneContainerViewController> makePaneIn(const QUrl &folder, PaneEnvironment env, bool active = true)
+    {
+        auto pane = std::make_unique<PaneContainerViewController>(folder, std::move(env));
         pane->setDelegate(&owner, &owner);
         owner.panes << pane.get();
         if (active)

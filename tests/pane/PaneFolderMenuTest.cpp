@@ -66,14 +66,7 @@ protected:
         };
         services.volumes = CopyPathFormatter::Volumes{[](const QByteArray &) { return QStringLiteral("Disk"); },
                                                       [] { return QList<QByteArray>(); }};
-        auto pane = std::make_unique<PaneContainerViewController>(url(relative), env);
-        pane->setDelegate(&owner, &owner);
-        owner.panes << pane.get();
-        owner.activate(pane.get());
-        pane->resize(700, 500);
-        pane->show();
-        waitForListing(*pane);
-        return pane;
+        return makePaneIn(url(relative), std::move(env));
     }
 
     static QStringList entryKeys(QMenu &menu)

@@ -122,16 +122,7 @@ protected:
     std::unique_ptr<PaneContainerViewController> makeCommandPane(const QUrl &folder, bool active = true,
                                                                   PaneEnvironment env = {})
     {
-        auto pane = std::make_unique<PaneContainerViewController>(
-            folder, env.itemCommands.beep ? std::move(env) : commandEnvironment());
-        pane->setDelegate(&owner, &owner);
-        owner.panes << pane.get();
-        if (active)
-            owner.activate(pane.get());
-        pane->resize(700, 500);
-        pane->show();
-        waitForListing(*pane);
-        return pane;
+        return makePaneIn(folder, env.itemCommands.beep ? std::move(env) : commandEnvironment(), active);
     }
 
     void select(PaneContainerViewController &pane, const QStringList &relative)

@@ -96,15 +96,7 @@ protected:
         env.showExtensionActionFailure = [this](const QString &title, const QString &text) {
             failureAlerts.append({title, text});
         };
-        auto pane = std::make_unique<PaneContainerViewController>(url(relative), env);
-        pane->setDelegate(&owner, &owner);
-        owner.panes << pane.get();
-        if (active)
-            owner.activate(pane.get());
-        pane->resize(700, 500);
-        pane->show();
-        waitForListing(*pane);
-        return pane;
+        return makePaneIn(url(relative), std::move(env), active);
     }
 
     FileItemList itemsOf(PaneContainerViewController &pane, const QStringList &names)

@@ -69,14 +69,7 @@ protected:
 
     std::unique_ptr<PaneContainerViewController> makeSearchPane(const QString &relative = {}, int slideMs = 0)
     {
-        auto pane = std::make_unique<PaneContainerViewController>(url(relative), searchEnvironment(slideMs));
-        pane->setDelegate(&owner, &owner);
-        owner.panes << pane.get();
-        owner.activate(pane.get());
-        pane->resize(700, 500);
-        pane->show();
-        waitForListing(*pane);
-        return pane;
+        return makePaneIn(url(relative), searchEnvironment(slideMs));
     }
 
     static void settle()

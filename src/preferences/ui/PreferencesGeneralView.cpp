@@ -61,7 +61,7 @@ PreferencesGeneralView::PreferencesGeneralView(PreferencesStore &store, Preferen
                                                QWidget *parent)
     : QWidget(parent),
       m_store(store),
-      m_presenter(presenter ? *presenter : PreferencesAlertPresenter::messageBox()),
+      m_alerts(store, presenter ? *presenter : PreferencesAlertPresenter::messageBox(), this),
       m_threePane(switchControl(this)),
       m_dropZone(picker(220, this)),
       m_enterKey(picker(220, this)),
@@ -122,9 +122,8 @@ PreferencesGeneralView::PreferencesGeneralView(PreferencesStore &store, Preferen
 
     connectControls();
     connect(&m_store, &PreferencesStore::changed, this, &PreferencesGeneralView::refresh);
-    connect(&m_store, &PreferencesStore::alertMessageChanged, this, &PreferencesGeneralView::presentAlertIfAny);
     refresh();
-    presentAlertIfAny();
+    m_alerts.presentIfAny();
 }
 
 QWidget *PreferencesGeneralView::makeInitialPanesGroup()
@@ -288,20 +287,4 @@ void PreferencesGeneralView::refresh()
     const bool atLaunchLanguage = m_store.appLanguage() == appliedAppLanguage();
     m_languageNote->setText(localized(atLaunchLanguage ? "prefs.language.help" : "prefs.language.restartRequired"));
     PreferencesText::setSecondary(m_languageNote, atLaunchLanguage);
-}
-
-void PreferencesGeneralView::presentAlertIfAny()
-{
-    // Shown a turn later, outside the control's own signal that led to the refusal.
-    if (!m_store.alertMessage() || m_alertScheduled)
-        return;
-    m_alertScheduled = true;
-    MainQueue::async(this, [this] {
-        m_alertScheduled = false;
-        const auto message = m_store.alertMessage();
-        if (!message)
-            return;
-        m_presenter.presentAlert(window(), localized("common.cannotSet"), message->text, localized("common.ok"));
-        m_store.setAlertMessage(std::nullopt);
-    });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "preferences/ui/StoreAlertRelay.h"
+
 #include <QWidget>
 
 class InitialPaneConfigSection;
@@ -44,10 +46,9 @@ private:
     QWidget *makeLanguageGroup();
     void connectControls();
     void refresh();
-    void presentAlertIfAny();
 
     PreferencesStore &m_store;
-    PreferencesAlertPresenter &m_presenter;
+    StoreAlertRelay m_alerts;
     QCheckBox *m_threePane;
     InitialPaneConfigSection *m_sections[3] = {};
     QComboBox *m_dropZone;
@@ -62,5 +63,4 @@ private:
     QCheckBox *m_developmentSupport;
     QComboBox *m_language;
     QLabel *m_languageNote = nullptr;
-    bool m_alertScheduled = false;
 };

@@ -35,7 +35,7 @@ WorkspaceEditorWindowRootView::WorkspaceEditorWindowRootView(PreferencesStore &s
                                                              PreferencesAlertPresenter *presenter, QWidget *parent)
     : QWidget(parent),
       m_store(store),
-      m_presenter(presenter ? *presenter : PreferencesAlertPresenter::messageBox()),
+      m_alerts(store, presenter ? *presenter : PreferencesAlertPresenter::messageBox(), this),
       m_sidebarAnimation(new QVariantAnimation(this))
 {
     auto *layout = new QVBoxLayout(this);
@@ -89,7 +89,6 @@ WorkspaceEditorWindowRootView::WorkspaceEditorWindowRootView(PreferencesStore &s
     connect(&m_store, &PreferencesStore::editingWorkspaceChanged, this, &WorkspaceEditorWindowRootView::refreshDetail);
     connect(&m_store, &PreferencesStore::editingWorkspaceSetChanged, this,
             &WorkspaceEditorWindowRootView::refreshDetail);
-    connect(&m_store, &PreferencesStore::alertMessageChanged, this, &WorkspaceEditorWindowRootView::presentAlertIfAny);
     refreshTree();
     refreshButtons();
     refreshDetail();
@@ -190,22 +189,6 @@ void WorkspaceEditorWindowRootView::refreshDetail()
         m_detail->setCurrentWidget(m_workspaceEditor);
     else
         m_detail->setCurrentWidget(m_prompt);
-}
-
-void WorkspaceEditorWindowRootView::presentAlertIfAny()
-{
-    // Shown a turn later, outside the control's own signal that led to it.
-    if (!m_store.alertMessage() || m_alertScheduled)
-        return;
-    m_alertScheduled = true;
-    MainQueue::async(this, [this] {
-        m_alertScheduled = false;
-        const auto message = m_store.alertMessage();
-        if (!message)
-            return;
-        m_presenter.presentAlert(window(), localized("common.cannotSet"), message->text, localized("common.ok"));
-        m_store.setAlertMessage(std::nullopt);
-    });
 }
 
 void WorkspaceEditorWindowRootView::setSidebarAnimationDuration(int milliseconds)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "preferences/ui/StoreAlertRelay.h"
+
 #include <QWidget>
 
 class PreferencesAlertPresenter;
@@ -52,12 +54,11 @@ private:
     void refreshTree();
     void refreshButtons();
     void refreshDetail();
-    void presentAlertIfAny();
     void setSidebarWidth(int width);
     void finishSidebarFold();
 
     PreferencesStore &m_store;
-    PreferencesAlertPresenter &m_presenter;
+    StoreAlertRelay m_alerts;
     QToolBar *m_toolbar;
     QAction *m_toggleSidebar;
     QWidget *m_sidebar;
@@ -73,5 +74,4 @@ private:
     QLabel *m_prompt;
     QVariantAnimation *m_sidebarAnimation;
     bool m_isSidebarVisible = true;
-    bool m_alertScheduled = false;
 };
