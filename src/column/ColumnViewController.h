@@ -159,6 +159,8 @@ public:
 
     // The preview column.
     void updatePreview();
+    // updatePreview once no column has a table pass to come.
+    void updatePreviewOnceColumnsShowTheirRows();
     void showPreviewForItem(const FileItemPtr &item);
     void showPreviewForItems(const FileItemList &items);
     void removePreview();

@@ -144,6 +144,23 @@ void ColumnViewController::updatePreview()
     removePreview();
 }
 
+void ColumnViewController::updatePreviewOnceColumnsShowTheirRows()
+{
+    // A column takes new items in a table pass of its own, a turn later, and until then its
+    // selection is the old one: an item that vanished would be previewed again as an empty item.
+    for (ColumnTableView *column : std::as_const(m_columnViews)) {
+        if (!column->hasPendingTableReload())
+            continue;
+        QPointer<ColumnViewController> self(this);
+        column->performAfterTableReloadSettles([self] {
+            if (self)
+                self->updatePreviewOnceColumnsShowTheirRows();
+        });
+        return;
+    }
+    updatePreview();
+}
+
 void ColumnViewController::setInlinePreviewSuspendedByQuickLook(bool suspended)
 {
     if (m_isInlinePreviewSuspendedByQuickLook == suspended)

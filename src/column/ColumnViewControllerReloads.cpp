@@ -206,13 +206,13 @@ void ColumnViewController::reloadColumnsFiltered(bool rereadRoot, const std::opt
             m_columnData[column->columnIndex()] = items;
             column->updateItems(items, selection);
             applyKeptSelection(column, selection);
-            updatePreview();
+            updatePreviewOnceColumnsShowTheirRows();
             m_isRestoringSelections = false;
         });
     }
     for (qsizetype i = 0; i < m_columnViews.size(); ++i)
         applyKeptSelection(m_columnViews[i], keep[i]);
-    updatePreview();
+    updatePreviewOnceColumnsShowTheirRows();
     m_isRestoringSelections = false;
 }
 

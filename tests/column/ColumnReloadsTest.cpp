@@ -4,6 +4,7 @@
 #include "platform/NotificationCenter.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -315,6 +316,34 @@ TEST_F(ColumnReloadsTest, DeletedItemsLeaveSelectionsAndTheirColumns)
     // The root's own folder: nothing is trimmed.
     view->removeDeletedItems({urlOf({})});
     EXPECT_EQ(columnCount(), 2);
+}
+
+// A previewed file removed behind the view's back takes its preview with it at the next reload,
+// in the root column as in a deeper one.
+TEST_F(ColumnReloadsTest, APreviewedFileThatVanishedLeavesNoPreview)
+{
+    for (const QString &file : {QStringLiteral("A/a1.txt"), QStringLiteral("root.txt")}) {
+        const QString folder = file.contains('/') ? file.section('/', 0, 0) : QString();
+        if (!folder.isEmpty())
+            choose(0, folder);
+        choose(folder.isEmpty() ? 0 : 1, file);
+        settle();
+        ASSERT_NE(view->previewView(), nullptr) << file.toStdString();
+        ASSERT_TRUE(QFile::remove(tree.path(file)));
+        if (folder.isEmpty()) {
+            // Column 0 shows the pane's model, which reads the folder itself.
+            model->reloadContents();
+            ASSERT_TRUE(waitUntil([&] {
+                const FileItemList items = model->items();
+                return !model->isLoading() && std::none_of(items.cbegin(), items.cend(), [&](const FileItemPtr &item) {
+                    return item->name() == file;
+                });
+            }));
+        }
+        view->reloadColumns();
+        settle();
+        EXPECT_EQ(view->previewView(), nullptr) << file.toStdString();
+    }
 }
 
 TEST_F(ColumnReloadsTest, ArchiveResultsStartFromAClearedSelectionSilently)
