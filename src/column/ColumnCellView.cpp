@@ -8,6 +8,7 @@
 #include "platform/SymbolIcon.h"
 #include "tags/TagColor.h"
 #include "tags/ui/TagDotView.h"
+#include "views/RowCellPainting.h"
 #include "views/TagDotLayout.h"
 
 #include <QAbstractItemView>
@@ -19,44 +20,6 @@
 namespace {
 
 constexpr qreal kDimmed = 0.4;
-
-void paintRing(QPainter *painter, const QRectF &rect, double fraction, const QPalette &palette)
-{
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
-    const QRectF ring = rect.adjusted(1.5, 1.5, -1.5, -1.5);
-    QColor track = palette.color(QPalette::Base);
-    track.setAlphaF(0.85);
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(track);
-    painter->drawEllipse(rect);
-    QPen pen(palette.color(QPalette::Mid), 2.0);
-    painter->setPen(pen);
-    painter->setBrush(Qt::NoBrush);
-    painter->drawEllipse(ring);
-    pen.setColor(palette.color(QPalette::Highlight));
-    pen.setCapStyle(Qt::FlatCap);
-    painter->setPen(pen);
-    painter->drawArc(ring, 90 * 16, -qRound(qBound(0.0, fraction, 1.0) * 360 * 16));
-    painter->restore();
-}
-
-void paintThumbnail(QPainter *painter, const QRectF &rect, const QImage &image, bool shadow)
-{
-    QSizeF size = image.deviceIndependentSize();
-    size.scale(rect.size(), Qt::KeepAspectRatio);
-    QRectF target(QPointF(), size);
-    target.moveCenter(rect.center());
-    if (shadow) {
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(QColor(0, 0, 0, 89));
-        painter->drawRoundedRect(target.translated(0, 0.6).adjusted(-0.6, -0.6, 0.6, 0.6), 1.2, 1.2);
-        painter->restore();
-    }
-    painter->drawImage(target, image);
-}
 
 } // namespace
 
@@ -149,7 +112,7 @@ void ColumnCellView::paint(QPainter *painter, const QStyleOptionViewItem &option
     if (thumbnailed)
         thumbnail = m_services.thumbnail(item, index, colors, kThumbnailPoints);
     if (thumbnail && !thumbnail->isNull())
-        paintThumbnail(painter, icon, *thumbnail, FileItemThumbnails::isImageOrMovie(*item));
+        RowCellPainting::paintThumbnail(painter, icon, *thumbnail, FileItemThumbnails::isImageOrMovie(*item));
     else
         (thumbnailed ? item->icon() : item->decorations().cachedTintedIcon(*item)).paint(painter, icon.toAlignedRect());
 
@@ -189,7 +152,7 @@ void ColumnCellView::paint(QPainter *painter, const QStyleOptionViewItem &option
                             SymbolIcon::tinted(QStringLiteral("chevron.right"), int(kArrowSide), tint, dpr));
     }
     if (fraction)
-        paintRing(painter, ringRect(row), *fraction, palette);
+        RowCellPainting::paintProgressRing(painter, ringRect(row), *fraction, palette);
     painter->restore();
 }
 

@@ -8,6 +8,7 @@
 #include "views/FileItemCellViewDelegate.h"
 #include "views/ListColumns.h"
 #include "views/ListItemModel.h"
+#include "views/RowCellPainting.h"
 #include "views/TagDotLayout.h"
 
 #include <QAbstractItemView>
@@ -27,45 +28,6 @@ QFont nameFont(const QFont &base)
     QFont font = base;
     font.setPixelSize(13);
     return font;
-}
-
-void paintRing(QPainter *painter, const QRectF &rect, double fraction, const QPalette &palette)
-{
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
-    const QRectF ring = rect.adjusted(1.5, 1.5, -1.5, -1.5);
-    QColor track = palette.color(QPalette::Base);
-    track.setAlphaF(0.85);
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(track);
-    painter->drawEllipse(rect);
-    QPen pen(palette.color(QPalette::Mid), 2.0);
-    painter->setPen(pen);
-    painter->setBrush(Qt::NoBrush);
-    painter->drawEllipse(ring);
-    pen.setColor(palette.color(QPalette::Highlight));
-    pen.setCapStyle(Qt::FlatCap);
-    painter->setPen(pen);
-    const int span = -qRound(qBound(0.0, fraction, 1.0) * 360 * 16);
-    painter->drawArc(ring, 90 * 16, span);
-    painter->restore();
-}
-
-void paintShadowedThumbnail(QPainter *painter, const QRectF &rect, const QImage &image, bool shadow)
-{
-    QSizeF size = image.deviceIndependentSize();
-    size.scale(rect.size(), Qt::KeepAspectRatio);
-    QRectF target(QPointF(), size);
-    target.moveCenter(rect.center());
-    if (shadow) {
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(QColor(0, 0, 0, 89));
-        painter->drawRoundedRect(target.translated(0, 0.6).adjusted(-0.6, -0.6, 0.6, 0.6), 1.2, 1.2);
-        painter->restore();
-    }
-    painter->drawImage(target, image);
 }
 
 } // namespace
@@ -186,7 +148,7 @@ void FileItemCellDelegate::paintNameCell(QPainter *painter, const QStyleOptionVi
     if (FileItemThumbnails::canGenerateThumbnail(*item))
         thumbnail = m_services.thumbnail(item, index, colors, kThumbnailPoints);
     if (thumbnail && !thumbnail->isNull()) {
-        paintShadowedThumbnail(painter, icon, *thumbnail, FileItemThumbnails::isImageOrMovie(*item));
+        RowCellPainting::paintThumbnail(painter, icon, *thumbnail, FileItemThumbnails::isImageOrMovie(*item));
     } else {
         const QIcon shown = FileItemThumbnails::canGenerateThumbnail(*item) ? item->icon()
                                                                             : item->decorations().cachedTintedIcon(*item);
@@ -236,7 +198,7 @@ void FileItemCellDelegate::paintNameCell(QPainter *painter, const QStyleOptionVi
         break;
     }
     if (fraction)
-        paintRing(painter, ringRect(cell), *fraction, palette);
+        RowCellPainting::paintProgressRing(painter, ringRect(cell), *fraction, palette);
     painter->restore();
 }
 
