@@ -41,3 +41,16 @@ QString title(InitialPaneTarget target)
     }
     return {};
 }
+
+WorkspaceActivePane workspacePane(InitialPaneTarget target)
+{
+    switch (target) {
+    case InitialPaneTarget::left:
+        return WorkspaceActivePane::left;
+    case InitialPaneTarget::right:
+        return WorkspaceActivePane::right;
+    case InitialPaneTarget::bottom:
+        return WorkspaceActivePane::bottom;
+    }
+    return WorkspaceActivePane::left;
+}

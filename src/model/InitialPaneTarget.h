@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/WorkspaceActivePane.h"
+
 #include <QList>
 #include <QString>
 #include <optional>
@@ -12,3 +14,5 @@ std::optional<InitialPaneTarget> initialPaneTargetFromRawValue(const QString &te
 QList<InitialPaneTarget> allInitialPaneTargets();
 // The localised title, in the interface language of this run.
 QString title(InitialPaneTarget target);
+// The workspace's pane at this position.
+WorkspaceActivePane workspacePane(InitialPaneTarget target);

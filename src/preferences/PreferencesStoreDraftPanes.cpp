@@ -15,19 +15,6 @@
 
 namespace {
 
-WorkspaceActivePane position(InitialPaneTarget pane)
-{
-    switch (pane) {
-    case InitialPaneTarget::left:
-        return WorkspaceActivePane::left;
-    case InitialPaneTarget::right:
-        return WorkspaceActivePane::right;
-    case InitialPaneTarget::bottom:
-        return WorkspaceActivePane::bottom;
-    }
-    return WorkspaceActivePane::left;
-}
-
 const QList<InitialPaneTarget> allPanes = {InitialPaneTarget::left, InitialPaneTarget::right, InitialPaneTarget::bottom};
 
 } // namespace
@@ -43,7 +30,7 @@ InitialPaneMode PreferencesStore::editingPaneMode(InitialPaneTarget pane) const
 {
     if (!m_editingWorkspace)
         return InitialPaneMode::list;
-    return paneMode(m_editingWorkspace->activePaneSnapshot(position(pane)));
+    return paneMode(m_editingWorkspace->activePaneSnapshot(workspacePane(pane)));
 }
 
 std::optional<InitialPaneTarget> PreferencesStore::otherEditingDropZonePane(std::optional<InitialPaneTarget> skip) const
@@ -51,7 +38,7 @@ std::optional<InitialPaneTarget> PreferencesStore::otherEditingDropZonePane(std:
     for (InitialPaneTarget pane : allPanes) {
         if (pane == skip || !m_editingWorkspace)
             continue;
-        const WorkspacePaneSnapshot shown = m_editingWorkspace->activePaneSnapshot(position(pane));
+        const WorkspacePaneSnapshot shown = m_editingWorkspace->activePaneSnapshot(workspacePane(pane));
         if (shown.isDropZoneMode == true || shown.viewMode == 3)
             return pane;
     }
@@ -68,7 +55,7 @@ std::optional<InitialPaneTarget> PreferencesStore::editingDropZoneTabPane(Initia
     for (InitialPaneTarget candidate : allPanes) {
         if (candidate == InitialPaneTarget::bottom && !workspace.isThreePaneMode)
             continue;
-        const auto &tabs = workspace.tabsAt(position(candidate));
+        const auto &tabs = workspace.tabsAt(workspacePane(candidate));
         if (!tabs)
             continue;
         for (const WorkspacePaneTabSnapshot &tab : *tabs) {
@@ -93,7 +80,7 @@ void PreferencesStore::setEditingPaneMode(InitialPaneMode mode, InitialPaneTarge
     if (!m_editingWorkspace)
         return;
     WorkspaceSnapshot draft = *m_editingWorkspace;
-    draft.setPaneMode(position(pane), tabID, mode, *m_clock);
+    draft.setPaneMode(workspacePane(pane), tabID, mode, *m_clock);
     draft.updatedAt = now();
     setEditingWorkspace(draft);
 }
@@ -109,7 +96,7 @@ void PreferencesStore::chooseEditingPaneFolder(InitialPaneTarget pane, const QSt
     // The window that opens the workspace reads the path back with QFile::encodeName.
     const QString path = QFile::decodeName(FilePath::fromUrl(*folder));
     WorkspaceSnapshot draft = *m_editingWorkspace;
-    draft.modifyPane(position(pane), tabID, [&path](WorkspacePaneSnapshot &shown) { shown.directoryPath = path; },
+    draft.modifyPane(workspacePane(pane), tabID, [&path](WorkspacePaneSnapshot &shown) { shown.directoryPath = path; },
                      *m_clock);
     draft.updatedAt = now();
     setEditingWorkspace(draft);
@@ -129,7 +116,7 @@ void PreferencesStore::appendPaneTab(WorkspaceSnapshot &workspace, InitialPaneTa
 {
     workspace.normalize(*m_clock);
     const QDateTime stamp = now();
-    const WorkspaceActivePane at = position(pane);
+    const WorkspaceActivePane at = workspacePane(pane);
     if (at == WorkspaceActivePane::bottom && !workspace.isThreePaneMode)
         return;
     WorkspaceSnapshot::PaneTabs tabs = workspace.tabsAt(at).value_or(WorkspaceSnapshot::PaneTabs());
@@ -156,7 +143,7 @@ void PreferencesStore::updateEditingPaneTabs(InitialPaneTarget pane, const PaneT
         return;
     WorkspaceSnapshot draft = *m_editingWorkspace;
     draft.normalize(*m_clock);
-    const WorkspaceActivePane at = position(pane);
+    const WorkspaceActivePane at = workspacePane(pane);
     if (at != WorkspaceActivePane::bottom || draft.isThreePaneMode) {
         WorkspaceSnapshot::PaneTabs tabs = draft.tabsAt(at).value_or(WorkspaceSnapshot::PaneTabs());
         std::optional<QString> activeID = draft.activeTabIDAt(at);

@@ -31,19 +31,6 @@ bool isDirectory(const QString &path)
     return !path.isEmpty() && ::stat(bytes(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-WorkspaceActivePane position(InitialPaneTarget target)
-{
-    switch (target) {
-    case InitialPaneTarget::left:
-        return WorkspaceActivePane::left;
-    case InitialPaneTarget::right:
-        return WorkspaceActivePane::right;
-    case InitialPaneTarget::bottom:
-        return WorkspaceActivePane::bottom;
-    }
-    return WorkspaceActivePane::left;
-}
-
 WorkspaceSelectionAdjustment &adjustmentFor(QList<WorkspaceSelectionAdjustment> &adjustments, InitialPaneTarget target)
 {
     for (WorkspaceSelectionAdjustment &adjustment : adjustments) {
@@ -285,7 +272,7 @@ WorkspacePathValidator::Result WorkspacePathValidator::validateWorkspaceSnapshot
     if (snapshot.isThreePaneMode)
         targets.append(InitialPaneTarget::bottom);
     for (InitialPaneTarget target : targets) {
-        const WorkspaceActivePane where = position(target);
+        const WorkspaceActivePane where = workspacePane(target);
         snapshot.ensurePaneTabs(where);
         const auto skip = [&](const WorkspacePaneSnapshot &pane) {
             return keepPanesOnMissingVolumes && !directoryExists(pane.directoryPath)

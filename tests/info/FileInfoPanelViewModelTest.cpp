@@ -4,6 +4,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "support/EventLoop.h"
+#include "support/TaggedFilesFixture.h"
 #include "support/TempTree.h"
 #include "tags/TagAttribute.h"
 #include "tags/TagManager.h"
@@ -17,34 +18,16 @@
 
 namespace {
 
-// Real files with real tags; skipped where the file system keeps no user attributes.
-class FileInfoPanelViewModelTest : public testing::Test
+class FileInfoPanelViewModelTest : public TaggedFilesFixture
 {
 protected:
     void SetUp() override
     {
-        const QByteArray probe = QFile::encodeName(tree.file(QStringLiteral(".probe")));
-        if (::setxattr(probe.constData(), "user.vellumarch.probe", "1", 1, 0) != 0) {
-            if (errno == ENOTSUP)
-                GTEST_SKIP() << "the temporary folder's file system keeps no user extended attributes";
-            FAIL() << "setxattr failed";
-        }
-        UserDefaults::shared().setVolatileValue(QStringLiteral("AppleLanguages"), QStringList{"en"});
+        TaggedFilesFixture::SetUp();
         NotificationCenter &center = NotificationCenter::shared();
         center.addObserver(AppNotification::directoryChanged, &observer,
                            [this](const Notification &) { ++directoryChangedCount; });
     }
-
-    QUrl tagged(const QString &name, const QStringList &tags)
-    {
-        const QString path = tree.file(name, "x");
-        if (!tags.isEmpty()) {
-            EXPECT_EQ(TagAttribute::write(QFile::encodeName(path), tags), 0);
-        }
-        return QUrl::fromLocalFile(path);
-    }
-
-    static QStringList tagsOf(const QUrl &url) { return TagManager::shared().tagNames(url); }
 
     // A model that has read its items once.
     std::unique_ptr<FileInfoPanelViewModel> loadedModel(const QList<QUrl> &urls)
@@ -56,7 +39,6 @@ protected:
         return model;
     }
 
-    TempTree tree;
     QObject observer;
     int directoryChangedCount = 0;
     int beeps = 0;

@@ -4,6 +4,7 @@
 
 #include "platform/UserDefaults.h"
 #include "support/EventLoop.h"
+#include "support/TaggedFilesFixture.h"
 #include "support/TempTree.h"
 #include "tags/TagAttribute.h"
 #include "tags/TagManager.h"
@@ -21,32 +22,9 @@
 
 namespace {
 
-// Real files with real tags; skipped where the file system keeps no user attributes.
-class FileInfoTagSectionViewTest : public testing::Test
+class FileInfoTagSectionViewTest : public TaggedFilesFixture
 {
 protected:
-    void SetUp() override
-    {
-        const QByteArray probe = QFile::encodeName(tree.file(QStringLiteral(".probe")));
-        if (::setxattr(probe.constData(), "user.vellumarch.probe", "1", 1, 0) != 0) {
-            if (errno == ENOTSUP)
-                GTEST_SKIP() << "the temporary folder's file system keeps no user extended attributes";
-            FAIL() << "setxattr failed";
-        }
-        UserDefaults::shared().setVolatileValue(QStringLiteral("AppleLanguages"), QStringList{"en"});
-    }
-
-    QUrl tagged(const QString &name, const QStringList &tags)
-    {
-        const QString path = tree.file(name, "x");
-        if (!tags.isEmpty()) {
-            EXPECT_EQ(TagAttribute::write(QFile::encodeName(path), tags), 0);
-        }
-        return QUrl::fromLocalFile(path);
-    }
-
-    static QStringList tagsOf(const QUrl &url) { return TagManager::shared().tagNames(url); }
-
     // A shown section over a model that has read its items.
     void show(const QList<QUrl> &urls)
     {
@@ -69,7 +47,6 @@ protected:
         return nullptr;
     }
 
-    TempTree tree;
     std::unique_ptr<FileInfoPanelViewModel> model;
     std::unique_ptr<FileInfoTagSectionView> section;
     int beeps = 0;

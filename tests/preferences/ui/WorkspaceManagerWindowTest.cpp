@@ -1,9 +1,8 @@
 #include "PreferencesUiFixture.h"
+#include "../WorkspaceManagerDoubles.h"
 
 #include "model/WorkspaceLibrary.h"
 #include "platform/L10n.h"
-#include "preferences/WorkspaceManagerPrompter.h"
-#include "preferences/WorkspaceOpener.h"
 #include "preferences/WorkspaceTreeModel.h"
 #include "preferences/ui/PaneConfigRow.h"
 #include "preferences/ui/PreferencesSidebarView.h"
@@ -30,53 +29,8 @@
 
 namespace {
 
-class ScriptedPrompter final : public WorkspaceManagerPrompter
-{
-public:
-    QList<int> answers;
-    QList<Question> asked;
-
-    int ask(const Question &question) override
-    {
-        asked.append(question);
-        return answers.isEmpty() ? -1 : answers.takeFirst();
-    }
-};
-
-class RecordingOpener final : public WorkspaceOpener
-{
-public:
-    QStringList calls;
-    void openWorkspaceByID(const QString &id) override { calls.append("ws " + id); }
-    void openWorkspaceSetByID(const QString &id) override { calls.append("set " + id); }
-    void openWorkspaceInActiveWindow(const WorkspaceSnapshot &w) override { calls.append("window " + w.id); }
-};
-
-WorkspaceSnapshot workspace(const QString &id)
-{
-    WorkspaceSnapshot w;
-    w.id = id;
-    w.name = id;
-    w.leftPane.directoryPath = "/home/u/" + id;
-    w.rightPane.directoryPath = "/tmp";
-    w.createdAt = QDateTime(QDate(2025, 5, 1), QTime(9, 0), QTimeZone::utc());
-    w.updatedAt = w.createdAt;
-    return w;
-}
-
-WorkspaceSetSnapshot set(const QString &id, const QStringList &workspaceIDs)
-{
-    WorkspaceSetSnapshot s{id, id, {}, 0, workspace(id).createdAt, workspace(id).createdAt};
-    for (const QString &w : workspaceIDs)
-        s.tabs.append(workspace(w));
-    return s;
-}
-
-void storeLibrary(const QList<WorkspaceSnapshot> &workspaces, const QList<WorkspaceSetSnapshot> &sets = {})
-{
-    UserDefaults::shared().setValue("savedWorkspaces", *WorkspaceSnapshot::encodeList(workspaces));
-    UserDefaults::shared().setValue("savedWorkspaceSets", *WorkspaceSetSnapshot::encodeList(sets));
-}
+using WorkspaceRecords::set;
+using WorkspaceRecords::workspace;
 
 // Sends enter, move and drop at point of target; true when the drop was taken.
 bool dropAt(QWidget *target, QMimeData *data, const QPoint &point)
@@ -185,7 +139,7 @@ TEST_F(WorkspaceManagerWindowTest, OpensOnWhatTheModeNames)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        storeLibrary(c.workspaces, c.sets);
+        WorkspaceRecords::store(c.workspaces, c.sets);
         WorkspaceEditorWindowController *controller = open(c.mode);
         PreferencesStore &store = controller->store();
         EXPECT_EQ(store.selectedWorkspaceTreeItemID(), c.selected);
@@ -212,7 +166,7 @@ TEST_F(WorkspaceManagerWindowTest, OpensOnWhatTheModeNames)
 
 TEST_F(WorkspaceManagerWindowTest, UnsavedDraftIsGuardedWhenAnotherRowIsChosenOrTheWindowCloses)
 {
-    storeLibrary({workspace("A"), workspace("B")});
+    WorkspaceRecords::store({workspace("A"), workspace("B")});
     WorkspaceEditorWindowController *controller = open(WorkspaceEditorMode::workspace("A"));
     WorkspaceEditorSheet *sheet = controller->rootView()->workspaceEditor();
     ASSERT_EQ(controller->rootView()->detail()->currentWidget(), static_cast<QWidget *>(sheet));
@@ -243,7 +197,7 @@ TEST_F(WorkspaceManagerWindowTest, UnsavedDraftIsGuardedWhenAnotherRowIsChosenOr
 
 TEST_F(WorkspaceManagerWindowTest, ButtonsCreateDuplicateDeleteAndOpen)
 {
-    storeLibrary({workspace("A")}, {set("S", {"X"}), set("E", {})});
+    WorkspaceRecords::store({workspace("A")}, {set("S", {"X"}), set("E", {})});
     WorkspaceEditorWindowController *controller = open(WorkspaceEditorMode::library());
     WorkspaceEditorWindowRootView *root = controller->rootView();
     PreferencesStore &store = controller->store();
@@ -276,7 +230,7 @@ TEST_F(WorkspaceManagerWindowTest, ButtonsCreateDuplicateDeleteAndOpen)
 
 TEST_F(WorkspaceManagerWindowTest, SetEditorRenamesAndCancels)
 {
-    storeLibrary({}, {set("S", {"X"})});
+    WorkspaceRecords::store({}, {set("S", {"X"})});
     WorkspaceEditorWindowController *controller = open(WorkspaceEditorMode::workspaceSet("S"));
     WorkspaceSetEditorSheet *sheet = controller->rootView()->setEditor();
     EXPECT_EQ(sheet->nameField()->text(), "S");
@@ -307,7 +261,7 @@ TEST_F(WorkspaceManagerWindowTest, EditorLayoutControls)
     WorkspaceSnapshot w = workspace("A");
     w.topPanesHeight = 150;
     w.bottomPaneHeight = 100;
-    storeLibrary({w});
+    WorkspaceRecords::store({w});
     WorkspaceEditorWindowController *controller = open(WorkspaceEditorMode::workspace("A"));
     WorkspaceEditorSheet *sheet = controller->rootView()->workspaceEditor();
     const PreferencesStore &store = controller->store();
@@ -462,7 +416,7 @@ class WorkspaceTreeDropsTest : public WorkspaceManagerWindowTest
 protected:
     void SetUp() override
     {
-        storeLibrary({workspace("A"), workspace("B"), workspace("C")}, {set("X", {"D"}), set("Y", {})});
+        WorkspaceRecords::store({workspace("A"), workspace("B"), workspace("C")}, {set("X", {"D"}), set("Y", {})});
         controller = open(WorkspaceEditorMode::library());
         list = tree(controller);
     }
@@ -523,7 +477,7 @@ TEST_F(WorkspaceTreeDropsTest, RefusedDropsChangeNothing)
 
 TEST_F(WorkspaceManagerWindowTest, SidebarFoldsAway)
 {
-    storeLibrary({workspace("A")});
+    WorkspaceRecords::store({workspace("A")});
     WorkspaceEditorWindowController *controller = open(WorkspaceEditorMode::library());
     WorkspaceEditorWindowRootView *root = controller->rootView();
     EXPECT_EQ(root->sidebar()->width(), 300);
@@ -539,7 +493,7 @@ TEST_F(WorkspaceManagerWindowTest, SidebarFoldsAway)
 
 TEST_F(WorkspaceManagerWindowTest, SidebarPageHoldsTheTree)
 {
-    storeLibrary({workspace("A")}, {set("S", {"X"}), set("T", {})});
+    WorkspaceRecords::store({workspace("A")}, {set("S", {"X"}), set("T", {})});
     PreferencesStore store;
     QList<WorkspaceEditorMode> opened;
     PreferencesSidebarView page(store, [&](const WorkspaceEditorMode &mode) { opened.append(mode); });

@@ -1,6 +1,7 @@
 #include "platform/UserDefaults.h"
 #include "progress/FileOperationProgressTracker.h"
 #include "support/EventLoop.h"
+#include "support/TaggedFilesFixture.h"
 #include "support/TempTree.h"
 #include "tags/TagAttribute.h"
 #include "tags/TagManager.h"
@@ -24,32 +25,9 @@
 
 namespace {
 
-// Real files with real tags; skipped where the file system keeps no user attributes.
-class TagEditorPopoverTest : public testing::Test
+class TagEditorPopoverTest : public TaggedFilesFixture
 {
 protected:
-    void SetUp() override
-    {
-        const QByteArray probe = QFile::encodeName(tree.file(QStringLiteral(".probe")));
-        if (::setxattr(probe.constData(), "user.vellumarch.probe", "1", 1, 0) != 0) {
-            if (errno == ENOTSUP)
-                GTEST_SKIP() << "the temporary folder's file system keeps no user extended attributes";
-            FAIL() << "setxattr failed";
-        }
-        UserDefaults::shared().setVolatileValue(QStringLiteral("AppleLanguages"), QStringList{"en"});
-    }
-
-    QUrl tagged(const QString &name, const QStringList &tags)
-    {
-        const QString path = tree.file(name, "x");
-        if (!tags.isEmpty()) {
-            EXPECT_EQ(TagAttribute::write(QFile::encodeName(path), tags), 0);
-        }
-        return QUrl::fromLocalFile(path);
-    }
-
-    static QStringList tagsOf(const QUrl &url) { return TagManager::shared().tagNames(url); }
-
     std::unique_ptr<TagEditorPopoverViewController> controller(const QList<QUrl> &urls,
                                                                const QStringList &suggestions = {})
     {
@@ -66,7 +44,6 @@ protected:
         return c.suggestionsTagsView()->tagNames();
     }
 
-    TempTree tree;
     int applied = 0;
     int cancelled = 0;
     int beeps = 0;
