@@ -35,8 +35,8 @@ public:
     ExtensionActionManager(const ExtensionActionManager &) = delete;
     ExtensionActionManager &operator=(const ExtensionActionManager &) = delete;
 
-    // Every provider's actions, in provider order, then sorted stably by display name in the
-    // Finder's order ("Item 9" before "Item 10").
+    // Every provider's actions, in provider order, then sorted stably by display name in
+    // the natural name order of file managers ("Item 9" before "Item 10").
     QList<ActionDefinition> availableActions() const;
     // The first listed action with the id; none when it is no longer offered.
     std::optional<ActionDefinition> action(const QString &id) const;
