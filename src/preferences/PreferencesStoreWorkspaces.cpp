@@ -252,14 +252,23 @@ void PreferencesStore::saveEditingWorkspaceSet()
 {
     if (!m_editingWorkspaceSet)
         return;
-    WorkspaceSetSnapshot draft = *m_editingWorkspaceSet;
-    draft.clampSelectedIndex();
-    const auto result = WorkspaceLibrary::shared().replaceWorkspaceSet(draft);
-    if (result != WorkspaceLibrary::ReplaceResult::stored) {
-        reportUnsavedDraft(int(result), draft.name);
+    const WorkspaceSetSnapshot &draft = *m_editingWorkspaceSet;
+    // The editor changes the set's own fields only. Its workspaces are the stored ones: a
+    // workspace moved into the set after the draft was loaded must not be written away.
+    std::optional<WorkspaceSetSnapshot> set = WorkspaceLibrary::shared().findWorkspaceSet(draft.id);
+    if (!set) {
+        reportUnsavedDraft(int(WorkspaceLibrary::ReplaceResult::notFound), draft.name);
         return;
     }
-    m_originalEditingWorkspaceSet = draft;
+    set->name = draft.name;
+    set->selectedIndex = draft.selectedIndex;
+    set->clampSelectedIndex();
+    const auto result = WorkspaceLibrary::shared().replaceWorkspaceSet(*set);
+    if (result != WorkspaceLibrary::ReplaceResult::stored) {
+        reportUnsavedDraft(int(result), set->name);
+        return;
+    }
+    m_originalEditingWorkspaceSet = set;
     reload();
     loadEditingDraftForSelection();
 }

@@ -245,6 +245,19 @@ TEST_F(WorkspaceManagerStoreTest, SavingASetKeepsItsSelectedIndexInRange)
     }
 }
 
+TEST_F(WorkspaceManagerStoreTest, SavingARenamedSetKeepsAWorkspaceMovedInMeanwhile)
+{
+    library({workspace("C")}, {set("S", {"A"})});
+    select("set:S");
+    store.renameEditingWorkspaceSet("Renamed");
+    store.moveWorkspaceIntoSet("C", "S", std::nullopt);
+    store.saveEditingWorkspaceSet();
+    const std::optional<WorkspaceSetSnapshot> saved = WorkspaceLibrary::shared().findWorkspaceSet("S");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->name, "Renamed");
+    EXPECT_EQ(names(saved->tabs), QStringList({"A", "C"}));
+}
+
 TEST_F(WorkspaceManagerStoreTest, RenamingStampsOnlyARealChange)
 {
     library({workspace("A")});
