@@ -116,6 +116,9 @@ public:
     bool hasDeferredTableReloadWhileRenaming() const { return m_hasDeferredTableReloadWhileRenaming; }
     // Any of the four reload flags.
     bool hasPendingTableReload() const;
+    // No table pass is scheduled or running; a reload held back for a name edit does not count,
+    // as it waits for the edit, not for a pass.
+    bool isIdle() const;
     int suppressSelectionDidChangeCount() const { return m_suppressSelectionDidChangeCount; }
     const QList<QByteArray> &lastNotifiedSelectionKey() const { return m_lastNotifiedSelectionKey; }
     // Number of reload passes run (the table's rows were replaced).
@@ -216,7 +219,6 @@ private:
     void performTableReload();
     void restoreSelection();
     void runSettledHandlersIfIdle();
-    bool isIdle() const;
     QSet<QByteArray> keysAtSelectedRows() const;
 
     const int m_columnIndex;

@@ -148,8 +148,9 @@ void ColumnViewController::updatePreviewOnceColumnsShowTheirRows()
 {
     // A column takes new items in a table pass of its own, a turn later, and until then its
     // selection is the old one: an item that vanished would be previewed again as an empty item.
+    // A reload held back for a name edit is not waited for: it runs only when the edit ends.
     for (ColumnTableView *column : std::as_const(m_columnViews)) {
-        if (!column->hasPendingTableReload())
+        if (column->isIdle())
             continue;
         QPointer<ColumnViewController> self(this);
         column->performAfterTableReloadSettles([self] {
