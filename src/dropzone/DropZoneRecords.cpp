@@ -96,4 +96,14 @@ void removeEntriesOfItemsThatLeft(DropZoneManager &dropZone, const QList<MovedPa
     });
 }
 
+void removeEntries(DropZoneManager &dropZone, const QList<QUrl> &items)
+{
+    edit(dropZone, [&](DropZoneManager::Metadata &metadata) {
+        bool changed = false;
+        for (const QUrl &item : items)
+            changed |= metadata.files.remove(nameOf(item)) > 0;
+        return changed;
+    });
+}
+
 } // namespace DropZoneRecords

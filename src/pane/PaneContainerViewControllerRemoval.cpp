@@ -5,6 +5,7 @@
 #include "browser/BrowserViewModel.h"
 #include "browser/FilePath.h"
 #include "dropzone/DropZoneManager.h"
+#include "dropzone/DropZoneRecords.h"
 #include "fileops/FileOperationManager.h"
 #include "model/AppNotification.h"
 #include "pane/PaneFileView.h"
@@ -78,13 +79,8 @@ void PaneContainerViewController::deleteSelectedItems()
     m_fileOperations.moveItemsToTrash(urls, [self, fromDropZone, dropZone, urls](bool success) {
         if (!success)
             return;
-        if (fromDropZone) {
-            for (const QUrl &url : urls) {
-                const QString name = FilePath::displayText(FilePath::lastComponent(FilePath::fromUrl(url)));
-                dropZone->modifyMetadata([&name](DropZoneManager::Metadata &metadata) { metadata.files.remove(name); });
-                dropZone->saveMetadata();
-            }
-        }
+        if (fromDropZone)
+            DropZoneRecords::removeEntries(*dropZone, urls);
         if (self)
             self->finishItemRemoval(urls);
     });
