@@ -31,15 +31,3 @@ void RunningWorkflowProcesses::stop()
     std::lock_guard lock(m_mutex);
     m_stopped = true;
 }
-
-bool RunningWorkflowProcesses::isStopped() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_stopped;
-}
-
-bool RunningWorkflowProcesses::isEmpty() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_processes.isEmpty();
-}

@@ -17,8 +17,6 @@ public:
     void signalAll(int signal);
     // From now on add() refuses.
     void stop();
-    bool isStopped() const;
-    bool isEmpty() const;
 
 private:
     mutable std::mutex m_mutex;

@@ -17,11 +17,6 @@ void SmartRenameWindowController::setContentFactory(ContentFactory factory)
     contentFactory() = std::move(factory);
 }
 
-bool SmartRenameWindowController::hasContentFactory()
-{
-    return bool(contentFactory());
-}
-
 SmartRenameWindowController::SmartRenameWindowController(const SmartRenameSourceItems &items, QWidget *parentWindow)
     : QDialog(parentWindow), m_items(items)
 {

@@ -28,7 +28,6 @@ public:
 
     // The content every window is made with from now on; an empty factory means none.
     static void setContentFactory(ContentFactory factory);
-    static bool hasContentFactory();
 
     // A new window for the items whose content reports to onApply; none when no content can be
     // made. parentWindow: the window the sheet goes on (the new window is its child).
