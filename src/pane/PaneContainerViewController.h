@@ -20,6 +20,7 @@
 #include "platform/ui/PreviewPanelController.h"
 #include "views/FileViewControllerDelegate.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QUrl>
 #include <QWidget>
@@ -417,6 +418,7 @@ public:
     {
         QList<QUrl> applications; // sorted for the menu
         std::optional<QUrl> defaultApplication;
+        QHash<QUrl, QString> displayNames; // of every application listed
     };
     // The applications that open every one of the items, sorted, and the first item's default.
     OpenWithCandidates openWithCandidates(const FileItemList &items) const;

@@ -179,10 +179,9 @@ PaneContainerViewController::openWithCandidates(const FileItemList &items) const
     candidates.applications = catalog.applicationsForURLs(urls);
     candidates.defaultApplication = catalog.defaultApplicationForURL(urls.constFirst());
     // Each name once: the catalog reads it from the application's entry.
-    QHash<QUrl, QString> names;
     for (const QUrl &application : std::as_const(candidates.applications))
-        names.insert(application, catalog.displayName(application));
-    const auto nameOf = [&names](const QUrl &application) { return names.value(application); };
+        candidates.displayNames.insert(application, catalog.displayName(application));
+    const auto nameOf = [&candidates](const QUrl &application) { return candidates.displayNames.value(application); };
     std::stable_sort(candidates.applications.begin(), candidates.applications.end(),
                      [&](const QUrl &a, const QUrl &b) {
                          return isApplicationOrderedBefore(a, b, candidates.defaultApplication, nameOf);

@@ -177,10 +177,9 @@ ItemMenuContext PaneContainerViewController::itemMenuContext(const FileItemList 
     if (!items.isEmpty() && !context.isShowingTrash) {
         context.tags = tagStatesForItems(items);
         const OpenWithCandidates candidates = openWithCandidates(items);
-        const ApplicationCatalog &catalog = applicationCatalog();
         for (const QUrl &application : candidates.applications)
-            context.openWithApplications.append(
-                {application, catalog.displayName(application), application == candidates.defaultApplication});
+            context.openWithApplications.append({application, candidates.displayNames.value(application),
+                                                 application == candidates.defaultApplication});
     }
     return context;
 }
