@@ -7,6 +7,7 @@
 #include "browser/FilePath.h"
 #include "browser/NaturalOrder.h"
 #include "browser/UrlHelpers.h"
+#include "fileops/PartialFiles.h"
 #include "fileops/TemporaryName.h"
 #include "platform/L10n.h"
 #include "platform/Log.h"
@@ -280,9 +281,12 @@ FileItemList FileItem::children(bool showHiddenFiles, std::shared_ptr<const Dest
             break;
         }
         const QByteArray name(entry->d_name);
-        // Items a copy or replace is still writing are never the user's to see.
-        if (name == "." || name == ".." || TemporaryName::isTemporary(name))
+        // Items a copy or replace is still writing are never the user's to see; what a killed
+        // copy left behind goes now.
+        if (name == "." || name == ".." || TemporaryName::isTemporary(name)) {
+            PartialFiles::removeIfAbandoned(dirFd, entry->d_name);
             continue;
+        }
         const bool hidden = name.startsWith('.') || hiddenNames.contains(name);
         if (hidden && !showHiddenFiles)
             continue;

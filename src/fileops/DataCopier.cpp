@@ -2,6 +2,8 @@
 
 #include "browser/FilePath.h"
 #include "fileops/Containment.h"
+#include "fileops/InFlightFiles.h"
+#include "fileops/PartialFiles.h"
 #include "fileops/TemporaryName.h"
 #include "fileops/UniqueFd.h"
 
@@ -13,6 +15,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <optional>
 #include <sys/ioctl.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -177,7 +180,7 @@ FileError DataCopier::copy(const QByteArray &sourcePath, const QByteArray &desti
     const QByteArray destinationFolder = FilePath::parent(destination);
     UniqueFd destinationParent(::open(destinationFolder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!destinationParent.isValid())
-        return FileError::system(errno, destinationFolder);
+        return errno == ENOENT ? FileError::noSuchFile(destinationFolder) : FileError::system(errno, destinationFolder);
     // What the copy creates takes ACL entries only from the destination folder's default ACL
     // (a copied folder gets its own only after its entries are in).
     m_createdItemsInherit = ::getxattr(destinationFolder.constData(), defaultListAttribute, nullptr, 0) >= 0
@@ -230,21 +233,51 @@ FileError DataCopier::copyFile(const Place &from, const struct stat &info, const
     struct stat existing;
     if (::fstatat(to.dirFd, to.name, &existing, AT_SYMLINK_NOFOLLOW) == 0)
         return FileError::system(EEXIST, to.path);
-    QByteArray temporary(to.name);
-    UniqueFd out(createTemporary(to.dirFd, &temporary));
-    if (!out.isValid())
-        return FileError::system(errno, to.path);
+    QByteArray temporary; // stays empty while the file has no name
+    UniqueFd out(m_options.unnamedFiles ? createUnnamed(to.dirFd) : -1);
+    if (!out.isValid()) {
+        if (m_options.unnamedFiles && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+            return FileError::system(errno, to.path);
+        temporary = to.name;
+        out = UniqueFd(createTemporary(to.dirFd, &temporary));
+        if (!out.isValid())
+            return FileError::system(errno, to.path);
+    }
 
-    FileError error = copyContents(in.get(), out.get(), opened, from.path, to.path);
-    if (!error)
-        error = applyAttributes(out.get(), opened, to.path, in.get());
-    if (out.close() != 0 && !error)
-        error = FileError::system(errno, to.path);
-    if (!error && !renameWithoutReplacing(to.dirFd, temporary.constData(), to.name))
-        error = FileError::system(errno, to.path);
-    if (error) {
-        ::unlinkat(to.dirFd, temporary.constData(), 0); // our own partial file; nothing else to do
-        return error;
+    FileError error;
+    {
+        std::optional<InFlightFiles::Publication> published; // ends before the descriptor closes
+        if (temporary.isEmpty())
+            published.emplace(to.path, out.get());
+        error = copyContents(in.get(), out.get(), opened, from.path, to.path);
+        if (!error)
+            error = applyAttributes(out.get(), opened, to.path, in.get());
+    }
+    if (temporary.isEmpty()) {
+        // Linked while still open: an unnamed file lives only as long as its descriptor.
+        struct stat written;
+        if (!error && ::fstat(out.get(), &written) != 0)
+            error = FileError::system(errno, to.path);
+        if (!error && !linkUnnamed(out.get(), to.dirFd, to.name))
+            error = FileError::system(errno, to.path);
+        if (out.close() != 0 && !error) {
+            error = FileError::system(errno, to.path);
+            // The file is in place but its data may not be: remove it, if it is still ours.
+            struct stat named;
+            if (::fstatat(to.dirFd, to.name, &named, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(named, written))
+                ::unlinkat(to.dirFd, to.name, 0);
+        }
+        if (error)
+            return error; // an unnamed file vanishes with its descriptor
+    } else {
+        if (out.close() != 0 && !error)
+            error = FileError::system(errno, to.path);
+        if (!error && !renameWithoutReplacing(to.dirFd, temporary.constData(), to.name))
+            error = FileError::system(errno, to.path);
+        if (error) {
+            ::unlinkat(to.dirFd, temporary.constData(), 0); // our own partial file; nothing else to do
+            return error;
+        }
     }
     if (topLevel)
         m_createdDestination = true;
@@ -252,19 +285,58 @@ FileError DataCopier::copyFile(const Place &from, const struct stat &info, const
     return {};
 }
 
+// Creates the unnamed file a copy writes into; -1 with errno set when that fails (EOPNOTSUPP,
+// EISDIR or EINVAL: the file system or kernel cannot make one).
+int DataCopier::createUnnamed(int dirFd)
+{
+    return ::openat(dirFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR);
+}
+
+// Gives the complete unnamed file fd the name name in dirFd; linkat never replaces (EEXIST).
+bool DataCopier::linkUnnamed(int fd, int dirFd, const char *name)
+{
+    // Through /proc, which any user may do; linking the descriptor itself (AT_EMPTY_PATH) needs a
+    // privilege, and serves only where /proc is not mounted.
+    char procPath[64];
+    std::snprintf(procPath, sizeof procPath, "/proc/self/fd/%d", fd);
+    if (::linkat(AT_FDCWD, procPath, dirFd, name, AT_SYMLINK_FOLLOW) == 0)
+        return true;
+    if (errno != ENOENT)
+        return false;
+    const int procError = errno;
+    if (::linkat(fd, "", dirFd, name, AT_EMPTY_PATH) == 0)
+        return true;
+    if (errno == EPERM || errno == ENOENT)
+        errno = procError;
+    return false;
+}
+
 // Creates the file a copy writes into, under the temporary name that belongs to the final
-// name or, should that be taken (another copy to the same name, or one that was killed), under
-// a fresh one.
+// name or, should that be taken (another copy to the same name, or one that was killed and
+// whose leftover is then removed), under a fresh one. The file is locked for as long as it is
+// open, which tells it from a leftover.
 int DataCopier::createTemporary(int dirFd, QByteArray *name)
 {
     const QByteArray finalName = *name;
+    bool sweptLeftover = false;
     for (int attempt = 0; attempt < 8; ++attempt) {
         *name = attempt == 0 ? TemporaryName::forFile(finalName) : TemporaryName::unique();
         const int fd = ::openat(dirFd, name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                                 S_IRUSR | S_IWUSR);
-        if (fd >= 0 || errno != EEXIST)
+        if (fd < 0) {
+            if (errno != EEXIST)
+                return fd;
+            if (attempt == 0 && !sweptLeftover && PartialFiles::removeIfAbandoned(dirFd, name->constData())) {
+                sweptLeftover = true;
+                --attempt; // the leftover of a killed copy: its name is free again
+            }
+            continue;
+        }
+        if (PartialFiles::claim(fd))
             return fd;
+        ::close(fd); // taken for a leftover before the lock: make another
     }
+    errno = EEXIST;
     return -1;
 }
 

@@ -15,10 +15,14 @@
 // - the source is opened without following links and checked to be the entry that was listed;
 // - folders and links are created exclusively (mkdirat, symlinkat) through the folder's
 //   descriptor, a folder with a restrictive mode that is opened up at the end;
-// - a file's data is written under a hidden temporary name (TemporaryName) in its destination
-//   folder, created exclusively with mode 0600, and renamed to its final name without
-//   replacing (RENAME_NOREPLACE) only once data, times, attributes and mode are complete, so
-//   that even a crash never leaves a partial file under a final name; a final name taken
+// - a file's data is written into an unnamed file (O_TMPFILE, mode 0600) in its destination
+//   folder and linked to its final name (linkat, which never replaces) only once data, times,
+//   attributes and mode are complete, so that a crash leaves nothing behind at all; progress
+//   measures it through InFlightFiles meanwhile. Where the file system cannot make unnamed
+//   files, the data goes under a hidden temporary name (TemporaryName), created exclusively
+//   with mode 0600 and locked while written (PartialFiles, so that a killed copy's leftover is
+//   told from a running one), and renamed without replacing (RENAME_NOREPLACE) when complete.
+//   Either way a crash never leaves a partial file under a final name, and a final name taken
 //   meanwhile fails with EEXIST at that name;
 // - file data is cloned (FICLONE) where the file system can, else copied with copy_file_range in
 //   chunks of 1 MiB, else with read and write; holes stay holes;
@@ -46,6 +50,9 @@ public:
         CancelCheck isCancelled;
         // Remember every source entry copied, so that a move can later remove exactly those.
         bool recordCopiedEntries = false;
+        // Write files unnamed where the file system allows it; false always uses the named
+        // temporary, as on a file system without O_TMPFILE.
+        bool unnamedFiles = true;
     };
 
     // What a copied source entry looked like when it was copied.
@@ -113,6 +120,8 @@ private:
     FileError applyModeAndAccessLists(int out, const struct stat &info, const QByteArray &targetPath, int in,
                                       const QList<QByteArray> &names);
     int createTemporary(int dirFd, QByteArray *name);
+    int createUnnamed(int dirFd);
+    static bool linkUnnamed(int fd, int dirFd, const char *name);
     void record(const struct stat &info, bool refused = false);
     bool cancelled() const { return m_options.isCancelled && m_options.isCancelled(); }
 

@@ -15,7 +15,7 @@ ItemReplacer::ItemReplacer(DataCopier::CancelCheck isCancelled) : m_isCancelled(
 
 QByteArray ItemReplacer::temporaryPathFor(const QByteArray &destination)
 {
-    return FilePath::join(FilePath::parent(FilePath::absolute(destination)), TemporaryName::unique());
+    return FilePath::join(FilePath::parent(FilePath::absolute(destination)), TemporaryName::forStagedItem());
 }
 
 void ItemReplacer::keepRefusals(const std::vector<DataCopier::Refusal> &refused, const QByteArray &temporary,

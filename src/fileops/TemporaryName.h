@@ -8,18 +8,26 @@
 class TemporaryName
 {
 public:
-    // ".vellumarch-" + 16 hex digits + ".tmp"
+    // ".vellumarch-" + 16 hex digits + ".tmp" (a file whose data a copy is writing) or ".new" (a
+    // complete item waiting to be swapped in by a replace)
     static constexpr int length = 32;
 
     // The name a copy writes a file's data under before renaming it to finalName. The same
     // final name always gives the same temporary name, so that the in-flight measurement can
     // find the bytes written so far.
     static QByteArray forFile(const QByteArray &finalName);
-    // A fresh name, for when the name above is taken, and for items swapped in by a replace.
+    // A fresh name, for when the name above is taken.
     static QByteArray unique();
+    // A fresh name for an item a replace writes before swapping it in. Such an item may be the
+    // user's only copy (a move puts it there), so it is never taken for a leftover.
+    static QByteArray forStagedItem();
 
+    // Either kind of name above.
     static bool isTemporary(const QByteArray &name);
+    // Only the names a copy writes file data under: what a killed copy can leave behind.
+    static bool isPartialFile(const QByteArray &name);
 
 private:
-    static QByteArray make(const QByteArray &digits);
+    static QByteArray make(const QByteArray &digits, const char *suffix);
+    static QByteArray randomDigits();
 };

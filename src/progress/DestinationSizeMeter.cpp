@@ -1,5 +1,6 @@
 #include "progress/DestinationSizeMeter.h"
 
+#include "fileops/InFlightFiles.h"
 #include "fileops/TemporaryName.h"
 
 #include <QSet>
@@ -26,9 +27,14 @@ using DirHandle = std::unique_ptr<DIR, DirCloser>;
 QSet<QByteArray> hiddenNames(int folderFd)
 {
     QSet<QByteArray> names;
-    const int fd = openat(folderFd, ".hidden", O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = openat(folderFd, ".hidden", O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return names;
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) { // a pipe here must not stall progress
+        close(fd);
+        return names;
+    }
     QByteArray contents(64 * 1024, Qt::Uninitialized);
     qsizetype filled = 0;
     while (filled < contents.size()) {
@@ -69,6 +75,8 @@ qint64 DestinationSizeMeter::fileSize(const QByteArray &native)
         return qint64(info.st_size);
     if (errno != ENOENT)
         return 0;
+    if (const std::optional<qint64> unnamed = InFlightFiles::sizeOf(native))
+        return *unnamed;
     const qsizetype slash = native.lastIndexOf('/');
     const QByteArray temporary = native.left(slash + 1) + TemporaryName::forFile(native.mid(slash + 1));
     if (lstat(temporary.constData(), &info) != 0 || !S_ISREG(info.st_mode))
@@ -78,7 +86,8 @@ qint64 DestinationSizeMeter::fileSize(const QByteArray &native)
 
 qint64 DestinationSizeMeter::folderSize(const QByteArray &path)
 {
-    qint64 total = 0;
+    // Files a copy is still writing without a name are not in the listing.
+    qint64 total = InFlightFiles::sizeInside(path);
     // Folders still to visit; a walk with an explicit stack copes with any depth.
     std::vector<std::string> pending{path.toStdString()};
     while (!pending.empty()) {

@@ -9,8 +9,8 @@ class DestinationSizeMeter
 {
 public:
     // A file: its size (the entry itself, a symbolic link is not followed) or, while a copy is
-    // still writing it under its temporary name, the size written so far. A folder: the summed
-    // sizes of the regular files below it, files being written under temporary names included,
+    // still writing it unnamed or under its temporary name, the size written so far. A folder:
+    // the summed sizes of the regular files below it, files being written included,
     // other hidden entries (leading dot or named in the folder's ".hidden" file) and symbolic
     // links left out. Anything unreadable counts 0. The path in bytes, exactly as the file
     // system names it.

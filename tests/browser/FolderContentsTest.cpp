@@ -10,11 +10,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QtConcurrent>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -85,10 +87,34 @@ TEST_F(FolderContentsTest, ItemsBeingWrittenUnderTemporaryNamesAreNeverListed)
 {
     tree.file("visible.txt");
     tree.file(".dotfile");
-    tree.file(QString::fromLatin1(TemporaryName::forFile("movie.mkv")), "partial");
-    tree.folder(QString::fromLatin1(TemporaryName::unique()));
+    tree.file(QString::fromLatin1(TemporaryName::forStagedItem()), "complete, waiting to be swapped in");
+    tree.folder(QString::fromLatin1(TemporaryName::forStagedItem()));
     tree.file(".vellumarch-notes"); // close, but not one of ours
     EXPECT_EQ(namesOf(folderItem()->children(true)), QStringList({".dotfile", ".vellumarch-notes", "visible.txt"}));
+}
+
+// A partial file whose writer is gone (a copy killed on a file system without unnamed files) is
+// removed by a listing of its folder; a running copy's, and whatever might not be a leftover of
+// ours, stays.
+TEST_F(FolderContentsTest, AListingRemovesTheLeftoversOfKilledCopiesOnly)
+{
+    const auto name = [](const QByteArray &finalName) { return QString::fromLatin1(TemporaryName::forFile(finalName)); };
+    const QString abandoned = tree.file(name("abandoned"), "partial");
+    const QString running = tree.file(name("running"), "partial");
+    const QString folder = tree.folder(name("folder"));
+    const QString linked = tree.file(name("linked"), "partial");
+    ASSERT_EQ(::link(QFile::encodeName(linked).constData(), QFile::encodeName(tree.path("second link")).constData()), 0);
+    const QString staged = tree.file(QString::fromLatin1(TemporaryName::forStagedItem()), "the user's item, moved");
+    const int writer = ::open(QFile::encodeName(running).constData(), O_WRONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(writer, LOCK_EX), 0);
+
+    EXPECT_EQ(namesOf(folderItem()->children(true)), QStringList({"second link"}));
+    EXPECT_FALSE(QFileInfo::exists(abandoned));
+    for (const QString &kept : {running, folder, linked, staged})
+        EXPECT_TRUE(QFileInfo::exists(kept)) << kept.toStdString();
+    ::close(writer); // the copy ended without renaming its file: now it is a leftover
+    folderItem()->children(true);
+    EXPECT_FALSE(QFileInfo::exists(running));
 }
 
 TEST_F(FolderContentsTest, ListingIsFlatAndCarriesAttributes)

@@ -1,8 +1,12 @@
-// A copy or a move across volumes that is killed part of the way leaves no partial file under a
-// final name. The copying runs in a child process (this test program run again with one
-// disabled case selected), which is killed with SIGKILL at chosen moments.
+// A copy or a move across volumes that is killed part of the way leaves nothing behind: no
+// partial file under a final name, and no file at all where the file system makes unnamed files;
+// where it cannot, the temporary file left behind is removed by the next listing of its folder.
+// The copying runs in a child process (this test program run again with one disabled case
+// selected), which is killed with SIGKILL at chosen moments.
 #include "fileops/DataCopier.h"
+#include "fileops/InFlightFiles.h"
 #include "fileops/ItemMover.h"
+#include "fileops/PartialFiles.h"
 #include "fileops/TemporaryName.h"
 
 #include "FileTestUtil.h"
@@ -39,7 +43,10 @@ TEST(CopyCrashChild, DISABLED_TransfersUntilKilled)
     const QByteArray slash = "/";
     const QByteArray temporary = QFile::encodeName(QFileInfo(target).absolutePath()) + slash
                                + TemporaryName::forFile(QFile::encodeName(QFileInfo(target).fileName()));
-    const auto allWritten = [&] { return lstatOf(QFile::decodeName(temporary)).st_size == fileSize; };
+    const auto allWritten = [&] {
+        return InFlightFiles::sizeOf(QFile::encodeName(QFileInfo(target).absoluteFilePath())).value_or(0) == fileSize
+            || lstatOf(QFile::decodeName(temporary)).st_size == fileSize;
+    };
     int checks = 0;
     const DataCopier::CancelCheck check = [&] {
         ++checks;
@@ -51,17 +58,19 @@ TEST(CopyCrashChild, DISABLED_TransfersUntilKilled)
         }
         return false;
     };
+    DataCopier::Options options{check, false};
+    options.unnamedFiles = qgetenv("VELLUMARCH_CRASH_NAMED") != "1";
     if (qgetenv("VELLUMARCH_CRASH_MOVE") == "1")
         ItemMover(check).move(QFile::encodeName(source), QFile::encodeName(target));
     else
-        DataCopier({check, false}).copy(QFile::encodeName(source), QFile::encodeName(target));
+        DataCopier(options).copy(QFile::encodeName(source), QFile::encodeName(target));
     const char done = 'd';
     ASSERT_EQ(::write(reportFd, &done, 1), 1);
 }
 
 // Runs the child up to its stop and kills it there. Returns what it reported: 'k' when it was
 // killed at the stop, 'd' when the copy ended first.
-char runChildKilledAt(const QString &source, const QString &target, int stop, bool move)
+char runChildKilledAt(const QString &source, const QString &target, int stop, bool move, bool named)
 {
     int report[2];
     if (::pipe2(report, O_CLOEXEC) != 0)
@@ -74,6 +83,7 @@ char runChildKilledAt(const QString &source, const QString &target, int stop, bo
     qputenv("VELLUMARCH_CRASH_TARGET", QFile::encodeName(target));
     qputenv("VELLUMARCH_CRASH_STOP", QByteArray::number(stop));
     qputenv("VELLUMARCH_CRASH_MOVE", move ? "1" : "0");
+    qputenv("VELLUMARCH_CRASH_NAMED", named ? "1" : "0");
     char program[] = "/proc/self/exe";
     char filter[] = "--gtest_filter=CopyCrashChild.DISABLED_TransfersUntilKilled";
     char disabled[] = "--gtest_also_run_disabled_tests";
@@ -98,9 +108,19 @@ QStringList entriesOf(const QString &folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
+// Removes what the next listing of folder removes: the leftovers of killed copies.
+void sweep(const QString &folder)
+{
+    const int dirFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (const QString &name : entriesOf(folder))
+        PartialFiles::removeIfAbandoned(dirFd, QFile::encodeName(name).constData());
+    ::close(dirFd);
+}
+
 // The moments: before the file exists (1), with its first chunks written (4), half written (22),
-// and with all its data written but times, mode and name not yet applied (0).
-TEST(CopyCrashTest, AKilledTransferLeavesNoPartialFileUnderItsFinalName)
+// and with all its data written but times, mode and name not yet applied (0). A copy writes
+// unnamed, or named as on a file system without unnamed files.
+TEST(CopyCrashTest, AKilledTransferLeavesNothingBehind)
 {
     ScratchVolume volume(3 * fileSize);
     TempTree tree;
@@ -108,23 +128,29 @@ TEST(CopyCrashTest, AKilledTransferLeavesNoPartialFileUnderItsFinalName)
     writePattern(tree.path(QStringLiteral("source/large.bin")), fileSize);
     const QByteArray original = readFile(tree.path(QStringLiteral("source/large.bin")));
 
-    struct Case { bool move; int stop; };
+    struct Case { bool move; int stop; bool named = false; };
     int killed = 0;
     for (const Case &c : {Case{false, 1}, Case{false, 4}, Case{false, 22}, Case{false, 0},
+                          Case{false, 4, true}, Case{false, 0, true},
                           Case{true, 1}, Case{true, 4}, Case{true, 22}, Case{true, 0}}) {
         if (c.move && !volume.isMounted())
             continue; // a move on one volume is a rename; nothing to kill
         const QString folder = c.move ? volume.path(QStringLiteral("moved-%1").arg(c.stop))
-                                      : tree.path(QStringLiteral("copies-%1").arg(c.stop));
+                                      : tree.path(QStringLiteral("copies-%1-%2").arg(c.stop).arg(c.named));
         ASSERT_TRUE(QDir().mkpath(folder));
         const QString target = folder + QStringLiteral("/large.bin");
-        const char reported = runChildKilledAt(tree.path(QStringLiteral("source/large.bin")), target, c.stop, c.move);
+        const char reported = runChildKilledAt(tree.path(QStringLiteral("source/large.bin")), target, c.stop, c.move, c.named);
         ASSERT_NE(reported, '?') << "the child never reported, stop " << c.stop;
         if (reported == 'k') {
             ++killed;
             EXPECT_FALSE(exists(target)) << "partial file under its final name, stop " << c.stop << " move " << c.move;
-            for (const QString &name : entriesOf(folder))
-                EXPECT_TRUE(name.startsWith(QLatin1Char('.'))) << name.toStdString() << ", stop " << c.stop;
+            if (c.named) {
+                const QStringList left = entriesOf(folder);
+                ASSERT_EQ(left.size(), 1) << "stop " << c.stop;
+                EXPECT_TRUE(TemporaryName::isPartialFile(QFile::encodeName(left.first()))) << left.first().toStdString();
+                sweep(folder); // its writer is gone
+            }
+            EXPECT_EQ(entriesOf(folder), QStringList()) << "stop " << c.stop << " move " << c.move << " named " << c.named;
         } else {
             // The file system cloned the data at once (no chunks): the copy is complete.
             EXPECT_EQ(readFile(target), original) << "stop " << c.stop;

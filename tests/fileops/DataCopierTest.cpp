@@ -1,4 +1,7 @@
 #include "fileops/DataCopier.h"
+#include "fileops/PartialFiles.h"
+#include "fileops/TemporaryName.h"
+#include "progress/DestinationSizeMeter.h"
 
 #include "FileTestUtil.h"
 #include "ScratchVolume.h"
@@ -44,30 +47,79 @@ TEST(DataCopierTest, CopyKeepsContentsModesTimesLinksAndUserAttributes)
     setModified(tree.path(QStringLiteral("src")), 981173106, 123456789);
     setModified(tree.path(QStringLiteral("src/loop")), 981173000, 5);
 
-    DataCopier copier;
-    const FileError error = copier.copy(QFile::encodeName(tree.path(QStringLiteral("src"))), QFile::encodeName(tree.path(QStringLiteral("dst"))));
-    ASSERT_FALSE(error) << error.description().toStdString();
-    EXPECT_TRUE(copier.createdDestination());
+    // Files are written unnamed, or under a temporary name where the file system cannot.
+    for (const bool unnamed : {true, false}) {
+        const QString dst = unnamed ? QStringLiteral("dst") : QStringLiteral("dst-named");
+        DataCopier::Options options;
+        options.unnamedFiles = unnamed;
+        DataCopier copier(options);
+        const FileError error = copier.copy(QFile::encodeName(tree.path(QStringLiteral("src"))), QFile::encodeName(tree.path(dst)));
+        ASSERT_FALSE(error) << error.description().toStdString();
+        EXPECT_TRUE(copier.createdDestination());
 
-    for (const char *name : {"a.txt", ".hidden", "empty", "exact", "big", "private", "tool", "ro/inside"})
-        EXPECT_EQ(readFile(tree.path(QStringLiteral("dst/") + name)), readFile(tree.path(QStringLiteral("src/") + name))) << name;
-    EXPECT_EQ(modeOf(tree.path(QStringLiteral("dst/private"))), 0600u);
-    EXPECT_EQ(modeOf(tree.path(QStringLiteral("dst/tool"))), 0755u);
-    EXPECT_EQ(modeOf(tree.path(QStringLiteral("dst/ro"))), 0555u);
-    for (const char *name : {"root", "loop", "dangling", "up"}) {
-        EXPECT_TRUE(S_ISLNK(lstatOf(tree.path(QStringLiteral("dst/") + name)).st_mode)) << name;
-        EXPECT_EQ(readLink(tree.path(QStringLiteral("dst/") + name)), readLink(tree.path(QStringLiteral("src/") + name)));
+        for (const char *name : {"a.txt", ".hidden", "empty", "exact", "big", "private", "tool", "ro/inside"})
+            EXPECT_EQ(readFile(tree.path(dst + "/" + name)), readFile(tree.path(QStringLiteral("src/") + name))) << name;
+        EXPECT_EQ(modeOf(tree.path(dst + "/private")), 0600u);
+        EXPECT_EQ(modeOf(tree.path(dst + "/tool")), 0755u);
+        EXPECT_EQ(modeOf(tree.path(dst + "/ro")), 0555u);
+        for (const char *name : {"root", "loop", "dangling", "up"}) {
+            EXPECT_TRUE(S_ISLNK(lstatOf(tree.path(dst + "/" + name)).st_mode)) << name;
+            EXPECT_EQ(readLink(tree.path(dst + "/" + name)), readLink(tree.path(QStringLiteral("src/") + name)));
+        }
+        for (const char *name : {"", "/a.txt", "/ro", "/loop"}) {
+            const auto s = lstatOf(tree.path(QStringLiteral("src") + name));
+            const auto d = lstatOf(tree.path(dst + name));
+            EXPECT_EQ(s.st_mtim.tv_sec, d.st_mtim.tv_sec) << name;
+            EXPECT_EQ(s.st_mtim.tv_nsec, d.st_mtim.tv_nsec) << name;
+        }
+        EXPECT_EQ(attribute(tree.path(dst + "/a.txt"), "user.tags"), QByteArray("red\0\n6", 6));
+        EXPECT_EQ(attribute(tree.path(dst + "/ro"), "user.note"), "folder");
+        EXPECT_EQ(QDir(tree.path(dst)).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size(),
+                  QDir(tree.path(QStringLiteral("src"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size())
+            << "nothing but the copies, unnamed " << unnamed;
+        setMode(tree.path(dst + "/ro"), 0755);
     }
-    for (const char *name : {"", "/a.txt", "/ro", "/loop"}) {
-        const auto s = lstatOf(tree.path(QStringLiteral("src") + name));
-        const auto d = lstatOf(tree.path(QStringLiteral("dst") + name));
-        EXPECT_EQ(s.st_mtim.tv_sec, d.st_mtim.tv_sec) << name;
-        EXPECT_EQ(s.st_mtim.tv_nsec, d.st_mtim.tv_nsec) << name;
-    }
-    EXPECT_EQ(attribute(tree.path(QStringLiteral("dst/a.txt")), "user.tags"), QByteArray("red\0\n6", 6));
-    EXPECT_EQ(attribute(tree.path(QStringLiteral("dst/ro")), "user.note"), "folder");
     setMode(tree.path(QStringLiteral("src/ro")), 0755);
-    setMode(tree.path(QStringLiteral("dst/ro")), 0755);
+}
+
+// While a file is written, progress measures the bytes so far (a file being written unnamed
+// has no name to look at), and its temporary file, where it has one, is never taken for the
+// leftover of a killed copy.
+TEST(DataCopierTest, AFileBeingWrittenIsMeasuredAndNeverTakenForALeftover)
+{
+    TempTree tree;
+    writePattern(tree.path(QStringLiteral("large")), 8 * DataCopier::chunkSize);
+    int sawChunks = 0;
+    for (const bool unnamed : {true, false}) {
+        const QString folder = tree.folder(unnamed ? QStringLiteral("unnamed") : QStringLiteral("named"));
+        const QByteArray target = QFile::encodeName(folder + QStringLiteral("/large"));
+        const QByteArray temporary = TemporaryName::forFile("large");
+        int checks = 0;
+        DataCopier::Options options;
+        options.unnamedFiles = unnamed;
+        options.isCancelled = [&] {
+            if (++checks != 4)
+                return false;
+            ++sawChunks;
+            EXPECT_GT(DestinationSizeMeter::measure(target, false), 0) << "unnamed " << unnamed;
+            EXPECT_GT(DestinationSizeMeter::measure(QFile::encodeName(folder), true), 0) << "unnamed " << unnamed;
+            const QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            if (unnamed) {
+                EXPECT_TRUE(names.isEmpty()) << names.join(' ').toStdString();
+            } else {
+                EXPECT_EQ(names, QStringList{QString::fromLatin1(temporary)});
+                const int dirFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                EXPECT_FALSE(PartialFiles::removeIfAbandoned(dirFd, temporary.constData()));
+                ::close(dirFd);
+            }
+            return false;
+        };
+        ASSERT_FALSE(DataCopier(options).copy(QFile::encodeName(tree.path(QStringLiteral("large"))), target));
+        EXPECT_EQ(readFile(QFile::decodeName(target)), readFile(tree.path(QStringLiteral("large"))));
+        EXPECT_EQ(DestinationSizeMeter::measure(target, false), qint64(8 * DataCopier::chunkSize));
+    }
+    if (sawChunks == 0)
+        GTEST_SKIP() << "the file system cloned the data at once: no copy was ever in flight";
 }
 
 TEST(DataCopierTest, HolesStayHoles)
