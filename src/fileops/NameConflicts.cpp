@@ -31,6 +31,9 @@ FileError NameConflicts::createAtFreeName(const QUrl &wanted, const std::functio
         const int error = create(path);
         if (error == 0)
             return {};
+        // The folder itself is gone (renamed or removed meanwhile): say so by its name.
+        if (error == ENOENT && !occupied(FilePath::parent(path)))
+            return FileError::noSuchFile(FilePath::parent(path));
         if (error != EEXIST)
             return FileError::system(error, path);
     }

@@ -42,7 +42,8 @@ public:
     // Creates something at the first free name next to wanted, choosing again when another
     // process takes the chosen name first, so that nothing that appeared meanwhile is replaced.
     // create makes the item at a path and returns 0 or an errno (EEXIST: the name was taken).
-    // *made: the URL tried last (the item's when it succeeded).
+    // *made: the URL tried last (the item's when it succeeded). A folder that no longer exists
+    // fails with noSuchFile naming the folder.
     static FileError createAtFreeName(const QUrl &wanted, const std::function<int(const QByteArray &path)> &create,
                                       QUrl *made);
     static constexpr int kFreeNameAttempts = 100;

@@ -349,7 +349,8 @@ public:
     // and the Trash; no templates: an empty text file at once).
     void showNewFileMenu(QWidget *button);
     // The folder that receives new items: the active directory (else the folder shown) when it
-    // is a folder, its folder when it is a file, else the folder shown, else the home folder.
+    // is a folder, its folder when it is a file, else the folder shown, even when that is gone
+    // (so that creating fails, naming it, and nothing is made anywhere else).
     QUrl targetDirectoryForNewItems() const;
     // Waits (at most ten tries, 0.1 s apart) until the item exists, then selects it and starts
     // editing its name.

@@ -15,7 +15,6 @@
 
 #include <QAction>
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileIconProvider>
 #include <QMenu>
@@ -53,10 +52,10 @@ QUrl PaneContainerViewController::targetDirectoryForNewItems() const
     case Entry::missing:
         break;
     }
-    const QByteArray current = FilePath::standardized(FilePath::fromUrl(m_viewModel->currentURL()));
-    if (entryAt(current) == Entry::folder)
-        return FilePath::toUrl(current);
-    return FilePath::toUrl(QFile::encodeName(QDir::homePath()));
+    // The folder the pane shows, also when it is gone (renamed or removed from outside): the
+    // creation then fails naming it, rather than making the item somewhere the user is not
+    // looking.
+    return FilePath::toUrl(FilePath::standardized(FilePath::fromUrl(m_viewModel->currentURL())));
 }
 
 void PaneContainerViewController::handleNewFolder()

@@ -160,25 +160,54 @@ protected:
 
 // New items ---------------------------------------------------------------------------------------
 
-TEST_F(PaneItemCommandsTest, NewItemsGoToTheActiveDirectoryItsFolderOrHome)
+TEST_F(PaneItemCommandsTest, NewItemsGoToTheActiveDirectoryOrItsFolderInThePane)
 {
     tree.folder(QStringLiteral("gone"));
+    tree.folder(QStringLiteral("gone column"));
     auto pane = makeCommandPane(url({}));
     struct Case { const char *name; QUrl current; QUrl active; QUrl expected; };
     const Case cases[] = {
         {"the folder shown", url({}), QUrl(), url({})},
         {"the active directory (columns)", url({}), url(QStringLiteral("folder")), url(QStringLiteral("folder"))},
         {"a file as active directory", url({}), url(QStringLiteral("a.txt")), url({})},
-        {"a folder deleted meanwhile", url(QStringLiteral("gone")), QUrl(), QUrl::fromLocalFile(QDir::homePath())},
+        {"an active directory deleted meanwhile", url({}), url(QStringLiteral("gone column")), url({})},
+        // Never the home folder: creating there then fails, naming the folder.
+        {"the folder shown deleted meanwhile", url(QStringLiteral("gone")), QUrl(), url(QStringLiteral("gone"))},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         pane->viewModel()->setCurrentURL(c.current);
         pane->viewModel()->setActiveDirectoryURL(c.active);
-        if (c.current == url(QStringLiteral("gone")))
-            QDir(tree.path(QStringLiteral("gone"))).removeRecursively();
+        for (const QString &gone : {QStringLiteral("gone"), QStringLiteral("gone column")})
+            if (c.current == url(gone) || c.active == url(gone))
+                QDir(tree.path(gone)).removeRecursively();
         EXPECT_EQ(pane->targetDirectoryForNewItems(), c.expected);
     }
+}
+
+// A pane whose folder was renamed or removed from outside makes nothing anywhere: each new item
+// fails with a row naming the folder.
+TEST_F(PaneItemCommandsTest, NewItemsInAFolderThatIsGoneFailNamingIt)
+{
+    tree.folder(QStringLiteral("Projects"));
+    auto pane = makeCommandPane(url(QStringLiteral("Projects")));
+    owner.activate(pane.get());
+    ASSERT_TRUE(QDir(tree.root()).rename(QStringLiteral("Projects"), QStringLiteral("Renamed")));
+    const QStringList homeBefore = QDir::home().entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const qsizetype before = failures().size();
+
+    pane->createNewFolder();
+    ASSERT_TRUE(waitUntil([&] { return failures().size() == before + 1; }));
+    pane->createNewFileDefault();
+    ASSERT_EQ(failures().size(), before + 2);
+    for (const FailedFileInfo &row : failures().mid(before))
+        EXPECT_TRUE(row.errorMessage.contains(QStringLiteral("“Projects”"))) << row.errorMessage.toStdString();
+    EXPECT_EQ(failures().at(before).operationType, L10n::text(QStringLiteral("menu.newFolder")));
+    EXPECT_EQ(FileOperationProgressTracker::shared().results().value().constFirst().outcome, FileOperationOutcome::failed);
+    EXPECT_EQ(QDir::home().entryList(QDir::AllEntries | QDir::NoDotAndDotDot), homeBefore);
+    EXPECT_EQ(QDir(tree.path(QStringLiteral("Renamed"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_EQ(QDir(tree.root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase),
+              QStringList({QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("folder"), QStringLiteral("Renamed")}));
 }
 
 TEST_F(PaneItemCommandsTest, ANewFolderBroadcastMakesOneFolderInTheActivePaneAndOpensItsName)
