@@ -4,6 +4,7 @@
 #include "browser/FilePath.h"
 #include "platform/L10n.h"
 #include "platform/ToolProcess.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
 #include <algorithm>
@@ -99,7 +100,7 @@ bool isPasswordProtectedArchive(const QUrl &archiveURL, const QString &unzipProg
 {
     // The tool reads an archive name as a pattern ("b[1].zip" would test "b1.zip"), so it gets
     // the archive as an open descriptor.
-    const int archiveFd = ::open(FilePath::fromUrl(archiveURL).constData(), O_RDONLY | O_CLOEXEC);
+    const int archiveFd = RegularFile::openForReading(FilePath::fromUrl(archiveURL));
     if (archiveFd < 0)
         return false;
     ToolProcess::Request request;

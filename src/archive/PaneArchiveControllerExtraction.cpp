@@ -19,6 +19,7 @@
 #include "platform/SystemSound.h"
 #include "platform/ToolProcess.h"
 #include "progress/FileOperationProgressTracker.h"
+#include "platform/RegularFile.h"
 
 #include <QSet>
 #include <QThreadPool>
@@ -265,7 +266,7 @@ PaneArchiveController::UnzipOutcome PaneArchiveController::runUnzip(const QUrl &
     // The tool reads an archive name as a pattern ("b[1].zip" would open "b1.zip"): it gets an
     // open descriptor instead.
     const QByteArray archivePath = pathOf(archive);
-    const UniqueFd archiveFd(::open(archivePath.constData(), O_RDONLY | O_CLOEXEC));
+    const UniqueFd archiveFd(RegularFile::openForReading(archivePath));
     if (!archiveFd.isValid())
         return {-1, FileError::system(errno, archivePath).localizedDescription()};
     // The destination is named from its folder, which the tool is started in: its own name is
@@ -335,7 +336,7 @@ void PaneArchiveController::runExtractionInBackground(const std::shared_ptr<Extr
     } else {
         // The tool refuses unsafe names and overlapping data itself; the sizes are bounded here
         // before it writes anything.
-        const UniqueFd archiveFd(::open(pathOf(job->archive).constData(), O_RDONLY | O_CLOEXEC));
+        const UniqueFd archiveFd(RegularFile::openForReading(pathOf(job->archive)));
         const UniqueFd targetFd(::open(target.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         const ArchiveError sizeError = archiveFd.isValid() && targetFd.isValid()
                                            ? ZipExtractionCheck::checkSizeLimits(archiveFd.get(), targetFd.get())

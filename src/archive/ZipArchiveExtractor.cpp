@@ -6,6 +6,7 @@
 #include "browser/FilePath.h"
 #include "fileops/UniqueFd.h"
 #include "platform/Log.h"
+#include "platform/RegularFile.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -61,7 +62,7 @@ ZipArchiveExtractor::Result ZipArchiveExtractor::extractArchive(const QByteArray
                                                                 const QByteArray &destinationFolder,
                                                                 const std::function<bool()> &isCancelled)
 {
-    const UniqueFd archive(::open(archivePath.constData(), O_RDONLY | O_CLOEXEC));
+    const UniqueFd archive(RegularFile::openForReading(archivePath));
     if (!archive.isValid()) {
         Log::plain(QStringLiteral("Clean extract failed: ファイルを開けません"));
         Result result;

@@ -2,6 +2,7 @@
 
 #include "archive/ZipNameDecoder.h"
 #include "fileops/UniqueFd.h"
+#include "platform/RegularFile.h"
 
 #include <QSet>
 #include <cerrno>
@@ -23,7 +24,7 @@ bool hasSignature(const QByteArray &bytes, qint64 offset, const char *signature)
 
 UniqueFd openArchive(const QByteArray &path)
 {
-    return UniqueFd(::open(path.constData(), O_RDONLY | O_CLOEXEC));
+    return UniqueFd(RegularFile::openForReading(path)); // never a pipe: reading it could wait forever
 }
 
 } // namespace

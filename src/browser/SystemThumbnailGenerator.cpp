@@ -1,6 +1,7 @@
 #include "browser/SystemThumbnailGenerator.h"
 
 #include "browser/FilePath.h"
+#include "platform/RegularFile.h"
 
 #include <QEventLoop>
 #include <QImageReader>
@@ -26,19 +27,16 @@ QSize fitted(const QSize &size, const QSize &box)
     return size.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
 }
 
-// A file name Qt's readers can open for a path in bytes: the path itself when it is UTF-8, else
-// the file opened by its exact bytes and reached through /proc/self/fd while this object lives
-// (a text form of such a path would name another file, or none).
+// A file name Qt's readers can open for a path in bytes: the file opened by its exact bytes and
+// reached through /proc/self/fd while this object lives (a text form of a path that is not
+// UTF-8 would name another file, or none). Only a regular file is opened: a pipe, socket or
+// device has no name here, so nothing waits on it.
 class OpenableName
 {
 public:
     explicit OpenableName(const QByteArray &path)
     {
-        if (FilePath::isValidUtf8(path)) {
-            m_name = QString::fromUtf8(path);
-            return;
-        }
-        m_fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+        m_fd = RegularFile::openForReading(path);
         if (m_fd >= 0)
             m_name = QStringLiteral("/proc/self/fd/%1").arg(m_fd);
     }
@@ -56,6 +54,15 @@ private:
     QString m_name;
     int m_fd = -1;
 };
+
+// The image format a name's extension suggests, as a first guess for a reader that cannot see
+// the name.
+QByteArray formatHint(const QByteArray &path)
+{
+    const QByteArray name = FilePath::lastComponent(path);
+    const qsizetype dot = name.lastIndexOf('.');
+    return dot > 0 ? name.mid(dot + 1).toLower() : QByteArray();
+}
 
 } // namespace
 
@@ -77,7 +84,7 @@ QImage SystemThumbnailGenerator::imageThumbnail(const QByteArray &path, const QS
     const OpenableName file(path);
     if (file.name().isEmpty())
         return {};
-    QImageReader reader(file.name());
+    QImageReader reader(file.name(), formatHint(path));
     reader.setAutoTransform(true);
     if (!reader.canRead())
         return {};

@@ -5,8 +5,10 @@
 #include "column/ElidedLabel.h"
 #include "column/ResizeHandleView.h"
 #include "platform/ByteCountText.h"
+#include "platform/ContentReaders.h"
 #include "platform/L10n.h"
 #include "platform/MainQueue.h"
+#include "platform/RegularFile.h"
 #include "platform/ui/PreviewView.h"
 #include "tags/TagManager.h"
 #include "tags/TagNames.h"
@@ -18,6 +20,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QImageReader>
@@ -35,6 +38,7 @@
 #include <iterator>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -503,8 +507,16 @@ void ColumnPreviewView::rebuildInfoRows(const FileItemPtr &item)
 
 std::optional<QSize> ColumnPreviewView::imagePixelSize(const QUrl &url)
 {
-    // The header only: the picture itself is not decoded.
-    QImageReader reader(QFile::decodeName(FilePath::fromUrl(url)));
+    // The header only: the picture itself is not decoded. Only a regular file is read.
+    const int fd = RegularFile::openForReading(FilePath::fromUrl(url));
+    if (fd < 0)
+        return std::nullopt;
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    QImageReader reader(&file, QFileInfo(FilePath::displayText(FilePath::lastComponent(FilePath::fromUrl(url)))).suffix().toLower().toLatin1());
     const QSize size = reader.size();
     if (!size.isValid() || size.isEmpty())
         return std::nullopt;
@@ -527,7 +539,7 @@ void ColumnPreviewView::readItemDetails(const FileItemPtr &item)
     m_detailsPending = true;
     const QUrl url = item->url();
     QPointer<ColumnPreviewView> self(this);
-    QThreadPool::globalInstance()->start([self, generation, url] {
+    ContentReaders::pool().start([self, generation, url] {
         const std::optional<QSize> pixels = imagePixelSize(url);
         const std::optional<QDateTime> opened = lastOpenedDate(url);
         MainQueue::async(nullptr, [self, generation, pixels, opened] {

@@ -368,8 +368,11 @@ QByteArray Trash::originalPathFor(const QByteArray &trashedPath)
 {
     const QByteArray infoPath = infoPathFor(trashedPath);
     QFile file;
-    const int fd = infoPath.isEmpty() ? -1 : ::open(infoPath.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    // Without waiting, and only a regular file: a pipe in its place must not stall the reader.
+    const int fd = infoPath.isEmpty() ? -1 : ::open(infoPath.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat info;
+    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)
+        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         if (fd >= 0)
             ::close(fd);
         return {};

@@ -2,11 +2,14 @@
 #include "browser/ThumbnailService.h"
 #include "browser/ThumbnailSlot.h"
 #include "support/EventLoop.h"
+#include "support/NamedPipe.h"
 #include "support/TempTree.h"
 
 #include <QFile>
+#include <QMimeDatabase>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QtConcurrent>
 #include <condition_variable>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -231,6 +234,23 @@ TEST_F(SystemThumbnailTest, FilesWithoutAPictureGetNone)
     EXPECT_TRUE(generator.generate({QFile::encodeName(fakePng), "image/png", QSize(64, 64)}, notCancelled).isNull());
     const QString fakePdf = tree.file("fake.pdf", "%PDF-1.4 broken");
     EXPECT_TRUE(generator.generate({QFile::encodeName(fakePdf), "application/pdf", QSize(64, 64)}, notCancelled).isNull());
+}
+
+// A named pipe nobody writes to is never opened for reading, whatever its name says.
+TEST_F(SystemThumbnailTest, NamedPipesAreNeverRead)
+{
+    for (const char *name : {"pipe.png", "pipe.pdf", "pipe.mp4"}) {
+        SCOPED_TRACE(name);
+        const NamedPipe pipe(tree.path(name));
+        ASSERT_TRUE(pipe.isMade());
+        const QString type = QMimeDatabase().mimeTypeForFile(pipe.path(), QMimeDatabase::MatchExtension).name();
+        const QFuture<QImage> made = QtConcurrent::run([&] {
+            return generator.generate({QFile::encodeName(pipe.path()), type, QSize(64, 64)}, notCancelled);
+        });
+        EXPECT_TRUE(waitUntil([&] { return made.isFinished(); })) << "the generator waits on the pipe";
+        pipe.release();
+        EXPECT_TRUE(made.result().isNull());
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/L10n.h"
 #include "tags/TagManager.h"
 #include "tags/ui/TagEditorTokenInputView.h"
+#include "support/NamedPipe.h"
 
 #include <QImage>
 #include <QMimeDatabase>
@@ -133,6 +134,11 @@ TEST_F(ColumnPreviewTest, InfoRowsOfOneItem)
     const QString comment = QMimeDatabase().mimeTypeForName(item->fileType()).comment();
     EXPECT_EQ(unknown[0], comment.isEmpty() ? item->fileType() : comment);
     EXPECT_FALSE(unknown.contains(QStringLiteral("1920 \u00D7 1080")));
+
+    // A named pipe nobody writes to is never read: its details end at once.
+    const NamedPipe pipe(tree.path(QStringLiteral("pipe.png")));
+    ASSERT_TRUE(pipe.isMade());
+    EXPECT_FALSE(rowsOf(QStringLiteral("pipe.png")).isEmpty());
 }
 
 TEST_F(ColumnPreviewTest, BallsShowWhatAllSomeOrNoneOfTheItemsCarry)

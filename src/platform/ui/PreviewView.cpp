@@ -3,7 +3,9 @@
 #include "browser/FileIconProvider.h"
 #include "browser/FilePath.h"
 #include "platform/ByteCountText.h"
+#include "platform/ContentReaders.h"
 #include "platform/MainQueue.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -52,12 +54,15 @@ struct PreviewView::Loaded
     static std::shared_ptr<Loaded> read(const QByteArray &path, QThread *mainThread)
     {
         auto loaded = std::make_shared<Loaded>();
-        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
+        // A pipe, socket or device shows its icon: reading it could wait forever.
+        RegularFile::Type type;
+        const int fd = RegularFile::openForReading(path, &type);
+        if (fd < 0) {
+            loaded->isDirectory = type == RegularFile::Type::folder;
             return loaded;
+        }
         struct stat st;
-        if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-            loaded->isDirectory = S_ISDIR(st.st_mode);
+        if (::fstat(fd, &st) != 0) {
             ::close(fd);
             return loaded;
         }
@@ -226,7 +231,7 @@ void PreviewView::setPreviewItem(const std::optional<QByteArray> &path)
     QPointer<PreviewView> self(this);
     QThread *mainThread = thread();
     const QByteArray bytes = *path;
-    QThreadPool::globalInstance()->start([self, generation, bytes, mainThread] {
+    ContentReaders::pool().start([self, generation, bytes, mainThread] {
         std::shared_ptr<Loaded> loaded = Loaded::read(bytes, mainThread);
         MainQueue::async(nullptr, [self, generation, loaded] {
             if (self)

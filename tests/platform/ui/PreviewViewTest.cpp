@@ -2,6 +2,7 @@
 #include "platform/ui/PreviewView.h"
 
 #include "support/EventLoop.h"
+#include "support/NamedPipe.h"
 #include "support/TempTree.h"
 #include "support/ui/Snapshot.h"
 
@@ -82,7 +83,11 @@ TEST_F(PreviewViewTest, EachKindOfFileShowsItsOwnPreview)
         {"undecodable picture", tree.file(QStringLiteral("broken.png"), "not a picture"), PreviewView::Kind::icon},
         {"missing", tree.path(QStringLiteral("gone.txt")), PreviewView::Kind::icon},
         {"folder", tree.folder(QStringLiteral("folder")), PreviewView::Kind::icon},
+        // Never opened for reading: nobody writes to it, so a read would wait forever.
+        {"named pipe", tree.path(QStringLiteral("pipe.txt")), PreviewView::Kind::icon},
     };
+    const NamedPipe pipe(tree.path(QStringLiteral("pipe.txt")));
+    ASSERT_TRUE(pipe.isMade());
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(show(c.path), c.kind);
