@@ -1,6 +1,7 @@
 #include "window/ContentSplitViewController.h"
 
 #include "browser/FilePath.h"
+#include "platform/L10n.h"
 #include "window/TopPanesSplitViewController.h"
 #include "window/WindowGeometry.h"
 #include "window/WindowPane.h"
@@ -19,6 +20,7 @@ ContentSplitViewController::ContentSplitViewController(const QUrl &leftURL, cons
     setChildrenCollapsible(false);
     m_top->setMinimumHeight(minimumTopPanesHeight);
     m_bottom->setMinimumHeight(minimumBottomPaneHeight);
+    m_bottom->setAccessibleName(L10n::text(QStringLiteral("pane.bottom")));
     addWidget(m_top);
     addWidget(m_bottom);
     setStretchFactor(0, 1);

@@ -1,5 +1,6 @@
 #include "window/TopPanesSplitViewController.h"
 
+#include "platform/L10n.h"
 #include "window/WindowGeometry.h"
 #include "window/WindowPane.h"
 
@@ -13,6 +14,9 @@ TopPanesSplitViewController::TopPanesSplitViewController(const QUrl &leftURL, co
 {
     setHandleWidth(1);
     setChildrenCollapsible(false);
+    // Screen readers (and the end-to-end tests) tell the panes apart by these names.
+    m_left->setAccessibleName(L10n::text(QStringLiteral("pane.left")));
+    m_right->setAccessibleName(L10n::text(QStringLiteral("pane.right")));
     for (WindowPane *pane : {m_left, m_right}) {
         pane->setMinimumWidth(minimumPaneWidth);
         addWidget(pane);

@@ -104,9 +104,9 @@ PreferencesGeneralView::PreferencesGeneralView(PreferencesStore &store, Preferen
     layout->setSpacing(18);
     layout->addWidget(makeInitialPanesGroup());
     layout->addWidget(PreferencesText::separator(this));
-    layout->addWidget(row(this, {PreferencesText::labelColumn(localized("prefs.general.dropZoneOnQuit"), labelWidth, this),
+    layout->addWidget(row(this, {PreferencesText::labelColumn(localized("prefs.general.dropZoneOnQuit"), labelWidth, this, m_dropZone),
                                  m_dropZone}));
-    layout->addWidget(row(this, {PreferencesText::labelColumn(localized("prefs.general.enterKeyBehavior"), labelWidth, this),
+    layout->addWidget(row(this, {PreferencesText::labelColumn(localized("prefs.general.enterKeyBehavior"), labelWidth, this, m_enterKey),
                                  m_enterKey}));
     layout->addWidget(makeWorkspaceClickRow());
     layout->addWidget(PreferencesText::separator(this));
@@ -176,8 +176,8 @@ QWidget *PreferencesGeneralView::makeWorkspaceClickRow()
 QWidget *PreferencesGeneralView::makeSwitchLine(const QString &firstKey, QCheckBox *first, const QString &secondKey,
                                                 QCheckBox *second)
 {
-    return row(this, {row(this, {PreferencesText::labelColumn(L10n::text(firstKey), labelWidth, this), first}, 10, false),
-                      row(this, {PreferencesText::labelColumn(L10n::text(secondKey), labelWidth, this), second}, 10,
+    return row(this, {row(this, {PreferencesText::labelColumn(L10n::text(firstKey), labelWidth, this, first), first}, 10, false),
+                      row(this, {PreferencesText::labelColumn(L10n::text(secondKey), labelWidth, this, second), second}, 10,
                           false)});
 }
 
@@ -187,10 +187,10 @@ QWidget *PreferencesGeneralView::makeAppearanceLine()
     auto *layout = new QHBoxLayout(line);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
-    layout->addWidget(PreferencesText::labelColumn(localized("prefs.appearance.title"), labelWidth, line));
+    layout->addWidget(PreferencesText::labelColumn(localized("prefs.appearance.title"), labelWidth, line, m_appearance));
     layout->addWidget(m_appearance);
     layout->addStretch(1);
-    layout->addWidget(PreferencesText::labelColumn(localized("prefs.general.showDevelopmentSupport"), labelWidth, line));
+    layout->addWidget(PreferencesText::labelColumn(localized("prefs.general.showDevelopmentSupport"), labelWidth, line, m_developmentSupport));
     layout->addWidget(m_developmentSupport);
     return line;
 }
@@ -201,7 +201,7 @@ QWidget *PreferencesGeneralView::makeLanguageGroup()
     auto *layout = new QVBoxLayout(group);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    layout->addWidget(row(group, {PreferencesText::labelColumn(localized("prefs.language.title"), labelWidth, group),
+    layout->addWidget(row(group, {PreferencesText::labelColumn(localized("prefs.language.title"), labelWidth, group, m_language),
                                   m_language}));
     m_languageNote = PreferencesText::secondaryNote(QString(), 12, group);
     layout->addWidget(m_languageNote);

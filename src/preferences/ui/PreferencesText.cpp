@@ -40,12 +40,14 @@ void setSecondary(QLabel *label, bool secondary)
     label->setForegroundRole(secondary ? QPalette::PlaceholderText : QPalette::WindowText);
 }
 
-QLabel *labelColumn(const QString &text, int width, QWidget *parent)
+QLabel *labelColumn(const QString &text, int width, QWidget *parent, QWidget *control)
 {
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setFixedWidth(width);
     label->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+    if (control)
+        label->setBuddy(control);
     return label;
 }
 

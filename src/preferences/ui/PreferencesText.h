@@ -17,8 +17,9 @@ QLabel *sectionTitle(const QString &text, QWidget *parent = nullptr);
 QLabel *secondaryNote(const QString &text, qreal pointSize = 0, QWidget *parent = nullptr);
 // Gives the label the secondary (true) or the primary text colour, following the palette.
 void setSecondary(QLabel *label, bool secondary);
-// A label column of the General page: a fixed width, text at the leading edge.
-QLabel *labelColumn(const QString &text, int width, QWidget *parent = nullptr);
+// A label column of the General page: a fixed width, text at the leading edge. The label names
+// control for screen readers (a combo box or switch there is otherwise known by its value only).
+QLabel *labelColumn(const QString &text, int width, QWidget *parent = nullptr, QWidget *control = nullptr);
 // A one-point line across the page in the separator colour.
 QWidget *separator(QWidget *parent = nullptr);
 

@@ -1,0 +1,1008 @@
+"""End-to-end harness: drives the built program as a person does.
+
+Each scenario is a script named scenario_<name>.py in this folder; CMake turns every such script
+into its own ctest test `e2e.<name>` (label `e2e`). A scenario runs on its own X display, so ctest
+runs them in parallel. What a session brings up, all private to the scenario:
+
+  - Xvfb on a free display (-displayfd) and openbox as the window manager, so focus and activation
+    behave as on a desktop;
+  - a private D-Bus session bus and the AT-SPI accessibility bus on it;
+  - a private HOME and XDG folders (settings, data, cache, runtime) under the scenario's work folder;
+  - the program, started with QT_QPA_PLATFORM=xcb and QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1, its stderr
+    kept in a file.
+
+The scenario finds controls the way a screen reader does (pyatspi: roles, names, states, screen
+extents) and acts only through real input (xdotool: keys, clicks, drags with several small moves).
+It checks the disk as well as the screen. It never sleeps for a fixed time: `wait_for` polls a
+condition until a deadline (generous, since CI runs the sanitizer build on two loaded cores).
+
+Writing a scenario:
+
+    #!/usr/bin/python3
+    import harness
+    from harness import check, known_fault
+
+    def fixture(root):                     # root: a pathlib.Path inside the private HOME
+        (root / "docs").mkdir()
+        (root / "docs" / "a.txt").write_text("a")
+
+    def scenario(s):                       # s: harness.Session
+        app = s.start_program([s.fixture])  # the program shows the fixture folder
+        win = app.main_window()
+        left = app.pane("left")
+        s.double_click(left.row("docs"))
+        s.wait_for(lambda: left.has_row("a.txt"), "a.txt listed in the left pane")
+        check((s.fixture / "docs" / "a.txt").exists(), "a.txt still on disk")
+
+    if __name__ == "__main__":
+        harness.main(scenario, fixture)
+
+Markers for faults that are known and not mended yet, per check and greppable by their key:
+
+    known_fault("redo-after-new-folder", lambda: s.wait_for(..., timeout=KNOWN_FAULT_TIMEOUT),
+                "Redo is offered after undo")
+
+runs the check; while the fault shows, the check's failure is reported as expected and the call
+returns False (the scenario then skips what depends on it). When the check passes, the scenario
+still runs to its end but fails with "known fault ... no longer shows: remove its marker", so the
+fix and the marker's removal land together.
+
+Exit codes: 0 passed, 1 failed, 77 skipped (the machine lacks Xvfb, openbox, xdotool, the AT-SPI
+bus or pyatspi; ctest reports SKIP). On failure the harness saves a screenshot, the accessibility
+tree and the program's stderr in the scenario's artifact folder (in the build tree) and prints
+their paths.
+
+Run one scenario by hand:  ctest -R e2e.browse --output-on-failure   (from the build folder), or
+    /usr/bin/python3 tests/e2e/scenario_browse.py --program build/src/vellumarch --artifacts /tmp/a
+"""
+
+import argparse
+import ctypes
+import os
+import pathlib
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+
+SKIP = 77
+DEFAULT_TIMEOUT = 25.0
+# How long a check marked as a known fault waits: while the fault shows, every such wait runs out,
+# and once it is mended the marker goes and the check waits the usual time.
+KNOWN_FAULT_TIMEOUT = 6.0
+POLL_INTERVAL = 0.1
+SCREEN_SIZE = (1400, 900)
+
+_LIBC = ctypes.CDLL(None, use_errno=True)
+_PR_SET_PDEATHSIG = 1
+
+
+def _die_with_parent():
+    # A child outliving a harness that ctest killed at its timeout would hold a display and a bus.
+    _LIBC.prctl(_PR_SET_PDEATHSIG, signal.SIGKILL)
+
+
+class Failure(Exception):
+    """A check of the scenario did not hold."""
+
+
+class Skip(Exception):
+    """The machine lacks a facility the scenario needs."""
+
+
+def log(message):
+    print(f"[{time.strftime('%H:%M:%S')}] {message}", flush=True)
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def check_equal(actual, expected, message):
+    if actual != expected:
+        raise Failure(f"{message}: expected {expected!r}, got {actual!r}")
+
+
+_known_fault_log = []
+
+
+def known_fault(key, check_function, description):
+    """Runs a check that fails today because of the known fault `key`.
+
+    Returns True when the check passed (the fault no longer shows; the scenario then fails at its
+    end until the marker is removed) and False while the fault still shows.
+    """
+    try:
+        check_function()
+    except (Failure, AssertionError) as error:
+        if not any(logged == key for logged, _, _ in _known_fault_log):
+            log(f"known fault '{key}' still shows: {description} ({error})")
+        _known_fault_log.append((key, False, description))
+        return False
+    log(f"known fault '{key}' did not show: {description}")
+    _known_fault_log.append((key, True, description))
+    return True
+
+
+# --------------------------------------------------------------------------------------------
+# Processes
+
+
+def _require_tool(name):
+    path = shutil.which(name)
+    if not path:
+        raise Skip(f"{name} is not installed (scripts/install-deps installs it)")
+    return path
+
+
+def _read_line_from_fd(fd, deadline, what):
+    buffer = b""
+    while time.monotonic() < deadline:
+        import select
+        ready, _, _ = select.select([fd], [], [], 0.2)
+        if ready:
+            chunk = os.read(fd, 4096)
+            if not chunk:
+                break
+            buffer += chunk
+            if b"\n" in buffer:
+                return buffer.split(b"\n", 1)[0].decode()
+    raise Skip(f"{what} did not start")
+
+
+class Session:
+    """One scenario's private desktop: display, window manager, buses, folders, the program."""
+
+    def __init__(self, program, artifacts, name):
+        self.program = program
+        self.artifacts = pathlib.Path(artifacts)
+        self.name = name
+        self.processes = []  # (label, Popen), stopped in reverse order
+        self.apps = []
+        self.work = pathlib.Path(tempfile.mkdtemp(prefix=f"vellumarch-e2e-{name}-"))
+        self.home = self.work / "home"
+        self.fixture = self.home / "fixture"
+        self.env = {}
+        self.display = None
+        self._atspi = None
+
+    # ---- bring-up
+
+    def start_desktop(self):
+        for tool in ("Xvfb", "openbox", "xdotool", "dbus-daemon", "xprop", "import"):
+            _require_tool(tool)
+        launcher = "/usr/libexec/at-spi-bus-launcher"
+        if not os.access(launcher, os.X_OK):
+            raise Skip("at-spi-bus-launcher is missing (package at-spi2-core)")
+        try:
+            import gi  # noqa: F401
+            gi.require_version("Atspi", "2.0")
+        except (ImportError, ValueError) as error:
+            raise Skip(f"the AT-SPI Python bindings are missing (python3-pyatspi): {error}")
+
+        for sub in ("", ".config", ".local/share", ".cache", ".local/state"):
+            (self.home / sub).mkdir(parents=True, exist_ok=True)
+        runtime = self.work / "runtime"
+        runtime.mkdir(mode=0o700)
+        self.artifacts.mkdir(parents=True, exist_ok=True)
+
+        base = {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "HOME": str(self.home),
+            "XDG_CONFIG_HOME": str(self.home / ".config"),
+            "XDG_DATA_HOME": str(self.home / ".local/share"),
+            "XDG_CACHE_HOME": str(self.home / ".cache"),
+            "XDG_STATE_HOME": str(self.home / ".local/state"),
+            "XDG_RUNTIME_DIR": str(runtime),
+            "XDG_CONFIG_DIRS": "/etc/xdg",
+            "XDG_DATA_DIRS": "/usr/local/share:/usr/share",
+            "LANG": "C.UTF-8",
+            "LC_ALL": "C.UTF-8",
+        }
+        for keep in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "TMPDIR"):
+            if keep in os.environ:
+                base[keep] = os.environ[keep]
+        self.env = base
+
+        # The display: Xvfb picks a free number and writes it to the pipe.
+        read_fd, write_fd = os.pipe()
+        xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
+             f"{SCREEN_SIZE[0]}x{SCREEN_SIZE[1]}x24", "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_fd,), env=self.env, stdout=subprocess.DEVNULL,
+            stderr=open(self.artifacts / "xvfb.log", "wb"), preexec_fn=_die_with_parent)
+        os.close(write_fd)
+        self.processes.append(("Xvfb", xvfb))
+        number = _read_line_from_fd(read_fd, time.monotonic() + 30, "Xvfb")
+        os.close(read_fd)
+        self.display = f":{number.strip()}"
+        self.env["DISPLAY"] = self.display
+        log(f"display {self.display}")
+
+        # The session bus.
+        read_fd, write_fd = os.pipe()
+        bus = subprocess.Popen(
+            ["dbus-daemon", "--session", "--nofork", "--nopidfile", f"--print-address={write_fd}"],
+            pass_fds=(write_fd,), env=self.env, stdout=subprocess.DEVNULL,
+            stderr=open(self.artifacts / "dbus.log", "wb"), preexec_fn=_die_with_parent)
+        os.close(write_fd)
+        self.processes.append(("dbus-daemon", bus))
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = _read_line_from_fd(read_fd, time.monotonic() + 30, "dbus-daemon").strip()
+        os.close(read_fd)
+
+        # The window manager, ready once it announces itself on the root window.
+        wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env, stdout=subprocess.DEVNULL,
+                              stderr=open(self.artifacts / "openbox.log", "wb"), preexec_fn=_die_with_parent)
+        self.processes.append(("openbox", wm))
+        self.wait_for(lambda: "window id" in self._run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]),
+                      "openbox manages the display", timeout=30)
+
+        # The accessibility bus; its launcher also starts the registry.
+        atspi = subprocess.Popen([launcher, "--launch-immediately"], env=self.env, stdout=subprocess.DEVNULL,
+                                 stderr=open(self.artifacts / "atspi.log", "wb"), preexec_fn=_die_with_parent)
+        self.processes.append(("at-spi-bus-launcher", atspi))
+        self.wait_for(self._accessibility_bus_ready, "the AT-SPI bus is up", timeout=30)
+
+        # pyatspi reads the buses from the environment when it is first imported.
+        os.environ.update({k: self.env[k] for k in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS")})
+        os.environ.pop("AT_SPI_BUS_ADDRESS", None)
+        try:
+            import pyatspi
+        except ImportError as error:
+            raise Skip(f"pyatspi is missing (python3-pyatspi): {error}")
+        self._atspi = pyatspi
+        # Like a screen reader, learn where the keyboard focus is from focus events: an editor laid
+        # over an item view (inline rename) is not a child of the view in the tree.
+        self._focused = None
+        pyatspi.Registry.registerEventListener(self._on_focus, "object:state-changed:focused")
+
+    def _on_focus(self, event):
+        if event.detail1:
+            self._focused = event.source
+
+    def pump_events(self):
+        """Delivers the accessibility events that arrived (focus changes)."""
+        if not self._atspi:
+            return
+        from gi.repository import GLib
+        context = GLib.MainContext.default()
+        for _ in range(1000):
+            if not context.iteration(False):
+                break
+
+    def focused(self):
+        """The accessible that last took the keyboard focus, if it is still focused."""
+        self.pump_events()
+        candidate = self._focused
+        try:
+            if candidate is not None and has_state(candidate, "focused"):
+                return candidate
+        except Exception:  # noqa: BLE001
+            pass
+        return None
+
+    def _accessibility_bus_ready(self):
+        out = self._run(["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                         "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus"])
+        return "boolean true" in out
+
+    def _run(self, argv, check_status=False):
+        result = subprocess.run(argv, env=self.env, capture_output=True, text=True, timeout=30)
+        if check_status and result.returncode != 0:
+            raise Failure(f"{' '.join(argv)} failed ({result.returncode}): {result.stderr.strip()}")
+        return result.stdout
+
+    def run_tool(self, argv):
+        """Runs a command-line tool (getfattr, unzip…) in the scenario's environment; returns stdout."""
+        return self._run(argv, check_status=True)
+
+    @property
+    def atspi(self):
+        return self._atspi
+
+    def start_program(self, arguments=(), label=None, extra_env=None):
+        """Starts the program with the given arguments (paths or pathlib.Paths) and returns an App."""
+        index = len(self.apps)
+        label = label or ("program" if index == 0 else f"program-{index + 1}")
+        env = dict(self.env)
+        env.update({
+            "QT_QPA_PLATFORM": "xcb",
+            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+            "QT_ACCESSIBILITY": "1",
+        })
+        env.update(extra_env or {})
+        stderr_path = self.artifacts / f"{label}.stderr.txt"
+        process = subprocess.Popen([self.program, *[str(a) for a in arguments]], env=env, cwd=str(self.home),
+                                   stdout=subprocess.DEVNULL, stderr=open(stderr_path, "wb"),
+                                   preexec_fn=_die_with_parent)
+        app = App(self, process, stderr_path, label)
+        self.apps.append(app)
+        self.processes.append((label, process))
+        log(f"started {label} (pid {process.pid})")
+        app.wait_ready()
+        return app
+
+    # ---- waiting
+
+    def wait_for(self, condition, what, timeout=DEFAULT_TIMEOUT):
+        """Polls condition() until it returns something truthy, and returns that.
+
+        Exceptions raised while polling (an accessible object that vanished, a window not there yet)
+        count as "not yet"; the last one is reported when the deadline passes.
+        """
+        deadline = time.monotonic() + timeout
+        last_error = None
+        while True:
+            for app in self.apps:
+                app.check_alive()
+            self.pump_events()
+            try:
+                value = condition()
+                if value:
+                    return value
+            except Failure as error:
+                last_error = error
+            except Exception as error:  # noqa: BLE001 - AT-SPI raises GLib errors of many kinds
+                last_error = error
+            if time.monotonic() >= deadline:
+                detail = f" (last error: {last_error})" if last_error else ""
+                raise Failure(f"timed out after {timeout:.0f} s waiting for: {what}{detail}")
+            time.sleep(POLL_INTERVAL)
+
+    # ---- input
+
+    def xdotool(self, *args):
+        self._run(["xdotool", *[str(a) for a in args]], check_status=True)
+
+    def key(self, *keys):
+        """Presses keys in turn; each is an xdotool key name with modifiers, e.g. "ctrl+shift+z"."""
+        log(f"key {' '.join(keys)}")
+        self.xdotool("key", "--clearmodifiers", "--delay", "60", *keys)
+
+    def type_text(self, text):
+        log(f"type {text!r}")
+        self.xdotool("type", "--clearmodifiers", "--delay", "40", text)
+
+    def move_to(self, point):
+        self.xdotool("mousemove", "--sync", int(point[0]), int(point[1]))
+
+    def click(self, target, button=1, modifiers=(), count=1):
+        """Clicks the centre of an accessible (or an (x, y) point) with the given modifier keys held."""
+        x, y = self.point_of(target)
+        log(f"click {button}x{count} at ({x}, {y}) {'+'.join(modifiers)}")
+        # A small move first, so Qt sees the pointer enter before the press.
+        self.xdotool("mousemove", "--sync", x - 3, y)
+        self.xdotool("mousemove", "--sync", x, y)
+        for modifier in modifiers:
+            self.xdotool("keydown", modifier)
+        try:
+            self.xdotool("click", "--repeat", count, "--delay", 90, button)
+        finally:
+            for modifier in reversed(modifiers):
+                self.xdotool("keyup", modifier)
+
+    def double_click(self, target, modifiers=()):
+        self.click(target, modifiers=modifiers, count=2)
+
+    def right_click(self, target):
+        self.click(target, button=3)
+
+    def drag(self, source, destination, modifiers=(), steps=12, hold=None):
+        """Presses on source, moves in small steps to destination and releases there.
+
+        `hold` is an optional condition to wait for (e.g. a highlight) before releasing.
+        """
+        x0, y0 = self.point_of(source)
+        x1, y1 = self.point_of(destination)
+        log(f"drag ({x0}, {y0}) -> ({x1}, {y1}) {'+'.join(modifiers)}")
+        self.xdotool("mousemove", "--sync", x0, y0)
+        for modifier in modifiers:
+            self.xdotool("keydown", modifier)
+        try:
+            self.xdotool("mousedown", 1)
+            # Past the drag distance in a few small moves, then across to the destination.
+            for i in range(1, 5):
+                self.xdotool("mousemove", "--sync", x0 + 3 * i, y0 + 2 * i)
+            for i in range(1, steps + 1):
+                self.xdotool("mousemove", "--sync", int(x0 + (x1 - x0) * i / steps), int(y0 + (y1 - y0) * i / steps))
+            # Qt's drag runs its own loop; a last small move over the target lets it settle there.
+            self.xdotool("mousemove", "--sync", x1 + 1, y1)
+            self.xdotool("mousemove", "--sync", x1, y1)
+            if hold:
+                self.wait_for(hold, "the drag is over its target")
+            self.xdotool("mouseup", 1)
+        finally:
+            for modifier in reversed(modifiers):
+                self.xdotool("keyup", modifier)
+
+    def point_of(self, target):
+        if isinstance(target, tuple):
+            return int(target[0]), int(target[1])
+        x, y, w, h = extents(target)
+        check(w > 0 and h > 0, f"{describe(target)} has no area on the screen")
+        return x + w // 2, y + h // 2
+
+    # ---- failure evidence
+
+    def save_evidence(self):
+        paths = []
+        if self.display:
+            shot = self.artifacts / "screenshot.png"
+            try:
+                self._run(["import", "-window", "root", str(shot)])
+                if shot.exists():
+                    paths.append(shot)
+            except Exception as error:  # noqa: BLE001
+                log(f"no screenshot: {error}")
+        if self._atspi:
+            tree = self.artifacts / "accessibility-tree.txt"
+            try:
+                with open(tree, "w") as out:
+                    for app in self.apps:
+                        root = app.accessible_or_none()
+                        if root is not None:
+                            dump_tree(root, out)
+                paths.append(tree)
+            except Exception as error:  # noqa: BLE001
+                log(f"no accessibility tree: {error}")
+        for app in self.apps:
+            paths.append(app.stderr_path)
+        return paths
+
+    # ---- tear-down
+
+    def stop(self):
+        for label, process in reversed(self.processes):
+            if process.poll() is None:
+                process.send_signal(signal.SIGTERM)
+                try:
+                    process.wait(timeout=10)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        shutil.rmtree(self.work, ignore_errors=True)
+
+
+# --------------------------------------------------------------------------------------------
+# Accessibility helpers
+
+
+def extents(accessible):
+    import pyatspi
+    box = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return box.x, box.y, box.width, box.height
+
+
+def name_of(accessible):
+    try:
+        return accessible.name or ""
+    except Exception:  # noqa: BLE001
+        return ""
+
+
+def role_of(accessible):
+    try:
+        return accessible.getRoleName()
+    except Exception:  # noqa: BLE001
+        return "?"
+
+
+def describe(accessible):
+    return f"{role_of(accessible)} '{name_of(accessible)}'"
+
+
+def has_state(accessible, state_name):
+    import pyatspi
+    state = getattr(pyatspi, f"STATE_{state_name.upper()}")
+    return accessible.getState().contains(state)
+
+
+def is_showing(accessible):
+    return has_state(accessible, "showing") and has_state(accessible, "visible")
+
+
+def children(accessible):
+    result = []
+    try:
+        count = accessible.childCount
+    except Exception:  # noqa: BLE001
+        return result
+    for i in range(count):
+        try:
+            child = accessible.getChildAtIndex(i)
+        except Exception:  # noqa: BLE001
+            child = None
+        if child is not None:
+            result.append(child)
+    return result
+
+
+_CELL_ROLES = {"table cell", "tree item", "list item"}
+
+
+def find_all(root, predicate, prune=None, limit=None, showing_only=True):
+    """Every descendant of root for which predicate(accessible) holds, depth first.
+
+    `prune(accessible)` stops the walk from descending into a subtree (e.g. a big table).
+    Objects that are not showing are skipped with their subtrees when showing_only is set.
+    """
+    found = []
+    stack = [root]
+    while stack:
+        node = stack.pop()
+        if node is not root and showing_only:
+            try:
+                if not has_state(node, "showing"):
+                    continue
+            except Exception:  # noqa: BLE001
+                continue
+        try:
+            if node is not root and predicate(node):
+                found.append(node)
+                if limit and len(found) >= limit:
+                    return found
+        except Exception:  # noqa: BLE001
+            pass
+        if prune is not None and node is not root:
+            try:
+                if prune(node):
+                    continue
+            except Exception:  # noqa: BLE001
+                continue
+        stack.extend(reversed(children(node)))
+    return found
+
+
+def find(root, predicate, what, prune=None):
+    found = find_all(root, predicate, prune=prune, limit=1)
+    if not found:
+        raise Failure(f"not found: {what}")
+    return found[0]
+
+
+def by_role(*roles):
+    return lambda a: role_of(a) in roles
+
+
+def by_name(name, *roles):
+    def predicate(a):
+        return name_of(a) == name and (not roles or role_of(a) in roles)
+    return predicate
+
+
+def labelled(root, label_text):
+    """The control a label titled label_text names (its label-for relation), as screen readers pair them."""
+    import pyatspi
+    label = find(root, by_name(label_text, "label"), f"the label '{label_text}'")
+    for relation in label.getRelationSet():
+        if relation.getRelationType() == pyatspi.RELATION_LABEL_FOR and relation.getNTargets() > 0:
+            return relation.getTarget(0)
+    raise Failure(f"the label '{label_text}' names no control")
+
+
+def dump_tree(root, out, depth=0, max_depth=40):
+    try:
+        states = []
+        for state in ("showing", "focused", "selected", "enabled", "checked", "active"):
+            if has_state(root, state):
+                states.append(state)
+        try:
+            box = extents(root)
+        except Exception:  # noqa: BLE001
+            box = None
+        out.write(f"{'  ' * depth}{describe(root)} [{' '.join(states)}] {box}\n")
+    except Exception as error:  # noqa: BLE001
+        out.write(f"{'  ' * depth}<gone: {error}>\n")
+        return
+    if depth < max_depth:
+        for child in children(root):
+            dump_tree(child, out, depth + 1, max_depth)
+
+
+# --------------------------------------------------------------------------------------------
+# The program
+
+
+class App:
+    """The running program as the accessibility tree shows it."""
+
+    def __init__(self, session, process, stderr_path, label):
+        self.session = session
+        self.process = process
+        self.stderr_path = stderr_path
+        self.label = label
+        self._root = None
+        self.expect_exit = False
+
+    def check_alive(self):
+        if self.expect_exit:
+            return
+        status = self.process.poll()
+        if status is not None:
+            raise Failure(f"{self.label} ended unexpectedly with status {status}; see {self.stderr_path}")
+
+    def accessible_or_none(self):
+        if self._root is not None:
+            return self._root
+        import pyatspi
+        desktop = pyatspi.Registry.getDesktop(0)
+        for candidate in children(desktop):
+            try:
+                if candidate.get_process_id() == self.process.pid:
+                    # Every query reads the program's current state, never a cached copy.
+                    candidate.set_cache_mask(0)
+                    self._root = candidate
+                    return candidate
+            except Exception:  # noqa: BLE001
+                continue
+        return None
+
+    @property
+    def root(self):
+        root = self.accessible_or_none()
+        check(root is not None, f"{self.label} is not on the accessibility bus")
+        return root
+
+    def wait_ready(self):
+        self.session.wait_for(lambda: self.accessible_or_none() is not None and self.windows(),
+                              f"{self.label} shows a window on the accessibility bus", timeout=60)
+
+    def windows(self):
+        """The program's top-level windows (frames, dialogs, and plain windows Qt calls fillers)."""
+        return children(self.root)
+
+    def main_window(self):
+        """The browser window: the frame that holds a menu bar."""
+        def find_window():
+            for window in self.windows():
+                if find_all(window, by_role("menu bar"), prune=_prune_views, limit=1):
+                    return window
+            return None
+        return self.session.wait_for(find_window, "the browser window")
+
+    def quit_and_wait(self, timeout=30):
+        """Quits by the keys a person uses and waits for a clean exit."""
+        self.expect_exit = True
+        self.session.key("ctrl+q")
+        deadline = time.monotonic() + timeout
+        while self.process.poll() is None and time.monotonic() < deadline:
+            time.sleep(POLL_INTERVAL)
+        check(self.process.poll() is not None, f"{self.label} did not quit within {timeout} s")
+        check_equal(self.process.returncode, 0, f"{self.label}'s exit status")
+        self._root = None
+
+
+    # ---- windows, menus, panes
+
+    def pane(self, position="left"):
+        """The left, right or bottom pane of the browser window."""
+        return Pane(self, position)
+
+    def window_title(self):
+        return name_of(self.main_window())
+
+    def open_menu(self, title):
+        """Opens a menu of the menu bar by a click and returns its popup once it shows."""
+        window = self.main_window()
+        bar_item = self.session.wait_for(
+            lambda: find(window, by_name(title, "menu item"), f"menu '{title}'", prune=_prune_views),
+            f"the menu bar's '{title}'")
+        self.session.click(bar_item)
+
+        def popup():
+            for child in children(bar_item):
+                if role_of(child) == "popup menu" and has_state(child, "showing"):
+                    return child
+            return None
+        return self.session.wait_for(popup, f"the '{title}' menu opens")
+
+    def menu_items(self, popup):
+        """[(title without its keys, enabled)] of an open popup menu."""
+        items = []
+        for child in children(popup):
+            if role_of(child) == "menu item":
+                items.append((menu_title(child), has_state(child, "enabled")))
+        return items
+
+    def close_menu(self, popup):
+        """Closes an open menu by Escape, as a person does, and leaves the keyboard with the window."""
+        self.session.key("Escape")
+        self.session.wait_for(lambda: not has_state(popup, "showing"), "the menu closes")
+        # The popup closed, so the program has handled the Escape: the menu bar's state is final.
+        bar = find(self.main_window(), by_role("menu bar"), "the menu bar", prune=_prune_views)
+
+        def bar_released():
+            check(not has_state(bar, "focused"), "the menu bar keeps the keyboard after Escape closed its menu")
+        if not known_fault("menu-bar-keeps-keyboard", bar_released,
+                           "after Escape closes a menu opened by a click, the keys go back to the window"):
+            # A second Escape leaves the menu bar, so the scenario's next keys reach the window.
+            self.session.key("Escape")
+            self.session.wait_for(lambda: not has_state(bar, "focused"), "the menu bar lets the keyboard go")
+
+    def menu_item_titles(self, title):
+        """The items of a menu as it shows them now: opens it, reads it and closes it."""
+        popup = self.open_menu(title)
+        items = self.menu_items(popup)
+        self.close_menu(popup)
+        return items
+
+    def choose_menu_item(self, title, item_title, timeout=DEFAULT_TIMEOUT):
+        """Opens a menu of the menu bar and clicks an item once it is enabled (title without keys;
+        a callable picks the item by its title)."""
+        popup = self.open_menu(title)
+        matches = item_title if callable(item_title) else (lambda t: t == item_title)
+
+        def enabled_item():
+            for child in children(popup):
+                if role_of(child) == "menu item" and matches(menu_title(child)) and has_state(child, "enabled"):
+                    return child
+            return None
+        try:
+            item = self.session.wait_for(enabled_item, f"'{title} > {item_title}' is offered", timeout=timeout)
+        except Failure:
+            self.close_menu(popup)
+            raise
+        self.session.click(item)
+        self.session.wait_for(lambda: not has_state(popup, "showing"), "the menu closes")
+
+    def toolbar_button(self, name):
+        window = self.main_window()
+        return self.session.wait_for(
+            lambda: find(window, lambda a: name_of(a) == name and role_of(a) in ("push button", "check box", "toggle button"),
+                         f"toolbar button '{name}'", prune=_prune_views),
+            f"the toolbar's '{name}'")
+
+    def window_named(self, name, timeout=DEFAULT_TIMEOUT):
+        """A showing top-level window of the program titled name."""
+        def window():
+            for candidate in self.windows():
+                if name_of(candidate) == name and has_state(candidate, "showing"):
+                    return candidate
+            return None
+        return self.session.wait_for(window, f"the window '{name}'", timeout=timeout)
+
+    def has_window(self, window):
+        try:
+            return has_state(window, "showing") and any(w == window for w in self.windows())
+        except Exception:  # noqa: BLE001
+            return False
+
+    def choose_combo_item(self, combo, item_name):
+        """Opens a combo box by a click and clicks the item named item_name in its list."""
+        self.session.click(combo)
+
+        def item():
+            for candidate in find_all(combo, by_name(item_name, "list item", "menu item")):
+                if extents(candidate)[2] > 0:
+                    return candidate
+            return None
+        self.session.click(self.session.wait_for(item, f"'{item_name}' in the open list"))
+        self.session.wait_for(lambda: name_of(combo) == item_name, f"the combo box shows '{item_name}'")
+
+    def sidebar(self):
+        """The sidebar's outline (favourites, workspaces, locations)."""
+        window = self.main_window()
+
+        def outline():
+            for tree in find_all(window, by_role("tree"), prune=_prune_views):
+                if not _inside_pane(tree):
+                    return tree
+            return None
+        return self.session.wait_for(outline, "the sidebar")
+
+    def sidebar_row(self, name):
+        sidebar = self.sidebar()
+        return self.session.wait_for(lambda: find(sidebar, by_name(name, "table cell"), f"sidebar row '{name}'"),
+                                     f"the sidebar's row '{name}'")
+
+
+def menu_title(item):
+    """A menu item's title without the keys some items show after a tab."""
+    return name_of(item).split("\t", 1)[0]
+
+
+def _inside_pane(accessible):
+    node = accessible
+    for _ in range(60):
+        try:
+            node = node.parent
+        except Exception:  # noqa: BLE001
+            return False
+        if node is None:
+            return False
+        if name_of(node) in PANE_NAMES.values():
+            return True
+    return False
+
+
+PANE_NAMES = {"left": "Left Pane", "right": "Right Pane", "bottom": "Bottom Pane"}
+
+
+class Pane:
+    """One pane of the browser window, found by its accessible name, in any of its views.
+
+    Rows are the names the pane shows for its folder: the Name column of the list view, the items
+    of the icon view, or the items of the last (rightmost) column of the column view.
+    """
+
+    def __init__(self, app, position):
+        self.app = app
+        self.session = app.session
+        self.position = position
+        self.label = PANE_NAMES[position]
+
+    def accessible(self):
+        window = self.app.main_window()
+        return find(window, by_name(self.label), f"the {self.label}", prune=_prune_views)
+
+    def views(self):
+        """The pane's showing item views: a tree (list view) or lists (icon view, column view)."""
+        return find_all(self.accessible(), by_role("tree", "list", "table"), prune=_prune_views)
+
+    def view(self):
+        views = self.views()
+        check(views, f"the {self.label} shows no item view")
+        # The column view shows a list per column; the folder the pane is in is the last one.
+        return max(views, key=lambda v: extents(v)[0])
+
+    def view_kind(self):
+        views = self.views()
+        if not views:
+            return None
+        if any(role_of(v) == "tree" for v in views):
+            return "list"
+        return "columns" if len(views) > 1 or _is_column_list(views[0]) else "icons"
+
+    def row_items(self):
+        """[(name, accessible)] of the rows the pane shows, top to bottom."""
+        view = self.view()
+        if role_of(view) in ("tree", "table"):
+            table = view.queryTable()
+            rows = []
+            for row in range(table.nRows):
+                cell = table.getAccessibleAt(row, 0)
+                if cell is not None:
+                    rows.append((name_of(cell), cell))
+            return rows
+        return [(name_of(item), item) for item in children(view) if role_of(item) in _CELL_ROLES]
+
+    def names(self):
+        return [name for name, _ in self.row_items()]
+
+    def has_row(self, name):
+        return name in self.names()
+
+    def row(self, name, timeout=DEFAULT_TIMEOUT):
+        """The accessible of the row named name, waiting for it to be listed and on screen."""
+        def showing_row():
+            for row_name, item in self.row_items():
+                if row_name == name and has_state(item, "showing") and extents(item)[2] > 0:
+                    return item
+            return None
+        return self.session.wait_for(showing_row, f"'{name}' listed in the {self.label}", timeout=timeout)
+
+    def selected_names(self):
+        return [name for name, item in self.row_items() if has_state(item, "selected")]
+
+    def wait_for_rows(self, expected, timeout=DEFAULT_TIMEOUT):
+        """Waits until the pane lists exactly the names in expected (any order)."""
+        wanted = sorted(expected)
+        self.session.wait_for(lambda: sorted(self.names()) == wanted,
+                              f"the {self.label} lists {wanted} (it lists {self._names_or_error()})", timeout=timeout)
+
+    def wait_for_selection(self, expected, timeout=DEFAULT_TIMEOUT):
+        wanted = sorted(expected)
+        self.session.wait_for(lambda: sorted(self.selected_names()) == wanted,
+                              f"the {self.label} selects {wanted}", timeout=timeout)
+
+    def _names_or_error(self):
+        try:
+            return self.names()
+        except Exception as error:  # noqa: BLE001
+            return f"<{error}>"
+
+    def header_title(self):
+        """The folder button of the pane's header (shown while the pane has one tab)."""
+        header = find_all(self.accessible(), by_role("push button"), prune=_prune_views)
+        return [name_of(b) for b in header]
+
+    def path_bar(self):
+        """The names of the path bar's buttons, root first."""
+        pane = self.accessible()
+        _, pane_y, _, pane_h = extents(pane)
+        buttons = find_all(pane, by_role("push button"), prune=_prune_views)
+        bottom = [b for b in buttons if extents(b)[1] > pane_y + pane_h - 40]
+        return [name_of(b) for b in sorted(bottom, key=lambda b: extents(b)[0])]
+
+    def editor(self):
+        """The inline rename editor when one is open in the pane and has the keyboard focus, else None."""
+        focused = self.session.focused()
+        if focused is None or role_of(focused) != "text":
+            return None
+        x, y, w, h = extents(focused)
+        px, py, pw, ph = extents(self.accessible())
+        inside = px <= x + w // 2 < px + pw and py <= y + h // 2 < py + ph
+        return focused if inside and w > 0 else None
+
+    def editor_text(self):
+        editor = self.editor()
+        check(editor is not None, f"no name editor is open in the {self.label}")
+        text = editor.queryText()
+        return text.getText(0, text.characterCount)
+
+
+def _is_column_list(view):
+    return False
+
+
+def _prune_views(accessible):
+    return role_of(accessible) in ("table", "tree table", "list", "tree")
+
+
+# --------------------------------------------------------------------------------------------
+# Entry point
+
+
+def sanitizer_reports(path):
+    try:
+        text = pathlib.Path(path).read_text(errors="replace")
+    except OSError:
+        return []
+    patterns = (r"ERROR: AddressSanitizer", r"runtime error:", r"ERROR: LeakSanitizer", r"SUMMARY: \w+Sanitizer")
+    return [line for line in text.splitlines() if any(re.search(p, line) for p in patterns)]
+
+
+def main(scenario, fixture=None):
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--artifacts", required=True)
+    options = parser.parse_args()
+    name = pathlib.Path(sys.argv[0]).stem.removeprefix("scenario_")
+    artifacts = pathlib.Path(options.artifacts)
+    if artifacts.exists():
+        shutil.rmtree(artifacts, ignore_errors=True)
+    session = Session(os.path.abspath(options.program), artifacts, name)
+    status = 0
+    started = time.monotonic()
+    try:
+        session.start_desktop()
+        session.fixture.mkdir(parents=True, exist_ok=True)
+        if fixture:
+            fixture(session.fixture)
+        scenario(session)
+        for app in session.apps:
+            if app.process.poll() is None:
+                app.quit_and_wait()
+    except Skip as reason:
+        print(f"SKIPPED: {reason}", flush=True)
+        session.stop()
+        return sys.exit(SKIP)
+    except BaseException as error:  # noqa: BLE001
+        status = 1
+        if isinstance(error, Failure):
+            log(f"FAILED: {error}")
+        else:
+            log("FAILED with an exception:")
+        traceback.print_exc()
+        for path in session.save_evidence():
+            print(f"evidence: {path}", flush=True)
+    for app in session.apps:
+        reports = sanitizer_reports(app.stderr_path)
+        if reports:
+            status = 1
+            log(f"sanitizer reports in {app.stderr_path}:")
+            for line in reports[:20]:
+                print("  " + line)
+    fixed = {key: description for key, passed, description in _known_fault_log if passed}
+    if fixed:
+        status = 1
+        for key, description in fixed.items():
+            log(f"known fault '{key}' no longer shows ({description}): remove its known_fault marker")
+    session.stop()
+    log(f"{'passed' if status == 0 else 'FAILED'} in {time.monotonic() - started:.1f} s")
+    sys.exit(status)
