@@ -906,6 +906,38 @@ class Pane:
         except Exception as error:  # noqa: BLE001
             return f"<{error}>"
 
+    def activate(self):
+        """Makes the pane active by a click on the empty part of its view, below its rows."""
+        views = sorted(self.views(), key=lambda v: extents(v)[0])
+        check(views, f"the {self.label} shows no item view")
+        x, y, w, h = extents(views[0])
+        self.session.click((x + min(w // 2, 120), y + h - 12))
+
+    def set_view(self, mode):
+        """Shows the pane in the list, icon or column view ("List", "Icons", "Columns") by the toolbar."""
+        kind = {"List": "list", "Icons": "icons", "Columns": "columns"}[mode]
+        self.activate()
+        self.session.click(self.app.toolbar_button(mode))
+        self.session.wait_for(lambda: self.view_kind() == kind, f"the {self.label} shows the {kind} view")
+
+    def go_to_folder(self, path):
+        """Go ▸ Go to Folder… (Ctrl+Shift+G) in this pane: the typed path, then Return. The pane lists
+        what the folder holds on disk afterwards."""
+        self.activate()
+        self.session.key("ctrl+shift+g")
+        dialog = self.app.window_named("Go to Folder")
+        self.session.wait_for(lambda: has_state(find(dialog, by_role("text"), "the path field"), "focused"),
+                              "the Go to Folder field has the keyboard focus")
+        self.session.key("ctrl+a")
+        self.session.type_text(str(path))
+        self.session.key("Return")
+        self.session.wait_for(lambda: not self.app.has_window(dialog), "the Go to Folder dialog closes")
+        self.wait_for_rows([p.name for p in pathlib.Path(path).iterdir() if not p.name.startswith(".")])
+
+    def show_folder_in_list_view(self, path):
+        self.set_view("List")
+        self.go_to_folder(path)
+
     def header_title(self):
         """The folder button of the pane's header (shown while the pane has one tab)."""
         header = find_all(self.accessible(), by_role("push button"), prune=_prune_views)

@@ -1,0 +1,61 @@
+#!/usr/bin/python3
+"""The active pane: a selection rests in the right pane while the user works in the left one; the
+right pane's folder changes on disk and reloads; File ▸ Duplicate still acts on the left pane."""
+
+import harness
+from harness import check, known_fault
+
+
+def fixture(root):
+    (root / "left").mkdir()
+    (root / "left" / "file2.txt").write_text("two")
+    (root / "right").mkdir()
+    (root / "right" / "r1.txt").write_text("r1")
+
+
+def scenario(s):
+    app = s.start_program([s.fixture / "left" / "file2.txt"])
+    left = app.pane("left")
+    right = app.pane("right")
+    left.wait_for_rows(["file2.txt"])
+
+    # The right pane: into the fixture's right folder in the list view, r1.txt selected there.
+    right.show_folder_in_list_view(s.fixture / "right")
+    s.click(right.row("r1.txt"))
+    right.wait_for_selection(["r1.txt"])
+    s.wait_for(lambda: app.window_title() == "right", "the right pane is active (the window is titled 'right')")
+
+    # The user goes back to work in the left pane.
+    s.click(left.row("file2.txt"))
+    left.wait_for_selection(["file2.txt"])
+    s.wait_for(lambda: app.window_title() == "left", "the left pane is active (the window is titled 'left')")
+
+    # Something else changes the right pane's folder; the pane reloads and keeps its selection.
+    (s.fixture / "right" / "new.txt").write_text("from outside")
+    right.wait_for_rows(["new.txt", "r1.txt"])
+    right.wait_for_selection(["r1.txt"])
+
+    def left_stays_active():
+        s.wait_for(lambda: app.window_title() == "left", "the left pane stays active after the right one reloaded",
+                   timeout=harness.KNOWN_FAULT_TIMEOUT)
+    known_fault("reload-activates-pane", left_stays_active,
+                "a pane that reloads with a selection does not make itself active")
+
+    # Duplicate works on the pane the user works in: a copy of file2.txt, none of r1.txt.
+    app.choose_menu_item("File", "Duplicate")
+    duplicated_left = s.fixture / "left" / "file2 copy.txt"
+    duplicated_right = s.fixture / "right" / "r1 copy.txt"
+
+    def duplicated_in_left():
+        s.wait_for(lambda: duplicated_left.exists() or duplicated_right.exists(), "Duplicate makes a copy")
+        check(duplicated_left.is_file() and not duplicated_right.exists(),
+              "File ▸ Duplicate copied file2.txt in the left pane, not r1.txt in the right one")
+    if known_fault("reload-activates-pane", duplicated_in_left,
+                   "File ▸ Duplicate acts on the pane the user works in after the other pane reloaded"):
+        left.wait_for_rows(["file2 copy.txt", "file2.txt"])
+        right.wait_for_rows(["new.txt", "r1.txt"])
+        check((s.fixture / "left" / "file2 copy.txt").read_text() == "two", "the copy holds file2.txt's content")
+
+
+if __name__ == "__main__":
+    harness.main(scenario, fixture)
