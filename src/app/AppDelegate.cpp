@@ -14,6 +14,8 @@
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UndoManager.h"
+#include "progress/OriginWindow.h"
+#include "tags/TagManager.h"
 #include "tabs/ContentTabsViewController.h"
 #include "window/MainSplitViewController.h"
 #include "window/MainWindowController.h"
@@ -49,10 +51,16 @@ AppDelegate::AppDelegate(QObject *parent, Scheduler *scheduler)
     buildBaseMainMenu();
     registerStateObservers();
     qApp->installEventFilter(this);
+    // Operations record the window they were started in: the progress popover of that window,
+    // the notifications and the failures of later steps go by it.
+    FileOperationManager::shared().setOriginWindowProvider([this] { return currentOriginWindowID(); });
+    TagManager::shared().setOriginWindowProvider([this] { return currentOriginWindowID(); });
 }
 
 AppDelegate::~AppDelegate()
 {
+    FileOperationManager::shared().setOriginWindowProvider({});
+    TagManager::shared().setOriginWindowProvider({});
     if (qApp)
         qApp->removeEventFilter(this);
     qDeleteAll(m_windowControllers);
@@ -85,6 +93,17 @@ MainWindowController *AppDelegate::activeMainWindowController() const
     if (m_lastActiveMainWindow && m_windowControllers.contains(m_lastActiveMainWindow.data()))
         return m_lastActiveMainWindow;
     return m_windowControllers.isEmpty() ? nullptr : m_windowControllers.first();
+}
+
+std::optional<QUuid> AppDelegate::currentOriginWindowID() const
+{
+    for (QWidget *front : {QApplication::activePopupWidget(), QApplication::activeModalWidget(), QApplication::activeWindow()}) {
+        if (front)
+            return OriginWindow::of(front);
+    }
+    if (m_lastActiveMainWindow && m_windowControllers.contains(m_lastActiveMainWindow.data()))
+        return m_lastActiveMainWindow->operationWindowID();
+    return std::nullopt;
 }
 
 MainWindowController *AppDelegate::openNewWindow(bool preferEqualTwoPaneWidthsOnFirstLayout)

@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/AppPrompts.h"
 #include "app/AppWindowServices.h"
@@ -56,6 +57,10 @@ public:
     const QList<MainWindowController *> &windowControllers() const { return m_windowControllers; }
     // The key window's controller, else the most recently active main window's, else the first.
     MainWindowController *activeMainWindowController() const;
+    // The main window the current user action takes place in: the one in front (a sheet, a
+    // dialog or a popup standing for the window it belongs to), else the last active one; none
+    // when that is no main window. What operations record as their origin.
+    std::optional<QUuid> currentOriginWindowID() const;
 
     MainWindowController *openNewWindow(bool preferEqualTwoPaneWidthsOnFirstLayout);
     // Takes a window made elsewhere (a tab moved into a new window) into the list, with its menu

@@ -31,5 +31,5 @@ void PaneArchiveHost::selectArchiveResult(const QUrl &url)
 
 std::optional<QUuid> PaneArchiveHost::operationWindowID() const
 {
-    return m_fileOperations.currentOriginWindowID();
+    return m_pane.originWindowID();
 }

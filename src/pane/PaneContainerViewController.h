@@ -352,6 +352,10 @@ public:
     // is a folder, its folder when it is a file, else the folder shown, even when that is gone
     // (so that creating fails, naming it, and nothing is made anywhere else).
     QUrl targetDirectoryForNewItems() const;
+    // The main window this pane is in, as the origin of the operations it starts: their failures
+    // and notifications belong to it, whichever window is in front when they end. Outside any
+    // main window: the window of the current user action.
+    std::optional<QUuid> originWindowID() const;
     // Waits (at most ten tries, 0.1 s apart) until the item exists, then selects it and starts
     // editing its name.
     void beginRenamingNewItem(const QUrl &url, int attempt);

@@ -61,7 +61,7 @@ void PaneContainerViewController::showExtensionActionFailure(const ActionDefinit
     auto info = std::make_shared<FileOperationInfo>(FileOperationInfo{QUuid::createUuid(), action.displayName, false,
                                                                       Progress::create(1), {folder}, {folderName},
                                                                       folderName, now,
-                                                                      m_fileOperations.currentOriginWindowID(),
+                                                                      originWindowID(),
                                                                       std::nullopt});
     FileOperationProgressTracker &tracker = FileOperationProgressTracker::shared();
     tracker.registerOperation(info);

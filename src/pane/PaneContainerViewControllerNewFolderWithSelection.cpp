@@ -66,7 +66,7 @@ void PaneContainerViewController::recordNewFolderFailure(const QUrl &destination
     const QDateTime now = QDateTime::currentDateTimeUtc();
     auto info = std::make_shared<FileOperationInfo>(FileOperationInfo{QUuid::createUuid(), title, false,
                                                                       Progress::create(1), {destination}, {name}, name,
-                                                                      now, m_fileOperations.currentOriginWindowID(),
+                                                                      now, originWindowID(),
                                                                       std::nullopt});
     FileOperationProgressTracker &tracker = FileOperationProgressTracker::shared();
     tracker.registerOperation(info);

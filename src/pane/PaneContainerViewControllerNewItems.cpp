@@ -12,6 +12,7 @@
 #include "platform/L10n.h"
 #include "platform/Scheduler.h"
 #include "progress/FileOperationProgressTracker.h"
+#include "progress/OriginWindow.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -56,6 +57,13 @@ QUrl PaneContainerViewController::targetDirectoryForNewItems() const
     // creation then fails naming it, rather than making the item somewhere the user is not
     // looking.
     return FilePath::toUrl(FilePath::standardized(FilePath::fromUrl(m_viewModel->currentURL())));
+}
+
+std::optional<QUuid> PaneContainerViewController::originWindowID() const
+{
+    if (const std::optional<QUuid> window = OriginWindow::of(this))
+        return window;
+    return m_fileOperations.currentOriginWindowID();
 }
 
 void PaneContainerViewController::handleNewFolder()
@@ -125,7 +133,7 @@ void PaneContainerViewController::createNewFile(const QString &extension, const 
     const QString name = NewFileCreator::fileName(L10n::text(QStringLiteral("file.newBaseName")), extension);
     const QString operationType = L10n::text(QStringLiteral("menu.newFile"));
     const QUrl wanted = FilePath::toUrl(FilePath::join(FilePath::fromUrl(folder), QFile::encodeName(name)));
-    const FileOperationInfoPtr info = FileOperationManager::makeTrackedProgress({wanted}, operationType);
+    const FileOperationInfoPtr info = FileOperationManager::makeTrackedProgress({wanted}, operationType, originWindowID());
     auto &tracker = FileOperationProgressTracker::shared();
     // Written here, at once: a template's text is small.
     const NewFileCreator::Result made = NewFileCreator::create(folder, name, content.toUtf8());

@@ -1,5 +1,7 @@
 #include "window/MainWindowController.h"
 
+#include "progress/OriginWindow.h"
+
 #include "browser/BrowserViewModel.h"
 #include "browser/FileIconProvider.h"
 #include "browser/FilePath.h"
@@ -160,6 +162,8 @@ MainWindowController::MainWindowController(bool preferEqualTwoPaneWidthsOnFirstL
     const QRect rect = WindowGeometry::initialWindowRect(Settings::shared().windowState(),
                                                          Settings::shared().lastResizedWindowSize(), windowSize);
     m_window->setAttribute(Qt::WA_DeleteOnClose, false);
+    // What the panes, sheets and dialogs of this window name as the origin of their operations.
+    OriginWindow::mark(m_window, m_operationWindowID);
     m_window->setWindowTitle(L10n::text(QStringLiteral("window.app.title")));
     m_window->setMinimumSize(int(WindowGeometry::minimumWindowWidth), int(WindowGeometry::minimumWindowHeight));
     m_window->setGeometry(rect);

@@ -5,6 +5,7 @@
 #include "browser/BrowserViewModel.h"
 #include "dropzone/DropZoneManager.h"
 #include "platform/Trash.h"
+#include "progress/FileOperationProgressTracker.h"
 #include "platform/UserDefaults.h"
 #include "fileops/FileOperationManager.h"
 #include "model/AppNotification.h"
@@ -24,6 +25,7 @@
 #include "support/TempTree.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QMenuBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -203,6 +205,46 @@ TEST_F(AppDelegateTest, HandOversGoToTheWindowInFront)
     EXPECT_EQ(first->activePane()->viewModel()->currentURL(), url(tree.path("A")));
     EXPECT_NE(second->activePane()->viewModel()->currentURL(), url(tree.path("A")));
     EXPECT_EQ(windowCount(), 2);
+}
+
+// Operations record the main window they were started in: the window in front, a dialog
+// standing for its window; a pane's own commands name the pane's window whatever is in front.
+TEST_F(AppDelegateTest, OperationsRecordTheWindowTheyWereStartedIn)
+{
+    tree.file("a.txt");
+    tree.folder("copies");
+    Settings::shared().setFileTemplates({});
+    MainWindowController *first = delegate->openNewWindow(true);
+    MainWindowController *second = delegate->openNewWindow(true);
+    FileOperationManager &operations = FileOperationManager::shared();
+    FileOperationProgressTracker &tracker = FileOperationProgressTracker::shared();
+    const auto resultOf = [&](const QString &operationType) -> std::optional<FileOperationResult> {
+        for (const FileOperationResult &result : tracker.results().value())
+            if (result.operationType == operationType)
+                return result;
+        return std::nullopt;
+    };
+
+    makeKey(first);
+    EXPECT_EQ(operations.currentOriginWindowID(), first->operationWindowID());
+    operations.copyItems({url(tree.path("a.txt"))}, url(tree.path("copies")), {});
+    ASSERT_TRUE(waitUntil([&] { return resultOf(L10n::text("fileOp.type.copy")).has_value(); }));
+    EXPECT_EQ(resultOf(L10n::text("fileOp.type.copy"))->originWindowID, first->operationWindowID());
+
+    QDialog sheet(first->window());
+    sheet.show();
+    QApplication::setActiveWindow(&sheet);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &sheet; }));
+    EXPECT_EQ(operations.currentOriginWindowID(), first->operationWindowID()) << "a dialog stands for its window";
+    sheet.hide();
+
+    EXPECT_TRUE(delegate->openURLsFromOutside({url(tree.path("a.txt"))}));
+    makeKey(second);
+    EXPECT_EQ(operations.currentOriginWindowID(), second->operationWindowID());
+    first->activePane()->showNewFileMenu(nullptr);
+    const std::optional<FileOperationResult> made = resultOf(L10n::text("menu.newFile"));
+    ASSERT_TRUE(made.has_value());
+    EXPECT_EQ(made->originWindowID, first->operationWindowID());
 }
 
 TEST_F(AppDelegateTest, TheLaunchWindowIsHandedOutOnceAndOnlyUntouched)
