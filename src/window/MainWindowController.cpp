@@ -590,7 +590,6 @@ bool MainWindowController::openExternalURLs(const QList<QUrl> &urls)
     }
     if (files.isEmpty())
         return false;
-    WindowPane *pane = activePane();
     QList<QUrl> present;
     for (const QUrl &url : files) {
         if (somethingExistsAt(url))
@@ -598,6 +597,9 @@ bool MainWindowController::openExternalURLs(const QList<QUrl> &urls)
     }
     if (present.isEmpty())
         return false;
+    // A pane in the drop zone leaves it first, as the Go menu does: a folder shown with the drop
+    // zone's bar and menus is neither.
+    WindowPane *pane = activePaneForNavigation();
     BrowserViewModel *model = pane->viewModel();
     if (present.size() == 1) {
         model->navigate(parentURL(present.first()), true);

@@ -371,6 +371,24 @@ TEST_F(WindowsTest, HandedOverItemsAreShownSelectedInTheirFolder)
     }
 }
 
+// A pane in the drop zone leaves it before it shows what was handed over, as the Go menu does;
+// with nothing to show it stays.
+TEST_F(WindowsTest, HandedOverItemsLeaveTheDropZoneFirst)
+{
+    tree.file("A/b.txt");
+    MainWindowController *window = openWindow();
+    auto *pane = static_cast<PaneContainerWindowPane *>(window->activePane());
+    pane->enterDropZoneMode();
+    ASSERT_TRUE(pane->isDropZoneMode());
+    EXPECT_FALSE(window->openExternalURLs({url(tree.path("missing"))}));
+    EXPECT_TRUE(pane->isDropZoneMode());
+
+    EXPECT_TRUE(window->openExternalURLs({url(tree.path("A/b.txt"))}));
+    EXPECT_FALSE(pane->isDropZoneMode());
+    EXPECT_EQ(pane->viewModel()->currentURL(), url(tree.path("A")));
+    EXPECT_TRUE(waitUntil([&] { return pane->container()->areURLsSelected({url(tree.path("A/b.txt"))}); }));
+}
+
 TEST_F(WindowsTest, NothingUsableChangesNothing)
 {
     MainWindowController *window = openWindow();
