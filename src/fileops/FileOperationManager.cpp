@@ -592,16 +592,18 @@ void FileOperationManager::moveDropped(const QList<QUrl> &urls, const QUrl &dest
                                        const QList<QUrl> &dropZoneURLs, QObject *view)
 {
     // The items of this drop that came from the drop zone are known by their pairs; the list
-    // given is what the view took from the drop zone.
+    // given is what the view took from the drop zone. Their records go also when the drag held
+    // other items (fromDropZone is then false): the pairs decide, one by one.
+    Q_UNUSED(fromDropZone);
     QPointer<QObject> heldView(view);
     QSet<QByteArray> fromZone;
     for (const QUrl &url : dropZoneURLs)
         fromZone.insert(FilePath::standardized(FilePath::fromUrl(url)));
     moveItemsReportingPairs(urls, destinationFolder,
-                            [this, heldView, fromDropZone, fromZone](bool success, const QList<MovedPair> &moved) {
+                            [this, heldView, fromZone](bool success, const QList<MovedPair> &moved) {
         if (!success)
             return;
-        if (fromDropZone && m_dropZoneRecordRemover) {
+        if (!fromZone.isEmpty() && m_dropZoneRecordRemover) {
             QList<MovedPair> left;
             for (const MovedPair &pair : moved)
                 if (fromZone.contains(FilePath::standardized(FilePath::fromUrl(pair.source))))

@@ -321,22 +321,40 @@ struct Pane : QObject, OperationSelectionReceiver
     void selectItemsAfterOperation(const QList<QUrl> &urls) override { selections << urls; }
 };
 
+// A drop selects what it moved in the pane of its view, and forgets the drop-zone records of the
+// items that left the drop zone, also when the drag held other items too.
 TEST_F(MoveOperationTest, ADropSelectsTheMovedItemsInThePaneOfTheView)
 {
-    tree.file(QStringLiteral("zone/a"), "a");
+    struct Case { const char *name; QStringList dragged; bool allFromZone; QStringList forgotten; };
+    const Case cases[] = {
+        {"from the drop zone", {QStringLiteral("zone/a")}, true, {QStringLiteral("a")}},
+        {"with an item from elsewhere", {QStringLiteral("zone/b"), QStringLiteral("elsewhere/c")}, false, {QStringLiteral("b")}},
+        {"from elsewhere only", {QStringLiteral("elsewhere/d")}, false, {}},
+    };
     tree.folder(QStringLiteral("dst"));
-    Pane pane;
-    QObject *view = new QObject(&pane);
-    QStringList removedRecords;
-    manager.setDropZoneRecordRemover([&](const QList<MovedPair> &moved) {
-        for (const MovedPair &pair : moved)
-            removedRecords << pair.source.fileName();
-    });
-    manager.moveItemsDroppedOnListView(urls({QStringLiteral("zone/a")}), url(QStringLiteral("dst")), true,
-                                       urls({QStringLiteral("zone/a")}), view);
-    ASSERT_TRUE(waitUntil([&] { return !pane.selections.isEmpty(); }));
-    EXPECT_EQ(pane.selections[0], urls({QStringLiteral("dst/a")}));
-    EXPECT_EQ(removedRecords, QStringList{QStringLiteral("a")});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<QUrl> fromZone;
+        for (const QString &item : c.dragged) {
+            tree.file(item, "x");
+            if (item.startsWith(QStringLiteral("zone/")))
+                fromZone << url(item);
+        }
+        Pane pane;
+        QObject *view = new QObject(&pane);
+        QStringList removedRecords;
+        manager.setDropZoneRecordRemover([&](const QList<MovedPair> &moved) {
+            for (const MovedPair &pair : moved)
+                removedRecords << pair.source.fileName();
+        });
+        manager.moveItemsDroppedOnListView(urls(c.dragged), url(QStringLiteral("dst")), c.allFromZone, fromZone, view);
+        ASSERT_TRUE(waitUntil([&] { return !pane.selections.isEmpty(); }));
+        QStringList moved;
+        for (const QString &item : c.dragged)
+            moved << QStringLiteral("dst/") + item.section(QLatin1Char('/'), 1);
+        EXPECT_EQ(pane.selections[0], urls(moved));
+        EXPECT_EQ(removedRecords, c.forgotten);
+    }
 }
 
 } // namespace
