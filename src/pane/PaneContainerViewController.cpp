@@ -353,7 +353,10 @@ void PaneContainerViewController::updateDropZoneEmptyState(int itemCount)
             if (self)
                 self->activateFromDropZoneViews();
         };
-        // Over the file view, on the container's four edges.
+        // Over the file view, on the container's four edges. It only shows: drags and clicks go
+        // through to the file view below, which takes drops into the drop zone and makes the
+        // pane active on a click (a view of its own in between would refuse every drop).
+        empty->setAttribute(Qt::WA_TransparentForMouseEvents);
         empty->setGeometry(m_contentContainer->rect());
         empty->show();
         empty->raise();

@@ -185,7 +185,15 @@ TEST_F(PaneDropZoneTest, TheEmptyStateFollowsTheItemsAndAClickOnItActivatesThePa
     EXPECT_TRUE(pane->emptyStateView()->isVisible());
     EXPECT_EQ(pane->emptyStateView()->titleLabel()->text(), L10n::text(QStringLiteral("paneMode.dropZone")));
 
-    QTest::mouseClick(pane->emptyStateView(), Qt::LeftButton);
+    // Drags and clicks reach the file view below it: the widget under the pointer is one that
+    // takes drops, and a click there activates the pane.
+    const QPoint centre = pane->contentContainerView()->rect().center();
+    QWidget *under = pane->contentContainerView()->childAt(centre);
+    while (under && !under->acceptDrops())
+        under = under->parentWidget();
+    ASSERT_NE(under, nullptr) << "nothing under the empty state takes a drop";
+    EXPECT_TRUE(pane->currentViewController()->isAncestorOf(under));
+    QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(pane->contentContainerView(), centre));
     EXPECT_EQ(owner.active, pane.get());
 
     // A file arrives: the watcher lists it and the empty state goes.
