@@ -18,6 +18,7 @@
 #include "platform/L10n.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QMenu>
 
 PaneTabs::PaneTabs(PaneContainerViewController &pane, Scheduler &scheduler, Clock *clock, UndoManager &undo)
@@ -319,7 +320,9 @@ int PaneTabs::dropZoneViewMode() const
 
 QByteArray PaneTabs::dropZoneFolderPath() const
 {
-    return FilePath::standardized(m_pane.dropZoneManager().dropZoneFolderPath().toUtf8());
+    // The file-name conversion the drop zone itself and the pane use, so that the bytes compare
+    // equal to the folder the pane shows.
+    return FilePath::standardized(QFile::encodeName(m_pane.dropZoneManager().dropZoneFolderPath()));
 }
 
 ViewMode PaneTabs::viewMode() const
