@@ -37,6 +37,16 @@ ArchiveError ArchiveError::encryptedEntries()
     return ArchiveError(Kind::encryptedEntries);
 }
 
+ArchiveError ArchiveError::zip64Unsupported()
+{
+    return ArchiveError(Kind::zip64Unsupported);
+}
+
+ArchiveError ArchiveError::symbolicLinkEntries()
+{
+    return ArchiveError(Kind::symbolicLinkEntries);
+}
+
 ArchiveError ArchiveError::notEnoughSpace(qint64 byteCount)
 {
     ArchiveError error(Kind::notEnoughSpace);
@@ -73,6 +83,10 @@ QString ArchiveError::localizedDescription() const
                             {ByteCountText::file(m_byteCount)});
     case Kind::fileSystem:
         return m_fileError.localizedDescription();
+    case Kind::zip64Unsupported:
+        return L10n::text(QStringLiteral("archive.error.zip64Unsupported"));
+    case Kind::symbolicLinkEntries:
+        return L10n::text(QStringLiteral("archive.error.symbolicLinkEntries"));
     }
     return {};
 }
@@ -99,6 +113,10 @@ QString ArchiveError::description() const
     case Kind::fileSystem:
         // The error's own text names the item, which comes from the archive: only the code.
         return QStringLiteral("fileSystem(kind %1, code %2)").arg(int(m_fileError.kind())).arg(m_fileError.code());
+    case Kind::zip64Unsupported:
+        return QStringLiteral("zip64Unsupported");
+    case Kind::symbolicLinkEntries:
+        return QStringLiteral("symbolicLinkEntries");
     }
     return {};
 }

@@ -20,6 +20,8 @@ public:
         encryptedEntries,             // the reader does not decrypt, and never writes cipher text
         notEnoughSpace,               // byteCount() holds the declared total
         fileSystem,                   // fileError() holds the failed step (a folder, the archive)
+        zip64Unsupported,             // the own reader does not extract the ZIP64 format
+        symbolicLinkEntries,          // the own reader writes no links, and no link as a file
     };
 
     ArchiveError() = default;
@@ -30,6 +32,8 @@ public:
     static ArchiveError centralDirectoryNotFound();
     static ArchiveError decompressionFailed();
     static ArchiveError encryptedEntries();
+    static ArchiveError zip64Unsupported();
+    static ArchiveError symbolicLinkEntries();
     static ArchiveError notEnoughSpace(qint64 byteCount);
     static ArchiveError fileSystem(const FileError &error);
 

@@ -93,8 +93,9 @@ std::optional<ZipEndRecord> ZipDirectoryReader::findEndOfCentralDirectory(int fd
         const quint16 diskNumber = read16(*tail, position + 4);
         const quint16 directoryDisk = read16(*tail, position + 6);
         const quint16 entriesOnDisk = read16(*tail, position + 8);
-        record.beyondClassicFormat = record.entryCount == zip64Marker16 || record.directorySize == zip64Marker32
-            || record.directoryOffset == zip64Marker32 || diskNumber != 0 || directoryDisk != 0
+        record.usesZip64Markers = record.entryCount == zip64Marker16 || record.directorySize == zip64Marker32
+            || record.directoryOffset == zip64Marker32;
+        record.beyondClassicFormat = record.usesZip64Markers || diskNumber != 0 || directoryDisk != 0
             || entriesOnDisk != record.entryCount;
         return record;
     }
@@ -132,6 +133,9 @@ std::optional<ZipDirectory> ZipDirectoryReader::readCentralDirectory(int fd, Arc
         entry.uncompressedSize = read32(bytes, position + 24);
         entry.localHeaderOffset = read32(bytes, position + 42);
         entry.isDirectory = entry.fileName.endsWith(QLatin1Char('/'));
+        constexpr quint8 madeOnUnix = 3;
+        entry.isSymbolicLink = read16(bytes, position + 4) >> 8 == madeOnUnix
+                            && S_ISLNK(mode_t(read32(bytes, position + 38) >> 16));
         if (entry.compressedSize == zip64Marker32 || entry.uncompressedSize == zip64Marker32
             || entry.localHeaderOffset == zip64Marker32 || read16(bytes, position + 34) != 0)
             directory.entriesBeyondClassicFormat = true;

@@ -18,6 +18,8 @@ struct ZipEndRecord
     // ZIP64 values (0xFFFF, 0xFFFFFFFF) or a second disk: what a 32-bit single-disk reader
     // cannot take at face value.
     bool beyondClassicFormat = false;
+    // The ZIP64 values alone: the real count, size and offset are in the ZIP64 end record.
+    bool usesZip64Markers = false;
 };
 
 // The central directory as read: the entries in directory order, and whether the walk read all
@@ -33,7 +35,8 @@ struct ZipDirectory
 
 // Reads a zip archive's directory: the end of central directory record, then the central
 // directory file headers, with each name decoded (ZipNameDecoder). Single-disk archives without
-// ZIP64 records; comments, extra fields, times and attributes are not read.
+// ZIP64 records; comments, extra fields and times are not read, of the attributes only whether
+// an entry is a symbolic link. (ZipExtractionCheck reads the ZIP64 records for sizes alone.)
 //
 // Works on an open descriptor with positioned reads, so calls never share a file offset and are
 // safe on any thread. Blocks on the disk: workers only.

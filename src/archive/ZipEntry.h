@@ -17,4 +17,6 @@ struct ZipEntry
     quint16 compressionMethod = 0; // 0 stored, 8 deflated
     quint32 localHeaderOffset = 0;
     bool isDirectory = false;      // fileName ends with "/"
+    // Made on Unix with a link's mode in the upper half of the external attributes.
+    bool isSymbolicLink = false;
 };

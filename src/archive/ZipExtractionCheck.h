@@ -29,15 +29,16 @@ struct ZipExtractionPlan
 
 // The checks an archive passes before any of it is written, so a hostile archive fails before
 // it costs disk space or lands a file outside the extraction folder:
-// - the directory is complete, classic (no ZIP64, one disk), and lies before its end record;
+// - the directory is complete, classic (ZIP64 is refused as a format of its own, so is a second
+//   disk), and lies before its end record;
 // - every local header is there, and the entries' data ranges lie before the directory
 //   without overlapping one another;
 // - deflated entries declare at most 1032 times their compressed size (deflate cannot do
 //   better), stored ones exactly their stored size;
 // - the declared total fits the destination volume's free space, less a reserve of 10 % of
 //   the volume (at most 1 GiB);
-// - no entry to write is encrypted, uses a method other than stored or deflated, or puts a
-//   folder where another entry puts a file.
+// - no entry to write is encrypted, a symbolic link, uses a method other than stored or
+//   deflated, or puts a folder where another entry puts a file.
 // macOS metadata entries are left out silently.
 class ZipExtractionCheck
 {
@@ -50,8 +51,9 @@ public:
                                                  ArchiveError &error);
 
     // The size limits alone, for an archive the unzip tool extracts (it refuses unsafe names
-    // and overlapping data itself). An archive whose directory this reader cannot bound (none,
-    // or ZIP64) passes, and the tool decides.
+    // and overlapping data itself). A ZIP64 archive's sizes are read from its ZIP64 records
+    // (for this check only), and one whose records cannot be read is refused as damaged. An
+    // archive without a directory, or one spanning disks, passes, and the tool decides.
     static ArchiveError checkSizeLimits(int archiveFd, int destinationFd);
 
     // The entry's name as a path below the extraction folder: leading, repeated and trailing

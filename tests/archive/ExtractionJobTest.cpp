@@ -489,6 +489,15 @@ TEST_F(ExtractionJobTest, HostileArchivesNeverReachOutsideByEitherCommand)
         {"method 12", archiveOf({ZipWriter::stored("first", "f"), method12()}), O::failed, O::failed},
         {"a name that climbs out", archiveOf({ZipWriter::stored("../evil.txt", "e"), ZipWriter::stored("keep.txt", "k")}),
          O::failed, O::partiallyFailed},
+        // Its ZIP64 field declares 8 GiB for 3 bytes of deflate data: refused before writing.
+        {"ZIP64 declaring more than its data can hold", [&] {
+             ZipWriter writer;
+             writer.zip64 = true;
+             ZipWriter::Entry entry = ZipWriter::deflated("big.bin", "b");
+             entry.zip64UncompressedSize = quint64(8) << 30;
+             writer.add(entry);
+             return writer.build();
+         }(), O::failed, O::failed},
     };
     for (const Command command : {Command::extract, Command::cleanExtract}) {
         for (const auto &c : cases) {
@@ -521,11 +530,15 @@ TEST_F(ExtractionJobTest, ATotalTooBigForTheVolumeIsRefusedBeforeWriting)
 {
     ScratchVolume volume(16 * 1024 * 1024);
     REQUIRE_SCRATCH_VOLUME(volume);
-    ZipWriter writer;
-    writer.add(ZipWriter::stored("small", "s")).add(ZipWriter::deflated("zeros", QByteArray(20'000'000, '\0')));
-    writer.write(volume.path(QStringLiteral("zeros.zip")));
+    // The same in a ZIP64 archive, whose sizes are in its ZIP64 records; the own reader does not
+    // read that format and says so.
+    for (const bool zip64 : {false, true})
     for (const Command command : {Command::extract, Command::cleanExtract}) {
-        SCOPED_TRACE(nameOf(command));
+        SCOPED_TRACE(std::string(nameOf(command)) + (zip64 ? " ZIP64" : ""));
+        ZipWriter writer;
+        writer.zip64 = zip64;
+        writer.add(ZipWriter::stored("small", "s")).add(ZipWriter::deflated("zeros", QByteArray(20'000'000, '\0')));
+        writer.write(volume.path(QStringLiteral("zeros.zip")));
         tracker.clearErrors();
         host.selection = {QUrl::fromLocalFile(volume.path(QStringLiteral("zeros.zip")))};
         const qsizetype before = tracker.results().value().size();
@@ -534,9 +547,11 @@ TEST_F(ExtractionJobTest, ATotalTooBigForTheVolumeIsRefusedBeforeWriting)
         ASSERT_TRUE(waitUntil([&] { return QDir(volume.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot) == QStringList{"zeros.zip"}; }))
             << QDir(volume.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(' ').toStdString();
         EXPECT_EQ(tracker.results().value().first().outcome, FileOperationOutcome::failed);
-        EXPECT_EQ(failureMessages(),
-                  QStringList{L10n::format(QStringLiteral("archive.error.notEnoughSpaceFormat"),
-                                           {ByteCountText::file(20'000'001)})});
+        const QString expected = zip64 && command == Command::cleanExtract
+                                   ? L10n::text(QStringLiteral("archive.error.zip64Unsupported"))
+                                   : L10n::format(QStringLiteral("archive.error.notEnoughSpaceFormat"),
+                                                  {ByteCountText::file(20'000'001)});
+        EXPECT_EQ(failureMessages(), QStringList{expected});
     }
 }
 

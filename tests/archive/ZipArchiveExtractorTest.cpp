@@ -1,4 +1,5 @@
 #include "archive/ZipArchiveExtractor.h"
+#include "archive/ZipExtractionCheck.h"
 #include "support/ScratchVolume.h"
 #include "support/TempTree.h"
 #include "support/ZipWriter.h"
@@ -8,8 +9,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -233,7 +236,16 @@ TEST(ZipArchiveExtractorTest, HostileArchivesFailBeforeOrWhileWritingAndNeverWri
              entry.uncompressedSize = 0xFFFFFFFFu;
              return archiveOf({entry});
          },
-         Kind::invalidZipFile, true},
+         Kind::zip64Unsupported, true},
+        {"ZIP64 records", [] {
+             ZipWriter writer;
+             writer.zip64 = true;
+             writer.add(ZipWriter::stored("a", "a"));
+             return writer.build();
+         },
+         Kind::zip64Unsupported, true},
+        {"a symbolic link", [] { return archiveOf({ZipWriter::stored("a.txt", "a"), ZipWriter::symlink("link", "/etc/passwd")}); },
+         Kind::symbolicLinkEntries, true},
         {"folder where a file is", [] { return archiveOf({ZipWriter::stored("x", "../outside"), ZipWriter::stored("x/y", "y")}); },
          Kind::invalidZipFile, true},
         {"file where a folder is", [] { return archiveOf({ZipWriter::folder("x/"), ZipWriter::stored("x", "x")}); },
@@ -380,3 +392,35 @@ TEST(ZipArchiveExtractorTest, DeclaredTotalMustFitTheVolumeLessItsReserve)
     EXPECT_EQ(ZipArchiveExtractor::extractArchive(QFile::encodeName(archive), QFile::encodeName(out)).error.kind(),
               Kind::notEnoughSpace);
 }
+
+namespace {
+
+// The size check reads a real ZIP64 archive (the zip tool's own, with 64-bit fields only where it
+// needs them) and lets it through when it fits; the own reader refuses it by its format.
+TEST(ZipExtractionCheckTest, ARealZip64ArchiveIsMeasuredAndCleanExtractNamesItsFormat)
+{
+    TempTree tree;
+    tree.file(QStringLiteral("in/a.txt"), "hello\n");
+    tree.file(QStringLiteral("in/zeros"), QByteArray(100000, '\0'));
+    QProcess zip;
+    zip.setWorkingDirectory(tree.path(QStringLiteral("in")));
+    zip.start(QStringLiteral("/usr/bin/zip"), {QStringLiteral("-q"), QStringLiteral("-fz"), tree.path(QStringLiteral("z64.zip")),
+                                              QStringLiteral("a.txt"), QStringLiteral("zeros")});
+    if (!zip.waitForStarted())
+        GTEST_SKIP() << "the zip tool is not installed";
+    ASSERT_TRUE(zip.waitForFinished());
+    ASSERT_EQ(zip.exitCode(), 0);
+    const int archive = ::open(QFile::encodeName(tree.path(QStringLiteral("z64.zip"))).constData(), O_RDONLY | O_CLOEXEC);
+    const int destination = ::open(QFile::encodeName(tree.root()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const ArchiveError error = ZipExtractionCheck::checkSizeLimits(archive, destination);
+    EXPECT_FALSE(error.isError()) << error.description().toStdString();
+    ::close(archive);
+    ::close(destination);
+
+    Sandbox sandbox;
+    const ZipArchiveExtractor::Result result = sandbox.extract(tree.read(QStringLiteral("z64.zip")));
+    EXPECT_FALSE(result.succeeded);
+    EXPECT_EQ(result.error.kind(), ArchiveError::Kind::zip64Unsupported);
+}
+
+} // namespace

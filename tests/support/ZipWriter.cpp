@@ -18,6 +18,14 @@ void put32(QByteArray &out, quint32 value)
     put16(out, value >> 16);
 }
 
+void put64(QByteArray &out, quint64 value)
+{
+    put32(out, quint32(value & 0xFFFFFFFFu));
+    put32(out, quint32(value >> 32));
+}
+
+constexpr quint32 marker32 = 0xFFFFFFFFu;
+
 } // namespace
 
 QByteArray ZipWriter::rawDeflate(const QByteArray &contents)
@@ -115,26 +123,51 @@ QByteArray ZipWriter::build() const
         put16(out, 0);
         put16(out, 0x21);
         put32(out, entry.crc);
-        put32(out, entry.compressedSize);
-        put32(out, entry.uncompressedSize);
+        put32(out, zip64 ? marker32 : entry.compressedSize);
+        put32(out, zip64 ? marker32 : entry.uncompressedSize);
         put16(out, quint32(entry.name.size()));
-        put16(out, 0);
+        put16(out, zip64 ? 28 : 0);
         put16(out, 0);
         put16(out, 0);
         put16(out, 0);
         put32(out, entry.externalAttributes);
-        put32(out, entry.localHeaderOffset.value_or(offsets.at(index)));
+        const quint32 localOffset = entry.localHeaderOffset.value_or(offsets.at(index));
+        put32(out, zip64 ? marker32 : localOffset);
         out.append(entry.name);
+        if (zip64) {
+            put16(out, 0x0001);
+            put16(out, 24);
+            put64(out, entry.zip64UncompressedSize.value_or(entry.uncompressedSize));
+            put64(out, entry.compressedSize);
+            put64(out, localOffset);
+        }
     }
     const quint32 directorySize = quint32(out.size()) - directoryOffset;
     const quint16 count = entryCount.value_or(quint16(m_entries.size()));
+    if (zip64) {
+        const quint64 recordOffset = quint64(out.size());
+        out.append("PK\x06\x06", 4);
+        put64(out, 44);
+        put16(out, 45);
+        put16(out, 45);
+        put32(out, 0);
+        put32(out, 0);
+        put64(out, count);
+        put64(out, count);
+        put64(out, directorySize);
+        put64(out, directoryOffset);
+        out.append("PK\x06\x07", 4);
+        put32(out, 0);
+        put64(out, recordOffset);
+        put32(out, 1);
+    }
     out.append("PK\x05\x06", 4);
     put16(out, 0);
     put16(out, 0);
-    put16(out, count);
-    put16(out, count);
-    put32(out, directorySize);
-    put32(out, directoryOffset);
+    put16(out, zip64 ? 0xFFFF : count);
+    put16(out, zip64 ? 0xFFFF : count);
+    put32(out, zip64 ? marker32 : directorySize);
+    put32(out, zip64 ? marker32 : directoryOffset);
     put16(out, quint32(comment.size()));
     out.append(comment);
     return out;

@@ -26,6 +26,8 @@ public:
         bool centralOnly = false;
         // The central header's external attributes: a Unix mode in the upper 16 bits.
         quint32 externalAttributes = 0;
+        // In a ZIP64 archive: the uncompressed size its ZIP64 field declares; none: the real one.
+        std::optional<quint64> zip64UncompressedSize;
     };
 
     static Entry stored(const QByteArray &name, const QByteArray &contents);
@@ -44,6 +46,10 @@ public:
     QByteArray comment;
     // Bytes written between the last entry's data and the directory.
     QByteArray gapBeforeDirectory;
+    // Writes a ZIP64 archive: every central header's sizes and offset in its ZIP64 extra field
+    // (the 32-bit fields hold the marker), and the ZIP64 end record and locator before an end
+    // record of markers.
+    bool zip64 = false;
 
     QByteArray build() const;
     // Writes build() to path; throws when it cannot.
