@@ -295,6 +295,157 @@ QPainterPath trayWithArrow()
     return rim.createStroke(outline).united(stroker.createStroke(arrow)).simplified();
 }
 
+// A path outlined with round caps and joins, as line symbols are drawn.
+QPainterPath roundStroke(const QPainterPath &path, qreal width)
+{
+    QPainterPathStroker stroker;
+    stroker.setWidth(width);
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    return stroker.createStroke(path).simplified();
+}
+
+QPainterPath roundedSquareOutline(const QRectF &rect)
+{
+    QPainterPath square;
+    square.addRoundedRect(rect, 0.12, 0.12);
+    return square;
+}
+
+// A square with an arrow leaving it towards the upper right.
+QPainterPath arrowOutOfSquare()
+{
+    QPainterPath path = roundedSquareOutline(QRectF(0.1, 0.1, 0.8, 0.8));
+    path.moveTo(0.36, 0.64);
+    path.lineTo(0.66, 0.34);
+    path.moveTo(0.42, 0.34);
+    path.lineTo(0.66, 0.34);
+    path.lineTo(0.66, 0.58);
+    return roundStroke(path, 0.08);
+}
+
+// A closed box seen from the front, its lid band across the top.
+QPainterPath shippingBox()
+{
+    QPainterPath path;
+    path.addRoundedRect(QRectF(0.12, 0.2, 0.76, 0.66), 0.06, 0.06);
+    path.moveTo(0.12, 0.38);
+    path.lineTo(0.88, 0.38);
+    path.moveTo(0.5, 0.2);
+    path.lineTo(0.5, 0.38);
+    return roundStroke(path, 0.08);
+}
+
+// A bar with arrows pointing away from it, up and down.
+QPainterPath expandVertical()
+{
+    QPainterPath path;
+    path.moveTo(0.18, 0.5);
+    path.lineTo(0.82, 0.5);
+    for (const qreal sign : {-1.0, 1.0}) {
+        path.moveTo(0.5, 0.5 + sign * 0.14);
+        path.lineTo(0.5, 0.5 + sign * 0.4);
+        path.moveTo(0.36, 0.5 + sign * 0.26);
+        path.lineTo(0.5, 0.5 + sign * 0.4);
+        path.lineTo(0.64, 0.5 + sign * 0.26);
+    }
+    return roundStroke(path, 0.08);
+}
+
+// A page with a zipper's teeth down its middle.
+QPainterPath zipperPage()
+{
+    QPainterPath page;
+    page.addRoundedRect(QRectF(0.2, 0.06, 0.6, 0.88), 0.08, 0.08);
+    QPainterPath teeth;
+    for (int i = 0; i < 5; ++i) {
+        const qreal y = 0.16 + i * 0.1;
+        teeth.addRect(QRectF(i % 2 ? 0.5 : 0.42, y, 0.08, 0.06));
+    }
+    teeth.addRoundedRect(QRectF(0.42, 0.66, 0.16, 0.16), 0.04, 0.04);
+    return roundStroke(page, 0.07).united(teeth).simplified();
+}
+
+// A pencil lying from lower left to upper right.
+QPainterPath pencil()
+{
+    QPainterPath body;
+    body.moveTo(0.14, 0.86);
+    body.lineTo(0.2, 0.64);
+    body.lineTo(0.66, 0.18);
+    body.lineTo(0.82, 0.34);
+    body.lineTo(0.36, 0.8);
+    body.closeSubpath();
+    body.moveTo(0.58, 0.26);
+    body.lineTo(0.74, 0.42);
+    return roundStroke(body, 0.07);
+}
+
+// Two overlapping squares, the front one holding a plus.
+QPainterPath plusSquareOnSquare()
+{
+    QPainterPath path = roundedSquareOutline(QRectF(0.3, 0.3, 0.6, 0.6));
+    path.moveTo(0.1, 0.62);
+    path.lineTo(0.1, 0.22);
+    path.quadTo(0.1, 0.1, 0.22, 0.1);
+    path.lineTo(0.62, 0.1);
+    path.moveTo(0.6, 0.45);
+    path.lineTo(0.6, 0.75);
+    path.moveTo(0.45, 0.6);
+    path.lineTo(0.75, 0.6);
+    return roundStroke(path, 0.07);
+}
+
+// A bin crossed out by a slash.
+QPainterPath trashSlash()
+{
+    QPainterPath path;
+    path.moveTo(0.14, 0.24);
+    path.lineTo(0.86, 0.24);
+    path.moveTo(0.38, 0.24);
+    path.lineTo(0.42, 0.12);
+    path.lineTo(0.58, 0.12);
+    path.lineTo(0.62, 0.24);
+    path.moveTo(0.24, 0.24);
+    path.lineTo(0.3, 0.88);
+    path.lineTo(0.7, 0.88);
+    path.lineTo(0.76, 0.24);
+    path.moveTo(0.1, 0.1);
+    path.lineTo(0.9, 0.9);
+    return roundStroke(path, 0.07);
+}
+
+// A wand with a sparkle at its tip and two small stars beside it.
+QPainterPath wandAndStars()
+{
+    QPainterPath wand;
+    wand.moveTo(0.12, 0.88);
+    wand.lineTo(0.62, 0.38);
+    QPainterPath shape = roundStroke(wand, 0.1);
+    const auto star = [](QPointF centre, qreal radius) {
+        QPainterPath sparkle;
+        sparkle.moveTo(centre.x(), centre.y() - radius);
+        sparkle.quadTo(centre, QPointF(centre.x() + radius, centre.y()));
+        sparkle.quadTo(centre, QPointF(centre.x(), centre.y() + radius));
+        sparkle.quadTo(centre, QPointF(centre.x() - radius, centre.y()));
+        sparkle.quadTo(centre, QPointF(centre.x(), centre.y() - radius));
+        return sparkle;
+    };
+    shape = shape.united(star(QPointF(0.74, 0.26), 0.2));
+    shape = shape.united(star(QPointF(0.32, 0.2), 0.1));
+    shape = shape.united(star(QPointF(0.82, 0.7), 0.1));
+    return shape.simplified();
+}
+
+// Three stacked bars, a grid of one column and three rows.
+QPainterPath grid1x3()
+{
+    QPainterPath path;
+    for (qreal y : {0.1, 0.4, 0.7})
+        path.addRoundedRect(QRectF(0.1, y, 0.8, 0.22), 0.06, 0.06);
+    return path;
+}
+
 const QHash<QString, QPainterPath (*)()> &paintedSymbols()
 {
     static const QHash<QString, QPainterPath (*)()> table = {
@@ -317,6 +468,23 @@ const QHash<QString, QPainterPath (*)()> &paintedSymbols()
         {QStringLiteral("sidebar.left"), &windowWithSidebar},
         {QStringLiteral("doc.badge.plus"), &documentWithPlus},
         {QStringLiteral("bell"), &bell},
+    };
+    return table;
+}
+
+// Symbols the icon theme should have, with a drawing of our own for themes that lack them.
+const QHash<QString, QPainterPath (*)()> &fallbackSymbols()
+{
+    static const QHash<QString, QPainterPath (*)()> table = {
+        {QStringLiteral("arrow.up.forward.square"), &arrowOutOfSquare},
+        {QStringLiteral("shippingbox"), &shippingBox},
+        {QStringLiteral("rectangle.expand.vertical"), &expandVertical},
+        {QStringLiteral("zipper.page"), &zipperPage},
+        {QStringLiteral("pencil"), &pencil},
+        {QStringLiteral("plus.square.on.square"), &plusSquareOnSquare},
+        {QStringLiteral("trash.slash"), &trashSlash},
+        {QStringLiteral("wand.and.stars"), &wandAndStars},
+        {QStringLiteral("rectangle.grid.1x3"), &grid1x3},
     };
     return table;
 }
@@ -404,11 +572,23 @@ QIcon SymbolIcon::named(const QString &name)
         {QStringLiteral("icloud"), QStringLiteral("weather-overcast-symbolic")},
         {QStringLiteral("sidebar.left"), QStringLiteral("view-dual-symbolic")},
         {QStringLiteral("bell"), QStringLiteral("preferences-system-notifications-symbolic")},
+        {QStringLiteral("arrow.up.forward.square"), QStringLiteral("document-open-symbolic")},
+        {QStringLiteral("shippingbox"), QStringLiteral("package-x-generic-symbolic")},
+        {QStringLiteral("rectangle.expand.vertical"), QStringLiteral("view-fullscreen-symbolic")},
+        {QStringLiteral("zipper.page"), QStringLiteral("media-zip-symbolic")},
+        {QStringLiteral("pencil"), QStringLiteral("document-edit-symbolic")},
+        {QStringLiteral("plus.square.on.square"), QStringLiteral("edit-copy-symbolic")},
+        {QStringLiteral("trash.slash"), QStringLiteral("edit-delete-symbolic")},
+        {QStringLiteral("wand.and.stars"), QStringLiteral("system-run-symbolic")},
+        {QStringLiteral("rectangle.grid.1x3"), QStringLiteral("edit-select-all-symbolic")},
     };
     const QString themeName = table.value(name);
     if (themeName.isEmpty())
         return {};
     IconTheme::ensure();
+    if (const auto fallback = fallbackSymbols().find(name);
+        fallback != fallbackSymbols().end() && !QIcon::hasThemeIcon(themeName))
+        return QIcon(new PaintedSymbolEngine((*fallback)()));
     return QIcon::fromTheme(themeName);
 }
 
