@@ -89,6 +89,13 @@ QPalette ApplicationAppearance::darkPalette()
     palette.setColor(QPalette::Text, QColor(0xe8, 0xe8, 0xea));
     palette.setColor(QPalette::PlaceholderText, QColor(0x8e, 0x8e, 0x93));
     palette.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3c));
+    // The shading roles (dividers, frames, bevels) would otherwise keep the light palette's greys
+    // and draw as bright lines on the dark window.
+    palette.setColor(QPalette::Light, QColor(0x5c, 0x5c, 0x60));
+    palette.setColor(QPalette::Midlight, QColor(0x4a, 0x4a, 0x4d));
+    palette.setColor(QPalette::Mid, QColor(0x48, 0x48, 0x4a));
+    palette.setColor(QPalette::Dark, QColor(0x1c, 0x1c, 0x1e));
+    palette.setColor(QPalette::Shadow, QColor(0x0a, 0x0a, 0x0b));
     palette.setColor(QPalette::ButtonText, QColor(0xe8, 0xe8, 0xea));
     palette.setColor(QPalette::BrightText, QColor(0xff, 0x6b, 0x6b));
     palette.setColor(QPalette::Highlight, QColor(0x0a, 0x84, 0xff));

@@ -12,6 +12,7 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QStyle>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
@@ -73,6 +74,23 @@ TEST(AppearanceTest, ChosenAppearanceSetsFusionAndOurPalettes)
 
     settings.setAppAppearance(AppAppearance::automatic);
     EXPECT_EQ(windowColor(), platform) << "automatic without a desktop preference is the platform palette";
+}
+
+// Dividers and frames are drawn in the shading roles; in each appearance they must sit near the
+// background, not near the text, or they glare as light lines on a dark window.
+TEST(AppearanceTest, ShadingRolesBelongToTheirAppearance)
+{
+    const auto distance = [](const QColor &a, const QColor &b) { return std::abs(a.lightness() - b.lightness()); };
+    for (const QPalette &palette : {ApplicationAppearance::lightPalette(), ApplicationAppearance::darkPalette()}) {
+        SCOPED_TRACE(DynamicColor::isDark(palette) ? "dark" : "light");
+        const QColor window = palette.color(QPalette::Window);
+        const QColor text = palette.color(QPalette::WindowText);
+        for (const QPalette::ColorRole role : {QPalette::Mid, QPalette::Midlight, QPalette::Dark}) {
+            SCOPED_TRACE(role);
+            EXPECT_LT(distance(palette.color(role), window), distance(palette.color(role), text));
+        }
+        EXPECT_NE(palette.color(QPalette::Mid).lightness(), window.lightness()) << "a divider must show";
+    }
 }
 
 TEST(AppearanceTest, AutomaticFollowsTheDesktopPortal)
