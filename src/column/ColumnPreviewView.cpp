@@ -383,7 +383,8 @@ void ColumnPreviewView::showItems(const FileItemList &items)
     m_iconImage = multipleDocumentsImage(devicePixelRatioF());
     m_imageView->setPixmap(QPixmap::fromImage(m_iconImage));
     m_pendingPreviewURL.reset();
-    setNameText(L10n::format(QStringLiteral("column.info.selectedItemsFormat"), {QString::number(items.size())}));
+    setNameText(L10n::format(L10n::countKey(QStringLiteral("column.info.selectedItemsFormat"), items.size()),
+                             {QString::number(items.size())}));
     qint64 total = 0;
     QList<QDateTime> created;
     QList<QDateTime> modified;

@@ -1,6 +1,7 @@
 #include "commands/ItemContextMenuLayout.h"
 
 #include "browser/FilePath.h"
+#include "platform/L10n.h"
 
 namespace {
 
@@ -134,7 +135,8 @@ ItemMenuEntries ItemContextMenuLayout::itemMenu(const ItemMenuContext &context)
     openWith.submenu = openWithSubmenu(context);
     menu << openWith << Entry::separatorEntry();
 
-    Entry newFolder = Entry::command("menu.newFolderFromSelection.format", "newFolderWithSelection", "folder.badge.plus");
+    Entry newFolder = Entry::command(L10n::countKey(QStringLiteral("menu.newFolderFromSelection.format"), context.items.size()),
+                                     "newFolderWithSelection", "folder.badge.plus");
     newFolder.titleArguments = {QString::number(context.items.size())};
     menu << newFolder;
     addNewItemEntries(menu, context);

@@ -91,6 +91,11 @@ QString L10n::format(const QString &key, const QStringList &args)
     return substitute(text(key), args);
 }
 
+QString L10n::countKey(const QString &key, qint64 count)
+{
+    return count == 1 ? key + QStringLiteral(".one") : key;
+}
+
 QString L10n::substitute(const QString &pattern, const QStringList &args)
 {
     QString result;

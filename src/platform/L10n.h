@@ -15,6 +15,10 @@ public:
     // itself contains "%2" stays as it is.
     static QString format(const QString &key, const QStringList &args);
 
+    // The key of a text about count things: "<key>.one" for exactly one, so English can say
+    // "1 item", else key itself. Both tables hold the ".one" variant of every such key.
+    static QString countKey(const QString &key, qint64 count);
+
     // "en" or "ja".
     static QString language();
 

@@ -66,10 +66,11 @@ QList<WorkspaceTreeNode> PreferencesStore::workspaceTreeNodes() const
     roots.reserve(m_workspaces.size() + m_workspaceSets.size());
     for (const WorkspaceSnapshot &workspace : m_workspaces)
         roots.append({workspacePrefix + workspace.id, workspace.name, WorkspaceTreeNodeKind::workspace, {}, {}});
-    const QString detailFormat = L10n::text(QStringLiteral("sidebar.detail.tabsFormat"));
     for (const WorkspaceSetSnapshot &set : m_workspaceSets) {
         WorkspaceTreeNode node{setPrefix + set.id, set.name, WorkspaceTreeNodeKind::workspaceSet,
-                               L10n::substitute(detailFormat, {QLocale().toString(set.tabs.size())}), {}};
+                               L10n::format(L10n::countKey(QStringLiteral("sidebar.detail.tabsFormat"), set.tabs.size()),
+                                            {QLocale().toString(set.tabs.size())}),
+                               {}};
         node.children.reserve(set.tabs.size());
         for (const WorkspaceSnapshot &workspace : set.tabs)
             node.children.append({setWorkspaceIdentifier(set.id, workspace.id), workspace.name,

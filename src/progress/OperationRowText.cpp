@@ -69,7 +69,8 @@ OperationRowText OperationRowText::make(const FileOperationInfo &info, double fr
     QString amounts;
     if (progress.unit() == Progress::Unit::Items) {
         // Counted in items (tag edits, retries): "3 bytes" would be wrong.
-        amounts = L10n::format(QStringLiteral("progress.detail.itemsFormat"), {QString::number(done), QString::number(total)});
+        amounts = L10n::format(L10n::countKey(QStringLiteral("progress.detail.itemsFormat"), total),
+                               {QString::number(done), QString::number(total)});
     } else {
         amounts = ByteCountText::file(done) + QStringLiteral(" / ") + ByteCountText::file(total);
         if (nameCount > 1)

@@ -158,7 +158,8 @@ SidebarItemPtr SidebarTreeBuilder::makeWorkspaceSetItem(const WorkspaceSetSnapsh
         row->children.append(workspaceRow(workspace, set.id));
     row->workspaceSetID = set.id;
     row->workspaceSetSnapshot = set;
-    row->trailingDetail = L10n::format(QStringLiteral("sidebar.detail.tabsFormat"), {QString::number(set.tabs.size())});
+    row->trailingDetail = L10n::format(L10n::countKey(QStringLiteral("sidebar.detail.tabsFormat"), set.tabs.size()),
+                                       {QString::number(set.tabs.size())});
     return row;
 }
 

@@ -44,7 +44,8 @@ StatusBarView::~StatusBarView() = default;
 void StatusBarView::updateItemCounts(qint64 selectedCount, qint64 totalCount)
 {
     m_itemStatusText = selectedCount == 0
-                           ? L10n::format(QStringLiteral("status.items.countFormat"), {QLocale().toString(totalCount)})
+                           ? L10n::format(L10n::countKey(QStringLiteral("status.items.countFormat"), totalCount),
+                                         {QLocale().toString(totalCount)})
                            : L10n::format(QStringLiteral("status.items.selectedFormat"),
                                           {QLocale().toString(totalCount), QLocale().toString(selectedCount)});
     updateCenterLabel();

@@ -47,11 +47,13 @@ QString makePathReplacementReport(const QList<WorkspacePathReplacement> &replace
     for (const WorkspaceSelectionAdjustment &adjustment : adjustments) {
         const QString pane = paneName(adjustment.pane);
         if (adjustment.removedSelectionCount > 0) {
-            lines.append(L10n::format(QStringLiteral("workspace.pathReplaced.selectionRemovedFormat"),
+            lines.append(L10n::format(L10n::countKey(QStringLiteral("workspace.pathReplaced.selectionRemovedFormat"),
+                                                     adjustment.removedSelectionCount),
                                       {pane, QLocale().toString(adjustment.removedSelectionCount)}));
         }
         if (adjustment.reassignedSelectionCount > 0) {
-            lines.append(L10n::format(QStringLiteral("workspace.pathReplaced.selectionReassignedFormat"),
+            lines.append(L10n::format(L10n::countKey(QStringLiteral("workspace.pathReplaced.selectionReassignedFormat"),
+                                                     adjustment.reassignedSelectionCount),
                                       {pane, QLocale().toString(adjustment.reassignedSelectionCount)}));
         }
         if (adjustment.clearedActiveDirectoryPath) {

@@ -78,4 +78,51 @@ TEST(L10nTest, EveryKeyUsedInTheSourcesExists)
     RecordProperty("keysUsed", found);
 }
 
+// Texts about a number of things say "1 item", not "1 items", in every place that counts.
+TEST(L10nTest, CountTextsUseTheSingularForOne)
+{
+    UserDefaults::shared().setVolatileValue("AppleLanguages", QStringList{"en"});
+    struct Case
+    {
+        const char *key;
+        qint64 count;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"status.items.countFormat", 1, "1 item"},
+        {"status.items.countFormat", 0, "0 items"},
+        {"status.items.countFormat", 2, "2 items"},
+        {"menu.newFolderFromSelection.format", 1, "New Folder with Selection (1 Item)"},
+        {"menu.newFolderFromSelection.format", 3, "New Folder with Selection (3 Items)"},
+        {"info.itemCountFormat", 1, "1 item"},
+        {"sidebar.detail.tabsFormat", 1, "1 tab"},
+        {"sidebar.detail.tabsFormat", 4, "4 tabs"},
+    };
+    for (const Case &c : cases) {
+        const QString key = QString::fromLatin1(c.key);
+        EXPECT_EQ(L10n::format(L10n::countKey(key, c.count), {QString::number(c.count)}), c.expected) << c.key;
+    }
+    UserDefaults::shared().removeVolatileValue("AppleLanguages");
+}
+
+// A key chosen by count needs its singular as well as its plural in both tables.
+TEST(L10nTest, EveryCountedKeyHasBothForms)
+{
+    const QStringList en = L10n::keys("en");
+    const QSet<QString> keys(en.begin(), en.end());
+    const QRegularExpression use(R"(L10n::countKey\(\s*(?:QStringLiteral\()?\"([^\"]+)\")");
+    QDirIterator it(QStringLiteral(VELLUMARCH_SOURCE_DIR "/src"), {"*.cpp", "*.h"}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString source = QString::fromUtf8(file.readAll());
+        for (auto match = use.globalMatch(source); match.hasNext();) {
+            const QString key = match.next().captured(1);
+            EXPECT_TRUE(keys.contains(key)) << key.toStdString() << " in " << file.fileName().toStdString();
+            EXPECT_TRUE(keys.contains(key + ".one")) << key.toStdString() << ".one in " << file.fileName().toStdString();
+        }
+    }
+}
+
 } // namespace

@@ -99,6 +99,8 @@ TEST_F(StatusBarTest, TheLineJoinsCountsAndFreeSpaceOrShowsTheCountsAlone)
     QTRY_VERIFY_WITH_TIMEOUT(!view.isCapacityLookupPending(), 5000);
     view.updateItemCounts(0, 10);
     EXPECT_EQ(view.itemStatusText(), items(10));
+    view.updateItemCounts(0, 1);
+    EXPECT_EQ(view.itemStatusText(), L10n::format(QStringLiteral("status.items.countFormat.one"), {"1"}));
     view.updateItemCounts(3, 10);
     EXPECT_EQ(view.itemStatusText(), L10n::format(QStringLiteral("status.items.selectedFormat"), {"10", "3"}));
     EXPECT_EQ(view.capacityStatusText(), capacityText(QStringLiteral("1.5 MB")));

@@ -38,7 +38,7 @@ QLabel *valueLabel(const QString &text, QWidget *parent)
 
 QString sizeWithCount(qint64 bytes, qint64 entries)
 {
-    return L10n::format(QStringLiteral("info.sizeWithItemsFormat"),
+    return L10n::format(L10n::countKey(QStringLiteral("info.sizeWithItemsFormat"), entries),
                         {ByteCountText::file(bytes), QLocale().toString(entries)});
 }
 
@@ -137,7 +137,8 @@ void FileInfoWindowController::buildSummaryContent()
     auto *layout = new QVBoxLayout(this);
     auto *form = new QFormLayout;
     form->addRow(L10n::text(QStringLiteral("info.selectedItems")),
-                 valueLabel(L10n::format(QStringLiteral("info.itemCountFormat"), {QLocale().toString(m_urls.size())}),
+                 valueLabel(L10n::format(L10n::countKey(QStringLiteral("info.itemCountFormat"), m_urls.size()),
+                                         {QLocale().toString(m_urls.size())}),
                             this));
     m_sizeLabel = valueLabel(QString(), this);
     form->addRow(L10n::text(QStringLiteral("info.totalSize")), m_sizeLabel);
