@@ -232,7 +232,7 @@ TEST_F(WorkspacePathValidatorTest, TheReportListsFoldersThenSelectionsAndKeepsNa
         L10n::text(QStringLiteral("workspace.pathReplaced.section.directory")) + "\n・"
         + L10n::text(QStringLiteral("pane.left")) + ": /old/left -> /old\n・" + L10n::text(QStringLiteral("pane.bottom"))
         + ": /old/bottom -> /\n\n" + L10n::text(QStringLiteral("workspace.pathReplaced.section.selection")) + "\n"
-        + L10n::format(QStringLiteral("workspace.pathReplaced.selectionRemovedFormat"),
+        + L10n::format(L10n::countKey(QStringLiteral("workspace.pathReplaced.selectionRemovedFormat"), 1),
                        {L10n::text(QStringLiteral("pane.right")), "1"})
         + "\n"
         + L10n::format(QStringLiteral("workspace.pathReplaced.activeDirectoryClearedFormat"),
