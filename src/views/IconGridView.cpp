@@ -1,6 +1,7 @@
 #include "views/IconGridView.h"
 
 #include "views/CollectionViewDropDelegate.h"
+#include "views/IconGridAccessible.h"
 
 #include "views/IconGridItemDelegate.h"
 #include "views/IconGridKeyDelegate.h"
@@ -33,6 +34,7 @@ constexpr qreal kMagnificationPerNotch = 0.1;
 IconGridView::IconGridView(QWidget *parent)
     : QAbstractItemView(parent)
 {
+    IconGridAccessible::install();
     setSelectionMode(ExtendedSelection);
     setSelectionBehavior(SelectItems);
     setEditTriggers(NoEditTriggers);

@@ -392,32 +392,45 @@ class Session:
     def right_click(self, target):
         self.click(target, button=3)
 
-    def drag(self, source, destination, modifiers=(), steps=12, hold=None):
+    def drag(self, source, destination, modifiers=(), steps=16, duration=1.0, hold=None):
         """Presses on source, moves in small steps to destination and releases there.
 
-        `hold` is an optional condition to wait for (e.g. a highlight) before releasing.
+        The hand moves as a person's does: the steps are spread over `duration` seconds (the pace
+        of the input, not a wait for the program). Modifier keys go down once the drag is under way
+        (as a person presses Ctrl mid-drag, which leaves the press itself a plain one) and up after
+        the release. `hold` is an optional condition to wait for (e.g. a highlight) before releasing.
         """
         x0, y0 = self.point_of(source)
         x1, y1 = self.point_of(destination)
         log(f"drag ({x0}, {y0}) -> ({x1}, {y1}) {'+'.join(modifiers)}")
+        self.xdotool("mousemove", "--sync", x0 - 2, y0)
         self.xdotool("mousemove", "--sync", x0, y0)
-        for modifier in modifiers:
-            self.xdotool("keydown", modifier)
+        pace = f"{duration / (steps + 4):.3f}"
+        pressed = []
         try:
             self.xdotool("mousedown", 1)
-            # Past the drag distance in a few small moves, then across to the destination.
-            for i in range(1, 5):
-                self.xdotool("mousemove", "--sync", x0 + 3 * i, y0 + 2 * i)
+            # Past the drag distance slowly, a pixel at a time, as a hand starts a drag: Qt starts
+            # it after 10 pixels, some 0.6 s after the press.
+            start = []
+            for i in range(1, 13):
+                start += ["mousemove", "--sync", x0 + i, y0, "sleep", "0.06"]
+            self.xdotool(*start)
+            for modifier in modifiers:
+                self.xdotool("keydown", modifier)
+                pressed.append(modifier)
+            # Across to the destination; Qt's drag runs its own loop, and a last small move over
+            # the target lets it settle there.
+            across = []
             for i in range(1, steps + 1):
-                self.xdotool("mousemove", "--sync", int(x0 + (x1 - x0) * i / steps), int(y0 + (y1 - y0) * i / steps))
-            # Qt's drag runs its own loop; a last small move over the target lets it settle there.
-            self.xdotool("mousemove", "--sync", x1 + 1, y1)
-            self.xdotool("mousemove", "--sync", x1, y1)
+                across += ["mousemove", "--sync", int(x0 + (x1 - x0) * i / steps), int(y0 + (y1 - y0) * i / steps),
+                           "sleep", pace]
+            across += ["mousemove", "--sync", x1 + 1, y1, "mousemove", "--sync", x1, y1]
+            self.xdotool(*across)
             if hold:
                 self.wait_for(hold, "the drag is over its target")
             self.xdotool("mouseup", 1)
         finally:
-            for modifier in reversed(modifiers):
+            for modifier in reversed(pressed):
                 self.xdotool("keyup", modifier)
 
     def point_of(self, target):
@@ -573,6 +586,12 @@ def by_name(name, *roles):
     def predicate(a):
         return name_of(a) == name and (not roles or role_of(a) in roles)
     return predicate
+
+
+def text_of(accessible):
+    """The text of an accessible with the text interface (a field, an editor)."""
+    text = accessible.queryText()
+    return text.getText(0, text.characterCount)
 
 
 def labelled(root, label_text):
@@ -784,6 +803,18 @@ class App:
         self.session.click(self.session.wait_for(item, f"'{item_name}' in the open list"))
         self.session.wait_for(lambda: name_of(combo) == item_name, f"the combo box shows '{item_name}'")
 
+    def wait_for_alert_button(self, title, timeout=DEFAULT_TIMEOUT):
+        """A button titled title in a question or alert window of the program, once it shows."""
+        def button():
+            for window in self.windows():
+                if not has_state(window, "showing") or find_all(window, by_role("menu bar"), prune=_prune_views, limit=1):
+                    continue
+                found = find_all(window, by_name(title, "push button"), prune=_prune_views, limit=1)
+                if found and extents(found[0])[2] > 0:
+                    return found[0]
+            return None
+        return self.session.wait_for(button, f"a window with the button '{title}'", timeout=timeout)
+
     def sidebar(self):
         """The sidebar's outline (favourites, workspaces, locations)."""
         window = self.main_window()
@@ -851,12 +882,19 @@ class Pane:
         return max(views, key=lambda v: extents(v)[0])
 
     def view_kind(self):
+        """"list", "icons" or "columns": the list view is a tree table, the icon grid a list named
+        after its mode, the column view a row of unnamed lists."""
         views = self.views()
         if not views:
             return None
         if any(role_of(v) == "tree" for v in views):
             return "list"
-        return "columns" if len(views) > 1 or _is_column_list(views[0]) else "icons"
+        return "icons" if any(name_of(v) == "Icons" for v in views) else "columns"
+
+    def columns(self):
+        """The column view's columns, left to right, each as [(name, accessible)]."""
+        lists = sorted((v for v in self.views() if role_of(v) == "list"), key=lambda v: extents(v)[0])
+        return [[(name_of(i), i) for i in children(v) if role_of(i) in _CELL_ROLES] for v in lists]
 
     def row_items(self):
         """[(name, accessible)] of the rows the pane shows, top to bottom."""
@@ -874,6 +912,33 @@ class Pane:
     def names(self):
         return [name for name, _ in self.row_items()]
 
+    def column_headers(self):
+        """The list view's column headers, left to right, as [(title, accessible)]."""
+        view = self.view()
+        headers = [h for h in children(view) if role_of(h) == "table column header" and extents(h)[2] > 0]
+        return [(name_of(h), h) for h in sorted(headers, key=lambda h: extents(h)[0])]
+
+    def header(self, title):
+        for name, header in self.column_headers():
+            if name == title:
+                return header
+        raise Failure(f"the {self.label} has no column '{title}'")
+
+    def cell(self, row_name, column_title):
+        """The list view's cell of the row named row_name in the column titled column_title."""
+        view = self.view()
+        table = view.queryTable()
+        column = None
+        for index in range(table.nColumns):
+            header = table.getColumnHeader(index)
+            if header is not None and name_of(header) == column_title:
+                column = index
+        check(column is not None, f"the {self.label} has no column '{column_title}'")
+        for row in range(table.nRows):
+            if name_of(table.getAccessibleAt(row, 0)) == row_name:
+                return table.getAccessibleAt(row, column)
+        raise Failure(f"'{row_name}' is not listed in the {self.label}")
+
     def has_row(self, name):
         return name in self.names()
 
@@ -888,6 +953,13 @@ class Pane:
 
     def selected_names(self):
         return [name for name, item in self.row_items() if has_state(item, "selected")]
+
+    def select(self, name):
+        """Selects the one row named name by a click, unless it is already the only selected row:
+        a click on that row in the active pane would start renaming it after a moment."""
+        if self.selected_names() != [name]:
+            self.session.click(self.row(name))
+        self.wait_for_selection([name])
 
     def wait_for_rows(self, expected, timeout=DEFAULT_TIMEOUT):
         """Waits until the pane lists exactly the names in expected (any order)."""
@@ -906,12 +978,31 @@ class Pane:
         except Exception as error:  # noqa: BLE001
             return f"<{error}>"
 
-    def activate(self):
-        """Makes the pane active by a click on the empty part of its view, below its rows."""
+    def empty_point(self):
+        """A point on the empty part of the pane's view, below its rows (a drop there lands in the
+        pane's folder)."""
         views = sorted(self.views(), key=lambda v: extents(v)[0])
         check(views, f"the {self.label} shows no item view")
-        x, y, w, h = extents(views[0])
-        self.session.click((x + min(w // 2, 120), y + h - 12))
+        return self._below_rows(views[-1])
+
+    def _below_rows(self, view):
+        # Below the last row, clear of the scroll bars along the view's bottom edge.
+        x, y, w, h = extents(view)
+        rows_bottom = y
+        for item in children(view):
+            if role_of(item) in _CELL_ROLES or role_of(item) == "table column header":
+                ix, iy, iw, ih = extents(item)
+                if ih > 0 and iy < y + h:
+                    rows_bottom = max(rows_bottom, iy + ih)
+        point_y = min(max(rows_bottom + 30, y + h // 2), y + h - 40)
+        check(point_y > rows_bottom, f"the {self.label} has no empty space below its rows")
+        return (x + min(w // 2, 120), point_y)
+
+    def activate(self):
+        """Makes the pane active by a click on the empty part of its (first) view, below its rows."""
+        views = sorted(self.views(), key=lambda v: extents(v)[0])
+        check(views, f"the {self.label} shows no item view")
+        self.session.click(self._below_rows(views[0]))
 
     def set_view(self, mode):
         """Shows the pane in the list, icon or column view ("List", "Icons", "Columns") by the toolbar."""
@@ -930,6 +1021,11 @@ class Pane:
                               "the Go to Folder field has the keyboard focus")
         self.session.key("ctrl+a")
         self.session.type_text(str(path))
+        # The field completes inline from the recent folders; Delete drops the completed part,
+        # as a person does who wants the typed path.
+        self.session.key("Delete")
+        field = find(dialog, by_role("text"), "the path field")
+        self.session.wait_for(lambda: text_of(field) == str(path), f"the field holds {path}")
         self.session.key("Return")
         self.session.wait_for(lambda: not self.app.has_window(dialog), "the Go to Folder dialog closes")
         self.wait_for_rows([p.name for p in pathlib.Path(path).iterdir() if not p.name.startswith(".")])
@@ -964,12 +1060,7 @@ class Pane:
     def editor_text(self):
         editor = self.editor()
         check(editor is not None, f"no name editor is open in the {self.label}")
-        text = editor.queryText()
-        return text.getText(0, text.characterCount)
-
-
-def _is_column_list(view):
-    return False
+        return text_of(editor)
 
 
 def _prune_views(accessible):

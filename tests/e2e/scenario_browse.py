@@ -52,8 +52,7 @@ def scenario(s):
 
     # Return renames by default: the editor opens on the name, and what is typed is the new name.
     documents = s.home / "Documents"
-    s.click(left.row("drafts"))
-    left.wait_for_selection(["drafts"])
+    left.select("drafts")
     s.key("Return")
     s.wait_for(lambda: left.editor() is not None, "Return opens the name editor")
     s.wait_for(lambda: left.editor_text() == "drafts", "the editor holds the name")
@@ -73,8 +72,7 @@ def scenario(s):
     s.key("alt+F4")  # the window manager closes it
     s.wait_for(lambda: not app.has_window(settings), "the settings window closes")
 
-    s.click(left.row("plans"))
-    left.wait_for_selection(["plans"])
+    left.select("plans")
     s.key("Return")
     left.wait_for_rows(["outline.txt"])
     check_equal(left.editor(), None, "no name editor after Return with the Open setting")

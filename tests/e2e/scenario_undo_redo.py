@@ -34,7 +34,7 @@ def scenario(s):
         return sorted(p.name for p in s.fixture.iterdir()) == sorted(names)
 
     # New Folder by the keys opens the name editor on "untitled folder"; Return renames it.
-    s.click(left.row("doc.txt"))
+    left.select("doc.txt")
     s.key("ctrl+shift+n")
     s.wait_for(lambda: left.editor() is not None, "the new folder's name editor opens")
     check_equal(left.editor_text(), "untitled folder", "the new folder's name")
@@ -70,8 +70,7 @@ def scenario(s):
         left.wait_for_rows(["doc.txt", "notes.txt", "projects"])
 
     # Duplicate from the File menu, undone and redone from the Edit menu.
-    s.click(left.row("doc.txt"))
-    left.wait_for_selection(["doc.txt"])
+    left.select("doc.txt")
     app.choose_menu_item("File", "Duplicate")
     s.wait_for(lambda: (s.fixture / "doc copy.txt").is_file(), "Duplicate makes 'doc copy.txt'")
     check_equal((s.fixture / "doc copy.txt").read_text(), "doc", "the duplicate's content")
@@ -90,8 +89,7 @@ def scenario(s):
         left.wait_for_rows(["doc.txt", "notes.txt", "projects"])
 
     # Move to Trash by the keys; undone by the keys, redone from the menu, undone from the menu.
-    s.click(left.row("notes.txt"))
-    left.wait_for_selection(["notes.txt"])
+    left.select("notes.txt")
     s.key("ctrl+BackSpace")
     s.wait_for(lambda: not (s.fixture / "notes.txt").exists() and (trash / "notes.txt").is_file(),
                "notes.txt moves to the Trash")
