@@ -5,6 +5,7 @@
 #include "preferences/ui/PreferencesGeneralView.h"
 #include "preferences/ui/PreferencesNavigationSidebar.h"
 #include "preferences/ui/PreferencesNotificationsView.h"
+#include "preferences/ui/WheelNeedsFocus.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -30,6 +31,7 @@ QWidget *scrolling(QWidget *page)
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setWidget(padded(page));
+    WheelNeedsFocus::install(page);
     return area;
 }
 

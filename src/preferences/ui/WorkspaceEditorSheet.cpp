@@ -3,6 +3,7 @@
 #include "platform/L10n.h"
 #include "preferences/PreferencesStore.h"
 #include "preferences/ui/PreferencesText.h"
+#include "preferences/ui/WheelNeedsFocus.h"
 #include "preferences/ui/WorkspacePaneTabsEditorSection.h"
 
 #include <QCheckBox>
@@ -79,6 +80,7 @@ WorkspaceEditorSheet::WorkspaceEditorSheet(PreferencesStore &store, std::functio
     }
     content->addStretch(1);
     scroll->setWidget(m_content);
+    WheelNeedsFocus::install(m_content);
     layout->addWidget(scroll, 1);
 
     m_footer = new QWidget(this);

@@ -13,6 +13,8 @@
 #include "support/ui/Snapshot.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QWheelEvent>
 #include <QTest>
 
 namespace {
@@ -61,6 +63,37 @@ TEST_F(PreferencesWindowTest, WindowKeepsItsMinimumSizeAndThePageAcrossClosing)
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(controller->rootView()->shownTab(), PreferencesTab::fileTemplate);
     EXPECT_NE(qobject_cast<PreferencesFileTemplateView *>(controller->rootView()->currentPage()), nullptr);
+}
+
+// Scrolling the page over a pop-up menu leaves the menu as it is and passes the wheel on to the
+// page (an ignored wheel event goes to the parents); the menu's value changes by the wheel only
+// once the user has put the focus into it.
+TEST_F(PreferencesWindowTest, TheWheelPassesUnfocusedControlsOnToThePage)
+{
+    auto controller = makeController();
+    controller->store().setSelectedTab(PreferencesTab::general);
+    controller->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QComboBox *box = controller->rootView()->currentPage()->findChildren<QComboBox *>().value(0);
+    ASSERT_NE(box, nullptr);
+    const int index = box->currentIndex();
+    const auto turnWheel = [box](int delta) {
+        const QPointF centre = QRectF(box->rect()).center();
+        QWheelEvent wheel(centre, box->mapToGlobal(centre), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(box, &wheel);
+        return wheel.isAccepted();
+    };
+
+    EXPECT_FALSE(turnWheel(-120)) << "the wheel goes on to the page";
+    EXPECT_EQ(box->currentIndex(), index);
+    EXPECT_FALSE(box->hasFocus());
+    EXPECT_EQ(box->focusPolicy(), Qt::StrongFocus) << "the wheel itself gives no focus";
+
+    box->setFocus();
+    QTRY_VERIFY(box->hasFocus());
+    EXPECT_TRUE(turnWheel(index + 1 < box->count() ? -120 : 120));
+    EXPECT_NE(box->currentIndex(), index);
 }
 
 TEST_F(PreferencesWindowTest, NavigationListKeepsItsWidthWhenTheWindowIsNarrow)
