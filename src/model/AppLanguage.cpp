@@ -75,6 +75,20 @@ void applyAppLanguage(UserDefaults &defaults)
     const QString code = resolveLanguageCode(preferred, chosen);
     g_japaneseApplied = code == QLatin1String("ja");
     defaults.setVolatileValue(QStringLiteral("AppleLanguages"), QStringList{code});
+    applyFormattingLocale(code);
+}
+
+void applyFormattingLocale(const QString &code)
+{
+    // Dates, numbers and the kinds of files (MIME comments follow the default locale's languages)
+    // speak the program's language. The system's own locale is kept when it speaks that language
+    // already, so its regional formats (en_GB dates, say) stay.
+    const QLocale::Language language = code == QLatin1String("ja") ? QLocale::Japanese : QLocale::English;
+    const QLocale system = QLocale::system();
+    if (system.language() == language)
+        QLocale::setDefault(system);
+    else
+        QLocale::setDefault(QLocale(language, language == QLocale::Japanese ? QLocale::Japan : QLocale::UnitedStates));
 }
 
 AppLanguage appliedAppLanguage()

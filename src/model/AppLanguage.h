@@ -22,8 +22,13 @@ QString resolveLanguageCode(const QStringList &preferredLanguages, AppLanguage l
 
 // At program start, before anything reads a text: resolves the language of this run and writes
 // it as the only entry of "AppleLanguages" in the volatile domain, so the user's stored
-// language order is never touched. Records appliedAppLanguage and effectiveLanguageCode.
+// language order is never touched. Records appliedAppLanguage and effectiveLanguageCode, and
+// makes the default locale speak the language (applyFormattingLocale).
 void applyAppLanguage(UserDefaults &defaults);
+
+// Makes QLocale's default (dates, numbers, file kinds) the language of code ("ja" or "en"): the
+// system's locale when it has that language, else the language's own main locale.
+void applyFormattingLocale(const QString &code);
 
 // The choice read by applyAppLanguage (system before it ran).
 AppLanguage appliedAppLanguage();

@@ -3,6 +3,9 @@
 #include "platform/UserDefaults.h"
 #include "support/TempTree.h"
 
+#include <QDateTime>
+#include <QLocale>
+#include <QMimeDatabase>
 #include <gtest/gtest.h>
 
 namespace {
@@ -57,6 +60,30 @@ TEST(AppLanguageTest, SystemChoiceFollowsTheStoredLanguageOrderAndL10n)
     EXPECT_EQ(effectiveLanguageCode(), "ja");
     EXPECT_EQ(L10n::language(), "ja");
     EXPECT_EQ(L10n::text("pane.left"), QString::fromUtf8("左ペイン"));
+}
+
+// A Japanese program on an English system shows its dates and the kinds of files in Japanese.
+TEST(AppLanguageTest, DatesAndKindsSpeakTheProgramsLanguage)
+{
+    const QLocale before;
+    const QDateTime when(QDate(2026, 3, 9), QTime(14, 5));
+    const QMimeType text = QMimeDatabase().mimeTypeForName(QStringLiteral("text/plain"));
+
+    applyFormattingLocale(QStringLiteral("en"));
+    const QString englishDate = QLocale().toString(when, QLocale::ShortFormat);
+    const QString englishKind = text.comment();
+    EXPECT_EQ(QLocale().language(), QLocale::English);
+
+    TempTree tree;
+    UserDefaults defaults(tree.path("defaults.plist"));
+    defaults.setValue("appLanguage", "ja");
+    applyAppLanguage(defaults);
+    EXPECT_EQ(QLocale().language(), QLocale::Japanese);
+    EXPECT_NE(QLocale().toString(when, QLocale::ShortFormat), englishDate);
+    EXPECT_TRUE(QLocale().toString(when, QLocale::ShortFormat).startsWith(QStringLiteral("2026/03/09")));
+    EXPECT_NE(text.comment(), englishKind) << "the shared MIME database carries Japanese comments";
+
+    QLocale::setDefault(before);
 }
 
 } // namespace
