@@ -6,7 +6,6 @@
 #include <QCompleter>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -35,18 +34,38 @@ void present(QDialog *dialog, QWidget *window, std::function<void(int)> finished
     }
 }
 
+// A prompt with its title in bold at the top; the caller adds its rows to the returned layout.
+QVBoxLayout *promptLayout(QDialog *dialog, const QString &objectName, const QString &title)
+{
+    dialog->setObjectName(objectName);
+    dialog->setWindowTitle(title);
+    auto *layout = new QVBoxLayout(dialog);
+    auto *heading = new QLabel(title, dialog);
+    heading->setTextFormat(Qt::PlainText);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    layout->addWidget(heading);
+    return layout;
+}
+
+// The prompt's buttons below its rows: Cancel, and the default button named acceptTitle.
+void addPromptButtons(QDialog *dialog, QVBoxLayout *layout, const QString &acceptTitle)
+{
+    auto *buttons = new QDialogButtonBox(dialog);
+    QPushButton *accept = buttons->addButton(acceptTitle, QDialogButtonBox::AcceptRole);
+    buttons->addButton(text("common.cancel"), QDialogButtonBox::RejectRole);
+    accept->setDefault(true);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
 void askGoToFolder(QWidget *window, const QString &initialText, const QStringList &recentPaths,
                    std::function<void(bool, const QString &)> done)
 {
     auto *dialog = new QDialog(window);
-    dialog->setObjectName(QStringLiteral("goToFolderDialog"));
-    dialog->setWindowTitle(text("dialog.goToFolder.title"));
-    auto *layout = new QVBoxLayout(dialog);
-    auto *title = new QLabel(text("dialog.goToFolder.title"), dialog);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-    layout->addWidget(title);
+    QVBoxLayout *layout = promptLayout(dialog, QStringLiteral("goToFolderDialog"), text("dialog.goToFolder.title"));
     auto *field = new QComboBox(dialog);
     field->setEditable(true);
     field->setInsertPolicy(QComboBox::NoInsert);
@@ -64,13 +83,7 @@ void askGoToFolder(QWidget *window, const QString &initialText, const QStringLis
     hint->setFont(small);
     hint->setForegroundRole(QPalette::PlaceholderText);
     layout->addWidget(hint);
-    auto *buttons = new QDialogButtonBox(dialog);
-    QPushButton *go = buttons->addButton(text("common.go"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(text("common.cancel"), QDialogButtonBox::RejectRole);
-    go->setDefault(true);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    layout->addWidget(buttons);
+    addPromptButtons(dialog, layout, text("common.go"));
     field->setFocus();
     present(dialog, window, [field, done](int result) {
         const bool accepted = result == QDialog::Accepted;
@@ -89,22 +102,25 @@ void tellGoToFolderError(QWidget *window, const QString &typedText, std::functio
     present(box, window, [done](int) { done(); });
 }
 
+// The name field has a row of its own above the buttons: placed into a message box's grid, it
+// covered the box's buttons and left Return as the only way to save.
 void askWorkspaceSetName(QWidget *window, const QString &initialName, std::function<void(bool, const QString &)> done)
 {
-    auto *box = new QMessageBox(window);
-    box->setIcon(QMessageBox::Information);
-    box->setTextFormat(Qt::PlainText);
-    box->setText(text("dialog.saveWorkspaceSet.title"));
-    box->setInformativeText(text("dialog.saveWorkspaceSet.message"));
-    auto *field = new QLineEdit(initialName, box);
-    field->setFixedSize(320, 24);
-    // The field sits below the texts, above the buttons.
-    if (auto *grid = qobject_cast<QGridLayout *>(box->layout()))
-        grid->addWidget(field, grid->rowCount() - 1, grid->columnCount() - 1);
-    QPushButton *save = box->addButton(text("common.save"), QMessageBox::AcceptRole);
-    box->addButton(text("common.cancel"), QMessageBox::RejectRole);
-    box->setDefaultButton(save);
-    present(box, window, [box, field, save, done](int) { done(box->clickedButton() == save, field->text()); });
+    auto *dialog = new QDialog(window);
+    QVBoxLayout *layout
+        = promptLayout(dialog, QStringLiteral("saveWorkspaceSetDialog"), text("dialog.saveWorkspaceSet.title"));
+    auto *message = new QLabel(text("dialog.saveWorkspaceSet.message"), dialog);
+    message->setTextFormat(Qt::PlainText);
+    message->setWordWrap(true);
+    layout->addWidget(message);
+    auto *field = new QLineEdit(initialName, dialog);
+    field->setObjectName(QStringLiteral("workspaceSetNameField"));
+    field->setFixedWidth(320);
+    layout->addWidget(field);
+    addPromptButtons(dialog, layout, text("common.save"));
+    field->setFocus();
+    field->selectAll();
+    present(dialog, window, [field, done](int result) { done(result == QDialog::Accepted, field->text()); });
 }
 
 AppPrompts::FullDiskAccessAnswer askFullDiskAccess()
