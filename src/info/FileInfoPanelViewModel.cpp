@@ -15,7 +15,7 @@ namespace {
 bool operator==(const FileInfoPanelViewModel::TagState &a, const FileInfoPanelViewModel::TagState &b)
 {
     return a.colorsOnEveryItem == b.colorsOnEveryItem && a.colorsOnSomeItem == b.colorsOnSomeItem &&
-           a.tagNames == b.tagNames;
+           a.tagNames == b.tagNames && a.someItemHasTagNames == b.someItemHasTagNames;
 }
 
 void postTagsChanged()
@@ -57,6 +57,10 @@ FileInfoPanelViewModel::TagState FileInfoPanelViewModel::readTagState(const QLis
             state.colorsOnSomeItem.append(color);
     }
     state.tagNames = additionalTagNamesOfItems(urls);
+    state.someItemHasTagNames = !state.tagNames.isEmpty()
+                                || std::any_of(urls.begin(), urls.end(), [&tags](const QUrl &url) {
+                                       return !tags.additionalTagNames(url).isEmpty();
+                                   });
     return state;
 }
 

@@ -29,6 +29,9 @@ public:
         TagColorList colorsOnSomeItem;
         // The named (not colour) tags every item carries (additionalTagNamesOfItems).
         QStringList tagNames;
+        // Some item carries a named tag, in common with the others or not: an empty tagNames then
+        // means "none in common", not "none".
+        bool someItemHasTagNames = false;
     };
 
     explicit FileInfoPanelViewModel(const QList<QUrl> &urls, QObject *parent = nullptr);

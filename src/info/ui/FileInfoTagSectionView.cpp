@@ -106,6 +106,7 @@ void FileInfoTagSectionView::refresh()
             ball->setMark(TagColorBallButton::Mark::none);
     }
     m_pillsView->setTagNames(state.tagNames);
+    m_noTagsLabel->setText(text(state.someItemHasTagNames ? "info.tags.noneInCommon" : "info.tags.none"));
     showEditor(m_editing);
 }
 

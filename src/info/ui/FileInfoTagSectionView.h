@@ -29,6 +29,7 @@ public:
     QPushButton *removeAllButton() const { return m_removeAllButton; }
     QPushButton *editButton() const { return m_editButton; }
     TagPillWrapView *pillsView() const { return m_pillsView; }
+    QLabel *noTagsLabel() const { return m_noTagsLabel; }
     TagEditorTokenInputView *tokenInputView() const { return m_tokenInputView; }
     bool isEditing() const { return m_editing; }
     bool isApplying() const { return m_applying; }

@@ -133,7 +133,7 @@ void FileInfoWindowController::buildItemContent()
 
 void FileInfoWindowController::buildSummaryContent()
 {
-    setWindowTitle(L10n::text(QStringLiteral("menu.summaryInfo")));
+    setWindowTitle(L10n::format(QStringLiteral("info.summaryTitleFormat"), {QLocale().toString(m_urls.size())}));
     auto *layout = new QVBoxLayout(this);
     auto *form = new QFormLayout;
     form->addRow(L10n::text(QStringLiteral("info.selectedItems")),

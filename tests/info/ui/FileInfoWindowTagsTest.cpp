@@ -6,6 +6,7 @@
 #include "info/ui/TagColorBallButton.h"
 
 #include "model/ui/ApplicationAppearance.h"
+#include "platform/L10n.h"
 #include "platform/UserDefaults.h"
 #include "support/EventLoop.h"
 #include "support/TempTree.h"
@@ -16,6 +17,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QTest>
 #include <cerrno>
 #include <gtest/gtest.h>
@@ -82,6 +84,30 @@ TEST_F(FileInfoWindowTagsTest, EveryWindowHasItsOwnTagSection)
                windows.at(1)->panelModel()->tagState().colorsOnEveryItem.contains(TagColor::Blue);
     }));
     EXPECT_TRUE(TagManager::shared().tagNames(second).contains(QStringLiteral("Blue")));
+}
+
+// A summary whose items share no named tag says so, rather than "No tags" while one of them has
+// some; its title counts the items instead of naming the menu command.
+TEST_F(FileInfoWindowTagsTest, ASummaryTellsNoTagsFromNoneInCommon)
+{
+    const struct
+    {
+        QStringList firstTags;
+        const char *label;
+    } cases[] = {{{"Project Atlas"}, "info.tags.noneInCommon"}, {{}, "info.tags.none"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        const QUrl first = tagged(QStringLiteral("first %1.txt").arg(c.firstTags.size()), c.firstTags);
+        const QUrl second = tagged(QStringLiteral("second %1.txt").arg(c.firstTags.size()), {});
+        FileInfoWindowController::showWindows({first, second}, true);
+        FileInfoWindowController *summary = FileInfoWindowController::openWindows().constLast();
+        ASSERT_TRUE(waitUntil([&] { return summary->panelModel()->hasLoaded(); }));
+        EXPECT_TRUE(summary->tagSection()->noTagsLabel()->isVisibleTo(summary));
+        EXPECT_EQ(summary->tagSection()->noTagsLabel()->text(), L10n::text(QString::fromLatin1(c.label)));
+        EXPECT_EQ(summary->windowTitle(), L10n::format(QStringLiteral("info.summaryTitleFormat"), {"2"}));
+        summary->close();
+        drainEvents();
+    }
 }
 
 TEST_F(FileInfoWindowTagsTest, WindowsInBothPalettes)
