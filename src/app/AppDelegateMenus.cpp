@@ -230,7 +230,8 @@ void AppDelegate::registerCommands()
     command("orderFrontStandardAboutPanel:", [this] { showAbout(); });
     command("showPreferences:", [this] { showPreferences(); });
     command("showWorkspaceManager:", [this] { showWorkspaceEditor(WorkspaceEditorMode::library()); });
-    command("newPaneTab:", [] { NotificationCenter::shared().post(AppNotification::newPaneTabRequested); });
+    // The key window's active pane only: every window has an active pane of its own.
+    command("newPaneTab:", [this] { runPaneCommand([](PaneCommands &pane) { pane.newPaneTab(); }); });
     command("goBack:", [this] { goBack(); });
     command("goForward:", [this] { goForward(); });
     for (const char *place : {"goToStartupDisk:", "goToRecents:", "goToDocuments:", "goToDesktop:", "goToDownloads:",

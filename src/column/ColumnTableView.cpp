@@ -339,11 +339,19 @@ void ColumnTableView::runSelectionDidChangeReport(quint64 ticket)
         return;
     const FileItemList items = selectedItems();
     const QList<QByteArray> key = selectionKey(items);
+    const bool programmatic = m_programmaticSelectionKey == key;
+    m_programmaticSelectionKey.reset();
     if (key == m_lastNotifiedSelectionKey)
         return;
     m_lastNotifiedSelectionKey = key;
-    if (ColumnTableViewDelegate *controller = delegate())
-        controller->columnTableViewSelectionDidChange(this, items, m_columnIndex);
+    ColumnTableViewDelegate *controller = delegate();
+    if (!controller)
+        return;
+    QPointer<ColumnTableView> self(this);
+    m_isReportingProgrammaticSelection = programmatic;
+    controller->columnTableViewSelectionDidChange(this, items, m_columnIndex);
+    if (self)
+        m_isReportingProgrammaticSelection = false;
 }
 
 void ColumnTableView::setSelectionURLsForNextReload(const QList<QUrl> &urls)

@@ -95,9 +95,12 @@ public:
     void selectItemExclusively(int itemIndex);
 
     void setSelectionURLsForNextReload(const QList<QUrl> &urls);
-    // The selection a caller has already passed on: the table's own coming report of it stays
-    // silent (a selection made for the pane is not a user's act that activates it).
-    void markSelectionReported() { m_lastNotifiedSelectionKey = selectionKey(selectedItems()); }
+    // The selection the program has just made: the table's own coming report of it still goes
+    // out (the controller follows it like any other), marked as the program's, so it does not
+    // make the pane active. A selection the user makes before the report is the user's again.
+    void markSelectionProgrammatic() { m_programmaticSelectionKey = selectionKey(selectedItems()); }
+    // True while the report of such a selection is being delivered.
+    bool isReportingProgrammaticSelection() const { return m_isReportingProgrammaticSelection; }
     // Drops the deleted locations (standardised path keys) from the selection and from the
     // selections waiting for the next reload, without a report.
     void dropDeletedItemsFromSelection(const QSet<QByteArray> &deletedKeys);
@@ -241,6 +244,8 @@ private:
     quint64 m_reportTicket = 0;
     bool m_hasPendingReport = false;
     QList<QByteArray> m_lastNotifiedSelectionKey;
+    std::optional<QList<QByteArray>> m_programmaticSelectionKey;
+    bool m_isReportingProgrammaticSelection = false;
     Scheduler *m_scheduler = &Scheduler::system();
     FileOperationProgressTracker *m_tracker = nullptr;
     ResizeHandleView *m_resizeHandle = nullptr;

@@ -383,7 +383,14 @@ void ColumnViewController::columnTableViewSelectionDidChange(ColumnTableView *co
     if (m_isRestoringSelections)
         return;
     QPointer<ColumnViewController> self(this);
-    if (!m_suppressActivationCallbacks) {
+    // A selection the program made (selectItems, Select All) is followed like the user's, but
+    // only the user's own selection makes the pane active.
+    std::shared_ptr<void> programmatic;
+    const bool byProgram = column && column->isReportingProgrammaticSelection();
+    if (byProgram)
+        if (FileViewControllerDelegate *pane = delegate())
+            programmatic = pane->programmaticSelection();
+    if (!m_suppressActivationCallbacks && !byProgram) {
         if (FileViewControllerDelegate *pane = delegate())
             pane->fileViewDidBecomeActive();
         if (!self)

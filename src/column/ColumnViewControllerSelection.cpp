@@ -64,7 +64,7 @@ void ColumnViewController::selectItems(const QList<QUrl> &urls, bool makeFirstRe
         itemURLs.append(item->url());
     }
     chosen->setSelectionURLsForNextReload(itemURLs);
-    chosen->markSelectionReported();
+    chosen->markSelectionProgrammatic();
     setRetainedSelection(itemURLs, chosen->columnIndex());
     if (FileViewControllerDelegate *pane = delegate())
         pane->fileViewSelectionDidChange(items);
@@ -168,7 +168,7 @@ void ColumnViewController::selectAllInFocusedColumn()
         urls.append(items[row]->url());
     }
     target->selectRowsExclusively(rows);
-    target->markSelectionReported();
+    target->markSelectionProgrammatic();
     setRetainedSelection(urls, target->columnIndex());
     QPointer<ColumnViewController> self(this);
     if (FileViewControllerDelegate *pane = delegate())

@@ -685,10 +685,6 @@ std::function<void()> PaneContainerViewController::reloadCallback()
 void PaneContainerViewController::setupObservers()
 {
     NotificationCenter &center = NotificationCenter::shared();
-    center.addObserver(AppNotification::newPaneTabRequested, this, [this](const Notification &) {
-        if (m_isActivePane && !m_tabs->newPaneTab())
-            QApplication::beep();
-    });
     center.addObserver(AppNotification::tagsChanged, this, [this](const Notification &) { refreshTagDisplay(); });
     center.addObserver(AppNotification::paneHeaderVisibilityChanged, this,
                        [this](const Notification &) { applyPaneHeaderVisibility(); });
@@ -696,6 +692,13 @@ void PaneContainerViewController::setupObservers()
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state != Qt::ApplicationActive)
             cancelInlineRename();
+    });
+    // The keyboard focus entering this pane's view (Tab, a click, a shortcut) makes the pane the
+    // active one: the menu's commands go where the keys go.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (!m_isActivePane && now && m_contentContainer->isAncestorOf(now))
+            if (PaneContainerViewControllerDelegate *owner = delegate())
+                owner->paneContainerDidBecomeActive(this);
     });
 }
 

@@ -211,6 +211,7 @@ public:
     // FileViewControllerDelegate
     void fileViewDidBecomeActive() override;
     void fileViewSelectionDidChange(const FileItemList &items) override;
+    std::shared_ptr<void> programmaticSelection() override;
     void openItem(const FileItemPtr &item) override;
     void navigateIntoItem(const FileItemPtr &item) override;
     void commitInlineRename(const FileItemPtr &item, const QString &newName) override;

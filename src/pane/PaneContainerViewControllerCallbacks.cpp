@@ -61,6 +61,11 @@ void PaneContainerViewController::fileViewSelectionDidChange(const FileItemList 
             panel.reloadData();
 }
 
+std::shared_ptr<void> PaneContainerViewController::programmaticSelection()
+{
+    return std::make_shared<ActivationSuppression>(m_suppression);
+}
+
 void PaneContainerViewController::openItem(const FileItemPtr &item)
 {
     if (!item)

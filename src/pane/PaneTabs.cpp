@@ -256,6 +256,8 @@ bool PaneTabs::paneHeaderCanAcceptPaneTab(const QString &sourcePaneID)
 
 void PaneTabs::paneHeaderDidDropOwnTab(const QString &tabID, int index)
 {
+    // Dragging a pane's own tab is working in that pane, as a click on the tab is.
+    activatePane();
     m_controller->reorderDroppedPaneTab(tabID, index);
 }
 

@@ -21,8 +21,13 @@ public:
     // The user acted in the view: the pane becomes the active pane of its window (unless it is
     // selecting programmatically).
     virtual void fileViewDidBecomeActive() = 0;
-    // The view's selection, in the view's order, becomes the model's selection.
+    // The view's selection, in the view's order, becomes the model's selection; the pane becomes
+    // active unless it is selecting programmatically.
     virtual void fileViewSelectionDidChange(const FileItemList &items) = 0;
+    // While the returned guard lives the pane counts as selecting programmatically: a selection
+    // the view makes itself (keeping it across a reload, one it was asked to make) is reported
+    // but never makes the pane active. Only the user's clicks and keys do that.
+    virtual std::shared_ptr<void> programmaticSelection() = 0;
     // Folders are entered, archives extracted, anything else opened.
     virtual void openItem(const FileItemPtr &item) = 0;
     // Enters a folder (or the folder an alias points to); anything else is left alone.

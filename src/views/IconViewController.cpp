@@ -365,8 +365,12 @@ void IconViewController::selectAllItems()
     const int count = m_model->rowCount();
     if (count == 0)
         return;
-    m_grid->selectionModel()->select(QItemSelection(m_model->index(0), m_model->index(count - 1)),
-                                     QItemSelectionModel::ClearAndSelect);
+    // The program's selection: reported once, here, and it asks nothing of the pane's activity.
+    QSet<int> rows;
+    rows.reserve(count);
+    for (int row = 0; row < count; ++row)
+        rows.insert(row);
+    m_grid->selectRows(rows);
     reportSelection(m_model->items());
 }
 

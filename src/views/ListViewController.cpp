@@ -275,8 +275,18 @@ void ListViewController::selectRowsMuted(const QItemSelection &selection, QItemS
     m_muteSelectionReport = wasMuted;
 }
 
+std::shared_ptr<void> ListViewController::programmaticSelection() const
+{
+    FileViewControllerDelegate *pane = delegate();
+    return pane ? pane->programmaticSelection() : nullptr;
+}
+
 void ListViewController::reloadItems()
 {
+    // Keeping the selection across a reload is the list's own doing: the pane hears of it but
+    // does not become active (a pane whose folder changed in the background must not take the
+    // commands away from the pane the user works in).
+    const std::shared_ptr<void> programmatic = programmaticSelection();
     QSet<QByteArray> wanted;
     for (const FileItemPtr &item : selectedFileItems())
         wanted.insert(item->path());
@@ -373,6 +383,7 @@ void ListViewController::applyPendingReselection(const QModelIndex &parent)
     }
     if (found.isEmpty())
         return;
+    const std::shared_ptr<void> programmatic = programmaticSelection();
     const QItemSelectionModel::SelectionFlags flags =
         m_reselectReportOwed ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::Select;
     m_reselectReportOwed = false;
@@ -396,6 +407,7 @@ void ListViewController::finishReselectionIfDone()
     }
     m_reselectReportOwed = false;
     m_pendingReselect.clear();
+    const std::shared_ptr<void> programmatic = programmaticSelection();
     afterSelectionChange();
     reportSelection(selectedFileItems());
 }

@@ -144,6 +144,8 @@ private:
     void restoreExpandedFolders(const QModelIndex &parent);
     void applyPendingReselection(const QModelIndex &parent);
     void finishReselectionIfDone();
+    // The pane's guard that keeps a selection the list makes itself from activating the pane.
+    std::shared_ptr<void> programmaticSelection() const;
     void onHeaderClicked(int logicalIndex);
     void cancelPendingClickRename();
     void editName(const QModelIndex &row);

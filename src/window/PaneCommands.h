@@ -24,4 +24,6 @@ public:
     virtual void openSmartRenameForSelection() = 0;
     virtual void createNewFolder() = 0;
     virtual void makeAlias() = 0;
+    // A new pane tab seeded from the pane's folder; at the tab limit the pane beeps.
+    virtual void newPaneTab() = 0;
 };

@@ -228,6 +228,12 @@ void PaneContainerWindowPane::makeAlias()
         m_container->makeAliasForSelection();
 }
 
+void PaneContainerWindowPane::newPaneTab()
+{
+    if (!m_container->paneTabs().newPaneTab())
+        QApplication::beep();
+}
+
 void PaneContainerWindowPane::makeAliasForSelection()
 {
     m_container->makeAliasForSelection();

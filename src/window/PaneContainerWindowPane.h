@@ -37,6 +37,7 @@ public:
     void openSmartRenameForSelection() override;
     void createNewFolder() override;
     void makeAlias() override;
+    void newPaneTab() override;
 
     bool isActivePane() const override;
     void setActivePane(bool active) override;

@@ -54,6 +54,7 @@ public:
     void openSmartRenameForSelection() override { calls.append(QStringLiteral("smartRename")); }
     void createNewFolder() override { calls.append(QStringLiteral("newFolder")); }
     void makeAlias() override { calls.append(QStringLiteral("alias")); }
+    void newPaneTab() override { calls.append(QStringLiteral("newPaneTab")); }
 };
 
 class CommandPane : public PaneContainerWindowPane
@@ -463,19 +464,24 @@ TEST_F(MainMenuTest, AltShowsTheAlternateInPlaceOfItsItemAndItsShortcutStillWork
     EXPECT_EQ(paneOf(window)->recorder.calls, QStringList{QStringLiteral("summary")});
 }
 
+// Only the key window's active pane: the other window's active pane is left alone.
 TEST_F(MainMenuTest, PaneCommandsReachTheActivePaneOfTheKeyWindow)
 {
     delegate->menuStep();
+    MainWindowController *other = delegate->openNewWindow(true);
     MainWindowController *window = keyWindow();
     TempTree tree;
     const QString path = tree.file(QStringLiteral("a.txt"));
     window->activePane()->viewModel()->setSelectedItems(FileItemSet{std::make_shared<FileItem>(QUrl::fromLocalFile(path))});
     delegate->refreshMenuStates();
-    for (const char *action : {"getInfo:", "performDelete:", "makeAlias:", "smartRename:", "showInFinder:", "newFolder:"})
+    for (const char *action :
+         {"getInfo:", "performDelete:", "makeAlias:", "smartRename:", "showInFinder:", "newFolder:", "newPaneTab:"})
         item(action)->trigger();
     EXPECT_EQ(paneOf(window)->recorder.calls,
               (QStringList{QStringLiteral("info"), QStringLiteral("delete"), QStringLiteral("alias"),
-                           QStringLiteral("smartRename"), QStringLiteral("showInFinder"), QStringLiteral("newFolder")}));
+                           QStringLiteral("smartRename"), QStringLiteral("showInFinder"), QStringLiteral("newFolder"),
+                           QStringLiteral("newPaneTab")}));
+    EXPECT_TRUE(paneOf(other)->recorder.calls.isEmpty());
 }
 
 TEST_F(MainMenuTest, TheSupportItemFollowsItsSettingAndNeverDoubles)

@@ -3,7 +3,7 @@
 right pane's folder changes on disk and reloads; File ▸ Duplicate still acts on the left pane."""
 
 import harness
-from harness import check, known_fault
+from harness import check
 
 
 def fixture(root):
@@ -35,27 +35,18 @@ def scenario(s):
     right.wait_for_rows(["new.txt", "r1.txt"])
     right.wait_for_selection(["r1.txt"])
 
-    def left_stays_active():
-        s.wait_for(lambda: app.window_title() == "left", "the left pane stays active after the right one reloaded",
-                   timeout=harness.KNOWN_FAULT_TIMEOUT)
-    known_fault("reload-activates-pane", left_stays_active,
-                "a pane that reloads with a selection does not make itself active")
+    s.wait_for(lambda: app.window_title() == "left", "the left pane stays active after the right one reloaded")
 
     # Duplicate works on the pane the user works in: a copy of file2.txt, none of r1.txt.
     app.choose_menu_item("File", "Duplicate")
     duplicated_left = s.fixture / "left" / "file2 copy.txt"
     duplicated_right = s.fixture / "right" / "r1 copy.txt"
-
-    def duplicated_in_left():
-        s.wait_for(lambda: duplicated_left.exists() or duplicated_right.exists(), "Duplicate makes a copy")
-        check(duplicated_left.is_file() and not duplicated_right.exists(),
-              "File ▸ Duplicate copied file2.txt in the left pane, not r1.txt in the right one")
-    if known_fault("reload-activates-pane", duplicated_in_left,
-                   "File ▸ Duplicate acts on the pane the user works in after the other pane reloaded"):
-        left.wait_for_rows(["file2 copy.txt", "file2.txt"])
-        right.wait_for_rows(["new.txt", "r1.txt"])
-        check((s.fixture / "left" / "file2 copy.txt").read_text() == "two", "the copy holds file2.txt's content")
-
+    s.wait_for(lambda: duplicated_left.exists() or duplicated_right.exists(), "Duplicate makes a copy")
+    check(duplicated_left.is_file() and not duplicated_right.exists(),
+          "File ▸ Duplicate copied file2.txt in the left pane, not r1.txt in the right one")
+    left.wait_for_rows(["file2 copy.txt", "file2.txt"])
+    right.wait_for_rows(["new.txt", "r1.txt"])
+    check((s.fixture / "left" / "file2 copy.txt").read_text() == "two", "the copy holds file2.txt's content")
 
 if __name__ == "__main__":
     harness.main(scenario, fixture)

@@ -171,6 +171,23 @@ TEST_F(PaneTabsInPaneTest, TabsKeepFolderAndSelectionAcrossSwitches)
     EXPECT_EQ(pane->viewModel()->currentURL(), url("a"));
 }
 
+// Dragging a pane's own tab to another place is working in that pane, as a click on it is.
+TEST_F(PaneTabsInPaneTest, ReorderingOwnTabsActivatesThePane)
+{
+    auto pane = makeTabPane("a");
+    pane->paneHeaderView()->addTabButton()->click();
+    settle(*pane);
+    pane->viewModel()->navigate(url("b"), true);
+    ASSERT_TRUE(settleUntil([&] { return titles(*pane) == QStringList({"a", "b"}); }));
+    tabOwner.active = nullptr;
+
+    const QString second = pane->paneTabs().controller().paneTabs().at(1).id;
+    pane->paneTabs().paneHeaderDidDropOwnTab(second, 0);
+    settle(*pane);
+    EXPECT_EQ(titles(*pane), (QStringList{"b", "a"}));
+    EXPECT_EQ(tabOwner.active, pane.get());
+}
+
 TEST_F(PaneTabsInPaneTest, FileDragSpringLoadsAPill)
 {
     auto pane = makeTabPane("a");

@@ -452,9 +452,12 @@ TEST_F(IconViewFixture, SelectItemsMatchesPathsWhileSelectItemMatchesUrls)
 TEST_F(IconViewFixture, SelectAllReportsTheListingAndAnchorsFollowTheSelection)
 {
     makeFolder(4);
+    // Select All is the program's selection: one report and no request to become active.
+    pane.clear();
     controller->selectAllItems();
     EXPECT_EQ(selectedRows(), (QSet<int>{0, 1, 2, 3}));
     EXPECT_EQ(lastReport(), (QStringList{"f00.txt", "f01.txt", "f02.txt", "f03.txt"}));
+    EXPECT_EQ(pane.calls, QStringList{"fileViewSelectionDidChange"});
 
     const auto anchor = controller->selectionAnchorRect({urlIn(tree, "dir/f02.txt")});
     ASSERT_TRUE(anchor.has_value());

@@ -1,5 +1,7 @@
 #include "support/ui/RecordingFileViewDelegate.h"
 
+#include <QPointer>
+
 void RecordingFileViewDelegate::clear()
 {
     calls.clear();
@@ -15,16 +17,26 @@ void RecordingFileViewDelegate::clear()
 void RecordingFileViewDelegate::fileViewDidBecomeActive()
 {
     calls << QStringLiteral("fileViewDidBecomeActive");
-    if (!suppressActivation)
+    if (!suppressActivation && programmaticSelections == 0)
         active = true;
 }
 
 void RecordingFileViewDelegate::fileViewSelectionDidChange(const FileItemList &items)
 {
     calls << QStringLiteral("fileViewSelectionDidChange");
-    if (!suppressActivation)
+    if (!suppressActivation && programmaticSelections == 0)
         active = true;
     selections.append(items);
+}
+
+std::shared_ptr<void> RecordingFileViewDelegate::programmaticSelection()
+{
+    ++programmaticSelections;
+    QPointer<RecordingFileViewDelegate> self(this);
+    return std::shared_ptr<void>(nullptr, [self](void *) {
+        if (self)
+            --self->programmaticSelections;
+    });
 }
 
 void RecordingFileViewDelegate::openItem(const FileItemPtr &item)

@@ -10,7 +10,8 @@
 
 // A pane stand-in for file-view tests: records every call, in order, and answers from fields the
 // test sets. Like the real pane it makes the menu's items the model selection it reports, and
-// becomes active on fileViewDidBecomeActive unless suppressActivation is set.
+// becomes active on fileViewDidBecomeActive unless suppressActivation is set or a guard of
+// programmatic selection lives.
 class RecordingFileViewDelegate final : public QObject, public FileViewControllerDelegate
 {
     Q_OBJECT
@@ -33,6 +34,8 @@ public:
 
     bool active = true;
     bool suppressActivation = false;
+    // Guards of programmatic selection the view holds now; activation is off while any lives.
+    int programmaticSelections = 0;
     // Entries the next menus get (titles); empty: an empty menu. makeMenu overrides.
     QStringList menuTitles;
     std::function<std::unique_ptr<QMenu>(const FileItemList &)> makeMenu;
@@ -42,6 +45,7 @@ public:
 
     void fileViewDidBecomeActive() override;
     void fileViewSelectionDidChange(const FileItemList &items) override;
+    std::shared_ptr<void> programmaticSelection() override;
     void openItem(const FileItemPtr &item) override;
     void navigateIntoItem(const FileItemPtr &item) override;
     void commitInlineRename(const FileItemPtr &item, const QString &newName) override;
