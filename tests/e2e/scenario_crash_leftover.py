@@ -51,13 +51,13 @@ def scenario(s):
     right.show_folder_in_list_view(dest)
     right.wait_for_rows(["keep.txt"])
 
-    # Copy and paste by the keys, from the left pane into the right one.
+    # Copy and Paste from the Edit menu, from the left pane into the right one.
     s.click(left.row("big.bin"))
     left.wait_for_selection(["big.bin"])
-    s.key("ctrl+c")
+    app.choose_menu_item("Edit", "Copy")
     s.click(right.row("keep.txt"))
     s.wait_for(lambda: app.window_title() == "dest", "the right pane is active")
-    s.key("ctrl+v")
+    app.choose_menu_item("Edit", "Paste")
 
     # Killed while it writes: the moment the program holds a file open in the destination.
     pid = app.process.pid

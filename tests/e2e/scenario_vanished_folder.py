@@ -22,9 +22,13 @@ def scenario(s):
         return sorted(str(p.relative_to(s.home)) for p in s.home.rglob("*")
                       if not str(p.relative_to(s.home)).startswith((".config", ".local", ".cache")))
 
-    # Someone else renames the folder the pane shows.
+    # Someone else renames the folder the pane shows; the pane finds it gone. The user goes on
+    # working in it.
     (s.fixture / "Projects").rename(s.fixture / "Renamed")
     before = everything()
+    left.wait_for_rows([])
+    left.activate()
+    s.wait_for(lambda: app.window_title() == "Projects", "the left pane is active")
 
     # New Folder by the keys fails: the toolbar's progress item turns to its failure state.
     s.key("ctrl+shift+n")
