@@ -3,7 +3,9 @@
 #include "pane/PaneChromeColors.h"
 #include "pane/PaneHoverCircleButton.h"
 #include "platform/L10n.h"
+#include "tabs/PillAccessible.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QGraphicsOpacityEffect>
@@ -25,6 +27,14 @@ constexpr int titleTrailing = 12;
 constexpr int dragThreshold = 4;
 constexpr int pulseHalfPeriodMs = 180;
 
+QAccessibleInterface *paneTabPillAccessibleFactory(const QString &className, QObject *object)
+{
+    auto *pill = className == QLatin1String("PaneTabPillView") ? qobject_cast<PaneTabPillView *>(object) : nullptr;
+    if (!pill)
+        return nullptr;
+    return new PillAccessible(pill, [pill] { return pill->title(); }, [pill] { return pill->isSelected(); });
+}
+
 } // namespace
 
 PaneTabPillView::PaneTabPillView(QWidget *parent)
@@ -33,6 +43,11 @@ PaneTabPillView::PaneTabPillView(QWidget *parent)
     , menuRunner([](QMenu &menu, const QPoint &pos) { menu.exec(pos); })
     , dragType(QStringLiteral("text/plain"))
 {
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(paneTabPillAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled);
     setAttribute(Qt::WA_Hover);
     QFont font = this->font();
     font.setPixelSize(12);

@@ -3,8 +3,10 @@
 #include "pane/PaneChromeColors.h"
 #include "pane/PaneHoverCircleButton.h"
 #include "platform/L10n.h"
+#include "tabs/PillAccessible.h"
 #include "tabs/WorkspaceTabColors.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QDrag>
@@ -56,6 +58,14 @@ QPoint defaultDragRunner(QDrag &drag)
     return QCursor::pos();
 }
 
+QAccessibleInterface *tabPillAccessibleFactory(const QString &className, QObject *object)
+{
+    auto *pill = className == QLatin1String("TabPillView") ? qobject_cast<TabPillView *>(object) : nullptr;
+    if (!pill)
+        return nullptr;
+    return new PillAccessible(pill, [pill] { return pill->title; }, [pill] { return pill->isSelected; });
+}
+
 } // namespace
 
 TabPillView::TabPillView(QWidget *parent)
@@ -63,6 +73,11 @@ TabPillView::TabPillView(QWidget *parent)
     , dragRunner(defaultDragRunner)
     , menuRunner([](QMenu &menu, const QPoint &pos) { menu.exec(pos); })
 {
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(tabPillAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled);
     setAttribute(Qt::WA_Hover);
     QFont font = this->font();
     font.setPixelSize(12);

@@ -433,6 +433,21 @@ class Session:
             for modifier in reversed(pressed):
                 self.xdotool("keyup", modifier)
 
+    def close_tab(self, pill):
+        """Closes a tab by its pill's close button, which shows while the pointer is over the pill."""
+        # The pointer comes in from outside the pill, so the pill sees it enter.
+        x, y, w, h = extents(pill)
+        self.move_to((x + w // 2, y + h + 30))
+        self.move_to((x + w // 2, y + h - 2))
+        self.move_to((x + w // 2, y + h // 2))
+
+        def close_button():
+            for button in find_all(pill, by_name("Close Tab", "push button")):
+                if extents(button)[2] > 0:
+                    return button
+            return None
+        self.click(self.wait_for(close_button, f"the close button of the tab '{name_of(pill)}'"))
+
     def point_of(self, target):
         if isinstance(target, tuple):
             return int(target[0]), int(target[1])
@@ -636,6 +651,7 @@ class App:
         self.stderr_path = stderr_path
         self.label = label
         self._root = None
+        self._window = None
         self.expect_exit = False
 
     def check_alive(self):
@@ -676,13 +692,21 @@ class App:
         return children(self.root)
 
     def main_window(self):
-        """The browser window: the frame that holds a menu bar."""
+        """The browser window: the frame that holds a menu bar (the one in front, when several do)."""
+        cached = self._window
+        try:
+            if cached is not None and has_state(cached, "showing") and has_state(cached, "active"):
+                return cached
+        except Exception:  # noqa: BLE001
+            pass
+
         def find_window():
-            for window in self.windows():
-                if find_all(window, by_role("menu bar"), prune=_prune_views, limit=1):
-                    return window
-            return None
-        return self.session.wait_for(find_window, "the browser window")
+            browsers = [w for w in self.windows()
+                        if has_state(w, "showing") and find_all(w, by_role("menu bar"), prune=_prune_views, limit=1)]
+            active = [w for w in browsers if has_state(w, "active")]
+            return (active or browsers or [None])[0]
+        self._window = self.session.wait_for(find_window, "the browser window")
+        return self._window
 
     def quit_and_wait(self, timeout=30):
         """Quits by the keys a person uses and waits for a clean exit."""
@@ -815,6 +839,12 @@ class App:
             return None
         return self.session.wait_for(button, f"a window with the button '{title}'", timeout=timeout)
 
+    def workspace_tabs(self):
+        """The window's workspace tab pills, left to right (none while the tab bar is hidden)."""
+        window = self.main_window()
+        pills = [p for p in find_all(window, by_role("page tab"), prune=_prune_views) if not _inside_pane(p)]
+        return sorted(pills, key=lambda p: extents(p)[0])
+
     def sidebar(self):
         """The sidebar's outline (favourites, workspaces, locations)."""
         window = self.main_window()
@@ -866,10 +896,18 @@ class Pane:
         self.session = app.session
         self.position = position
         self.label = PANE_NAMES[position]
+        self._accessible = None
 
     def accessible(self):
         window = self.app.main_window()
-        return find(window, by_name(self.label), f"the {self.label}", prune=_prune_views)
+        cached = self._accessible
+        try:
+            if cached is not None and cached.parent is not None and has_state(cached, "showing"):
+                return cached
+        except Exception:  # noqa: BLE001
+            pass
+        self._accessible = find(window, by_name(self.label), f"the {self.label}", prune=_prune_views)
+        return self._accessible
 
     def views(self):
         """The pane's showing item views: a tree (list view) or lists (icon view, column view)."""
@@ -1033,6 +1071,20 @@ class Pane:
     def show_folder_in_list_view(self, path):
         self.set_view("List")
         self.go_to_folder(path)
+
+    def header_button(self, name):
+        """A button of the pane's header (its folder button, the add-tab button)."""
+        pane = self.accessible()
+        _, pane_y, _, _ = extents(pane)
+        for button in find_all(pane, by_name(name, "push button"), prune=_prune_views):
+            if extents(button)[1] < pane_y + 40:
+                return button
+        raise Failure(f"the {self.label}'s header has no button '{name}'")
+
+    def tabs(self):
+        """The pane's tab pills, left to right (none while it has one tab)."""
+        pills = find_all(self.accessible(), by_role("page tab"), prune=_prune_views)
+        return sorted(pills, key=lambda p: extents(p)[0])
 
     def header_title(self):
         """The folder button of the pane's header (shown while the pane has one tab)."""

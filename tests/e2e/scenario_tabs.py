@@ -1,0 +1,73 @@
+#!/usr/bin/python3
+"""Pane tabs and workspace tabs: added, switched by clicks and keys, closed by their close buttons,
+and brought back by Undo Close Tab."""
+
+import harness
+from harness import KNOWN_FAULT_TIMEOUT, check_equal, known_fault
+
+
+def fixture(root):
+    (root / "one").mkdir()
+    (root / "one" / "x1.txt").write_text("1")
+    (root / "two").mkdir()
+    (root / "two" / "x2.txt").write_text("2")
+
+
+def scenario(s):
+    app = s.start_program([s.fixture / "one"])
+    left = app.pane("left")
+    left.wait_for_rows(["one", "two"])
+
+    def titles(tabs):
+        return [(harness.name_of(t), harness.has_state(t, "selected")) for t in tabs]
+
+    # A second pane tab from the header's add button; it shows a folder of its own.
+    s.click(left.header_button("New Tab"))
+    s.wait_for(lambda: len(left.tabs()) == 2 and harness.has_state(left.tabs()[1], "selected"),
+               "the left pane has a second tab, selected")
+    left.go_to_folder(s.fixture / "two")
+    s.wait_for(lambda: titles(left.tabs()) == [("fixture", False), ("two", True)],
+               "the pills read fixture and two, the second selected")
+
+    # A click on the first pill shows its folder again.
+    s.click(left.tabs()[0])
+    left.wait_for_rows(["one", "two"])
+    s.wait_for(lambda: titles(left.tabs()) == [("fixture", True), ("two", False)], "the first pill is selected")
+
+    # The second pill's close button closes it; Undo Close Tab brings it back.
+    s.close_tab(left.tabs()[1])
+    s.wait_for(lambda: len(left.tabs()) == 0, "one pane tab left (the header shows its folder button)")
+    left.wait_for_rows(["one", "two"])
+    app.choose_menu_item("Edit", lambda title: title.startswith("Undo ") and "Tab" in title)
+    s.wait_for(lambda: [name for name, _ in titles(left.tabs())] == ["fixture", "two"], "the closed pane tab is back")
+    s.click(left.tabs()[1])
+    left.wait_for_rows(["x2.txt"])
+
+    # Workspace tabs: File ▸ New Tab opens a second one, selected, with a tab bar.
+    app.choose_menu_item("File", "New Tab")
+    s.wait_for(lambda: len(app.workspace_tabs()) == 2 and harness.has_state(app.workspace_tabs()[1], "selected"),
+               "a second workspace tab, selected")
+    s.click(app.workspace_tabs()[0])
+    s.wait_for(lambda: harness.has_state(app.workspace_tabs()[0], "selected"), "a click selects the first workspace tab")
+    left.wait_for_rows(["x2.txt"])
+
+    # Show Next Tab by its keys.
+    known_fault("tab-keys-ambiguous",
+                lambda: (s.key("ctrl+shift+bracketright"),
+                         s.wait_for(lambda: harness.has_state(app.workspace_tabs()[1], "selected"),
+                                    "Ctrl+Shift+] selects the next workspace tab", timeout=KNOWN_FAULT_TIMEOUT)),
+                "Ctrl+Shift+] shows the next workspace tab")
+    s.click(app.workspace_tabs()[1])
+    s.wait_for(lambda: harness.has_state(app.workspace_tabs()[1], "selected"), "the second workspace tab is selected")
+
+    # Its close button closes the second workspace tab; Undo Close Tab brings it back.
+    s.close_tab(app.workspace_tabs()[1])
+    s.wait_for(lambda: len(app.workspace_tabs()) == 0, "one workspace tab left (the tab bar hides)")
+    left.wait_for_rows(["x2.txt"])
+    app.choose_menu_item("Edit", lambda title: title.startswith("Undo ") and "Tab" in title)
+    s.wait_for(lambda: len(app.workspace_tabs()) == 2, "the closed workspace tab is back")
+    check_equal(sorted(p.name for p in s.fixture.iterdir()), ["one", "two"], "the fixture on disk")
+
+
+if __name__ == "__main__":
+    harness.main(scenario, fixture)
