@@ -170,6 +170,7 @@ class Session:
         self.env = {}
         self.display = None
         self._atspi = None
+        self._last_click = (0.0, -100, -100)
 
     # ---- bring-up
 
@@ -372,8 +373,21 @@ class Session:
         self.xdotool("mousemove", "--sync", int(point[0]), int(point[1]))
 
     def click(self, target, button=1, modifiers=(), count=1):
-        """Clicks the centre of an accessible (or an (x, y) point) with the given modifier keys held."""
+        """Clicks the centre of an accessible (or an (x, y) point) with the given modifier keys held.
+
+        Two separate clicks are never taken for a double click: a click close in time and place
+        to the one before lands a few pixels aside, inside the target, as a person's would.
+        """
+        if callable(target):
+            target = self.wait_for(target, f"{target} to click")
         x, y = self.point_of(target)
+        last_time, last_x, last_y = self._last_click
+        if time.monotonic() - last_time < 1.0 and abs(x - last_x) <= 6 and abs(y - last_y) <= 6:
+            shift = 8
+            if not isinstance(target, tuple):
+                left, _, width, _ = extents(target)
+                shift = 8 if x + 8 < left + width else -8
+            x += shift
         log(f"click {button}x{count} at ({x}, {y}) {'+'.join(modifiers)}")
         # A small move first, so Qt sees the pointer enter before the press.
         self.xdotool("mousemove", "--sync", x - 3, y)
@@ -383,6 +397,7 @@ class Session:
         try:
             self.xdotool("click", "--repeat", count, "--delay", 90, button)
         finally:
+            self._last_click = (time.monotonic(), x, y)
             for modifier in reversed(modifiers):
                 self.xdotool("keyup", modifier)
 
@@ -449,9 +464,16 @@ class Session:
         self.click(self.wait_for(close_button, f"the close button of the tab '{name_of(pill)}'"))
 
     def point_of(self, target):
+        """The centre of an accessible, an (x, y) point as it is, or the centre of what a locator
+        (a callable such as Pane.at(name)) finds, found again while it vanishes under a reload."""
         if isinstance(target, tuple):
             return int(target[0]), int(target[1])
-        x, y, w, h = extents(target)
+        if callable(target):
+            return self.wait_for(lambda: self.point_of(target()), f"a place on the screen for {target}")
+        try:
+            x, y, w, h = extents(target)
+        except Exception as error:  # noqa: BLE001 - a defunct object has no component any more
+            raise Failure(f"the object to act on vanished ({error!r})")
         check(w > 0 and h > 0, f"{describe(target)} has no area on the screen")
         return x + w // 2, y + h // 2
 
@@ -652,6 +674,7 @@ class App:
         self.label = label
         self._root = None
         self._window = None
+        self._idle_button = None
         self.expect_exit = False
 
     def check_alive(self):
@@ -845,6 +868,24 @@ class App:
         pills = [p for p in find_all(window, by_role("page tab"), prune=_prune_views) if not _inside_pane(p)]
         return sorted(pills, key=lambda p: extents(p)[0])
 
+    def wait_until_idle(self, timeout=DEFAULT_TIMEOUT):
+        """Waits until no file operation runs: the toolbar's progress item shows its idle button
+        ("No errors", or "Some items failed") instead of the progress ring."""
+        def idle():
+            button = self._idle_button
+            try:
+                if button is not None and name_of(button) in IDLE_PROGRESS_NAMES:
+                    return has_state(button, "showing")
+            except Exception:  # noqa: BLE001
+                pass
+            window = self.main_window()
+            toolbar = find(window, by_role("tool bar"), "the toolbar", prune=_prune_views)
+            found = find_all(toolbar, lambda a: role_of(a) == "push button" and name_of(a) in IDLE_PROGRESS_NAMES,
+                             showing_only=False, limit=1)
+            self._idle_button = found[0] if found else None
+            return bool(found) and has_state(found[0], "showing")
+        self.session.wait_for(idle, "no file operation runs (the progress item is idle)", timeout=timeout)
+
     def sidebar(self):
         """The sidebar's outline (favourites, workspaces, locations)."""
         window = self.main_window()
@@ -880,6 +921,8 @@ def _inside_pane(accessible):
             return True
     return False
 
+
+IDLE_PROGRESS_NAMES = ("No errors", "Some items failed")
 
 PANE_NAMES = {"left": "Left Pane", "right": "Right Pane", "bottom": "Bottom Pane"}
 
@@ -992,11 +1035,25 @@ class Pane:
     def selected_names(self):
         return [name for name, item in self.row_items() if has_state(item, "selected")]
 
+    def at(self, name):
+        """A locator of the row named name, for clicks and drags: it waits until no operation runs
+        and finds the row when the action runs."""
+        class Locator:
+            def __call__(locator):
+                # A pane reloads its rows as an operation ends, and a press that lands while it
+                # does loses its row: act once no operation runs.
+                self.app.wait_until_idle()
+                return self.row(name)
+
+            def __repr__(locator):
+                return f"'{name}' in the {self.label}"
+        return Locator()
+
     def select(self, name):
         """Selects the one row named name by a click, unless it is already the only selected row:
         a click on that row in the active pane would start renaming it after a moment."""
         if self.selected_names() != [name]:
-            self.session.click(self.row(name))
+            self.session.click(self.at(name))
         self.wait_for_selection([name])
 
     def wait_for_rows(self, expected, timeout=DEFAULT_TIMEOUT):

@@ -21,12 +21,12 @@ def scenario(s):
 
     # The right pane: into the fixture's right folder in the list view, r1.txt selected there.
     right.show_folder_in_list_view(s.fixture / "right")
-    s.click(right.row("r1.txt"))
+    s.click(right.at("r1.txt"))
     right.wait_for_selection(["r1.txt"])
     s.wait_for(lambda: app.window_title() == "right", "the right pane is active (the window is titled 'right')")
 
     # The user goes back to work in the left pane.
-    s.click(left.row("file2.txt"))
+    s.click(left.at("file2.txt"))
     left.wait_for_selection(["file2.txt"])
     s.wait_for(lambda: app.window_title() == "left", "the left pane is active (the window is titled 'left')")
 

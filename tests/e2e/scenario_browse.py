@@ -28,10 +28,10 @@ def scenario(s):
     s.wait_for(lambda: app.window_title() == "fixture", "the window is titled after the fixture folder")
 
     # Into folders by double-clicks; the listing is what the disk holds.
-    s.double_click(left.row("alpha"))
+    s.double_click(left.at("alpha"))
     left.wait_for_rows(sorted(p.name for p in (s.fixture / "alpha").iterdir()))
     s.wait_for(lambda: app.window_title() == "alpha", "the window is titled 'alpha'")
-    s.double_click(left.row("inner"))
+    s.double_click(left.at("inner"))
     left.wait_for_rows(["deep.txt"])
     s.wait_for(lambda: left.path_bar()[-3:] == ["fixture", "alpha", "inner"], "the path bar ends in fixture › alpha › inner")
 

@@ -32,38 +32,43 @@ def scenario(s):
         return (dst / name).is_file() and (dst / name).read_text() == f"content of {name}"
 
     # Copy by the keys: Ctrl+C in the left pane, Ctrl+V in the right one.
-    s.click(left.row("a.txt"))
+    s.click(left.at("a.txt"))
     left.wait_for_selection(["a.txt"])
     s.key("ctrl+c")
     right.activate()
     s.key("ctrl+v")
     s.wait_for(lambda: copied("a.txt"), "Ctrl+V copies a.txt into dst")
     right.wait_for_rows(["a.txt", "clash.txt"])
+    # The pane selects what arrived once it lists it.
+    right.wait_for_selection(["a.txt"])
     check((src / "a.txt").is_file(), "the copied file stays in src")
 
     # Copy by the Edit menu.
-    s.click(left.row("b.txt"))
+    s.click(left.at("b.txt"))
     left.wait_for_selection(["b.txt"])
     app.choose_menu_item("Edit", "Copy")
     right.activate()
     app.choose_menu_item("Edit", "Paste")
     s.wait_for(lambda: copied("b.txt"), "Edit ▸ Paste copies b.txt into dst")
     right.wait_for_rows(["a.txt", "b.txt", "clash.txt"])
+    right.wait_for_selection(["b.txt"])
 
     # A drag with Ctrl held copies; a plain drag on the same volume moves.
-    s.drag(left.row("c.txt"), right.empty_point(), modifiers=("ctrl",))
+    s.drag(left.at("c.txt"), right.empty_point(), modifiers=("ctrl",))
     s.wait_for(lambda: copied("c.txt"), "a Ctrl-drag copies c.txt into dst")
     check((src / "c.txt").is_file(), "the Ctrl-dragged file stays in src")
-    s.drag(left.row("e.txt"), right.empty_point())
+    right.wait_for_selection(["c.txt"])
+    s.drag(left.at("e.txt"), right.empty_point())
     s.wait_for(lambda: copied("e.txt") and not (src / "e.txt").exists(), "a plain drag moves e.txt into dst")
     right.wait_for_rows(["a.txt", "b.txt", "c.txt", "clash.txt", "e.txt"])
+    right.wait_for_selection(["e.txt"])
     left.wait_for_rows(["a.txt", "b.txt", "c.txt", "clash.txt", "d.txt", "f.txt"])
 
     # "Click a file, then drag it": the drag of the one selected row of the active pane.
-    s.click(left.row("d.txt"))
+    s.click(left.at("d.txt"))
     left.wait_for_selection(["d.txt"])
     # The press lands away from the click's point, so it never makes a double click with it.
-    x, y = s.point_of(left.row("d.txt"))
+    x, y = s.point_of(left.at("d.txt"))
     s.drag((x - 40, y), right.empty_point())
 
     def dragged_after_click():
@@ -82,16 +87,17 @@ def scenario(s):
     right.wait_for_rows(["a.txt", "b.txt", "c.txt", "clash.txt", "d.txt", "e.txt"])
 
     # Cut and Paste moves.
-    s.click(left.row("f.txt"))
+    s.click(left.at("f.txt"))
     left.wait_for_selection(["f.txt"])
     s.key("ctrl+x")
     right.activate()
     s.key("ctrl+v")
     s.wait_for(lambda: copied("f.txt") and not (src / "f.txt").exists(), "Cut and Paste moves f.txt into dst")
     left.wait_for_rows(["a.txt", "b.txt", "c.txt", "clash.txt"])
+    right.wait_for_selection(["f.txt"])
 
     # A name taken at the destination: the question, answered Keep Both, keeps both files.
-    s.click(left.row("clash.txt"))
+    s.click(left.at("clash.txt"))
     left.wait_for_selection(["clash.txt"])
     s.key("ctrl+c")
     right.activate()

@@ -68,7 +68,7 @@ def scenario(s):
     # The icon view: the same items; a double-click opens a folder, Back returns.
     left.set_view("Icons")
     left.wait_for_rows(everything)
-    s.double_click(left.row("alpha"))
+    s.double_click(left.at("alpha"))
     left.wait_for_rows(["a1.txt"])
     s.key("ctrl+bracketleft")
     left.wait_for_rows(everything)
