@@ -43,6 +43,7 @@ QWidget *TagQuickPickerRow::createWidget(QWidget *parent)
         dot->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0; background: transparent; }"));
         dot->setFocusPolicy(Qt::NoFocus);
         dot->setToolTip(TagColors::localizedName(color));
+        dot->setAccessibleName(TagColors::localizedName(color));
         dot->setProperty("tag", TagColors::rawValue(color));
         QPointer<TagQuickPickerHoverButton> weak(dot);
         dot->hoverChanged = [weak, normal, hover](bool inside) {

@@ -261,10 +261,71 @@ class Session:
         # over an item view (inline rename) is not a child of the view in the tree.
         self._focused = None
         pyatspi.Registry.registerEventListener(self._on_focus, "object:state-changed:focused")
+        # Context menus are popups, which the tree lists under no window: they are known from the
+        # event that shows them, as a screen reader knows them.
+        self._popups = []
+        self._shown_buttons = []
+        pyatspi.Registry.registerEventListener(self._on_showing, "object:state-changed:showing")
 
     def _on_focus(self, event):
         if event.detail1:
             self._focused = event.source
+
+    def _on_showing(self, event):
+        try:
+            if not event.detail1:
+                return
+            role = role_of(event.source)
+            if role == "popup menu":
+                self._popups.append(event.source)
+            elif role == "push button":
+                # Buttons on a menu's widget rows (the tag dots) hang under no menu item.
+                self._shown_buttons.append(event.source)
+        except Exception:  # noqa: BLE001
+            pass
+
+    def popup_menu(self, timeout=DEFAULT_TIMEOUT):
+        """The popup menu that showed last and still shows (a context menu, a submenu)."""
+        def showing():
+            for popup in reversed(self._popups):
+                try:
+                    if has_state(popup, "showing"):
+                        return popup
+                except Exception:  # noqa: BLE001
+                    continue
+            return None
+        return self.wait_for(showing, "a popup menu shows", timeout=timeout)
+
+    def context_menu(self, target):
+        """Opens the context menu of target (an accessible, a locator or a point) by a right click."""
+        self.pump_events()
+        self._popups.clear()
+        self._shown_buttons.clear()
+        self.click(target, button=3)
+        return self.popup_menu()
+
+    def choose_popup_item(self, popup, title, role="menu item"):
+        """Clicks the enabled item of an open popup menu titled title (without its keys), or a
+        callable's pick; role "push button" picks a button in the menu (the tag dots)."""
+        matches = title if callable(title) else (lambda t: t == title)
+
+        def inside_popup(candidate):
+            try:
+                x, y, w, h = extents(candidate)
+                px, py, pw, ph = extents(popup)
+                return w > 0 and px <= x and x + w <= px + pw and py <= y and y + h <= py + ph
+            except Exception:  # noqa: BLE001
+                return False
+
+        def item():
+            candidates = find_all(popup, lambda a: role_of(a) == role)
+            candidates += [b for b in self._shown_buttons if role == "push button" and inside_popup(b)]
+            for candidate in candidates:
+                if matches(menu_title(candidate)) and has_state(candidate, "enabled") and extents(candidate)[2] > 0:
+                    return candidate
+            return None
+        self.click(self.wait_for(item, f"'{title}' in the open menu"))
+        self.wait_for(lambda: not has_state(popup, "showing"), "the menu closes")
 
     def pump_events(self):
         """Delivers the accessibility events that arrived (focus changes)."""
@@ -292,15 +353,16 @@ class Session:
                          "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus"])
         return "boolean true" in out
 
-    def _run(self, argv, check_status=False):
-        result = subprocess.run(argv, env=self.env, capture_output=True, text=True, timeout=30)
+    def _run(self, argv, check_status=False, binary=False):
+        result = subprocess.run(argv, env=self.env, capture_output=True, text=not binary, timeout=30)
         if check_status and result.returncode != 0:
-            raise Failure(f"{' '.join(argv)} failed ({result.returncode}): {result.stderr.strip()}")
+            raise Failure(f"{' '.join(argv)} failed ({result.returncode}): {result.stderr!r}")
         return result.stdout
 
-    def run_tool(self, argv):
-        """Runs a command-line tool (getfattr, unzip…) in the scenario's environment; returns stdout."""
-        return self._run(argv, check_status=True)
+    def run_tool(self, argv, binary=False):
+        """Runs a command-line tool (getfattr, unzip…) in the scenario's environment; returns its
+        output (bytes when binary)."""
+        return self._run(argv, check_status=True, binary=binary)
 
     @property
     def atspi(self):
