@@ -115,7 +115,7 @@ void AboutWindowController::showWindow()
 
 void AboutWindowController::updateSupportVisibility()
 {
-    const bool show = Settings::shared().showDevelopmentSupport();
+    const bool show = DevelopmentSupport::shared().isOffered();
     const bool shown = m_stack->indexOf(m_supportStack) >= 0;
     if (show && !shown) {
         m_stack->addWidget(m_supportStack, 0, Qt::AlignHCenter);

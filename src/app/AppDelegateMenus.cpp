@@ -497,7 +497,7 @@ void AppDelegate::updateDevelopmentSupportMenu()
             item->deleteLater();
         }
     }
-    if (Settings::shared().showDevelopmentSupport()) {
+    if (DevelopmentSupport::shared().isOffered()) {
         QAction *support = makeMenuItem(text("support.menuTitle"), QStringLiteral("open:"));
         support->setToolTip(text("support.openBrowser"));
         support->setStatusTip(text("support.openBrowser"));

@@ -11,7 +11,8 @@
 
 namespace {
 
-// The project's support page; a reserved name until the project publishes its page.
+// The project's support page; a reserved name until the project publishes its page, which is
+// why pagePublished starts false.
 const char *const supportBase = "https://support.vellumarch.example/";
 const char *const supportPage = "/support/#thanks";
 
@@ -50,9 +51,14 @@ QUrl DevelopmentSupport::supportURL(const QString &language)
     return QUrl(QString::fromLatin1(supportBase) + segment + QString::fromLatin1(supportPage), QUrl::StrictMode);
 }
 
+bool DevelopmentSupport::isOffered() const
+{
+    return m_pagePublished && Settings::shared().showDevelopmentSupport();
+}
+
 void DevelopmentSupport::open()
 {
-    if (!Settings::shared().showDevelopmentSupport())
+    if (!isOffered())
         return;
     if (!openURL(supportURL(L10n::language())))
         presentFailure();

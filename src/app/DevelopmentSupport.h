@@ -8,8 +8,9 @@ class QAbstractButton;
 class QWidget;
 
 // The optional link to the developers' support page, offered in the Help menu, the About window
-// and the window's title area while the "showDevelopmentSupport" setting is on. The page is
-// opened by the desktop's default handler for web addresses. Main thread.
+// and the window's title area while the "showDevelopmentSupport" setting is on and the project
+// has published the page (until then its address is reserved, leads nowhere, and nothing offers
+// it). The page is opened by the desktop's default handler for web addresses. Main thread.
 class DevelopmentSupport : public QObject
 {
     Q_OBJECT
@@ -23,7 +24,12 @@ public:
 
     // The page in the run's language: "ja" for Japanese, "en" otherwise.
     static QUrl supportURL(const QString &language);
-    // Opens the page; nothing while the setting is off (a leftover item may still send it).
+    // Whether the entry points offer the page: it is published and the setting is on.
+    bool isOffered() const;
+    // Whether the page exists; false until the project publishes it. Tests turn it on.
+    void setPagePublished(bool published) { m_pagePublished = published; }
+
+    // Opens the page; nothing while it is not offered (a leftover item may still send it).
     void open();
     // The support button: plain (About window) or the small titlebar form with the heart.
     QAbstractButton *makeButton(bool forSidebar, QWidget *parent = nullptr);
@@ -32,4 +38,6 @@ public:
 
 private:
     DevelopmentSupport();
+
+    bool m_pagePublished = false;
 };

@@ -48,7 +48,7 @@ void SidebarSupportTitlebarController::updateLayout()
         return;
     m_isUpdatingLayout = true;
     const bool collapsed = isSidebarCollapsed() || (m_sidebar && (!m_sidebar->isVisibleTo(m_sidebar->window()) || m_sidebar->width() == 0));
-    m_hidden = !Settings::shared().showDevelopmentSupport() || collapsed || !m_sidebar;
+    m_hidden = !DevelopmentSupport::shared().isOffered() || collapsed || !m_sidebar;
     m_view->setVisible(!m_hidden);
     m_button->setVisible(!m_hidden);
     if (auto *button = qobject_cast<SidebarSupportButton *>(m_button))

@@ -83,6 +83,7 @@ protected:
         drainEvents();
         WindowAlerts::shared().reset();
         DevelopmentSupport::shared().reset();
+        DevelopmentSupport::shared().setPagePublished(false);
         Settings::shared().setShowDevelopmentSupport(true);
     }
 
@@ -401,8 +402,20 @@ TEST_F(AppCommandsTest, SaveWorkspaceSetTakesATrimmedNameOrNothing)
         << proposed.toStdString();
 }
 
+// While the project has no support page, About offers none, whatever the setting says.
+TEST_F(AppCommandsTest, AboutOffersNoSupportPageThatDoesNotExist)
+{
+    DevelopmentSupport::shared().setPagePublished(false);
+    Settings::shared().setShowDevelopmentSupport(true);
+    delegate->showAbout();
+    AboutWindowController *about = delegate->aboutWindowController();
+    ASSERT_TRUE(about);
+    EXPECT_FALSE(about->supportSection()->isVisibleTo(about->window()));
+}
+
 TEST_F(AppCommandsTest, AboutFollowsTheSupportSettingAndStaysOneWindow)
 {
+    DevelopmentSupport::shared().setPagePublished(true);
     Settings::shared().setShowDevelopmentSupport(true);
     delegate->showAbout();
     AboutWindowController *about = delegate->aboutWindowController();
@@ -447,6 +460,7 @@ TEST_F(AppCommandsTest, TheSupportPageOpensInTheRunsLanguageAndAFailureIsToldOnc
     EXPECT_EQ(DevelopmentSupport::supportURL(QStringLiteral("en")).scheme(), QStringLiteral("https"));
 
     DevelopmentSupport &support = DevelopmentSupport::shared();
+    support.setPagePublished(true);
     QList<QUrl> opened;
     int failures = 0;
     bool succeed = false;

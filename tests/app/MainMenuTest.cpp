@@ -484,8 +484,10 @@ TEST_F(MainMenuTest, PaneCommandsReachTheActivePaneOfTheKeyWindow)
     EXPECT_TRUE(paneOf(other)->recorder.calls.isEmpty());
 }
 
+// The item is offered only while the project's page exists and the setting is on.
 TEST_F(MainMenuTest, TheSupportItemFollowsItsSettingAndNeverDoubles)
 {
+    DevelopmentSupport::shared().setPagePublished(true);
     delegate->menuStep();
     QMenu *help = MenuItemInfo::submenu(MenuItemInfo::itemTitled(delegate->mainMenu(), {tr("menu.help")}));
     auto supportItems = [&] {
@@ -499,6 +501,9 @@ TEST_F(MainMenuTest, TheSupportItemFollowsItsSettingAndNeverDoubles)
         delegate->updateDevelopmentSupportMenu();
         EXPECT_EQ(supportItems(), on ? 1 : 0);
     }
+    DevelopmentSupport::shared().setPagePublished(false);
+    delegate->updateDevelopmentSupportMenu();
+    EXPECT_EQ(supportItems(), 0) << "no item leads to a page that does not exist";
 }
 
 TEST_F(MainMenuTest, EveryWindowShowsTheWholeMenuAndItsLaterMenus)
@@ -521,6 +526,7 @@ namespace {
 
 TEST_F(MainMenuTest, TheSupportHeartFollowsTheSettingAndTheSidebarsWidth)
 {
+    DevelopmentSupport::shared().setPagePublished(true);
     Settings::shared().setShowDevelopmentSupport(true);
     MainWindowController *window = keyWindow();
     EXPECT_TRUE(window->window()->menuBar()->findChild<QWidget *>(QStringLiteral("supportAccessory")));
