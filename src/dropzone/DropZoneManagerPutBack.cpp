@@ -97,7 +97,8 @@ void DropZoneManager::undoPutBack(const QList<PutBackMove> &moves)
                               error.localizedDescription(), false, QDateTime::currentDateTime()};
     };
     QPointer<DropZoneManager> self(this);
-    plan.finish = [self](const QList<PutBackMove> &done, bool cancelled, const FileOperationInfoPtr &record) {
+    const qsizetype count = moves.size();
+    plan.finish = [self, count](const QList<PutBackMove> &done, bool cancelled, const FileOperationInfoPtr &record) {
         QList<QUrl> results;
         for (const PutBackMove &move : done)
             results << move.stagedURL;
@@ -109,8 +110,12 @@ void DropZoneManager::undoPutBack(const QList<PutBackMove> &moves)
             });
             self->saveMetadata();
         }
-        FileOperationProgressTracker::shared().completeOperation(record->id, done.size(), cancelled,
-                                                                  QDateTime::currentDateTime(), results, {});
+        // The undo is shown while it runs but recorded only when something failed or it was stopped.
+        if (!cancelled && done.size() == count)
+            FileOperationProgressTracker::shared().withdrawOperation(record->id);
+        else
+            FileOperationProgressTracker::shared().completeOperation(record->id, done.size(), cancelled,
+                                                                      QDateTime::currentDateTime(), results, {});
         if (!done.isEmpty())
             NotificationCenter::shared().post(AppNotification::directoryChanged);
     };

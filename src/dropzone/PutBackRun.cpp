@@ -108,8 +108,8 @@ bool PutBackRun::isCancelled() const
 
 void PutBackRun::next()
 {
-    if (!m_dropZone || !m_operations)
-        return; // the drop zone has gone: nothing is left to report to
+    if (endIfAbandoned())
+        return;
     if (m_index < m_items.size() && isCancelled()) {
         // Stopped by the user: the items not yet handled keep their places and entries.
         m_cancelled = true;
@@ -131,7 +131,7 @@ void PutBackRun::next()
 
 void PutBackRun::checked(Check result)
 {
-    if (!m_dropZone || !m_operations)
+    if (endIfAbandoned())
         return;
     const PutBackItem &item = m_items[m_index];
     switch (result) {
@@ -159,7 +159,7 @@ void PutBackRun::checked(Check result)
         if (answer.applyToAll)
             m_rememberedResolution = resolution;
     }
-    if (!m_dropZone || !m_operations)
+    if (endIfAbandoned())
         return;
     switch (resolution) {
     case ConflictResolution::keepBoth:
@@ -224,7 +224,7 @@ FileError PutBackRun::move(const PutBackItem &item, Placement placement, const s
 
 void PutBackRun::placed(const FileError &error, const QUrl &target)
 {
-    if (!m_dropZone || !m_operations)
+    if (endIfAbandoned())
         return;
     const PutBackItem &item = m_items[m_index];
     if (error.isCancelled()) {
@@ -257,6 +257,18 @@ void PutBackRun::recordFailure(const FileError &error)
     FileOperationProgressTracker::shared().appendFailure(FailedFileInfo{
         QUuid::createUuid(), m_record->id, item.sourceURL, item.destinationURL, m_record->operationType,
         error.localizedDescription(), false, QDateTime::currentDateTime()});
+}
+
+bool PutBackRun::endIfAbandoned()
+{
+    if (m_dropZone && m_operations)
+        return false;
+    // The drop zone or the file operations have gone: what was moved stays moved, nothing further
+    // is asked or recorded, and the run leaves the tracker as stopped rather than running forever.
+    if (!std::exchange(m_ended, true))
+        FileOperationProgressTracker::shared().completeOperation(m_record->id, m_succeededCount, true,
+                                                                 QDateTime::currentDateTime(), m_movedURLs, {});
+    return true;
 }
 
 void PutBackRun::finish()

@@ -56,6 +56,9 @@ private:
     void placed(const FileError &error, const QUrl &target);
     void recordFailure(const FileError &error);
     void finish();
+    // True when the drop zone or the file operations have gone; the first time, it completes the
+    // tracked operation as stopped.
+    bool endIfAbandoned();
     // Worker thread.
     static FileError move(const PutBackItem &item, Placement placement, const std::function<bool()> &isCancelled,
                           QUrl *target);
@@ -69,6 +72,7 @@ private:
     std::optional<ConflictResolution> m_rememberedResolution;
     bool m_allSucceeded = true;
     bool m_cancelled = false;
+    bool m_ended = false;
     qint64 m_succeededCount = 0;
     QList<QUrl> m_movedURLs;
     QList<PutBackMove> m_moves;

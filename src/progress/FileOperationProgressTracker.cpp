@@ -136,6 +136,12 @@ void FileOperationProgressTracker::completeOperation(const QUuid &id, qint64 suc
     post(AppNotification::fileOperationResultRecorded, QVariant::fromValue(result));
 }
 
+void FileOperationProgressTracker::withdrawOperation(const QUuid &id)
+{
+    if (findActive(id))
+        removeActiveOperation(id);
+}
+
 FileOperationOutcome FileOperationProgressTracker::judgeOutcome(const FileOperationInfo &info,
                                                                 qint64 succeededCount,
                                                                 bool cancelled,

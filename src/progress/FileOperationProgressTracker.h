@@ -59,6 +59,9 @@ public:
     void completeOperation(const QUuid &id, qint64 succeededCount, bool cancelled,
                            const QDateTime &endTime, const QList<QUrl> &relatedItemURLs,
                            const QList<QUrl> &relatedFolderURLs);
+    // Ends an active operation that has nothing to tell: it leaves the active list with no
+    // result row and no notification (a step shown only while it runs, reported only on failure).
+    void withdrawOperation(const QUuid &id);
     // Keeps results with failures, and the 20 newest failure-free results younger than 600 s.
     void pruneHistory(const QDateTime &now);
 

@@ -372,9 +372,13 @@ TEST_F(PutBackTest, OneUndoReturnsTheRunWithNewEntriesAndLeavesNothingToRedo)
     ASSERT_TRUE(tree.exists("from/Report 1.txt"));
     EXPECT_EQ(manager.undoManager().undoActionName(), L10n::text("dropzone.undo.putBack"));
     const int changesBefore = directoryChanges;
+    const int resultsBefore = recordedResults;
 
     const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
-    undoAndSettle();
+    manager.undoManager().undo();
+    // Shown while it runs, then gone: a successful undo leaves no result row of its own.
+    ASSERT_TRUE(waitUntil([&] { return tracker().activeOperations().value().isEmpty(); }));
+    EXPECT_EQ(recordedResults, resultsBefore);
     EXPECT_EQ(tree.read("zone/Report.txt"), "staged");
     EXPECT_TRUE(tree.exists("zone/a.txt"));
     EXPECT_EQ(tree.read("from/Report.txt"), "there");
@@ -389,6 +393,28 @@ TEST_F(PutBackTest, OneUndoReturnsTheRunWithNewEntriesAndLeavesNothingToRedo)
     EXPECT_GT(directoryChanges, changesBefore);
     EXPECT_FALSE(manager.undoManager().canUndo());
     EXPECT_FALSE(manager.undoManager().canRedo());
+}
+
+// A run whose drop zone goes away part way leaves the tracker as stopped, not running forever.
+TEST_F(PutBackTest, ARunThatLosesItsDropZoneEndsAsStopped)
+{
+    tree.folder("from");
+    auto lost = std::make_unique<DropZoneManager>(tree.path("lost"));
+    lost->setFileOperationManager(&manager);
+    lost->ensureDropZoneFolder();
+    tree.file("lost/a.txt", "staged");
+    lost->modifyMetadata([&](DropZoneManager::Metadata &metadata) {
+        metadata.files.insert("a.txt", FileEntry{tree.path("from/a.txt"), QDateTime::currentDateTimeUtc(), Operation::Move});
+    });
+    ASSERT_TRUE(lost->saveMetadata());
+    const int resultsBefore = recordedResults;
+    lost->putBackFiles({QUrl::fromLocalFile(tree.path("lost/a.txt"))}, [](bool) {});
+    ASSERT_EQ(tracker().activeOperations().value().size(), 1);
+    lost.reset(); // before the run's first check comes back
+
+    ASSERT_TRUE(waitUntil([&] { return tracker().activeOperations().value().isEmpty(); }));
+    EXPECT_EQ(recordedResults, resultsBefore + 1);
+    EXPECT_EQ(lastResult().outcome, FileOperationOutcome::cancelled);
 }
 
 TEST_F(PutBackTest, AnUndoNeverReplacesWhatTookTheNameInTheDropZone)
