@@ -10,6 +10,7 @@
 #include "archive/ZipDirectoryReader.h"
 #include "archive/ZipExtractionCheck.h"
 #include "browser/FilePath.h"
+#include "browser/UrlHelpers.h"
 #include "fileops/FileOperationManager.h"
 #include "fileops/UniqueFd.h"
 #include "platform/Clock.h"
@@ -21,6 +22,7 @@
 #include "progress/FileOperationProgressTracker.h"
 #include "platform/RegularFile.h"
 
+#include <QRegularExpression>
 #include <QSet>
 #include <QThreadPool>
 #include <cerrno>
@@ -307,7 +309,12 @@ PaneArchiveController::UnzipOutcome PaneArchiveController::runUnzip(const QUrl &
     int status = result.signal != 0 ? 128 + result.signal : result.exitCode;
     if (status == 0 && result.stoppedAtRepeatedPrompt)
         status = 1;
-    return {status, QString::fromUtf8(output)};
+    // The tool names the archive by the descriptor it read; the person knows it by its name.
+    QString words = QString::fromUtf8(output);
+    words.replace(QRegularExpression(QRegularExpression::escape(ToolProcess::fileDescriptorPath(archiveFd.get()))
+                                     + QStringLiteral("(?!\\d)")),
+                  urlDisplayName(archive));
+    return {status, words};
 }
 
 void PaneArchiveController::runExtractionInBackground(const std::shared_ptr<Extraction> &job)

@@ -567,6 +567,29 @@ TEST_F(ExtractionJobTest, TheToolGetsTheArchiveItWasGiven)
     EXPECT_FALSE(tree.exists(QStringLiteral("from-b1")));
 }
 
+// Extract keeps the dates the archive recorded for its files and folders, as the tool does.
+TEST_F(ExtractionJobTest, TheToolKeepsTheArchivesModificationDates)
+{
+    const QDateTime recorded(QDate(2001, 2, 3), QTime(4, 5, 6));
+    tree.file(QStringLiteral("dated/Photos/a.txt"), "a", recorded);
+    tree.file(QStringLiteral("dated/Photos/b.txt"), "b", recorded.addDays(1));
+    QProcess::execute(QStringLiteral("/usr/bin/touch"), {QStringLiteral("-d"), QStringLiteral("2001-02-05 06:07:08"),
+                                                          tree.path(QStringLiteral("dated/Photos"))});
+    QProcess zip;
+    zip.setWorkingDirectory(tree.path(QStringLiteral("dated")));
+    zip.start(QStringLiteral("/usr/bin/zip"), {QStringLiteral("-qr"), QStringLiteral("../dated.zip"), QStringLiteral("Photos")});
+    ASSERT_TRUE(zip.waitForFinished(-1));
+    ASSERT_EQ(zip.exitCode(), 0);
+    QDir(tree.path(QStringLiteral("dated"))).removeRecursively();
+    host.selection = {url(QStringLiteral("dated.zip"))};
+
+    controller->extractArchive();
+    ASSERT_EQ(waitForResult().outcome, FileOperationOutcome::succeeded) << failureMessages().join('\n').toStdString();
+    EXPECT_EQ(QFileInfo(tree.path(QStringLiteral("Photos/a.txt"))).lastModified(), recorded);
+    EXPECT_EQ(QFileInfo(tree.path(QStringLiteral("Photos/b.txt"))).lastModified(), recorded.addDays(1));
+    EXPECT_EQ(QFileInfo(tree.path(QStringLiteral("Photos"))).lastModified(), QDateTime(QDate(2001, 2, 5), QTime(6, 7, 8)));
+}
+
 TEST_F(ExtractionJobTest, NotAZipFailsWithTheToolsWordsAndNoOffer)
 {
     selectArchive(QStringLiteral("fake.zip"), "this is not a zip archive, just some words");
@@ -575,6 +598,9 @@ TEST_F(ExtractionJobTest, NotAZipFailsWithTheToolsWordsAndNoOffer)
     ASSERT_EQ(tracker.failedFiles().value().size(), 1);
     const FailedFileInfo row = tracker.failedFiles().value().first();
     EXPECT_TRUE(row.errorMessage.contains(QLatin1String("zipfile"))) << row.errorMessage.toStdString();
+    // The tool reads the archive through a descriptor; its words name the archive, not that.
+    EXPECT_FALSE(row.errorMessage.contains(QLatin1String("/dev/fd/"))) << row.errorMessage.toStdString();
+    EXPECT_TRUE(row.errorMessage.contains(QLatin1String("fake.zip"))) << row.errorMessage.toStdString();
     EXPECT_EQ(row.destinationURL, url(QStringLiteral("fake")));
     EXPECT_FALSE(row.canRetry);
     EXPECT_TRUE(prompter.offers.isEmpty());
