@@ -1164,7 +1164,7 @@ QWidget *MainWindowController::makeViewModeItem()
 
 QWidget *MainWindowController::makeThreePaneModeItem()
 {
-    auto *button = makeToolbarButton(QString(), QString(), &MainWindowController::threePaneModeAction);
+    auto *button = makeToolbarButton(QString(), QStringLiteral("toolbar.threePane.short"), &MainWindowController::threePaneModeAction);
     button->setCheckable(true);
     button->setChecked(Settings::shared().windowState().isThreePaneMode);
     button->setToolTip(L10n::text(QStringLiteral("toolbar.threePane.toggleShortcut")));
@@ -1185,6 +1185,8 @@ QWidget *MainWindowController::makeSearchItem()
 {
     auto *field = new QLineEdit;
     field->setPlaceholderText(L10n::text(QStringLiteral("toolbar.search.placeholder")));
+    // The placeholder goes once text is typed; screen readers keep the field's name.
+    field->setAccessibleName(L10n::text(QStringLiteral("toolbar.search.placeholder")));
     field->setClearButtonEnabled(true);
     field->setFixedWidth(200);
     connect(field, &QLineEdit::textEdited, this, &MainWindowController::searchFieldTextChanged);

@@ -68,6 +68,8 @@ ProgressToolbarItemView::ProgressToolbarItemView(FileOperationProgressTracker &t
     });
     m_ring->setGeometry((36 - 18) / 2, (24 - 18) / 2, 18, 18);
     m_ring->hide();
+    // The ring is painted; a click on it opens the popover of that name.
+    m_ring->setAccessibleName(L10n::text(QStringLiteral("progress.popover.header.title")));
     updateIdleButton();
 
     m_tracker.overallFraction().subscribe(this, [this](double value) {
