@@ -47,9 +47,13 @@ void IconItemModel::setItems(const FileItemList &items, bool searchMode)
     if (m_decorations.size() > kMaximumKeptDecorations)
         m_decorations.clear();
     m_cells->refreshCutPaths();
-    m_firstVisible = 0;
-    m_lastVisible = -1;
+    // The rows on screen stay what the view last said, within the new list: a view whose visible
+    // range did not change with the reload says nothing new, and its rows must still get their
+    // pictures (the ones carried over show at once, the others are asked for).
+    m_lastVisible = std::min(m_lastVisible, int(m_items.size()) - 1);
+    m_firstVisible = std::min(m_firstVisible, std::max(0, m_lastVisible));
     endResetModel();
+    requestThumbnails();
 }
 
 FileItemPtr IconItemModel::itemAt(int row) const

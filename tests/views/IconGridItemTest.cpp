@@ -136,4 +136,54 @@ TEST(IconGridLooksTest, GridAtThreeSizesWithTagsBadgeRingSelectionAndMarquee)
     }
 }
 
+// Pictures of the size asked, at once.
+class SolidThumbnails : public ThumbnailGenerator
+{
+public:
+    QImage generate(const ThumbnailJob &job, const std::atomic<bool> &) override
+    {
+        QImage image(job.maxPixels, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        return image;
+    }
+};
+
+// A reload and an icon-size change that leave the same rows on screen still show their
+// pictures: the view has nothing new to say, and the model keeps asking for the rows it shows.
+TEST(IconGridThumbnailsTest, AReloadOrANewIconSizeKeepsThePicturesOfTheRowsShown)
+{
+    TempTree tree;
+    FileItemList items;
+    for (const QString &name : {QStringLiteral("a.png"), QStringLiteral("b.png"), QStringLiteral("c.png")})
+        items.append(FileItem::make(QUrl::fromLocalFile(tree.file("dir/" + name, "x"))));
+    ThumbnailService thumbnails(std::make_shared<SolidThumbnails>());
+    QWidget host;
+    host.resize(900, 600);
+    IconGridView grid(&host);
+    grid.setGeometry(host.rect());
+    FileItemCellSources sources;
+    sources.thumbnails = &thumbnails;
+    IconItemModel model(sources);
+    QObject::connect(&grid, &IconGridView::visibleRowsChanged, &model, &IconItemModel::setVisibleRows);
+    model.setIconSize(64);
+    grid.setIconSize(64);
+    grid.setModel(&model);
+    model.setItems(items, false);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    const auto allShown = [&] {
+        for (int row = 0; row < items.size(); ++row)
+            if (model.index(row).data(IconItemModel::ThumbnailRole).value<QImage>().isNull())
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(waitUntil(allShown)) << "the first listing";
+
+    model.setItems(items, false); // a reload of the same folder
+    EXPECT_TRUE(waitUntil(allShown)) << "after a reload";
+    grid.setIconSize(96); // as the view controller does: the grid, then the model
+    model.setIconSize(96);
+    EXPECT_TRUE(waitUntil(allShown)) << "after the icon size changed";
+}
+
 } // namespace
