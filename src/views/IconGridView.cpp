@@ -599,7 +599,12 @@ void IconGridView::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    const QPersistentModelIndex before = currentIndex();
     QAbstractItemView::keyPressEvent(event);
+    // The keys (arrows, Home, End, pages, typed names) move to an item that may lie off screen:
+    // it is brought into view. Automatic scrolling is off for drags, which took this with it.
+    if (currentIndex().isValid() && currentIndex() != before)
+        scrollTo(currentIndex(), EnsureVisible);
 }
 
 void IconGridView::wheelEvent(QWheelEvent *event)

@@ -721,6 +721,30 @@ TEST_F(IconViewFixture, ArrowKeysWalkTheGrid)
     EXPECT_EQ(lastReport(), QStringList{"f00.txt"}); // the last move, to item 0, was reported
 }
 
+// Keys that move to an item off screen bring it into view: End, Home, and a typed name.
+TEST_F(IconViewFixture, KeysThatSelectAnItemOffScreenScrollToIt)
+{
+    makeFolder(300);
+    IconGridView *grid = controller->gridView();
+    const auto onScreen = [&](int row) {
+        const QRectF frame = grid->contentFrame(row);
+        const qreal top = grid->verticalScrollBar()->value();
+        return frame.top() >= top && frame.bottom() <= top + grid->viewport()->height();
+    };
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, 0));
+    ASSERT_FALSE(onScreen(299)) << "the folder must not fit on screen";
+    key(Qt::Key_End);
+    EXPECT_EQ(selectedRows(), QSet<int>{299});
+    EXPECT_TRUE(onScreen(299)) << "End";
+    key(Qt::Key_Home);
+    EXPECT_EQ(selectedRows(), QSet<int>{0});
+    EXPECT_TRUE(onScreen(0)) << "Home";
+    QTest::keyClicks(grid, QStringLiteral("f250"));
+    EXPECT_EQ(selectedRows(), QSet<int>{rowOf(QStringLiteral("f250.txt"))});
+    EXPECT_TRUE(onScreen(rowOf(QStringLiteral("f250.txt")))) << "a typed name";
+}
+
 TEST_F(IconViewFixture, UndoAndRedoActOnFileOperationsAndReloadEveryView)
 {
     makeFolder(1);
