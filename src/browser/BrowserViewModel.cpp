@@ -50,6 +50,8 @@ BrowserViewModel::BrowserViewModel(const std::optional<QUrl> &startURL, Services
     m_activeDirectoryURL = m_currentURL;
     NotificationCenter::shared().addObserver(AppNotification::toggleHiddenFiles, this,
                                              [this](const Notification &) { setShowHiddenFiles(!m_showHiddenFiles); });
+    NotificationCenter::shared().addObserver(AppNotification::transferStateChanged, this,
+                                             [this](const Notification &) { dropEndedPlaceholders(); });
     navigate(m_currentURL, true);
 }
 
@@ -260,6 +262,18 @@ void BrowserViewModel::publishFolderContents(const QUrl &folder, int generation,
     setItems(items);
     setIsLoading(false);
     NotificationCenter::shared().post(AppNotification::directoryChanged, this, {{AppNotification::Key::url, folder}});
+}
+
+void BrowserViewModel::dropEndedPlaceholders()
+{
+    const auto ended = [inFlight = tracker().presentationDestinationPaths()](const FileItemPtr &item) {
+        return item->isInProgress() && !inFlight.contains(item->path());
+    };
+    if (std::none_of(m_items.begin(), m_items.end(), ended))
+        return;
+    FileItemList kept = m_items;
+    kept.removeIf(ended);
+    setItems(kept);
 }
 
 void BrowserViewModel::mergeInFlightItems(const QUrl &folder, FileItemList &items) const

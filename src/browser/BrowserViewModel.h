@@ -206,6 +206,10 @@ private:
     FolderListing listingFor(const QUrl &folder) const;
     void publishFolderContents(const QUrl &folder, int generation, FileItemList items,
                                const std::optional<SortDescriptor> &sortedWith);
+    // Placeholders of in-flight items (an extraction's result) whose operation ended without
+    // making the item (failed, cancelled) leave the list; one that succeeded is listed for real by
+    // the reload its completion brings.
+    void dropEndedPlaceholders();
     void mergeInFlightItems(const QUrl &folder, FileItemList &items) const;
     void onWatcherEvent();
     void finishChildListing(const std::weak_ptr<FileItem> &item, const FileItemList &children,

@@ -620,6 +620,24 @@ TEST_F(BrowserViewModelTest, FilesStillBeingWrittenAreListedOnceInTheirPlace)
     EXPECT_FALSE(model->items().at(1)->isInProgress());
 }
 
+// An extraction that fails (or is cancelled) never makes its result: the placeholder row it had
+// goes when its destination ends, without waiting for another change of the folder.
+TEST_F(BrowserViewModelTest, APlaceholderGoesWhenItsOperationEndsWithoutTheItem)
+{
+    tree.file("shown/a.txt");
+    auto info = std::make_shared<FileOperationInfo>(FileOperationInfo{QUuid::createUuid(), "Extract", true,
+        Progress::create(1), {}, {}, "pack", time.now(), std::nullopt, std::nullopt});
+    tracker.registerOperation(info);
+    tracker.registerDestination(QFile::encodeName(tree.path("shown/.Vellumarch-extract")), info->id, 10, true,
+                                QFile::encodeName(tree.path("shown/pack")));
+    auto model = makeModel(urlOf(tree.path("shown")));
+    ASSERT_EQ(namesOf(model->items()), (QStringList{"pack", "a.txt"}));
+    ASSERT_TRUE(model->items().at(0)->isInProgress());
+
+    tracker.unregisterDestination(QFile::encodeName(tree.path("shown/.Vellumarch-extract")));
+    EXPECT_EQ(namesOf(model->items()), QStringList{"a.txt"});
+}
+
 TEST_F(BrowserViewModelTest, TheDropZonesBookkeepingIsNotListedInsideIt)
 {
     services.dropZone = {QFile::encodeName(tree.path("DropZone")), {"dropzone_metadata.json", "README.txt"}};
