@@ -34,6 +34,7 @@
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Scheduler.h"
+#include "platform/SteadyClock.h"
 #include "views/IconViewController.h"
 #include "views/ListViewController.h"
 
@@ -546,7 +547,12 @@ void PaneContainerViewController::broadcastFolderChangeIfActive()
 
 void PaneContainerViewController::handleItems()
 {
-    if (m_fileView)
+    const Clock &clock = m_env.clock ? *m_env.clock : static_cast<Clock &>(SteadyClock::shared());
+    const bool columnsJustRestored = m_fileView && m_fileView->mode() == ViewMode::column
+                                  && m_viewModel->viewMode() == ViewMode::column
+                                  && m_suppressColumnItemsReloadUntil.isValid()
+                                  && clock.now() < m_suppressColumnItemsReloadUntil;
+    if (m_fileView && !columnsJustRestored)
         m_fileView->reloadItems();
     updateDropZoneEmptyState(int(m_viewModel->items().size()));
 }

@@ -20,6 +20,7 @@
 #include "platform/ui/PreviewPanelController.h"
 #include "views/FileViewControllerDelegate.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QPointer>
 #include <QUrl>
@@ -201,6 +202,9 @@ public:
     // The next change of the folder leaves the column chain as it is (a pane tab rebuilt it from
     // memory); the mark lapses after half a second.
     void setSkipNextColumnResetOnCurrentURLChange(bool skip);
+    // Until then (on the pane's clock) item changes leave a shown column view as it is; the drop
+    // zone's empty state still follows them.
+    void setSuppressColumnItemsReloadUntil(const QDateTime &until) { m_suppressColumnItemsReloadUntil = until; }
     bool skipsNextColumnResetOnCurrentURLChange() const { return m_skipNextColumnReset; }
     QUrl effectiveDirectoryURL() const;
     void goForward();
@@ -503,6 +507,7 @@ private:
     int m_dropZoneViewMode = 1; // icon, as a new pane starts
     PaneTabs *m_tabs = nullptr;
     bool m_skipNextColumnReset = false;
+    QDateTime m_suppressColumnItemsReloadUntil;
     quint64 m_skipNextColumnResetGeneration = 0;
     ActivationSuppressionCount m_suppression;
 

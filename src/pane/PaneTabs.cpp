@@ -433,6 +433,11 @@ void PaneTabs::keepRestoredColumnsThroughNavigation(bool keep)
     m_pane.setSkipNextColumnResetOnCurrentURLChange(keep);
 }
 
+void PaneTabs::suppressColumnItemsReloadUntil(const QDateTime &until)
+{
+    m_pane.setSuppressColumnItemsReloadUntil(until);
+}
+
 void PaneTabs::changeViewMode(ViewMode mode)
 {
     m_pane.viewModel()->changeViewMode(mode);

@@ -88,6 +88,7 @@ public:
     std::optional<RuntimeColumnSnapshot> captureColumnRuntimeSnapshot() const override;
     bool restoreColumnRuntimeSnapshot(const RuntimeColumnSnapshot &snapshot) override;
     void keepRestoredColumnsThroughNavigation(bool keep) override;
+    void suppressColumnItemsReloadUntil(const QDateTime &until) override;
     void changeViewMode(ViewMode mode) override;
     void navigate(const QUrl &folder) override;
     void enterDropZoneMode() override;

@@ -23,6 +23,7 @@ constexpr int finishRestoringSelectionDelayMs = 600;
 constexpr qint64 columnMode = 2;
 // After a switch from memory, selection reports do not count as the user's for this long.
 constexpr int runtimeRestoreOverrideGraceMs = 120;
+constexpr int runtimeRestoreItemsReloadSuppressionMs = 350;
 
 QString newTabID()
 {
@@ -608,6 +609,7 @@ void PaneTabController::applyPaneTabSnapshot(const WorkspacePaneSnapshot &snapsh
         m_pane.navigate(FilePath::toUrl(folder));
 
     if (cached && m_pane.isColumnViewShown() && m_pane.restoreColumnRuntimeSnapshot(*cached)) {
+        m_pane.suppressColumnItemsReloadUntil(m_clock.now().addMSecs(runtimeRestoreItemsReloadSuppressionMs));
         m_restore->ignoreUserOverridesUntil(m_clock.now().addMSecs(runtimeRestoreOverrideGraceMs));
         m_restore->finish(sequence, snapshot);
     } else {

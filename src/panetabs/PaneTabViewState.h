@@ -5,6 +5,7 @@
 #include "panetabs/RuntimeColumnSnapshot.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QUrl>
 #include <functional>
@@ -64,6 +65,9 @@ public:
     // the coming change of the pane's folder must not start the chain again (for at most half a
     // second).
     virtual void keepRestoredColumnsThroughNavigation(bool keep) { Q_UNUSED(keep); }
+    // Columns just restored from memory: changes of the pane's items until then (the listing the
+    // switch's navigation brings) must not re-read the folders the restore meant to keep.
+    virtual void suppressColumnItemsReloadUntil(const QDateTime &until) { Q_UNUSED(until); }
 
     virtual void changeViewMode(ViewMode mode) = 0;
     // Adds to the pane's history; a folder that is gone is refused by the model.

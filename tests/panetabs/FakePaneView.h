@@ -50,6 +50,7 @@ public:
     QList<RuntimeColumnSnapshot> restoredRuntimeStates;
     bool refusesRuntimeRestore = false;
     QList<bool> keptColumnsThroughNavigation;
+    QList<QDateTime> columnItemsReloadSuppressedUntil;
 
     bool hasModel() const override { return model; }
     std::optional<QUrl> savedNormalURL() const override { return savedNormal; }
@@ -109,6 +110,7 @@ public:
         return true;
     }
     void keepRestoredColumnsThroughNavigation(bool keep) override { keptColumnsThroughNavigation << keep; }
+    void suppressColumnItemsReloadUntil(const QDateTime &until) override { columnItemsReloadSuppressedUntil << until; }
 
     void changeViewMode(ViewMode newMode) override
     {

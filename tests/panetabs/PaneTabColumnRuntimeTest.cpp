@@ -60,6 +60,8 @@ TEST_F(PaneTabColumnRuntimeTest, SwitchingBackRebuildsTheColumnsFromMemory)
     EXPECT_FALSE(pane.calls.contains(QStringLiteral("columnRestoreSelectionChain")));
     EXPECT_FALSE(tabs->restoreMachine().pendingSequence().has_value()); // complete at once
     EXPECT_EQ(pane.keptColumnsThroughNavigation, QList<bool>{true});
+    // The listing the switch's navigation brings must not re-read the restored columns.
+    EXPECT_EQ(pane.columnItemsReloadSuppressedUntil, QList<QDateTime>{time.now().addMSecs(350)});
 
     // A state the view refuses falls back to the ordinary restore.
     const QString second = tabs->paneTabs().at(1).id;
@@ -67,8 +69,10 @@ TEST_F(PaneTabColumnRuntimeTest, SwitchingBackRebuildsTheColumnsFromMemory)
     settle();
     pane.refusesRuntimeRestore = true;
     pane.keptColumnsThroughNavigation.clear();
+    pane.columnItemsReloadSuppressedUntil.clear();
     tabs->selectPaneTab(first);
     EXPECT_EQ(pane.keptColumnsThroughNavigation, (QList<bool>{true, false}));
+    EXPECT_TRUE(pane.columnItemsReloadSuppressedUntil.isEmpty()) << "no pause without a restore from memory";
 }
 
 TEST_F(PaneTabColumnRuntimeTest, ANewTabStartsFromTheColumnsWithoutTheSelectedFile)
