@@ -1,6 +1,7 @@
 #include "window/ContentSplitViewController.h"
 
 #include "browser/FilePath.h"
+#include "model/DesktopAnimationSetting.h"
 #include "platform/L10n.h"
 #include "window/TopPanesSplitViewController.h"
 #include "window/WindowGeometry.h"
@@ -8,6 +9,9 @@
 
 #include <QDir>
 #include <QResizeEvent>
+#include <QVariantAnimation>
+#include <algorithm>
+#include <utility>
 #include <cmath>
 
 ContentSplitViewController::ContentSplitViewController(const QUrl &leftURL, const QUrl &rightURL,
@@ -15,7 +19,16 @@ ContentSplitViewController::ContentSplitViewController(const QUrl &leftURL, cons
     : QSplitter(Qt::Vertical, parent)
     , m_top(new TopPanesSplitViewController(leftURL, rightURL))
     , m_bottom(makeWindowPane(bottomURL))
+    , m_rowAnimation(new QVariantAnimation(this))
 {
+    m_rowAnimation->setDuration(rowAnimationMs);
+    m_rowAnimation->setEasingCurve(QEasingCurve::InOutQuad);
+    connect(m_rowAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        const int total = height() - handleWidth();
+        const int bottom = std::clamp(value.toInt(), 0, total);
+        setSizes({total - bottom, bottom});
+    });
+    connect(m_rowAnimation, &QVariantAnimation::finished, this, &ContentSplitViewController::finishBottomRowAnimation);
     setHandleWidth(1);
     setChildrenCollapsible(false);
     m_top->setMinimumHeight(minimumTopPanesHeight);
@@ -45,16 +58,64 @@ bool ContentSplitViewController::isBottomRowCollapsed() const
 
 void ContentSplitViewController::applyThreePaneMode()
 {
+    finishBottomRowAnimation();
+    const bool animate = shouldAnimateBottomRow();
     if (isThreePaneMode && isBottomRowCollapsed()) {
+        if (!animate) {
+            m_bottom->show();
+            applyPendingBottomExpandHeights();
+            return;
+        }
+        const int total = height() - handleWidth();
+        const int top = int(std::lround(
+            resolvedTopPanesHeight(pendingTopPanesHeightAfterBottomExpand, pendingBottomPaneHeightAfterBottomExpand)));
+        m_bottom->setMinimumHeight(0);
         m_bottom->show();
-        applyPendingBottomExpandHeights();
+        setSizes({total, 0});
+        animateBottomRow(0, total - top, [this] {
+            m_bottom->setMinimumHeight(minimumBottomPaneHeight);
+            applyPendingBottomExpandHeights();
+        });
         return;
     }
-    m_bottom->setVisible(isThreePaneMode);
     if (!isThreePaneMode) {
         pendingTopPanesHeightAfterBottomExpand.reset();
         pendingBottomPaneHeightAfterBottomExpand.reset();
     }
+    if (!isThreePaneMode && !isBottomRowCollapsed() && animate) {
+        m_bottom->setMinimumHeight(0);
+        animateBottomRow(m_bottom->height(), 0, [this] {
+            m_bottom->hide();
+            m_bottom->setMinimumHeight(minimumBottomPaneHeight);
+        });
+        return;
+    }
+    m_bottom->setVisible(isThreePaneMode);
+}
+
+bool ContentSplitViewController::shouldAnimateBottomRow() const
+{
+    return m_hasLayout && isVisible() && !DesktopAnimationSetting::shared().reduceMotion();
+}
+
+bool ContentSplitViewController::isAnimatingBottomRow() const
+{
+    return m_rowAnimation->state() == QAbstractAnimation::Running;
+}
+
+void ContentSplitViewController::animateBottomRow(int fromHeight, int toHeight, std::function<void()> done)
+{
+    m_rowAnimationDone = std::move(done);
+    m_rowAnimation->setStartValue(fromHeight);
+    m_rowAnimation->setEndValue(toHeight);
+    m_rowAnimation->start();
+}
+
+void ContentSplitViewController::finishBottomRowAnimation()
+{
+    m_rowAnimation->stop();
+    if (std::function<void()> done = std::exchange(m_rowAnimationDone, {}))
+        done();
 }
 
 void ContentSplitViewController::applyPendingBottomExpandHeights()
@@ -79,6 +140,7 @@ void ContentSplitViewController::placeDivider(double position)
 void ContentSplitViewController::applyPaneSizes(double topPanesHeight, double bottomPaneHeight, double leftPaneWidth,
                                                 double rightPaneWidth)
 {
+    finishBottomRowAnimation();
     m_top->pendingLeftPaneWidth = leftPaneWidth;
     m_top->pendingRightPaneWidth = rightPaneWidth;
     m_top->applyPendingPaneWidths();

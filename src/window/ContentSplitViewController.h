@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QSplitter>
+#include <functional>
 #include <QUrl>
 #include <optional>
 
+class QVariantAnimation;
 class TopPanesSplitViewController;
 class WindowPane;
 class WindowPaneOwner;
@@ -28,10 +30,14 @@ public:
     WindowPane *bottomPaneContainer() const { return m_bottom; }
     void setPaneDelegate(WindowPaneOwner *owner, QObject *guard);
 
-    // Written by the owner, then applied with applyThreePaneMode.
+    // Written by the owner, then applied with applyThreePaneMode. In a shown window the bottom
+    // row slides open or shut over rowAnimationMs (at once when the desktop asks for reduced
+    // motion); elsewhere it changes at once.
     bool isThreePaneMode = false;
     void applyThreePaneMode();
     bool isBottomRowCollapsed() const;
+    static constexpr int rowAnimationMs = 250;
+    bool isAnimatingBottomRow() const;
 
     void applyPaneSizes(double topPanesHeight, double bottomPaneHeight, double leftPaneWidth, double rightPaneWidth);
     // 400 and 250 until the tab has been laid out.
@@ -48,10 +54,17 @@ protected:
 private:
     void applyPendingBottomExpandHeights();
     void placeDivider(double position);
+    bool shouldAnimateBottomRow() const;
+    // Slides the bottom row between the two heights, then runs done; an animation still running
+    // is brought to its end first.
+    void animateBottomRow(int fromHeight, int toHeight, std::function<void()> done);
+    void finishBottomRowAnimation();
 
     TopPanesSplitViewController *m_top;
     WindowPane *m_bottom;
     bool m_hasLayout = false;
     // Heights given before the tab had a height wait for its first layout.
     bool m_expandAtFirstLayout = false;
+    QVariantAnimation *m_rowAnimation;
+    std::function<void()> m_rowAnimationDone;
 };

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QTest>
+#include <cmath>
 #include "platform/L10n.h"
 #include "platform/UndoManager.h"
 #include "sidebar/SidebarViewController.h"
@@ -544,6 +546,38 @@ TEST_F(MainSplitViewTest, RenameDialogsStoreTrimmedNamesOnly)
         EXPECT_EQ(WorkspaceLibrary::shared().findWorkspace(QStringLiteral("W"))->name, c.stored);
     }
     EXPECT_EQ(shownNames.first(), QStringLiteral("Old"));
+}
+
+} // namespace
+
+namespace {
+
+// In a shown window the bottom row slides open to its default height and slides shut again; the
+// change is not a jump, and the row ends where the layout puts it.
+TEST_F(MainSplitViewTest, TheBottomRowSlidesOpenAndShutInAShownWindow)
+{
+    auto split = makeSplitView();
+    split->resize(1000, 800);
+    split->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(split.get()));
+    ContentSplitViewController *content = split->currentContentSplitViewController();
+    QTRY_VERIFY(content->height() > 0);
+
+    split->setThreePaneMode(true);
+    EXPECT_TRUE(content->isAnimatingBottomRow());
+    EXPECT_LT(content->bottomPaneContainer()->height(), ContentSplitViewController::defaultBottomPaneHeight);
+    QTRY_VERIFY(!content->isAnimatingBottomRow());
+    EXPECT_EQ(content->currentBottomPaneHeight(),
+              content->height() - content->handleWidth()
+                  - std::lround(content->resolvedTopPanesHeight(std::nullopt, std::nullopt)));
+    EXPECT_GE(content->currentBottomPaneHeight(), ContentSplitViewController::minimumBottomPaneHeight);
+
+    split->setThreePaneMode(false);
+    EXPECT_TRUE(content->isAnimatingBottomRow());
+    EXPECT_TRUE(content->bottomPaneContainer()->isVisible()) << "still closing";
+    QTRY_VERIFY(content->isBottomRowCollapsed());
+    EXPECT_FALSE(content->isAnimatingBottomRow());
+    EXPECT_EQ(content->bottomPaneContainer()->minimumHeight(), ContentSplitViewController::minimumBottomPaneHeight);
 }
 
 } // namespace
