@@ -13,7 +13,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -62,10 +64,19 @@ FileInfoTagSectionView::FileInfoTagSectionView(FileInfoPanelViewModel *model, QW
 
     auto *names = new QHBoxLayout;
     names->setSpacing(8);
-    m_pillsView = new TagPillWrapView(this);
+    // Thousands of tags would make the window taller than any screen: the pills scroll instead.
+    m_pillsScroller = new QScrollArea(this);
+    m_pillsScroller->setFrameShape(QFrame::NoFrame);
+    m_pillsScroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pillsScroller->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_pillsScroller->setWidgetResizable(true);
+    m_pillsView = new TagPillWrapView;
     m_pillsView->setLineAlignment(TagPillWrapView::LineAlignment::leading);
     m_pillsView->setPreferredMaxLayoutWidth(pillsPreferredWidth);
-    names->addWidget(m_pillsView, 1);
+    m_pillsScroller->setWidget(m_pillsView);
+    m_pillsView->setAutoFillBackground(false);
+    m_pillsScroller->viewport()->setAutoFillBackground(false);
+    names->addWidget(m_pillsScroller, 1);
     m_noTagsLabel = new QLabel(text("info.tags.none"), this);
     m_noTagsLabel->setForegroundRole(QPalette::PlaceholderText);
     names->addWidget(m_noTagsLabel, 1);
@@ -106,6 +117,7 @@ void FileInfoTagSectionView::refresh()
             ball->setMark(TagColorBallButton::Mark::none);
     }
     m_pillsView->setTagNames(state.tagNames);
+    m_pillsScroller->setFixedHeight(std::min(m_pillsView->heightForWidth(pillsPreferredWidth), pillsMaximumHeight));
     m_noTagsLabel->setText(text(state.someItemHasTagNames ? "info.tags.noneInCommon" : "info.tags.none"));
     showEditor(m_editing);
 }
@@ -116,6 +128,7 @@ void FileInfoTagSectionView::showEditor(bool editing)
     const bool hasNames = m_model && !m_model->tagState().tagNames.isEmpty();
     m_tokenInputView->setVisible(editing);
     m_pillsView->setVisible(!editing && hasNames);
+    m_pillsScroller->setVisible(!editing && hasNames);
     m_noTagsLabel->setVisible(!editing && !hasNames);
     m_editButton->setVisible(!editing);
 }

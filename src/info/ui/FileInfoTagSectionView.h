@@ -8,6 +8,7 @@
 
 class FileInfoPanelViewModel;
 class QLabel;
+class QScrollArea;
 class QPushButton;
 class TagColorBallButton;
 class TagEditorTokenInputView;
@@ -22,6 +23,8 @@ class FileInfoTagSectionView : public QWidget
     Q_OBJECT
 public:
     static constexpr int pillsPreferredWidth = 280;
+    // Taller than this, the tag pills scroll.
+    static constexpr int pillsMaximumHeight = 160;
 
     explicit FileInfoTagSectionView(FileInfoPanelViewModel *model, QWidget *parent = nullptr);
 
@@ -30,6 +33,7 @@ public:
     QPushButton *editButton() const { return m_editButton; }
     TagPillWrapView *pillsView() const { return m_pillsView; }
     QLabel *noTagsLabel() const { return m_noTagsLabel; }
+    QScrollArea *pillsScroller() const { return m_pillsScroller; }
     TagEditorTokenInputView *tokenInputView() const { return m_tokenInputView; }
     bool isEditing() const { return m_editing; }
     bool isApplying() const { return m_applying; }
@@ -51,6 +55,7 @@ private:
     QList<TagColorBallButton *> m_balls;
     QPushButton *m_removeAllButton = nullptr;
     QPushButton *m_editButton = nullptr;
+    QScrollArea *m_pillsScroller = nullptr;
     TagPillWrapView *m_pillsView = nullptr;
     QLabel *m_noTagsLabel = nullptr;
     TagEditorTokenInputView *m_tokenInputView = nullptr;

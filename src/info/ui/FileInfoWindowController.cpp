@@ -17,8 +17,10 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPointer>
+#include <QScreen>
 #include <QThreadPool>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -48,8 +50,13 @@ void FileInfoWindowController::showWindows(const QList<QUrl> &urls, bool summary
 {
     if (urls.isEmpty())
         return;
-    const auto show = [](FileInfoWindowController *window) {
+    // New windows cascade from the window the command came from, each a step further, and stay
+    // whole on that window's screen.
+    const QWidget *anchor = QApplication::activeWindow();
+    int step = 0;
+    const auto show = [anchor, &step](FileInfoWindowController *window) {
         windows().append(window);
+        window->placeOnScreen(anchor, ++step);
         window->show();
         window->raise();
         window->activateWindow();
@@ -60,6 +67,43 @@ void FileInfoWindowController::showWindows(const QList<QUrl> &urls, bool summary
     }
     for (const QUrl &url : urls)
         show(new FileInfoWindowController({url}, false));
+}
+
+void FileInfoWindowController::placeOnScreen(const QWidget *anchor, int step)
+{
+    QScreen *screen = anchor ? anchor->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    setMaximumHeight(available.height());
+    adjustSize();
+    const QSize size = this->size().boundedTo(available.size());
+    resize(size);
+    const QPoint offset(28 * step, 28 * step);
+    QPoint origin = anchor ? anchor->frameGeometry().topLeft() + offset
+                           : available.center() - QPoint(size.width() / 2, size.height() / 2) + offset;
+    // A cascade that would run off the screen starts again from its top left corner.
+    if (!available.contains(QRect(origin, size)))
+        origin = available.topLeft() + offset;
+    move(keptOnScreen(QRect(origin, size), available));
+}
+
+QPoint FileInfoWindowController::keptOnScreen(const QRect &frame, const QRect &available)
+{
+    const int x = std::clamp(frame.x(), available.left(), std::max(available.left(), available.right() + 1 - frame.width()));
+    const int y = std::clamp(frame.y(), available.top(), std::max(available.top(), available.bottom() + 1 - frame.height()));
+    return {x, y};
+}
+
+void FileInfoWindowController::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // Content that arrives later (tags, sizes) may grow the window: it moves rather than run off.
+    if (const QScreen *shown = screen()) {
+        const QPoint kept = keptOnScreen(frameGeometry(), shown->availableGeometry());
+        if (kept != frameGeometry().topLeft())
+            move(kept);
+    }
 }
 
 QList<FileInfoWindowController *> FileInfoWindowController::openWindows()

@@ -39,6 +39,13 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+    // Sizes the window to its content within the anchor's screen (the primary screen without an
+    // anchor) and places it step cascade steps from the anchor's corner, whole on that screen.
+    void placeOnScreen(const QWidget *anchor, int step);
+    // Where frame's corner goes so that as much of it as fits lies within available.
+    static QPoint keptOnScreen(const QRect &frame, const QRect &available);
 
 private:
     FileInfoWindowController(const QList<QUrl> &urls, bool summary);

@@ -18,6 +18,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSet>
 #include <QTest>
 #include <cerrno>
 #include <gtest/gtest.h>
@@ -108,6 +111,37 @@ TEST_F(FileInfoWindowTagsTest, ASummaryTellsNoTagsFromNoneInCommon)
         summary->close();
         drainEvents();
     }
+}
+
+// Info windows open whole on the screen of the window they came from, cascading from it, even
+// from a window in the screen's far corner; hundreds of tags scroll instead of stretching one.
+TEST_F(FileInfoWindowTagsTest, WindowsStayOnTheScreenAndManyTagsScroll)
+{
+    QStringList many;
+    for (int i = 0; i < 300; ++i)
+        many << QStringLiteral("t%1").arg(i);
+    const QList<QUrl> urls{tagged("many.txt", many), tagged("b.txt", {}), tagged("c.txt", {})};
+    QWidget anchor;
+    anchor.resize(400, 300);
+    const QRect available = anchor.screen()->availableGeometry();
+    anchor.move(available.bottomRight() - QPoint(200, 150));
+    anchor.show();
+    anchor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&anchor));
+
+    FileInfoWindowController::showWindows(urls, false);
+    const QList<FileInfoWindowController *> windows = FileInfoWindowController::openWindows();
+    ASSERT_EQ(windows.size(), 3);
+    ASSERT_TRUE(waitUntil([&] { return windows.first()->panelModel()->hasLoaded(); }));
+    drainEvents();
+    QSet<QPoint> corners;
+    for (FileInfoWindowController *window : windows) {
+        EXPECT_TRUE(available.contains(window->geometry())) << window->geometry().x() << "," << window->geometry().y();
+        corners.insert(window->pos());
+    }
+    EXPECT_EQ(corners.size(), 3) << "each window a step further";
+    EXPECT_EQ(windows.first()->tagSection()->pillsScroller()->height(), FileInfoTagSectionView::pillsMaximumHeight);
+    EXPECT_LE(windows.first()->height(), available.height());
 }
 
 TEST_F(FileInfoWindowTagsTest, WindowsInBothPalettes)
