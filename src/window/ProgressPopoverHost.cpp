@@ -1,9 +1,9 @@
 #include "window/ProgressPopoverHost.h"
 
+#include "platform/ui/PopoverPlacement.h"
 #include "progress/ui/ProgressPopoverViewController.h"
 
 #include <QMouseEvent>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -40,15 +40,7 @@ void ProgressPopoverHost::placeBelowAnchor()
 {
     if (!m_anchor)
         return;
-    const QRect anchorRect(m_anchor->mapToGlobal(QPoint(0, 0)), m_anchor->size());
-    QPoint origin(anchorRect.center().x() - width() / 2, anchorRect.bottom() + 1 + anchorGap);
-    if (const QScreen *screen = m_anchor->screen()) {
-        const QRect available = screen->availableGeometry();
-        origin.setX(std::clamp(origin.x(), available.left(), std::max(available.left(), available.right() - width())));
-        if (origin.y() + height() > available.bottom())
-            origin.setY(std::max(available.top(), anchorRect.top() - anchorGap - height()));
-    }
-    move(origin);
+    move(PopoverPlacement::frame(m_anchor, size(), PopoverPlacement::Side::below, anchorGap).topLeft());
 }
 
 void ProgressPopoverHost::mousePressEvent(QMouseEvent *event)

@@ -1,9 +1,9 @@
 #include "dropzone/ui/DropZonePopover.h"
 
-#include <QGuiApplication>
-#include <QScreen>
+#include "platform/ui/PopoverPlacement.h"
+
+#include <QEvent>
 #include <QVBoxLayout>
-#include <algorithm>
 
 namespace {
 constexpr int kAnchorGap = 4;
@@ -22,17 +22,23 @@ DropZonePopover::DropZonePopover(QWidget *content, QWidget *parent)
 
 void DropZonePopover::showAbove(QWidget *anchor)
 {
+    m_anchor = anchor;
     adjustSize();
-    const QRect anchorRect(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
-    QRect frame(QPoint(0, 0), size());
-    frame.moveBottomLeft(QPoint(anchorRect.center().x() - width() / 2, anchorRect.top() - kAnchorGap));
-    if (const QScreen *screen = anchor->screen()) {
-        const QRect available = screen->availableGeometry();
-        if (frame.top() < available.top())
-            frame.moveTop(anchorRect.bottom() + 1 + kAnchorGap);
-        frame.moveLeft(std::clamp(frame.left(), available.left(),
-                                  std::max(available.left(), available.right() + 1 - frame.width())));
-    }
-    move(frame.topLeft());
+    placeAboveAnchor();
     show();
+}
+
+void DropZonePopover::placeAboveAnchor()
+{
+    if (m_anchor)
+        move(PopoverPlacement::frame(m_anchor, size(), PopoverPlacement::Side::above, kAnchorGap).topLeft());
+}
+
+bool DropZonePopover::event(QEvent *event)
+{
+    const bool handled = QFrame::event(event);
+    // Content that grows after the popover opened (names read on a worker) keeps it in place.
+    if (event->type() == QEvent::LayoutRequest && isVisible())
+        placeAboveAnchor();
+    return handled;
 }
