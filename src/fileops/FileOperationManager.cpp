@@ -728,30 +728,16 @@ void FileOperationManager::runMoveStep(const Pending<MovedPair> &items, std::fun
     });
 }
 
+// The undo of an operation that created items (new folder, copy, duplicate, alias): the items
+// go to the Trash (or the undo stash), never away for good, so work done in them since is kept;
+// and the redo brings them back, under the name of the operation undone.
 void FileOperationManager::deleteCopiesForUndo(const QList<QUrl> &urls, std::function<void()> completion)
 {
-    const FileOperationInfoPtr info = makeTrackedProgress(urls, L10n::text(QStringLiteral("menu.undo")));
-    QPointer<FileOperationManager> self(this);
-    m_operationQueue.start([self, urls, info, completion] {
-        qint64 removed = 0;
-        for (const QUrl &url : urls) {
-            if (const FileError error = RecoverableRemoval::putAway(FilePath::fromUrl(url))) {
-                Log::plain(QStringLiteral("Delete for undo failed: ") + error.description());
-                const FailedFileInfo row{QUuid::createUuid(), info->id, url, url, info->operationType,
-                                         error.localizedDescription(), false, QDateTime::currentDateTime()};
-                MainQueue::async(self, [row] { FileOperationProgressTracker::shared().appendFailure(row); });
-                continue;
-            }
-            ++removed;
-        }
-        QList<QUrl> parents;
-        for (const QUrl &url : urls)
-            parents << FilePath::toUrl(parentPath(url));
-        MainQueue::async(self, [info, removed, parents, completion] {
-            FileOperationProgressTracker::shared().completeOperation(info->id, removed, false, QDateTime::currentDateTime(),
-                                                                      {}, parents);
-            if (completion)
-                completion();
-        });
-    });
+    QList<TrashedItem> items;
+    for (const QUrl &url : urls)
+        items.append(TrashedItem{url, {}, TrashStorageKind::systemTrash});
+    QString actionName = m_undoManager.runningActionName();
+    if (actionName.isEmpty())
+        actionName = L10n::text(QStringLiteral("menu.undo"));
+    runMoveToTrashAgain(PendingItems<TrashedItem>::known(items), std::move(completion), actionName);
 }

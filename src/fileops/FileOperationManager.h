@@ -174,8 +174,14 @@ private:
     template <typename Item>
     using Pending = std::shared_ptr<PendingItems<Item>>;
     void runMoveStep(const Pending<MovedPair> &items, std::function<void()> completion, bool isUndo);
-    void runRestoreFromTrash(const Pending<TrashedItem> &items, std::function<void()> completion);
-    void runMoveToTrashAgain(const Pending<TrashedItem> &items, std::function<void()> completion);
+    // actionName names both steps in the menu: the trashing they undo and redo, or the
+    // operation whose created items they put away and bring back.
+    void runRestoreFromTrash(const Pending<TrashedItem> &items, std::function<void()> completion,
+                             const QString &actionName);
+    void runMoveToTrashAgain(const Pending<TrashedItem> &items, std::function<void()> completion,
+                             const QString &actionName);
+    // "Undo" or "Redo", as the undo manager runs the step being started.
+    QString undoStepType() const;
 
     // Called by the transfer workers (through the main queue where noted).
     ConflictResolution askFromWorker(const ConflictInfo &conflict);

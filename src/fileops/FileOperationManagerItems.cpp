@@ -209,7 +209,8 @@ void FileOperationManager::renameItem(const QUrl &url, const QString &newName, c
 
 void FileOperationManager::undoRename(const QUrl &url, const QByteArray &name)
 {
-    const FileOperationInfoPtr info = makeTrackedProgress({url}, L10n::text(QStringLiteral("menu.undo")));
+    // The same step undoes and redoes a rename: its record says which one the user chose.
+    const FileOperationInfoPtr info = makeTrackedProgress({url}, undoStepType());
     const QUrl target = childURL(folderOf(url), name);
     const QByteArray currentName = rawNameOf(url);
     auto &tracker = FileOperationProgressTracker::shared();

@@ -196,34 +196,43 @@ void FileOperationManager::moveItemsToTrash(const QList<QUrl> &urls, std::functi
 
 void FileOperationManager::restoreFromTrash(const QList<TrashedItem> &items, std::function<void()> completion)
 {
-    runRestoreFromTrash(PendingItems<TrashedItem>::known(items), std::move(completion));
+    runRestoreFromTrash(PendingItems<TrashedItem>::known(items), std::move(completion),
+                        L10n::text(QStringLiteral("menu.moveToTrash")));
 }
 
 void FileOperationManager::moveToTrashAgain(const QList<TrashedItem> &items, std::function<void()> completion)
 {
-    runMoveToTrashAgain(PendingItems<TrashedItem>::known(items), std::move(completion));
+    runMoveToTrashAgain(PendingItems<TrashedItem>::known(items), std::move(completion),
+                        L10n::text(QStringLiteral("menu.moveToTrash")));
+}
+
+QString FileOperationManager::undoStepType() const
+{
+    return L10n::text(m_undoManager.isRedoing() ? QStringLiteral("menu.redo") : QStringLiteral("menu.undo"));
 }
 
 // The opposite step is registered at once and handed its items when the run ends, for the
 // reasons given at runMoveStep.
-void FileOperationManager::runRestoreFromTrash(const Pending<TrashedItem> &items, std::function<void()> completion)
+void FileOperationManager::runRestoreFromTrash(const Pending<TrashedItem> &items, std::function<void()> completion,
+                                               const QString &actionName)
 {
     if (!completion)
         completion = postDirectoryChanged;
     const auto handedOn = std::make_shared<PendingItems<TrashedItem>>();
     QPointer<FileOperationManager> self(this);
-    const UndoManager::ActionId opposite = m_undoManager.registerUndo(this, [self, handedOn, completion] {
+    const UndoManager::ActionId opposite = m_undoManager.registerUndo(this, [self, handedOn, completion, actionName] {
         if (self)
-            self->runMoveToTrashAgain(handedOn, completion);
+            self->runMoveToTrashAgain(handedOn, completion, actionName);
     });
-    m_undoManager.setActionName(L10n::text(QStringLiteral("menu.moveToTrash")));
+    m_undoManager.setActionName(actionName);
     const std::optional<QUuid> origin = currentOriginWindowID();
+    const QString type = undoStepType();
 
-    items->whenKnown([self, handedOn, opposite, completion, origin](const QList<TrashedItem> &trashed) {
+    items->whenKnown([self, handedOn, opposite, completion, origin, type](const QList<TrashedItem> &trashed) {
         if (!self)
             return;
         QueuedUndoRun<TrashedItem>::Plan plan;
-        plan.operationType = L10n::text(QStringLiteral("menu.undo"));
+        plan.operationType = type;
         for (const TrashedItem &item : trashed)
             plan.recordURLs << item.stored;
         plan.currentURL = [](const TrashedItem &item) { return item.stored; };
@@ -247,7 +256,6 @@ void FileOperationManager::runRestoreFromTrash(const Pending<TrashedItem> &items
             Log::write(undoLog, QStringLiteral("restoreFromTrash: restored ") + nameOf(item.original));
             return FileError();
         };
-        const QString type = plan.operationType;
         plan.failureRow = [type](const TrashedItem &item, const QUuid &operationID, const FileError &error) {
             return failureRow(operationID, item.stored, item.original, type, error);
         };
@@ -277,36 +285,42 @@ void FileOperationManager::runRestoreFromTrash(const Pending<TrashedItem> &items
     });
 }
 
-void FileOperationManager::runMoveToTrashAgain(const Pending<TrashedItem> &items, std::function<void()> completion)
+// Also the undo of an operation that created items: they are put away for the first time, into
+// the Trash or the undo stash as trashItem chooses, and the redo brings them back.
+void FileOperationManager::runMoveToTrashAgain(const Pending<TrashedItem> &items, std::function<void()> completion,
+                                               const QString &actionName)
 {
     if (!completion)
         completion = postDirectoryChanged;
     const auto handedOn = std::make_shared<PendingItems<TrashedItem>>();
     QPointer<FileOperationManager> self(this);
-    const UndoManager::ActionId opposite = m_undoManager.registerUndo(this, [self, handedOn, completion] {
+    const UndoManager::ActionId opposite = m_undoManager.registerUndo(this, [self, handedOn, completion, actionName] {
         if (self)
-            self->runRestoreFromTrash(handedOn, completion);
+            self->runRestoreFromTrash(handedOn, completion, actionName);
     });
-    m_undoManager.setActionName(L10n::text(QStringLiteral("menu.moveToTrash")));
+    m_undoManager.setActionName(actionName);
     const std::optional<QUuid> origin = currentOriginWindowID();
+    const QString type = undoStepType();
 
-    items->whenKnown([self, handedOn, opposite, completion, origin](const QList<TrashedItem> &restored) {
+    items->whenKnown([self, handedOn, opposite, completion, origin, type](const QList<TrashedItem> &restored) {
         if (!self)
             return;
         QueuedUndoRun<TrashedItem>::Plan plan;
-        plan.operationType = L10n::text(QStringLiteral("menu.redo"));
+        plan.operationType = type;
         for (const TrashedItem &item : restored)
             plan.recordURLs << item.original;
         plan.currentURL = [](const TrashedItem &item) { return item.original; };
         // Only a stash place is known beforehand; the Trash picks its own name.
         plan.targetPath = [](const TrashedItem &item) {
-            return item.storage == TrashStorageKind::undoStash ? pathOf(item.stored) : QByteArray();
+            return item.storage == TrashStorageKind::undoStash && !item.stored.isEmpty() ? pathOf(item.stored)
+                                                                                          : QByteArray();
         };
         const FileOperationManager *manager = self;
         plan.perform = [manager](const TrashedItem &item, const DataCopier::CancelCheck &isCancelled, TrashedItem *done) {
             TrashedItem again{item.original, {}, item.storage};
-            // An item of the stash goes back to the very place it held there.
-            const FileError error = item.storage == TrashStorageKind::undoStash
+            // An item of the stash goes back to the very place it held there; an item never put
+            // away before goes where trashItem puts it.
+            const FileError error = item.storage == TrashStorageKind::undoStash && !item.stored.isEmpty()
                 ? moveToUndoStash(item.original, item.stored, &again.stored, isCancelled)
                 : manager->trashItem(item.original, &again, isCancelled);
             if (error) {
@@ -318,9 +332,9 @@ void FileOperationManager::runMoveToTrashAgain(const Pending<TrashedItem> &items
             Log::write(undoLog, QStringLiteral("moveToTrashAgain: trashed ") + nameOf(item.original));
             return FileError();
         };
-        const QString type = plan.operationType;
         plan.failureRow = [type](const TrashedItem &item, const QUuid &operationID, const FileError &error) {
-            return failureRow(operationID, item.original, item.stored, type, error);
+            return failureRow(operationID, item.original, item.stored.isEmpty() ? item.original : item.stored, type,
+                              error);
         };
         plan.finish = [self, handedOn, opposite, completion](const QList<TrashedItem> &trashed, bool cancelled,
                                                              const FileOperationInfoPtr &record) {

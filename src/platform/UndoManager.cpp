@@ -133,6 +133,7 @@ void UndoManager::run(std::deque<Group> &from, State state)
     Group group = std::move(from.back());
     from.pop_back();
     m_state = state;
+    m_runningName = group.name;
     m_open = Group{};
     m_hasOpen = true;
     emit changed();
@@ -149,6 +150,7 @@ void UndoManager::run(std::deque<Group> &from, State state)
         trim(list);
     }
     m_state = State::normal;
+    m_runningName.clear();
     emit changed();
 }
 

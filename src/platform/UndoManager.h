@@ -44,6 +44,9 @@ public:
     QString redoActionName() const;
     bool isUndoing() const { return m_state == State::undoing; }
     bool isRedoing() const { return m_state == State::redoing; }
+    // While undo() or redo() runs: the name of the group being run (the opposite step usually
+    // carries the same name); empty otherwise.
+    QString runningActionName() const { return m_runningName; }
 
     void undo();
     void redo();
@@ -85,5 +88,6 @@ private:
     int m_groupingLevel = 0;
     int m_levels = 0;
     State m_state = State::normal;
+    QString m_runningName;
     ActionId m_lastId = 0;
 };

@@ -3,7 +3,7 @@
 and redone from the keys and from the Edit menu, with the Edit menu's titles checked each time."""
 
 import harness
-from harness import KNOWN_FAULT_TIMEOUT, check, check_equal, known_fault
+from harness import check, check_equal
 
 
 def fixture(root):
@@ -55,19 +55,14 @@ def scenario(s):
     left.wait_for_rows(["doc.txt", "notes.txt"])
 
     # Redo by the keys brings the folder back, then its name.
-    if known_fault("redo-after-new-folder", lambda: expect_edit_menu(None, "New Folder", KNOWN_FAULT_TIMEOUT),
-                   "after undoing New Folder, Edit offers Redo New Folder"):
-        s.key("ctrl+shift+z")
-        s.wait_for(lambda: on_disk("doc.txt", "notes.txt", "untitled folder"), "redoing New Folder on disk")
-        expect_edit_menu("New Folder", "Rename")
-        s.key("ctrl+shift+z")
-        s.wait_for(lambda: on_disk("doc.txt", "notes.txt", "projects"), "redoing the rename on disk")
-        left.wait_for_rows(["doc.txt", "notes.txt", "projects"])
-        expect_edit_menu("Rename", None)
-    else:
-        # The fault leaves a stack that cannot be trusted; what follows starts from a plain folder.
-        s.fixture.joinpath("projects").mkdir()
-        left.wait_for_rows(["doc.txt", "notes.txt", "projects"])
+    expect_edit_menu(None, "New Folder")
+    s.key("ctrl+shift+z")
+    s.wait_for(lambda: on_disk("doc.txt", "notes.txt", "untitled folder"), "redoing New Folder on disk")
+    expect_edit_menu("New Folder", "Rename")
+    s.key("ctrl+shift+z")
+    s.wait_for(lambda: on_disk("doc.txt", "notes.txt", "projects"), "redoing the rename on disk")
+    left.wait_for_rows(["doc.txt", "notes.txt", "projects"])
+    expect_edit_menu("Rename", None)
 
     # Duplicate from the File menu, undone and redone from the Edit menu.
     left.select("doc.txt")
@@ -79,14 +74,13 @@ def scenario(s):
     app.choose_menu_item("Edit", "Undo Duplicate")
     s.wait_for(lambda: not (s.fixture / "doc copy.txt").exists(), "undoing Duplicate removes the copy")
     left.wait_for_rows(["doc.txt", "notes.txt", "projects"])
-    if known_fault("redo-after-duplicate", lambda: expect_edit_menu(None, "Duplicate", KNOWN_FAULT_TIMEOUT),
-                   "after undoing Duplicate, Edit offers Redo Duplicate"):
-        app.choose_menu_item("Edit", "Redo Duplicate")
-        s.wait_for(lambda: (s.fixture / "doc copy.txt").is_file(), "redoing Duplicate makes the copy again")
-        left.wait_for_rows(["doc.txt", "doc copy.txt", "notes.txt", "projects"])
-        expect_edit_menu("Duplicate", None)
-        (s.fixture / "doc copy.txt").unlink()
-        left.wait_for_rows(["doc.txt", "notes.txt", "projects"])
+    expect_edit_menu("Rename", "Duplicate")
+    app.choose_menu_item("Edit", "Redo Duplicate")
+    s.wait_for(lambda: (s.fixture / "doc copy.txt").is_file(), "redoing Duplicate makes the copy again")
+    left.wait_for_rows(["doc.txt", "doc copy.txt", "notes.txt", "projects"])
+    expect_edit_menu("Duplicate", None)
+    (s.fixture / "doc copy.txt").unlink()
+    left.wait_for_rows(["doc.txt", "notes.txt", "projects"])
 
     # Move to Trash by the keys; undone by the keys, redone from the menu, undone from the menu.
     left.select("notes.txt")
@@ -99,7 +93,7 @@ def scenario(s):
     s.wait_for(lambda: (s.fixture / "notes.txt").is_file() and not (trash / "notes.txt").exists(),
                "undoing Move to Trash puts notes.txt back")
     left.wait_for_rows(["doc.txt", "notes.txt", "projects"])
-    expect_edit_menu(None, "Move to Trash")
+    expect_edit_menu("Duplicate", "Move to Trash")
     app.choose_menu_item("Edit", "Redo Move to Trash")
     s.wait_for(lambda: not (s.fixture / "notes.txt").exists() and (trash / "notes.txt").is_file(),
                "redoing Move to Trash trashes notes.txt again")

@@ -41,7 +41,7 @@ TEST_F(CopyOperationTest, CopiesTracksAndUndoesIntoTheTrash)
     EXPECT_FALSE(tree.exists(QStringLiteral("dst/b.txt")));
     const QStringList trashed = QDir(Trash::homeTrashFolder() + QStringLiteral("/files")).entryList(QDir::Files);
     EXPECT_EQ(trashed, (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt")})) << "undo keeps the copies recoverable";
-    EXPECT_FALSE(manager.undoManager().canRedo());
+    EXPECT_EQ(manager.undoManager().redoActionName(), QStringLiteral("Copy"));
 }
 
 TEST_F(CopyOperationTest, ApplyToAllAnswersTheRemainingConflicts)

@@ -90,7 +90,7 @@ TEST_F(ItemOperationsTest, NewFolderTakesTheFirstFreeNameAndItsUndoLosesNothing)
 
     EXPECT_FALSE(exists(tree.path(QStringLiteral("Work/untitled folder 1"))));
     EXPECT_EQ(readFile(Trash::homeFilesFolder() + QStringLiteral("/untitled folder 1/draft.txt")), "hours of work");
-    EXPECT_FALSE(manager.undoManager().canRedo());
+    EXPECT_EQ(manager.undoManager().redoActionName(), L10n::text(QStringLiteral("menu.newFolder")));
 }
 
 TEST_F(ItemOperationsTest, NewFolderInAMissingFolderFails)
@@ -119,12 +119,87 @@ TEST_F(ItemOperationsTest, OneStepRecordsOfferNoCancel)
     tree.folder(QStringLiteral("Desk"));
     ASSERT_TRUE(newFolder(QStringLiteral("Desk/untitled folder")).success);
     ASSERT_TRUE(alias(QStringLiteral("a.txt"), QStringLiteral("Desk")).success);
-    undoAndSettle(); // removes the alias: the undo of a copy
+    undoAndSettle(); // puts the alias away: the undo of a copy, a queued step like every undo
 
     const QString newFolderType = L10n::text(QStringLiteral("menu.newFolder"));
     const QString aliasType = L10n::text(QStringLiteral("fileOp.type.createAlias"));
     const QString undoType = L10n::text(QStringLiteral("menu.undo"));
-    EXPECT_EQ(cancellable, (QMap<QString, bool>{{newFolderType, false}, {aliasType, false}, {undoType, false}}));
+    EXPECT_EQ(cancellable, (QMap<QString, bool>{{newFolderType, false}, {aliasType, false}, {undoType, true}}));
+}
+
+// Whatever created items is undone and redone in turn, any number of times: the undo puts the
+// items away (recoverable), the redo brings them back with what was done in them, each step named
+// by the operation and its record saying whether it was an undo or a redo.
+TEST_F(ItemOperationsTest, CreationsAreUndoneAndRedoneInTurnUnderTheirNames)
+{
+    struct Case
+    {
+        const char *name;
+        QString actionName;
+        std::function<QUrl()> create;
+    };
+    tree.file(QStringLiteral("src/a.txt"), "a");
+    tree.folder(QStringLiteral("Work"));
+    const std::vector<Case> cases = {
+        {"new folder", L10n::text(QStringLiteral("menu.newFolder")),
+         [&] { return *newFolder(QStringLiteral("Work/untitled folder")).url; }},
+        {"duplicate", L10n::text(QStringLiteral("common.duplicate")),
+         [&] { return *duplicate(QStringLiteral("src/a.txt")).url; }},
+        {"alias", L10n::text(QStringLiteral("menu.makeAlias")),
+         [&] { return *alias(QStringLiteral("src/a.txt"), QStringLiteral("Work")).url; }},
+        {"copy", L10n::text(QStringLiteral("menu.copy")),
+         [&] { return copy({QStringLiteral("src/a.txt")}, QStringLiteral("Work")).urls.value(0); }},
+    };
+    const QString undoType = L10n::text(QStringLiteral("menu.undo"));
+    const QString redoType = L10n::text(QStringLiteral("menu.redo"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QUrl made = c.create();
+        const QString path = made.toLocalFile();
+        ASSERT_TRUE(exists(path));
+        EXPECT_EQ(manager.undoManager().undoActionName(), c.actionName);
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(round);
+            undoAndSettle();
+            EXPECT_FALSE(exists(path));
+            EXPECT_EQ(lastResult().operationType, undoType);
+            EXPECT_EQ(manager.undoManager().redoActionName(), c.actionName);
+
+            redoAndSettle();
+            EXPECT_TRUE(exists(path));
+            EXPECT_EQ(lastResult().operationType, redoType);
+            EXPECT_EQ(manager.undoManager().undoActionName(), c.actionName);
+            EXPECT_FALSE(manager.undoManager().canRedo());
+        }
+    }
+    EXPECT_TRUE(failures().isEmpty());
+}
+
+// New Folder, then its rename: two undos take back the rename and the folder; two redos make
+// the folder again and rename it, each under its own name.
+TEST_F(ItemOperationsTest, ARenamedNewFolderComesBackRenamedThroughTwoRedos)
+{
+    tree.folder(QStringLiteral("Work"));
+    const QUrl made = *newFolder(QStringLiteral("Work/untitled folder")).url;
+    ItemDone renamed;
+    manager.renameItem(made, QStringLiteral("Plans"), std::nullopt, itemRecorder(renamed));
+    ASSERT_TRUE(renamed.success);
+    tree.file(QStringLiteral("Work/Plans/notes.txt"), "notes");
+
+    manager.undoManager().undo(); // the rename, at once
+    EXPECT_TRUE(exists(made.toLocalFile()));
+    undoAndSettle(); // the folder
+    EXPECT_FALSE(exists(made.toLocalFile()));
+    EXPECT_EQ(manager.undoManager().redoActionName(), L10n::text(QStringLiteral("menu.newFolder")));
+
+    redoAndSettle();
+    EXPECT_TRUE(exists(made.toLocalFile()));
+    EXPECT_EQ(manager.undoManager().redoActionName(), L10n::text(QStringLiteral("menu.rename")));
+    redoAndSettle();
+    EXPECT_EQ(readFile(tree.path(QStringLiteral("Work/Plans/notes.txt"))), "notes");
+    EXPECT_EQ(lastResult().operationType, L10n::text(QStringLiteral("menu.redo")));
+    EXPECT_FALSE(manager.undoManager().canRedo());
+    EXPECT_TRUE(failures().isEmpty());
 }
 
 TEST_F(ItemOperationsTest, RenameUndoAndRedoAlternateThreeTimes)
@@ -205,7 +280,7 @@ TEST_F(ItemOperationsTest, AliasesAreAbsoluteLinksAndTheirUndoKeepsTheTarget)
     EXPECT_FALSE(exists(second.url->toLocalFile()));
     EXPECT_EQ(readFile(source), "report");
     EXPECT_TRUE(QFileInfo(Trash::homeFilesFolder() + QLatin1Char('/') + trashed().value(0)).isSymLink());
-    EXPECT_FALSE(manager.undoManager().canRedo());
+    EXPECT_EQ(manager.undoManager().redoActionName(), L10n::text(QStringLiteral("menu.makeAlias")));
 }
 
 TEST_F(ItemOperationsTest, AliasesOfADropOneUndoForAllAndAFailedItem)
