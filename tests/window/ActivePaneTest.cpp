@@ -88,6 +88,22 @@ TEST_F(ActivePaneTest, TabIntoTheOtherPanesViewMakesItActive)
     EXPECT_EQ(split->activePaneContainer(), split->rightPaneContainer());
 }
 
+// A focus that only falls into the other pane, because the view that had it was hidden, leaves
+// the active pane as it was.
+TEST_F(ActivePaneTest, FocusFallingIntoThePaneBesideDoesNotActivateIt)
+{
+    left->focusFileView();
+    ASSERT_TRUE(waitUntil([&] { return holdsFocus(*left); }));
+    // Every focusable widget of the left pane goes, so the focus has nowhere to fall but right.
+    for (QWidget *child : left->findChildren<QWidget *>())
+        child->setFocusPolicy(Qt::NoFocus);
+    left->hide();
+    drainEvents();
+    ASSERT_TRUE(holdsFocus(*right)) << "the focus fell elsewhere";
+    EXPECT_FALSE(right->isActivePane());
+    EXPECT_TRUE(left->isActivePane());
+}
+
 // A paste into a pane in column view keeps that pane active, with the focus in its column, while
 // the columns are led to the destination and reload under the new item: in the first column and
 // in a deeper one.
