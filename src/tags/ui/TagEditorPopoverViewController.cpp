@@ -166,8 +166,10 @@ void TagEditorPopoverViewController::refreshSuggestions()
     m_suggestionsContainer->setVisible(!shown.isEmpty());
 }
 
-void TagEditorPopoverViewController::addSuggestedTag(const QString &name)
+void TagEditorPopoverViewController::addSuggestedTag(QString name)
 {
+    // The name is a copy: committing the typed text rebuilds the suggestion pills, the clicked
+    // one among them.
     m_tokenInputView->commitPendingInput();
     const QStringList tokens = m_tokenInputView->storedTokenNames();
     if (std::any_of(tokens.begin(), tokens.end(), [&name](const QString &t) { return tagNamesEqual(t, name); }))

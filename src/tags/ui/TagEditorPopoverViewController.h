@@ -64,7 +64,7 @@ private:
     void updatePreferredSize();
     void handleTokenNamesChanged();
     void refreshSuggestions();
-    void addSuggestedTag(const QString &name);
+    void addSuggestedTag(QString name);
     void apply();
     void finishApply(bool succeeded);
     void setApplying(bool applying);

@@ -101,8 +101,11 @@ void TagEditorTokenInputView::setTokenNames(const QStringList &names)
     const QStringList normalized = normalizeTagNames(names);
     if (normalized == m_storedNames)
         return;
+    // An insertion point after the last pill stays after the last pill: an editor opened on
+    // existing names types after them, and a name appended keeps the caret behind it.
+    const bool atEnd = m_insertionIndex >= m_storedNames.size();
     m_storedNames = normalized;
-    m_insertionIndex = std::clamp(m_insertionIndex, qsizetype(0), m_storedNames.size());
+    m_insertionIndex = atEnd ? m_storedNames.size() : std::clamp(m_insertionIndex, qsizetype(0), m_storedNames.size());
     rebuildTokenChipViews();
     updatePlaceholder();
     if (onTokenNamesChanged)
@@ -111,7 +114,11 @@ void TagEditorTokenInputView::setTokenNames(const QStringList &names)
 
 void TagEditorTokenInputView::rebuildTokenChipViews()
 {
-    qDeleteAll(m_chips);
+    // A pill may be rebuilt away from inside its own click; it goes once that click is done.
+    for (TagPillChipView *chip : std::as_const(m_chips)) {
+        chip->hide();
+        chip->deleteLater();
+    }
     m_chips.clear();
     for (qsizetype i = 0; i < m_storedNames.size(); ++i) {
         const TagChipColors colors = TagChipColors::forName(m_storedNames[i]);

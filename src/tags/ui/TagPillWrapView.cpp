@@ -41,7 +41,12 @@ void TagPillWrapView::setPreferredMaxLayoutWidth(qreal width)
 
 void TagPillWrapView::rebuildChipViews()
 {
-    qDeleteAll(m_chipViews);
+    // A pill may be rebuilt away from inside its own click (a suggestion taken); it goes once
+    // that click has been delivered.
+    for (TagPillChipView *chip : std::as_const(m_chipViews)) {
+        chip->hide();
+        chip->deleteLater();
+    }
     m_chipViews.clear();
     for (const QString &name : std::as_const(m_tagNames)) {
         const TagChipColors colors = TagChipColors::forName(name);

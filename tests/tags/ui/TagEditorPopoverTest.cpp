@@ -143,6 +143,25 @@ TEST_F(TagEditorPopoverTest, ClickedSuggestionBecomesTheLastTokenAndIsApplied)
     EXPECT_EQ(tagsOf(both), (QStringList{"Project", "Home"}));
 }
 
+// A suggestion clicked while a name is typed: the typed name becomes a token after the existing
+// ones, then the suggestion, although taking the typed name rebuilds the clicked pill away.
+TEST_F(TagEditorPopoverTest, ASuggestionClickedWhileTypingFollowsTheTypedName)
+{
+    const QUrl file = tagged("f", {"Project"});
+    auto c = controller({file}, {"Home", "Urgent", "Draft"});
+    c->tokenInputView()->inputField()->setText("Later");
+    TagPillChipView *home = c->suggestionsTagsView()->chipViews().first();
+    ASSERT_EQ(home->text(), "Home");
+    QTest::mousePress(home, Qt::LeftButton);
+    EXPECT_EQ(c->tokenInputView()->storedTokenNames(), (QStringList{"Project", "Later", "Home"}));
+    EXPECT_EQ(shownSuggestions(*c), (QStringList{"Urgent", "Draft"}));
+    drainEvents();
+
+    c->applyClicked();
+    ASSERT_TRUE(waitUntil([&] { return applied == 1; }));
+    EXPECT_EQ(tagsOf(file), (QStringList{"Project", "Later", "Home"}));
+}
+
 TEST_F(TagEditorPopoverTest, ApplyWithoutARealChangeWritesNothing)
 {
     const QUrl file = tagged("f", {"work"});

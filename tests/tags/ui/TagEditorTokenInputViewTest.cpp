@@ -301,6 +301,22 @@ TEST_F(TagEditorTokenInputViewTest, SettingNamesReportsOnlyRealChanges)
     EXPECT_EQ(view->tokenChipViews().first()->text(), "work");
 }
 
+// An editor opened on existing names types after them; a name appended from outside keeps the
+// caret behind it, while a caret the user put among the pills stays there.
+TEST_F(TagEditorTokenInputViewTest, TheCaretStartsAfterExistingNamesAndStaysAtTheEnd)
+{
+    view->setTokenNames({"Work", "Home"});
+    EXPECT_EQ(view->insertionIndex(), 2);
+    QTest::keyClicks(field(), "Draft,");
+    EXPECT_EQ(view->storedTokenNames(), (QStringList{"Work", "Home", "Draft"}));
+    view->setTokenNames({"Work", "Home", "Draft", "Urgent"});
+    EXPECT_EQ(view->insertionIndex(), 4);
+
+    view->setInsertionIndex(1, true);
+    view->setTokenNames({"Work", "Home", "Draft", "Urgent", "Later"});
+    EXPECT_EQ(view->insertionIndex(), 1);
+}
+
 TEST_F(TagEditorTokenInputViewTest, PlaceholderOnlyWhileEmpty)
 {
     view->setBasePlaceholderString(QStringLiteral("Add tags"));
