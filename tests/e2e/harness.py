@@ -27,15 +27,42 @@ Writing a scenario:
         (root / "docs" / "a.txt").write_text("a")
 
     def scenario(s):                       # s: harness.Session
-        app = s.start_program([s.fixture])  # the program shows the fixture folder
-        win = app.main_window()
+        # A file given on the command line is shown selected in its folder, in the left pane.
+        app = s.start_program([s.fixture / "docs" / "a.txt"])
         left = app.pane("left")
-        s.double_click(left.row("docs"))
-        s.wait_for(lambda: left.has_row("a.txt"), "a.txt listed in the left pane")
+        left.wait_for_rows(["a.txt"])       # exactly these rows, in any order
+        s.key("ctrl+shift+n")
+        ...
         check((s.fixture / "docs" / "a.txt").exists(), "a.txt still on disk")
 
     if __name__ == "__main__":
         harness.main(scenario, fixture)
+
+The pieces (see each one's docstring):
+
+  - Session `s`: start_program, wait_for(condition, what), key("ctrl+z"), type_text, click,
+    double_click, drag(source, destination, modifiers=("ctrl",)), context_menu(target) and
+    choose_popup_item(menu, title), focused(), run_tool(["getfattr", ...]). Targets are
+    accessibles, (x, y) points, or locators.
+  - App: main_window(), window_title(), pane("left" | "right" | "bottom"), choose_menu_item("Edit",
+    "Undo Rename"), menu_item_titles("Edit") [(title without keys, enabled)], shortcut("ctrl+c",
+    "Edit", "Copy") (keys once their menu item is enabled), toolbar_button("List"),
+    sidebar_row("Documents"), window_named("Settings"), wait_for_alert_button("Keep Both"),
+    choose_combo_item, workspace_tabs(), wait_until_idle() (no file operation runs), quit_and_wait().
+  - Pane: names(), row(name), at(name) (a locator for clicks and drags: it waits until no file
+    operation runs and finds the row when the action runs, since panes reload as operations end),
+    select(name) (selects one row and activates the pane without ever clicking the row that is
+    already the one selected, which would start a rename), selected_names(),
+    wait_for_rows, wait_for_selection, editor() / editor_text() (the inline rename field),
+    view_kind(), set_view("List" | "Icons" | "Columns"), columns(), go_to_folder(path),
+    show_folder_in_list_view(path), activate() and wait_until_active() (keys go to the pane that
+    is active when they arrive), empty_point() (a drop point in the pane's folder),
+    header(title), cell(row, column), header_button(name), tabs().
+  - Module: check, check_equal, known_fault, find / find_all with by_role / by_name, labelled(root,
+    "Return key") (the control a label names), has_state, name_of, extents, text_of.
+
+Real input has its pace: drags move a pixel at a time at first, as a hand does, and two separate
+clicks never land close in time and place (they would make a double click).
 
 Markers for faults that are known and not mended yet, per check and greppable by their key:
 
@@ -426,6 +453,13 @@ class Session:
         """Presses keys in turn; each is an xdotool key name with modifiers, e.g. "ctrl+shift+z"."""
         log(f"key {' '.join(keys)}")
         self.xdotool("key", "--clearmodifiers", "--delay", "60", *keys)
+
+    def pace(self, seconds, why):
+        """The pause a person leaves between two inputs, where what is tested depends on it (a
+        delayed rename that must not start). It is part of the input, never a wait for the
+        program: waits for the program are wait_for's conditions."""
+        log(f"pause {seconds} s: {why}")
+        self.xdotool("sleep", seconds)
 
     def type_text(self, text):
         log(f"type {text!r}")
@@ -852,6 +886,24 @@ class App:
             self.session.key("Escape")
             self.session.wait_for(lambda: not has_state(bar, "focused"), "the menu bar lets the keyboard go")
 
+    def menu_item_enabled(self, menu, item_title):
+        """Whether the menu bar's item is enabled now, read without opening the menu."""
+        window = self.main_window()
+        bar_item = find(window, by_name(menu, "menu item"), f"menu '{menu}'", prune=_prune_views)
+        for popup in children(bar_item):
+            for item in children(popup):
+                if role_of(item) == "menu item" and menu_title(item) == item_title:
+                    return has_state(item, "enabled")
+        raise Failure(f"the {menu} menu has no item '{item_title}'")
+
+    def shortcut(self, keys, menu, item_title):
+        """Presses the keys of a menu item once the item is enabled. The program enables its
+        menu items (and so their keys) a moment after the selection or the active pane changed;
+        keys pressed before that do nothing, as they would for a person who is that quick."""
+        self.session.wait_for(lambda: self.menu_item_enabled(menu, item_title),
+                              f"{menu} ▸ {item_title} is enabled, so {keys} acts")
+        self.session.key(keys)
+
     def menu_item_titles(self, title):
         """The items of a menu as it shows them now: opens it, reads it and closes it."""
         popup = self.open_menu(title)
@@ -1112,11 +1164,16 @@ class Pane:
         return Locator()
 
     def select(self, name):
-        """Selects the one row named name by a click, unless it is already the only selected row:
-        a click on that row in the active pane would start renaming it after a moment."""
-        if self.selected_names() != [name]:
-            self.session.click(self.at(name))
+        """Makes the pane active with the one row named name selected, by clicks. A click on the
+        row that is already the only selected one would start renaming it a moment later (keys
+        typed then go into the name), so such a row is first let go by a click on the empty space
+        below the rows."""
+        if self.selected_names() == [name]:
+            self.activate()
+            self.wait_for_selection([])
+        self.session.click(self.at(name))
         self.wait_for_selection([name])
+        self.wait_until_active()
 
     def wait_for_rows(self, expected, timeout=DEFAULT_TIMEOUT):
         """Waits until the pane lists exactly the names in expected (any order)."""
@@ -1160,6 +1217,15 @@ class Pane:
         views = sorted(self.views(), key=lambda v: extents(v)[0])
         check(views, f"the {self.label} shows no item view")
         self.session.click(self._below_rows(views[0]))
+        self.wait_until_active()
+
+    def wait_until_active(self, timeout=DEFAULT_TIMEOUT):
+        """Waits until the window is titled after this pane's folder (the last button of its path
+        bar), as it is while the pane is the active one. Keys pressed right after a click that
+        activates a pane go to the pane that is active when they arrive, so a scenario waits for
+        this before them (where the two panes show different folders; else it passes at once)."""
+        self.session.wait_for(lambda: self.app.window_title() == self.path_bar()[-1],
+                              f"the {self.label} is active (the window is titled after its folder)", timeout=timeout)
 
     def set_view(self, mode):
         """Shows the pane in the list, icon or column view ("List", "Icons", "Columns") by the toolbar."""

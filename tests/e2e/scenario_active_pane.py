@@ -26,8 +26,7 @@ def scenario(s):
     s.wait_for(lambda: app.window_title() == "right", "the right pane is active (the window is titled 'right')")
 
     # The user goes back to work in the left pane.
-    s.click(left.at("file2.txt"))
-    left.wait_for_selection(["file2.txt"])
+    left.select("file2.txt")
     s.wait_for(lambda: app.window_title() == "left", "the left pane is active (the window is titled 'left')")
 
     # Something else changes the right pane's folder; the pane reloads and keeps its selection.
@@ -47,6 +46,7 @@ def scenario(s):
     left.wait_for_rows(["file2 copy.txt", "file2.txt"])
     right.wait_for_rows(["new.txt", "r1.txt"])
     check((s.fixture / "left" / "file2 copy.txt").read_text() == "two", "the copy holds file2.txt's content")
+
 
 if __name__ == "__main__":
     harness.main(scenario, fixture)

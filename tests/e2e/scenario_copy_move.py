@@ -32,8 +32,7 @@ def scenario(s):
         return (dst / name).is_file() and (dst / name).read_text() == f"content of {name}"
 
     # Copy by the keys: Ctrl+C in the left pane, Ctrl+V in the right one.
-    s.click(left.at("a.txt"))
-    left.wait_for_selection(["a.txt"])
+    left.select("a.txt")
     s.key("ctrl+c")
     right.activate()
     s.key("ctrl+v")
@@ -44,8 +43,7 @@ def scenario(s):
     check((src / "a.txt").is_file(), "the copied file stays in src")
 
     # Copy by the Edit menu.
-    s.click(left.at("b.txt"))
-    left.wait_for_selection(["b.txt"])
+    left.select("b.txt")
     app.choose_menu_item("Edit", "Copy")
     right.activate()
     app.choose_menu_item("Edit", "Paste")
@@ -87,8 +85,7 @@ def scenario(s):
     right.wait_for_rows(["a.txt", "b.txt", "c.txt", "clash.txt", "d.txt", "e.txt"])
 
     # Cut and Paste moves.
-    s.click(left.at("f.txt"))
-    left.wait_for_selection(["f.txt"])
+    left.select("f.txt")
     s.key("ctrl+x")
     right.activate()
     s.key("ctrl+v")
@@ -97,8 +94,7 @@ def scenario(s):
     right.wait_for_selection(["f.txt"])
 
     # A name taken at the destination: the question, answered Keep Both, keeps both files.
-    s.click(left.at("clash.txt"))
-    left.wait_for_selection(["clash.txt"])
+    left.select("clash.txt")
     s.key("ctrl+c")
     right.activate()
     s.key("ctrl+v")
