@@ -62,13 +62,17 @@ def scenario(s):
     before = {p.name for p in s.fixture.iterdir()}
     menu = s.context_menu(left.at(archive.name))
     s.choose_popup_item(menu, "Extract")
+    # The archive unpacks into a hidden private folder first, which is then renamed into place.
     folders = s.wait_for(lambda: [s.fixture / n for n in {p.name for p in s.fixture.iterdir()} - before
-                                  if (s.fixture / n).is_dir()], "the extracted folder appears on disk")
+                                  if (s.fixture / n).is_dir() and not n.startswith(".")],
+                         "the extracted folder appears on disk")
     folder = folders[0]
     check_equal(folder.name, archive.stem, "the extracted folder's name")
     s.wait_for(lambda: sorted(p.name for p in folder.iterdir()) == ["blue.txt", "red.txt"], "both files are extracted")
     check_equal((folder / "red.txt").read_text(), "the red one", "the extracted red.txt")
     check_equal((folder / "blue.txt").read_text(), "the blue one", "the extracted blue.txt")
+    s.wait_for(lambda: not [p for p in s.fixture.iterdir() if p.name.startswith(".")],
+               "no hidden leftover of the extraction stays beside the archive")
     left.wait_for_rows(["blue.txt", "red.txt", archive.name, folder.name])
     s.double_click(left.at(folder.name))
     left.wait_for_rows(["blue.txt", "red.txt"])
