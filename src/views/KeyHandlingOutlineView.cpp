@@ -7,6 +7,7 @@
 #include "platform/UndoManager.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QHeaderView>
@@ -14,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -129,13 +131,27 @@ void KeyHandlingOutlineView::mousePressEvent(QMouseEvent *event)
                            && !(event->modifiers() & kNonRenameModifiers);
     // Read before the click is processed: processing it may make the pane active.
     const bool paneWasActive = !delegate || !delegate->hasPane() || delegate->isPaneActive();
+    m_clickRenameArmed = false;
     QTreeView::mousePressEvent(event);
     delegate = keyDelegate();
     if (!delegate)
         return;
     delegate->handleSingleClick();
-    if (qualifies && paneWasActive)
-        delegate->scheduleClickRename();
+    // The rename waits for the release: a press held on the row may still become a drag ("click
+    // a file, then drag it"), and the editor must not open under it.
+    m_clickRenameArmed = qualifies && paneWasActive;
+    m_clickRenamePressPosition = event->position().toPoint();
+}
+
+void KeyHandlingOutlineView::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool armed = std::exchange(m_clickRenameArmed, false);
+    const bool moved =
+        (event->position().toPoint() - m_clickRenamePressPosition).manhattanLength() >= QApplication::startDragDistance();
+    QTreeView::mouseReleaseEvent(event);
+    if (armed && event->button() == Qt::LeftButton && !moved)
+        if (KeyHandlingOutlineViewDelegate *delegate = keyDelegate())
+            delegate->scheduleClickRename();
 }
 
 void KeyHandlingOutlineView::mouseDoubleClickEvent(QMouseEvent *event)
@@ -171,6 +187,7 @@ void KeyHandlingOutlineView::contextMenuEvent(QContextMenuEvent *event)
 
 void KeyHandlingOutlineView::startDrag(Qt::DropActions)
 {
+    m_clickRenameArmed = false;
     if (KeyHandlingOutlineViewDelegate *delegate = keyDelegate())
         delegate->outlineViewStartDrag();
 }

@@ -72,6 +72,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void startDrag(Qt::DropActions supportedActions) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -89,4 +90,8 @@ private:
     QAction *m_redoAction = nullptr;
     QPersistentModelIndex m_blinkRow;
     BlinkState m_blinkState = BlinkState::none;
+    // A press on the only selected row of the active pane: its release, unless it ended a drag,
+    // is a click that renames.
+    bool m_clickRenameArmed = false;
+    QPoint m_clickRenamePressPosition;
 };

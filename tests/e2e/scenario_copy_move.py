@@ -3,7 +3,7 @@
 drag (move), Cut and Paste, and the name-conflict question answered with Keep Both."""
 
 import harness
-from harness import KNOWN_FAULT_TIMEOUT, check, check_equal, known_fault
+from harness import check, check_equal
 
 FILES = ["a.txt", "b.txt", "c.txt", "clash.txt", "d.txt", "e.txt", "f.txt"]
 
@@ -69,19 +69,10 @@ def scenario(s):
     x, y = s.point_of(left.at("d.txt"))
     s.drag((x - 40, y), right.empty_point())
 
-    def dragged_after_click():
-        # The press armed no rename: the drag (a second long) outlasts the rename's delay.
-        check(left.editor() is None, "a name editor opened in the left pane during the drag")
-        s.wait_for(lambda: copied("d.txt") and not (src / "d.txt").exists(),
-                   "dragging the selected d.txt moves it into dst", timeout=KNOWN_FAULT_TIMEOUT)
-    if not known_fault("drag-selected-row-renames", dragged_after_click,
-                       "pressing on the only selected row and dragging drags it instead of renaming it"):
-        # The fault opens the name editor instead; leave it without renaming anything.
-        if left.editor() is not None:
-            s.key("Escape")
-            s.wait_for(lambda: left.editor() is None, "Escape closes the editor")
-        check((src / "d.txt").is_file(), "d.txt is still in src under its name")
-        (src / "d.txt").rename(dst / "d.txt")
+    # The press armed no rename: the drag (a second long) outlasts the rename's delay.
+    check(left.editor() is None, "a name editor opened in the left pane during the drag")
+    s.wait_for(lambda: copied("d.txt") and not (src / "d.txt").exists(),
+               "dragging the selected d.txt moves it into dst")
     right.wait_for_rows(["a.txt", "b.txt", "c.txt", "clash.txt", "d.txt", "e.txt"])
 
     # Cut and Paste moves.

@@ -220,6 +220,34 @@ TEST_F(ListViewInteractionTest, ClickToRenameWaitsAndIsCancelled)
     }
 }
 
+// "Click a file, then drag it": a press held on the only selected row opens no editor, however
+// long it is held; the rename waits for the release, and a release away from the press (the end
+// of a drag) starts none.
+TEST_F(ListViewInteractionTest, APressHeldOnTheSelectedRowRenamesOnlyWhenReleased)
+{
+    const QString file = QStringLiteral("report.final.pdf");
+    selectOnly(file);
+    pane.active = true;
+    const QPoint at = outline().visualRect(rowOf(file)).center();
+    QTest::mousePress(outline().viewport(), Qt::LeftButton, {}, at);
+    time.advance(renameDelay() * 3);
+    EXPECT_FALSE(view->hasPendingClickRename());
+    EXPECT_FALSE(isEditing());
+    QTest::mouseRelease(outline().viewport(), Qt::LeftButton, {}, at);
+    EXPECT_TRUE(view->hasPendingClickRename());
+    time.advance(renameDelay());
+    EXPECT_TRUE(isEditing());
+    view->cancelInlineRename();
+
+    selectOnly(file);
+    QTest::mousePress(outline().viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(outline().viewport(), Qt::LeftButton, {},
+                        at + QPoint(QApplication::startDragDistance() + 2, 0));
+    time.advance(renameDelay());
+    EXPECT_FALSE(view->hasPendingClickRename());
+    EXPECT_FALSE(isEditing());
+}
+
 TEST_F(ListViewInteractionTest, ClicksThatDoNotStartARename)
 {
     const QString file = QStringLiteral("report.final.pdf");
