@@ -120,8 +120,13 @@ TEST(AppearanceTest, AutomaticFollowsTheDesktopPortal)
     ASSERT_TRUE(bus.connect("portal-client").connect(QString(), "/org/freedesktop/portal/desktop",
                                                      "org.freedesktop.portal.Settings", "SettingChanged",
                                                      &counter, SLOT(seen(QDBusMessage))));
-    emit intruder.SettingChanged("org.freedesktop.appearance", "color-scheme", QDBusVariant(2u));
-    ASSERT_TRUE(waitUntil([&] { return counter.count == 1; }));
+    // The counter's match rule reaches the bus daemon on its own time: the intruder says it again
+    // until the client has surely heard it.
+    ASSERT_TRUE(waitUntil([&] {
+        if (counter.count == 0)
+            emit intruder.SettingChanged("org.freedesktop.appearance", "color-scheme", QDBusVariant(2u));
+        return counter.count > 0;
+    }));
     EXPECT_EQ(scheme.preference(), DesktopColorScheme::Preference::dark);
 
     emit portal.SettingChanged("org.freedesktop.appearance", "color-scheme", QDBusVariant(2u));
