@@ -180,6 +180,16 @@ void FileInfoTagSectionView::setApplying(bool applying)
 
 bool FileInfoTagSectionView::eventFilter(QObject *watched, QEvent *event)
 {
+    // Return after a typed name confirms the edit: the name becomes a tag and the list is written,
+    // rather than the first Return only making the token and the second one writing.
+    if (watched == m_tokenInputView->inputField() && event->type() == QEvent::KeyPress && m_editing && !m_applying) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !m_tokenInputView->inputHasMarkedText()
+            && !m_tokenInputView->currentInputText().trimmed().isEmpty()) {
+            finishEditing();
+            return true;
+        }
+    }
     if (watched == m_tokenInputView->inputField() && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape && m_editing) {
         cancelEditing();

@@ -97,6 +97,22 @@ TEST_F(FileInfoTagSectionViewTest, EditingTheNamedTagsOfTwoFiles)
     EXPECT_EQ(beeps, 0);
 }
 
+// A name typed and confirmed with Return is written at once: the first Return both makes the
+// token and applies the list, as a person expects of an edit they confirmed.
+TEST_F(FileInfoTagSectionViewTest, OneReturnAfterATypedNameWritesIt)
+{
+    const QUrl first = tagged("a.txt", {"Home"});
+    const QUrl second = tagged("b.txt", {"home"});
+    show({first, second});
+    QTest::mouseClick(section->editButton(), Qt::LeftButton);
+    TagEditorTokenInputTextField *field = section->tokenInputView()->inputField();
+    QTest::keyClicks(field, QStringLiteral("Urgent"));
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !section->isEditing(); }));
+    EXPECT_EQ(tagsOf(first), (QStringList{"Home", "Urgent"}));
+    EXPECT_EQ(tagsOf(second), (QStringList{"home", "Urgent"}));
+}
+
 TEST_F(FileInfoTagSectionViewTest, EscapeLeavesTheTagsAsTheyWere)
 {
     const QUrl file = tagged("a.txt", {"Work"});
