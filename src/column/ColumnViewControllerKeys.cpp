@@ -146,6 +146,13 @@ bool ColumnViewController::moveFocusToNextColumn(ColumnTableView *column)
             target->selectItemExclusively(0);
     });
     makeTableFirstResponder(next->tableView(), true);
+    // The column the keys moved into comes into view even when it is empty (no selection, and so
+    // no preview, would scroll the strip for it).
+    QPointer<ColumnViewController> self(this);
+    MainQueue::async(this, [self, target] {
+        if (self && target)
+            self->scrollColumnToVisible(target);
+    });
     return true;
 }
 

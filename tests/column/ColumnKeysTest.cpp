@@ -155,6 +155,32 @@ TEST_F(ColumnKeysTest, RightAndLeftWalkTheColumns)
     EXPECT_FALSE(view->columnTableViewHandleKeyDown(column(0), &left)) << "the first column";
 }
 
+// The keys walk right into an empty folder beyond the strip's visible width: that column comes
+// into view, though nothing in it is selected to scroll it there.
+TEST_F(ColumnKeysTest, RightIntoAnEmptyFolderScrollsItIntoView)
+{
+    tree.folder(QStringLiteral("D1/D2/D3/D4/Empty"));
+    open();
+    view->resize(420, 500);
+    view->activateWindow();
+    choose(0, "D1");
+    for (int i = 1; i <= 4; ++i) {
+        press(column(i - 1), Qt::Key_Right);
+        settle();
+    }
+    ASSERT_EQ(selectedNames(4), QStringList{"Empty"});
+    QScrollBar *bar = view->scrollView()->horizontalScrollBar();
+    bar->setValue(0);
+    press(column(4), Qt::Key_Right);
+    settle();
+    ASSERT_TRUE(column(5)->tableView()->isFocusedInWindow());
+    EXPECT_TRUE(column(5)->items().isEmpty());
+    QWidget *viewport = view->scrollView()->viewport();
+    const QRect shown(column(5)->mapTo(viewport, QPoint(0, 0)), column(5)->size());
+    EXPECT_TRUE(viewport->rect().intersects(shown)) << "left " << shown.left() << " of " << viewport->width();
+    EXPECT_GT(bar->value(), 0);
+}
+
 TEST_F(ColumnKeysTest, RightIntoAColumnStillBeingReadWaitsForItsRows)
 {
     choose(0, "A");
