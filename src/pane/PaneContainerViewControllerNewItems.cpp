@@ -4,6 +4,7 @@
 
 #include "browser/BrowserViewModel.h"
 #include "browser/FilePath.h"
+#include "column/ColumnViewController.h"
 #include "commands/NewFileCreator.h"
 #include "fileops/FileOperationManager.h"
 #include "model/FileTemplate.h"
@@ -88,7 +89,12 @@ void PaneContainerViewController::createNewFolder()
         if (!success || !self || !url)
             return;
         self->m_viewModel->reloadContents();
-        self->beginRenamingNewItem(*url, 0);
+        // The column view re-reads its columns itself, selects the folder in its parent's column,
+        // opens its column beside it and starts the rename; the other views wait for the listing.
+        if (auto *columns = qobject_cast<ColumnViewController *>(self->currentViewController()))
+            columns->reloadThenRenameNewItem(*url);
+        else
+            self->beginRenamingNewItem(*url, 0);
     });
 }
 

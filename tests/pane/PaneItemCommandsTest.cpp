@@ -1,5 +1,8 @@
 #include "PaneFixture.h"
 
+#include "column/ColumnTableView.h"
+#include "column/ColumnViewController.h"
+
 #include "app/MenuItemInfo.h"
 #include "browser/FilePath.h"
 #include "dropzone/DropZoneManager.h"
@@ -225,6 +228,26 @@ TEST_F(PaneItemCommandsTest, ANewFolderBroadcastMakesOneFolderInTheActivePaneAnd
     const QString second = untitled + QStringLiteral(" 1");
     ASSERT_TRUE(waitUntil([&] { return tree.exists(second); }));
     EXPECT_TRUE(waitForSelection(*active, {second}));
+}
+
+// In column view the new folder is selected in its parent's column with its own column beside
+// it, and its name opens for editing as soon as the columns are read again (no listing retries).
+TEST_F(PaneItemCommandsTest, NewFolderInColumnViewRenamesInItsColumn)
+{
+    auto pane = makeCommandPane(url({}));
+    owner.activate(pane.get());
+    pane->viewModel()->changeViewMode(ViewMode::column);
+    ASSERT_TRUE(waitUntil([&] { return pane->fileView() && pane->fileView()->mode() == ViewMode::column; }));
+    auto *columns = qobject_cast<ColumnViewController *>(pane->currentViewController());
+    ASSERT_NE(columns, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !columns->columnViews().isEmpty(); }));
+
+    pane->createNewFolder();
+    const QString untitled = L10n::text(QStringLiteral("folder.untitled"));
+    ASSERT_TRUE(waitUntil([&] { return columns->columnViews().constFirst()->isEditingName(); }));
+    EXPECT_TRUE(tree.exists(untitled));
+    EXPECT_EQ(columns->columnViews().size(), 2) << "the new folder's column opened beside it";
+    EXPECT_EQ(columns->columnURLs().value(1), url(untitled));
 }
 
 TEST_F(PaneItemCommandsTest, NewFilesFromTemplates)
