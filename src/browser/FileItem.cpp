@@ -150,6 +150,8 @@ FileItem::FileItem(const QUrl &url, const std::optional<QString> &name)
         m_creationDate = attributes->creationDate;
         if (!attributes->fileType.isEmpty())
             m_fileType = attributes->fileType;
+    } else {
+        m_isSizeKnown = false;
     }
     resolveAlias();
 }
@@ -162,6 +164,7 @@ FileItem::FileItem(const QByteArray &path, const QString &name, const Attributes
       m_isAlias(attributes.isAlias),
       m_isHidden(attributes.isHidden),
       m_size(attributes.size),
+      m_isSizeKnown(!attributes.sizeUnknown),
       m_modificationDate(attributes.modificationDate),
       m_creationDate(attributes.creationDate),
       m_fileType(attributes.fileType.isEmpty() ? FileAttributes::unknownType() : attributes.fileType)
@@ -246,6 +249,9 @@ QString FileItem::kindDescription() const
 {
     if (m_isDirectory && !m_isPackage)
         return L10n::text(QStringLiteral("file.type.folder"));
+    // A package of a type the system does not name is a package, not a folder.
+    if (m_isPackage && m_fileType == FileAttributes::directoryType())
+        return L10n::text(QStringLiteral("file.type.package"));
     const QString comment = QMimeDatabase().mimeTypeForName(m_fileType).comment();
     if (!comment.isEmpty())
         return comment;
@@ -296,9 +302,15 @@ FileItemList FileItem::children(bool showHiddenFiles, std::shared_ptr<const Dest
         if (DestinationSnapshot::isArchiveTemporaryName(displayName)
             && inFlight->hidesArchiveTemporaryFile(FilePath::toUrl(childPath)))
             continue;
-        // An entry that vanished since readdir still becomes an item, with the defaults.
-        const auto attributes = FileAttributes::readAt(dirFd, name, hiddenNames);
-        items.append(std::make_shared<FileItem>(childPath, displayName, attributes.value_or(Attributes{})));
+        // An entry that vanished since readdir, or whose attributes cannot be read (a folder
+        // that can be listed but not searched), still becomes an item, with the defaults and
+        // its size unknown.
+        std::optional<Attributes> attributes = FileAttributes::readAt(dirFd, name, hiddenNames);
+        if (!attributes) {
+            attributes.emplace();
+            attributes->sizeUnknown = true;
+        }
+        items.append(std::make_shared<FileItem>(childPath, displayName, *attributes));
     }
     ::closedir(dir);
     if (readError != 0) {

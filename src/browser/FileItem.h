@@ -53,6 +53,9 @@ public:
     bool isAlias() const { return m_isAlias; }
     bool isHidden() const { return m_isHidden; }
     qint64 size() const { return m_size; }
+    // False when the entry's attributes could not be read (a folder that can be listed but not
+    // searched): its size is unknown, shown as "--", never as an empty file.
+    bool isSizeKnown() const { return m_isSizeKnown; }
     const std::optional<QDateTime> &modificationDate() const { return m_modificationDate; }
     const std::optional<QDateTime> &creationDate() const { return m_creationDate; }
     // MIME type name, judged by the name only (contents are never read).
@@ -116,6 +119,7 @@ public:
         bool isAlias = false;
         bool isHidden = false;
         qint64 size = 0;
+        bool sizeUnknown = false; // the attributes could not be read
         std::optional<QDateTime> modificationDate;
         std::optional<QDateTime> creationDate;
         QString fileType;
@@ -137,6 +141,7 @@ private:
     bool m_resolvedTargetIsDirectory = false;
     bool m_resolvedTargetIsPackage = false;
     qint64 m_size = 0;
+    bool m_isSizeKnown = true;
     std::optional<QDateTime> m_modificationDate;
     std::optional<QDateTime> m_creationDate;
     QString m_fileType;

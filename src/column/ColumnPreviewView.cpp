@@ -1,5 +1,6 @@
 #include "column/ColumnPreviewView.h"
 
+#include "browser/FileAttributes.h"
 #include "browser/FileIconProvider.h"
 #include "browser/FilePath.h"
 #include "column/ElidedLabel.h"
@@ -42,7 +43,7 @@
 
 namespace {
 
-constexpr int kInfoFontPixels = 11;
+constexpr int kInfoFontPixels = 10;
 
 QUrl standardized(const QUrl &url)
 {
@@ -433,6 +434,8 @@ QString ColumnPreviewView::kindText(const FileItem &item)
 {
     if (item.isDirectory() && !item.isPackage())
         return L10n::text(QStringLiteral("file.type.folder"));
+    if (item.isPackage() && item.fileType() == FileAttributes::directoryType())
+        return L10n::text(QStringLiteral("file.type.package"));
     const QMimeType type = QMimeDatabase().mimeTypeForName(item.fileType());
     if (type.isValid() && !type.comment().isEmpty())
         return type.comment();
@@ -490,7 +493,7 @@ void ColumnPreviewView::rebuildInfoRows(const FileItemPtr &item)
 {
     clearInfoRows();
     appendInfoLabel(kindText(*item));
-    appendInfoLabel(item->isDirectory() ? QStringLiteral("--") : ByteCountText::file(item->size()));
+    appendInfoLabel(item->isDirectory() || !item->isSizeKnown() ? QStringLiteral("--") : ByteCountText::file(item->size()));
     // Filled by the worker when the item is a picture.
     m_pixelSizeLabel = appendInfoLabel(QString());
     m_pixelSizeLabel->hide();

@@ -223,7 +223,7 @@ QString ListItemModel::dateText(const FileItem &item)
 
 QString ListItemModel::sizeText(const FileItem &item)
 {
-    return item.isDirectory() ? QStringLiteral("--") : ByteCountText::file(item.size());
+    return item.isDirectory() || !item.isSizeKnown() ? QStringLiteral("--") : ByteCountText::file(item.size());
 }
 
 QString ListItemModel::locationText(const FileItem &item)

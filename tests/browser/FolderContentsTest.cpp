@@ -187,6 +187,30 @@ TEST_F(FolderContentsTest, UnreadableFolderGivesEmptyListAndOneLogLine)
     EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1);
 }
 
+// A folder that can be read but not searched lists its names, but nothing about them: their
+// sizes are unknown, never those of empty files.
+TEST_F(FolderContentsTest, EntriesWhoseAttributesCannotBeReadHaveNoKnownSize)
+{
+    tree.file("open/full.txt", "twelve bytes");
+    tree.file("listOnly/hidden size.txt", "twelve bytes");
+    openTraversal(tree.path("listOnly"));
+    ::chmod(QFile::encodeName(tree.path("listOnly")).constData(), 0444);
+    FileItemList open, listOnly;
+    {
+        UnprivilegedScope unprivileged;
+        if (::access(QFile::encodeName(tree.path("listOnly/hidden size.txt")).constData(), F_OK) == 0)
+            GTEST_SKIP() << "permissions are not enforced for this user";
+        open = folderItem("open")->children(false);
+        listOnly = listingOf(QUrl::fromLocalFile(tree.path("listOnly"))).run();
+    }
+    ::chmod(QFile::encodeName(tree.path("listOnly")).constData(), 0755);
+    ASSERT_EQ(namesOf(open), QStringList{"full.txt"});
+    EXPECT_TRUE(open.first()->isSizeKnown());
+    EXPECT_EQ(open.first()->size(), 12);
+    ASSERT_EQ(namesOf(listOnly), QStringList{"hidden size.txt"});
+    EXPECT_FALSE(listOnly.first()->isSizeKnown());
+}
+
 // Like a home folder of mode 0711 holding a readable folder (~/public_html and the like).
 TEST_F(FolderContentsTest, AFolderInsideAParentThatCanOnlyBeEnteredIsListed)
 {

@@ -11,6 +11,7 @@
 #include "support/NamedPipe.h"
 
 #include <QImage>
+#include <QLabel>
 #include <QMimeDatabase>
 #include <QPushButton>
 #include <QTest>
@@ -123,6 +124,16 @@ TEST_F(ColumnPreviewTest, InfoRowsOfOneItem)
     EXPECT_EQ(folder[0], folderKind);
     EXPECT_EQ(folder[1], QStringLiteral("--"));
     EXPECT_TRUE(folder[2].startsWith(L10n::format(QStringLiteral("column.info.createdDateFormat"), {QString()})));
+    // Every row is in the small info font.
+    for (const QLabel *label : preview.findChildren<QLabel *>()) {
+        if (label->property("infoRow").toBool()) {
+            EXPECT_EQ(label->font().pixelSize(), 10) << label->text().toStdString();
+        }
+    }
+
+    // A package of a type nobody names is a package, not a folder.
+    tree.folder(QStringLiteral("Tool.bundle/Contents"));
+    EXPECT_EQ(rowsOf(QStringLiteral("Tool.bundle")).value(0), L10n::text(QStringLiteral("file.type.package")));
 
     const QStringList image = rowsOf(QStringLiteral("wide.png"));
     ASSERT_GE(image.size(), 3);

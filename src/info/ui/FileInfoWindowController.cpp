@@ -172,7 +172,7 @@ void FileInfoWindowController::buildItemContent()
     if (item->isDirectory() && !item->isAlias())
         startSizeCount();
     else
-        m_sizeLabel->setText(ByteCountText::file(item->size()));
+        m_sizeLabel->setText(item->isSizeKnown() ? ByteCountText::file(item->size()) : QStringLiteral("--"));
 }
 
 void FileInfoWindowController::buildSummaryContent()
