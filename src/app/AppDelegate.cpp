@@ -11,6 +11,7 @@
 #include "model/Settings.h"
 #include "platform/L10n.h"
 #include "platform/Log.h"
+#include "platform/Trash.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UndoManager.h"
@@ -307,6 +308,11 @@ void AppDelegate::quit()
 void AppDelegate::applicationDidFinishLaunching()
 {
     DropZoneManager::shared().ensureDropZoneFolder();
+    // An account that never trashed anything has no Trash yet: its sidebar row, its pane and
+    // Empty Trash work from the start.
+    if (!Trash::ensureHomeTrash())
+        Log::write(QStringLiteral("AppDelegate"), QStringLiteral("the Trash could not be made"),
+                   {{QStringLiteral("errno"), QString::number(errno)}});
     MainQueue::async(this, [this] { launchStep(); });
     m_scheduler.after(menuStepDelayMs, this, [this] { menuStep(); });
     NotificationCenter::shared().addObserver(AppNotification::activePaneURLChanged, this,

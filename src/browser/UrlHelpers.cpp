@@ -1,8 +1,11 @@
 #include "browser/UrlHelpers.h"
 
 #include "browser/FilePath.h"
+#include "platform/L10n.h"
+#include "platform/Trash.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStringList>
 
 namespace {
@@ -27,7 +30,11 @@ QString displayNameOfPath(const QByteArray &rawPath)
 
 QString urlDisplayName(const QUrl &url)
 {
-    return displayNameOfPath(FilePath::fromUrl(url));
+    const QByteArray path = FilePath::fromUrl(url);
+    // The folder the user browses as the Trash is "files" inside it: it goes by the Trash's name.
+    if (FilePath::standardized(path) == FilePath::standardized(QFile::encodeName(Trash::homeFilesFolder())))
+        return L10n::text(QStringLiteral("sidebar.system.trash"));
+    return displayNameOfPath(path);
 }
 
 QString normalizedURLPath(const QUrl &url)

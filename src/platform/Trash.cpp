@@ -287,6 +287,16 @@ QString Trash::homeFilesFolder()
     return homeTrashFolder() + QStringLiteral("/files");
 }
 
+bool Trash::ensureHomeTrash()
+{
+    const QByteArray home = encoded(homeTrashFolder());
+    int code = 0;
+    if (makePath(home, &code) && makeFilesAndInfo(home, 0, &code))
+        return true;
+    errno = code;
+    return false;
+}
+
 Trash::Outcome Trash::moveToTrash(const QByteArray &path, const QByteArray &originalPath)
 {
     const QByteArray clean = BytePath::absolute(path);

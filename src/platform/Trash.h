@@ -41,6 +41,10 @@ public:
     static QString homeTrashFolder();
     // The folder the user browses as the Trash: the home trash's files/.
     static QString homeFilesFolder();
+    // Makes the home Trash with its files and info folders (mode 0700) where the account has
+    // none yet, so that it can be shown, entered and emptied before anything was trashed. False
+    // (errno set) when that fails; folders already there are left as they are.
+    static bool ensureHomeTrash();
 
     // Whether folder is a trash folder of this user (the home trash or a volume trash).
     static bool isTrashFolder(const QByteArray &folder);

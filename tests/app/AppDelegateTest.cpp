@@ -263,6 +263,21 @@ TEST_F(AppDelegateTest, TheLaunchWindowIsHandedOutOnceAndOnlyUntouched)
     EXPECT_EQ(delegate->takeUnusedLaunchWindow(), nullptr);
 }
 
+// An account that never trashed anything has no Trash: the launch makes it, private, so that
+// the sidebar's row, the Trash pane and Empty Trash work from the start.
+TEST_F(AppDelegateTest, TheLaunchMakesTheTrashOfAnAccountThatHasNone)
+{
+    ASSERT_TRUE(QDir(Trash::homeTrashFolder()).removeRecursively());
+    delegate->applicationDidFinishLaunching();
+    for (const QString &folder : {Trash::homeTrashFolder(), Trash::homeFilesFolder(), Trash::homeTrashFolder() + "/info"}) {
+        struct stat info {};
+        ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &info), 0) << folder.toStdString();
+        EXPECT_TRUE(S_ISDIR(info.st_mode)) << folder.toStdString();
+        EXPECT_EQ(info.st_mode & 07777, 0700u) << folder.toStdString();
+    }
+    drainEvents();
+}
+
 TEST_F(AppDelegateTest, ALaunchAfterAHandOverOpensNoSecondWindow)
 {
     tree.file("A/b.txt");

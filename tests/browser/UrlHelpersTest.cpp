@@ -1,5 +1,7 @@
 #include "browser/FilePath.h"
 #include "browser/UrlHelpers.h"
+#include "platform/L10n.h"
+#include "platform/Trash.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -17,6 +19,10 @@ TEST(UrlHelpersTest, DisplayNameIsTheLastComponentOrTheRoot)
     EXPECT_EQ(urlDisplayName(fileUrl("/tmp/folder/")), "folder");
     EXPECT_EQ(urlDisplayName(fileUrl("/tmp/report.pdf")), "report.pdf");
     EXPECT_EQ(urlDisplayName(fileUrl("/tmp/with space%25.txt")), "with space%25.txt");
+    // The Trash is headed with its name, not its "files" folder; another "files" keeps its own.
+    EXPECT_EQ(urlDisplayName(fileUrl(Trash::homeFilesFolder())), L10n::text("sidebar.system.trash"));
+    EXPECT_EQ(urlDisplayName(fileUrl(Trash::homeFilesFolder() + "/")), L10n::text("sidebar.system.trash"));
+    EXPECT_EQ(urlDisplayName(fileUrl("/tmp/files")), "files");
 }
 
 TEST(UrlHelpersTest, NormalizedPathTreatsSpellingsOfOnePlaceAlike)
