@@ -1,6 +1,10 @@
 #include "column/ResizeHandleView.h"
 
+#include "column/HorizontalScrollView.h"
+
+#include <QCoreApplication>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <algorithm>
 
 ResizeHandleView::ResizeHandleView(QWidget *parent) : QWidget(parent)
@@ -34,7 +38,20 @@ void ResizeHandleView::mousePressEvent(QMouseEvent *event)
     m_dragging = true;
     m_startX = event->globalPosition().x();
     m_startWidth = m_target.currentWidth();
+    // A strip scrolled to its end (the preview in view) stays at its end while a column widens,
+    // rather than the preview being pushed off its right side.
+    m_strip = stripAround();
+    m_keepStripEnd = m_strip && m_strip->horizontalScrollBar()->value() >= m_strip->horizontalScrollBar()->maximum();
     event->accept();
+}
+
+HorizontalScrollView *ResizeHandleView::stripAround() const
+{
+    for (QWidget *ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+        if (auto *strip = qobject_cast<HorizontalScrollView *>(ancestor))
+            return strip;
+    }
+    return nullptr;
 }
 
 void ResizeHandleView::mouseMoveEvent(QMouseEvent *event)
@@ -45,6 +62,11 @@ void ResizeHandleView::mouseMoveEvent(QMouseEvent *event)
     }
     const int distance = qRound(event->globalPosition().x() - m_startX);
     m_target.setWidth(clampedWidth(m_startWidth, distance, m_target.minimum, m_target.maximum));
+    if (m_keepStripEnd && m_strip) {
+        // The strip takes its new width first, so that its new end can be reached.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        m_strip->horizontalScrollBar()->setValue(m_strip->horizontalScrollBar()->maximum());
+    }
     event->accept();
 }
 

@@ -9,6 +9,8 @@
 // plus the distance moved, kept within the target's limits, at every move; the release ends the
 // drag without changing the width. The pointer is grabbed from press to release (no event loop
 // of its own), and the handle shows the left-right resize cursor.
+class HorizontalScrollView;
+
 class ResizeHandleView : public QWidget
 {
     Q_OBJECT
@@ -39,6 +41,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    HorizontalScrollView *stripAround() const;
+
+    QPointer<HorizontalScrollView> m_strip;
+    bool m_keepStripEnd = false;
     Target m_target;
     bool m_dragging = false;
     qreal m_startX = 0;

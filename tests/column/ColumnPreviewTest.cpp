@@ -3,6 +3,7 @@
 #include "ColumnViewFixture.h"
 
 #include "column/ColumnPreviewView.h"
+#include "column/HorizontalScrollView.h"
 #include "column/ResizeHandleView.h"
 #include "platform/ByteCountText.h"
 #include "platform/L10n.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QMimeDatabase>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -328,5 +330,24 @@ TEST_F(ColumnPreviewTest, TheHandleDragFollowsThePointerWithinTheLimits)
     EXPECT_EQ(view->previewView()->currentWidth(), 560);
 }
 
-} // namespace
+// Widening a column while the preview is in view keeps the preview in view: the strip follows
+// its growing end instead of pushing the preview off its right side.
+TEST_F(ColumnPreviewTest, WideningAColumnKeepsThePreviewInView)
+{
+    tree.file(QStringLiteral("a.txt"), "a");
+    open();
+    view->resize(600, 500);
+    choose(0, QStringLiteral("a.txt"));
+    ColumnPreviewView *preview = view->previewView();
+    ASSERT_NE(preview, nullptr);
+    QWidget *viewport = view->scrollView()->viewport();
+    const auto previewRight = [&] { return preview->mapTo(viewport, QPoint(preview->width(), 0)).x(); };
+    QTRY_VERIFY(previewRight() <= viewport->width());
 
+    dragHandle(column(0)->resizeHandle(), {60, 120, 180});
+    QTRY_COMPARE(column(0)->width(), ColumnTableView::kMaximumWidth);
+    EXPECT_GT(view->scrollView()->horizontalScrollBar()->maximum(), 0) << "the strip is wider than its view now";
+    EXPECT_LE(previewRight(), viewport->width());
+}
+
+} // namespace
