@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -51,30 +52,36 @@ TEST(L10nTest, BothTablesHoldTheSameKeys)
     EXPECT_EQ(QSet<QString>(en.begin(), en.end()), QSet<QString>(ja.begin(), ja.end()));
 }
 
+// Calls found(key, file) for every key the sources name literally where use matches; use
+// captures the key.
+void forEachKeyInTheSources(const QRegularExpression &use, const std::function<void(const QString &, const QString &)> &found)
+{
+    QDirIterator it(QStringLiteral(VELLUMARCH_SOURCE_DIR "/src"), {"*.cpp", "*.h"}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString source = QString::fromUtf8(file.readAll());
+        for (auto match = use.globalMatch(source); match.hasNext();)
+            found(match.next().captured(1), file.fileName());
+    }
+}
+
 // Every key that code looks up literally must be in both tables.
 TEST(L10nTest, EveryKeyUsedInTheSourcesExists)
 {
     const QStringList en = L10n::keys("en");
     const QStringList ja = L10n::keys("ja");
     const QSet<QString> english(en.begin(), en.end()), japanese(ja.begin(), ja.end());
-    const QRegularExpression use(
-        R"(L10n::(?:text|format)\(\s*(?:QStringLiteral\(|u)?\"([^\"]+)\")");
-    QDirIterator it(QStringLiteral(VELLUMARCH_SOURCE_DIR "/src"), {"*.cpp", "*.h"}, QDir::Files,
-                    QDirIterator::Subdirectories);
     int found = 0;
-    while (it.hasNext()) {
-        QFile file(it.next());
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const QString source = QString::fromUtf8(file.readAll());
-        for (auto match = use.globalMatch(source); match.hasNext();) {
-            const QString key = match.next().captured(1);
-            ++found;
-            EXPECT_TRUE(english.contains(key)) << "en lacks " << key.toStdString() << " used in "
-                                               << file.fileName().toStdString();
-            EXPECT_TRUE(japanese.contains(key)) << "ja lacks " << key.toStdString() << " used in "
-                                                << file.fileName().toStdString();
-        }
-    }
+    forEachKeyInTheSources(QRegularExpression(R"(L10n::(?:text|format)\(\s*(?:QStringLiteral\(|u)?\"([^\"]+)\")"),
+                           [&](const QString &key, const QString &file) {
+                               ++found;
+                               EXPECT_TRUE(english.contains(key))
+                                   << "en lacks " << key.toStdString() << " used in " << file.toStdString();
+                               EXPECT_TRUE(japanese.contains(key))
+                                   << "ja lacks " << key.toStdString() << " used in " << file.toStdString();
+                           });
     RecordProperty("keysUsed", found);
 }
 
@@ -110,19 +117,12 @@ TEST(L10nTest, EveryCountedKeyHasBothForms)
 {
     const QStringList en = L10n::keys("en");
     const QSet<QString> keys(en.begin(), en.end());
-    const QRegularExpression use(R"(L10n::countKey\(\s*(?:QStringLiteral\()?\"([^\"]+)\")");
-    QDirIterator it(QStringLiteral(VELLUMARCH_SOURCE_DIR "/src"), {"*.cpp", "*.h"}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QFile file(it.next());
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const QString source = QString::fromUtf8(file.readAll());
-        for (auto match = use.globalMatch(source); match.hasNext();) {
-            const QString key = match.next().captured(1);
-            EXPECT_TRUE(keys.contains(key)) << key.toStdString() << " in " << file.fileName().toStdString();
-            EXPECT_TRUE(keys.contains(key + ".one")) << key.toStdString() << ".one in " << file.fileName().toStdString();
-        }
-    }
+    forEachKeyInTheSources(QRegularExpression(R"(L10n::countKey\(\s*(?:QStringLiteral\()?\"([^\"]+)\")"),
+                           [&](const QString &key, const QString &file) {
+                               EXPECT_TRUE(keys.contains(key)) << key.toStdString() << " in " << file.toStdString();
+                               EXPECT_TRUE(keys.contains(key + ".one"))
+                                   << key.toStdString() << ".one in " << file.toStdString();
+                           });
 }
 
 } // namespace
