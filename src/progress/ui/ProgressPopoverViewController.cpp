@@ -8,6 +8,7 @@
 #include "progress/FileOperationProgressTracker.h"
 #include "progress/OperationRowText.h"
 #include "progress/ProgressPopoverModel.h"
+#include "progress/ui/ProgressListAccessible.h"
 #include "progress/ui/ProgressRowDelegate.h"
 
 #include <QLabel>
@@ -86,7 +87,10 @@ void ProgressPopoverViewController::buildViews()
     m_delegate = new ProgressRowDelegate(
         *m_model, [tracker = m_services.tracker](const QUuid &id) { return tracker->operationProgress(id); },
         *m_services.clock, this);
+    ProgressListAccessible::install();
     m_listView = new QListView(this);
+    // Screen readers reach the rows' painted buttons through the list's own interface.
+    m_listView->setObjectName(QLatin1String(ProgressListAccessible::listObjectName));
     m_listView->setModel(m_model);
     m_listView->setItemDelegate(m_delegate);
     m_listView->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -249,6 +249,12 @@ bool ProgressRowDelegate::editorEvent(QEvent *event, QAbstractItemModel *, const
     m_pressedIndex = QPersistentModelIndex();
     if (button == Button::none || button != pressed || !sameRow)
         return button != Button::none;
+    emitClicked(button, index);
+    return true;
+}
+
+void ProgressRowDelegate::emitClicked(Button button, const QModelIndex &index)
+{
     const QUuid id = index.data(ProgressPopoverModel::IdRole).toUuid();
     switch (button) {
     case Button::cancel:
@@ -263,7 +269,22 @@ bool ProgressRowDelegate::editorEvent(QEvent *event, QAbstractItemModel *, const
     case Button::none:
         break;
     }
-    return true;
+}
+
+QList<std::pair<QString, QRect>> ProgressRowDelegate::buttons(const QRect &row, int modelRow) const
+{
+    QList<std::pair<QString, QRect>> found;
+    for (const QRect &place : {retryButtonRect(row), cancelButtonRect(row)}) {
+        const QString name = buttonDescription(place.center(), row, modelRow);
+        if (!name.isEmpty())
+            found.append({name, place});
+    }
+    return found;
+}
+
+void ProgressRowDelegate::pressButton(const QPoint &point, const QRect &row, const QModelIndex &index)
+{
+    emitClicked(buttonAt(point, row, index.row()), index);
 }
 
 QString ProgressRowDelegate::buttonDescription(const QPoint &point, const QRect &row, int modelRow) const

@@ -32,6 +32,11 @@ public:
     // What the painted button at point within a row is called; empty off the buttons.
     QString buttonDescription(const QPoint &point, const QRect &row, int modelRow) const;
 
+    // The painted buttons a row shows now, in their order from the left: name and place.
+    QList<std::pair<QString, QRect>> buttons(const QRect &row, int modelRow) const;
+    // Does what a click on the painted button at point does (screen readers press it so).
+    void pressButton(const QPoint &point, const QRect &row, const QModelIndex &index);
+
     // Button places within a row's rectangle.
     static QRect cancelButtonRect(const QRect &row);
     static QRect dismissButtonRect(const QRect &row);
@@ -49,6 +54,7 @@ private:
     void paintResult(QPainter *painter, const QStyleOptionViewItem &option, int row) const;
     void paintFailure(QPainter *painter, const QStyleOptionViewItem &option, int row) const;
     Button buttonAt(const QPoint &point, const QRect &row, int modelRow) const;
+    void emitClicked(Button button, const QModelIndex &index);
 
     const ProgressPopoverModel &m_model;
     std::function<double(const QUuid &)> m_fraction;

@@ -8,6 +8,8 @@
 #include "../TrackerFixture.h"
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
@@ -186,6 +188,53 @@ TEST_F(ProgressPopoverTest, RowButtonsCancelRetryAndDismiss)
     ASSERT_EQ(tracker->failedFiles().value().size(), 1);
     EXPECT_NE(tracker->failedFiles().value().first().id, first.id);
     EXPECT_TRUE(resultOf(failedOperation));
+}
+
+// Screen readers find the rows and the buttons each row paints, and press them as a click does.
+TEST_F(ProgressPopoverTest, RowsAndTheirPaintedButtonsAreThereForScreenReaders)
+{
+    finished(1);
+    const FileOperationInfoPtr running = start(1, 100);
+    auto popover = makePopover();
+    popover->show();
+    ASSERT_EQ(popover->model()->rowCount(), 3); // running, result, failure
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(popover->listView());
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->childCount(), 3);
+
+    const auto buttonNames = [&](int row) {
+        QStringList names;
+        QAccessibleInterface *item = list->child(row);
+        for (int i = 0; i < item->childCount(); ++i)
+            names << item->child(i)->text(QAccessible::Name);
+        return names;
+    };
+    for (int row = 0; row < 3; ++row) {
+        QAccessibleInterface *item = list->child(row);
+        EXPECT_EQ(item->role(), QAccessible::ListItem);
+        EXPECT_EQ(item->text(QAccessible::Name),
+                  popover->model()->index(row).data(Qt::AccessibleTextRole).toString());
+        EXPECT_EQ(list->indexOfChild(item), row);
+    }
+    EXPECT_EQ(buttonNames(0), QStringList{L10n::text("progress.cancel")});
+    EXPECT_EQ(buttonNames(1), QStringList()) << "result rows have no buttons";
+    EXPECT_EQ(buttonNames(2), QStringList({L10n::text("progress.retry"), L10n::text("common.delete")}));
+
+    // Each button sits where it is painted.
+    QAccessibleInterface *cancel = list->child(0)->child(0);
+    const QRect row0 = popover->listView()->visualRect(popover->model()->index(0));
+    const QRect painted = ProgressRowDelegate::cancelButtonRect(row0);
+    EXPECT_EQ(cancel->role(), QAccessible::PushButton);
+    EXPECT_EQ(cancel->rect(), QRect(popover->listView()->viewport()->mapToGlobal(painted.topLeft()), painted.size()));
+    EXPECT_EQ(cancel->parent(), list->child(0));
+
+    // Pressing works as the clicks do: the operation is cancelled, its button goes; the failure's
+    // Delete removes it.
+    cancel->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(running->progress->isCancelled());
+    EXPECT_EQ(buttonNames(0), QStringList()) << "a cancelled operation offers no cancel";
+    list->child(2)->child(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(tracker->failedFiles().value().isEmpty());
 }
 
 TEST_F(ProgressPopoverTest, FailureDetailsGoWhenTheFailureLeaves)
