@@ -5,15 +5,32 @@
 
 #include <QCoreApplication>
 
+namespace {
+
+// How long the end of the application waits for thumbnails being made.
+constexpr int kQuitWaitMs = 2000;
+
+ThumbnailService *sharedInstance = nullptr;
+
+void finishSharedAtQuit()
+{
+    sharedInstance->finishWithin(kQuitWaitMs);
+}
+
+} // namespace
+
 ThumbnailService &ThumbnailService::shared()
 {
-    static ThumbnailService *instance = [] {
-        auto *service = new ThumbnailService(std::make_shared<SystemThumbnailGenerator>());
-        // Owned by the application so its workers are joined before the application ends.
-        service->setParent(QCoreApplication::instance());
-        return service;
+    // Never deleted: its pool's destructor would wait without end for a reader stuck on a hung
+    // file system. The end of the application joins the workers for a bounded time instead,
+    // before the libraries they use are torn down.
+    static const bool made = [] {
+        sharedInstance = new ThumbnailService(std::make_shared<SystemThumbnailGenerator>());
+        qAddPostRoutine(finishSharedAtQuit);
+        return true;
     }();
-    return *instance;
+    Q_UNUSED(made);
+    return *sharedInstance;
 }
 
 ThumbnailService::ThumbnailService(std::shared_ptr<ThumbnailGenerator> generator, qint64 cacheBytes,
@@ -36,6 +53,15 @@ ThumbnailService::~ThumbnailService()
 void ThumbnailService::waitForWorkers()
 {
     m_pool.waitForDone();
+}
+
+bool ThumbnailService::finishWithin(int waitMs)
+{
+    for (Flight &flight : m_flights)
+        flight.cancelled->store(true);
+    m_flights.clear();
+    m_pool.clear();
+    return m_pool.waitForDone(waitMs);
 }
 
 std::optional<QImage> ThumbnailService::cachedImage(const QString &key) const

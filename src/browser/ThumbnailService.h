@@ -51,8 +51,12 @@ public:
     bool isInFlight(const QString &key) const { return m_flights.contains(key); }
     qint64 cachedBytes() const { return m_cache.totalCost(); }
 
-    // Waits for the running jobs (tests and shutdown).
+    // Waits for the running jobs (tests).
     void waitForWorkers();
+    // The end of the application: every wait is cancelled, jobs not started are dropped, and
+    // the running ones get waitMs to finish. False when one did not: a reader stuck on a hung
+    // file system, which is then left to the end of the process instead of holding Quit.
+    bool finishWithin(int waitMs);
 
 private:
     struct Flight

@@ -96,6 +96,24 @@ TEST_F(ThumbnailServiceTest, RequestsForOneKeyShareOneGeneration)
     EXPECT_EQ(generator->startedJobs().size(), 1);
 }
 
+// At the application's end a job that cannot finish (a reader stuck on a hung file system) is
+// waited for only a bounded while, a queued one never starts, and no completion runs any more.
+TEST_F(ThumbnailServiceTest, TheEndWaitsForRunningJobsOnlyABoundedWhile)
+{
+    int answered = 0;
+    service.request("a|16|", job("/a"), [&](const QImage &) { ++answered; });
+    service.request("b|16|", job("/b"), [&](const QImage &) { ++answered; });
+    ASSERT_TRUE(waitUntil([&] { return generator->startedJobs().size() == 1; }));
+    EXPECT_FALSE(service.finishWithin(50)) << "the held job is still running";
+    EXPECT_FALSE(service.isInFlight("a|16|"));
+    generator->release(2);
+    service.waitForWorkers();
+    drainEvents();
+    EXPECT_EQ(answered, 0);
+    EXPECT_EQ(generator->startedJobs(), QStringList{"/a"});
+    EXPECT_TRUE(service.finishWithin(0));
+}
+
 TEST_F(ThumbnailServiceTest, AFailureReachesEveryWaiterAndIsNotCached)
 {
     int nulls = 0;
