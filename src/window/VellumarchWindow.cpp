@@ -2,10 +2,14 @@
 
 #include "window/MainWindowController.h"
 
+#include "app/MenuItemInfo.h"
+
 #include "platform/L10n.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QMenuBar>
 
 VellumarchWindow::VellumarchWindow(MainWindowController *controller)
     : m_controller(controller)
@@ -68,4 +72,28 @@ void VellumarchWindow::changeEvent(QEvent *event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_controller)
         m_controller->windowDidBecomeMain();
+}
+
+void VellumarchWindow::keyPressEvent(QKeyEvent *event)
+{
+    // Undo and Redo answer wherever the focus is. Text fields and the file views take the keys
+    // first (a field undoes its typing); a key nothing below took, from the sidebar, the
+    // toolbar or a pane header, reaches the window, which runs the Edit menu's item.
+    const QKeyCombination redoKeys(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z);
+    const char *action = event->matches(QKeySequence::Undo) ? "undo:"
+                         : event->matches(QKeySequence::Redo) || event->keyCombination() == redoKeys ? "redo:"
+                                                                                                     : nullptr;
+    if (action && menuBar()) {
+        for (QAction *top : menuBar()->actions()) {
+            QAction *item = top->menu() ? MenuItemInfo::findInTree(top->menu(), QString::fromLatin1(action)) : nullptr;
+            if (!item)
+                continue;
+            // Validated now, as on opening the menu: the focus may have moved a moment ago.
+            emit top->menu()->aboutToShow();
+            item->trigger(); // a disabled item does nothing
+            event->accept();
+            return;
+        }
+    }
+    QMainWindow::keyPressEvent(event);
 }

@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "sidebar/SidebarOutlineView.h"
 
 #include "app/MenuItemInfo.h"
 
@@ -330,6 +331,39 @@ TEST_F(AppDelegateTest, UndoAndRedoItemsNameTheStepOfTheWholeProgram)
     // Nothing left to undo: the command still announces a change, so every pane reloads.
     delegate->undo();
     EXPECT_EQ(reloads, 2);
+}
+
+// Ctrl+Z and Ctrl+Shift+Z act wherever the window's focus is, not only in a file view: here with
+// the focus in the sidebar, which takes no such key itself.
+TEST_F(AppDelegateTest, UndoAndRedoKeysWorkWithTheFocusOutsideTheFileViews)
+{
+    delegate->menuStep();
+    MainWindowController *window = delegate->openNewWindow(true);
+    makeKey(window);
+    UndoManager &manager = FileOperationManager::shared().undoManager();
+    manager.removeAllActions();
+    QObject target;
+    QStringList steps;
+    std::function<void()> undoStep;
+    std::function<void()> redoStep = [&] {
+        steps << QStringLiteral("redo");
+        manager.registerUndo(&target, undoStep);
+    };
+    undoStep = [&] {
+        steps << QStringLiteral("undo");
+        manager.registerUndo(&target, redoStep);
+    };
+    manager.registerUndo(&target, undoStep);
+    delegate->refreshMenuStates();
+
+    QWidget *focus = window->window()->findChild<SidebarOutlineView *>();
+    ASSERT_NE(focus, nullptr);
+    focus->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == focus; }));
+    QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(steps, (QStringList{QStringLiteral("undo"), QStringLiteral("redo")}));
+    manager.removeAllActions();
 }
 
 ino_t inodeOf(const QString &path)
