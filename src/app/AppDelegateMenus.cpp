@@ -179,7 +179,8 @@ void AppDelegate::buildBaseMainMenu()
     add(file, "common.duplicate", "duplicate:", {keys(Qt::CTRL | Qt::Key_D)});
     add(file, "menu.makeAlias", "makeAlias:");
     add(file, "menu.smartRename", "smartRename:");
-    add(file, "menu.moveToTrash", "performDelete:");
+    // Delete, as in every Linux file manager (Ctrl+Backspace stays with the file views).
+    add(file, "menu.moveToTrash", "performDelete:", {keys(QKeyCombination(Qt::Key_Delete))});
     file->addSeparator();
     add(file, "menu.closeTab", "closeTab:", {keys(Qt::CTRL | Qt::Key_W)});
     add(file, "menu.close", "closeWindow:", {keys(Qt::CTRL | Qt::SHIFT | Qt::Key_W)});
@@ -545,7 +546,8 @@ void AppDelegate::addNewPaneTabMenuItem()
     QAction *anchor = MenuItemInfo::itemWithAction(file, QStringLiteral("newTab:"));
     if (!anchor)
         anchor = MenuItemInfo::itemWithAction(file, QStringLiteral("newWindow:"));
-    QAction *item = makeMenuItem(text("menu.newPaneTab"), QStringLiteral("newPaneTab:"), {keys(Qt::CTRL | Qt::ALT | Qt::Key_T)});
+    // Not Ctrl+Alt+T: desktops open a terminal with it before the program sees it.
+    QAction *item = makeMenuItem(text("menu.newPaneTab"), QStringLiteral("newPaneTab:"), {keys(Qt::CTRL | Qt::SHIFT | Qt::Key_P)});
     const QList<QAction *> items = file->actions();
     QAction *before = items.isEmpty() ? nullptr : items.first();
     if (anchor) {
@@ -595,7 +597,8 @@ void AppDelegate::installGoMenu()
     go->addSeparator();
     add("menu.go.documents", "goToDocuments:", {keys(Qt::CTRL | Qt::SHIFT | Qt::Key_O)}, "doc.text");
     add("menu.go.desktop", "goToDesktop:", {keys(Qt::CTRL | Qt::SHIFT | Qt::Key_D)}, "desktopcomputer");
-    add("menu.go.downloads", "goToDownloads:", {keys(Qt::CTRL | Qt::ALT | Qt::Key_L)}, "arrow.down.circle");
+    // Not Ctrl+Alt+L: desktops lock the screen with it before the program sees it.
+    add("menu.go.downloads", "goToDownloads:", {keys(Qt::CTRL | Qt::SHIFT | Qt::Key_L)}, "arrow.down.circle");
     add("menu.go.home", "goToHome:", {keys(Qt::CTRL | Qt::SHIFT | Qt::Key_H)}, "house");
     add("menu.go.computer", "goToComputer:", {keys(Qt::CTRL | Qt::SHIFT | Qt::Key_C)}, "desktopcomputer");
     // The cloud drive, Shared and Utilities have no folder on this system.
@@ -653,12 +656,14 @@ void AppDelegate::addTabNavigationMenuItems()
     QMenu *view = topLevelMenu(MainMenuLocalizer::viewTitles);
     if (!view || MenuItemInfo::itemWithTag(view, previousTabMenuItemTag) || MenuItemInfo::itemWithTag(view, nextTabMenuItemTag))
         return;
-    // Ctrl+Shift+[ arrives as Ctrl+{ on keyboards that shift the bracket, so both are bound.
+    // Ctrl+Page Up and Down, as tabs go on Linux desktops, and Ctrl+Shift+[ and ], which arrive
+    // as Ctrl+{ and Ctrl+} (the shifted bracket). One binding per key press: binding
+    // Ctrl+Shift+[ as well made the press match twice, and Qt runs an ambiguous shortcut not at all.
     QAction *previous = makeMenuItem(text("menu.tab.previous"), QStringLiteral("selectPreviousTab:"),
-                                     {keys(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketLeft), keys(Qt::CTRL | Qt::Key_BraceLeft)},
+                                     {keys(Qt::CTRL | Qt::Key_PageUp), keys(Qt::CTRL | Qt::Key_BraceLeft)},
                                      previousTabMenuItemTag);
     QAction *next = makeMenuItem(text("menu.tab.next"), QStringLiteral("selectNextTab:"),
-                                 {keys(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketRight), keys(Qt::CTRL | Qt::Key_BraceRight)},
+                                 {keys(Qt::CTRL | Qt::Key_PageDown), keys(Qt::CTRL | Qt::Key_BraceRight)},
                                  nextTabMenuItemTag);
     auto *separator = new QAction(view);
     separator->setSeparator(true);

@@ -431,7 +431,67 @@ TEST_F(MainMenuTest, EveryShortcutOfTheMenuIsUnique)
         }
     }
     EXPECT_TRUE(owners.contains(QStringLiteral("Ctrl+Shift+S"))) << "Save Workspace Set keeps its keys";
-    EXPECT_TRUE(owners.contains(QStringLiteral("Ctrl+{")));
+    EXPECT_TRUE(owners.contains(QStringLiteral("Ctrl+PgDown")));
+}
+
+// Delete moves the selection to the Trash, as in every Linux file manager, and the File menu
+// shows the key; in a text field Delete stays the field's own.
+TEST_F(MainMenuTest, DeleteMovesTheSelectionToTheTrash)
+{
+    delegate->menuStep();
+    MainWindowController *window = keyWindow();
+    drainEvents();
+    TempTree tree;
+    const QString path = tree.file(QStringLiteral("a.txt"));
+    window->activePane()->viewModel()->setSelectedItems(FileItemSet{std::make_shared<FileItem>(QUrl::fromLocalFile(path))});
+    delegate->refreshMenuStates();
+    EXPECT_EQ(item("performDelete:")->shortcut(), QKeySequence(Qt::Key_Delete));
+
+    window->activePane()->focusFileView();
+    drainEvents();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    EXPECT_EQ(paneOf(window)->recorder.calls, QStringList{QStringLiteral("delete")});
+
+    QLineEdit field(window->window());
+    field.setText(QStringLiteral("ab"));
+    field.show();
+    field.setFocus();
+    field.setCursorPosition(0);
+    QTest::keyClick(&field, Qt::Key_Delete);
+    EXPECT_EQ(field.text(), QStringLiteral("b"));
+    EXPECT_EQ(paneOf(window)->recorder.calls.size(), 1);
+}
+
+// Previous and Next Tab answer their keys: Ctrl+Page Up and Down, and the brace that Ctrl+Shift+[
+// and ] type (bound once: a second binding of the same press made it ambiguous, so it did nothing).
+TEST_F(MainMenuTest, TabKeysWalkTheWorkspaceTabs)
+{
+    delegate->menuStep();
+    MainWindowController *window = keyWindow();
+    drainEvents();
+    delegate->newTab();
+    delegate->newTab();
+    delegate->refreshMenuStates();
+    ContentTabsViewController *tabs = window->splitViewController()->contentTabsViewController();
+    ASSERT_EQ(tabs->selectedIndex, 2);
+    struct Press
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int selected;
+    };
+    const Press presses[] = {
+        {Qt::Key_PageUp, Qt::ControlModifier, 1},
+        {Qt::Key_BraceLeft, Qt::ControlModifier, 0},
+        {Qt::Key_PageDown, Qt::ControlModifier, 1},
+        {Qt::Key_BraceRight, Qt::ControlModifier, 2},
+    };
+    for (const Press &press : presses) {
+        QTest::keyClick(window->window(), press.key, press.modifiers);
+        drainEvents();
+        EXPECT_EQ(tabs->selectedIndex, press.selected) << QKeySequence(press.key | press.modifiers).toString().toStdString();
+        delegate->refreshMenuStates();
+    }
 }
 
 TEST_F(MainMenuTest, AltShowsTheAlternateInPlaceOfItsItemAndItsShortcutStillWorks)

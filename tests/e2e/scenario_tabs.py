@@ -3,7 +3,7 @@
 and brought back by Undo Close Tab."""
 
 import harness
-from harness import KNOWN_FAULT_TIMEOUT, check_equal, known_fault
+from harness import check_equal
 
 
 def fixture(root):
@@ -51,12 +51,13 @@ def scenario(s):
     s.wait_for(lambda: harness.has_state(app.workspace_tabs()[0], "selected"), "a click selects the first workspace tab")
     left.wait_for_rows(["x2.txt"])
 
-    # Show Next Tab by its keys.
-    known_fault("tab-keys-ambiguous",
-                lambda: (s.key("ctrl+shift+bracketright"),
-                         s.wait_for(lambda: harness.has_state(app.workspace_tabs()[1], "selected"),
-                                    "Ctrl+Shift+] selects the next workspace tab", timeout=KNOWN_FAULT_TIMEOUT)),
-                "Ctrl+Shift+] shows the next workspace tab")
+    # Previous and Next Tab by their keys: Ctrl+Shift+] and Ctrl+Page Up.
+    s.key("ctrl+shift+bracketright")
+    s.wait_for(lambda: harness.has_state(app.workspace_tabs()[1], "selected"),
+               "Ctrl+Shift+] selects the next workspace tab")
+    s.key("ctrl+Prior")
+    s.wait_for(lambda: harness.has_state(app.workspace_tabs()[0], "selected"),
+               "Ctrl+Page Up selects the previous workspace tab")
     s.click(app.workspace_tabs()[1])
     s.wait_for(lambda: harness.has_state(app.workspace_tabs()[1], "selected"), "the second workspace tab is selected")
 
