@@ -84,6 +84,12 @@ void askGoToFolder(QWidget *window, const QString &initialText, const QStringLis
     hint->setForegroundRole(QPalette::PlaceholderText);
     layout->addWidget(hint);
     addPromptButtons(dialog, layout, text("common.go"));
+    // Return goes, also when it lands on a path completed inline from the recent folders: the
+    // line edit would otherwise take that Return to accept the completion and keep the dialog open.
+    QObject::connect(field->lineEdit(), &QLineEdit::returnPressed, dialog, [dialog] {
+        if (dialog->isVisible())
+            dialog->accept();
+    });
     field->setFocus();
     present(dialog, window, [field, done](int result) {
         const bool accepted = result == QDialog::Accepted;

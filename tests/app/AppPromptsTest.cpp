@@ -1,7 +1,9 @@
 #include "app/AppPrompts.h"
 #include "platform/L10n.h"
+#include "support/EventLoop.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -57,6 +59,36 @@ TEST(AppPromptsTest, TheWorkspaceSetNamePromptShowsSaveAndCancel)
             EXPECT_EQ(answer->second, QStringLiteral("Evening"));
         }
     }
+}
+
+// Typing the start of a recent folder completes it inline; one Return goes there.
+TEST(AppPromptsTest, OneReturnGoesToAFolderCompletedFromTheRecentOnes)
+{
+    auto window = std::make_unique<QWidget>();
+    window->resize(600, 400);
+    window->show();
+    std::optional<std::pair<bool, QString>> answer;
+    int answers = 0;
+    AppPrompts::standard().goToFolder(window.get(), QString(), {QStringLiteral("/srv/projects/alpha")},
+                                      [&](bool go, const QString &path) {
+                                          answer = {go, path};
+                                          ++answers;
+                                      });
+    auto *dialog = window->findChild<QDialog *>(QStringLiteral("goToFolderDialog"));
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    auto *field = dialog->findChild<QComboBox *>();
+    ASSERT_NE(field, nullptr);
+    QTest::keyClicks(field->lineEdit(), QStringLiteral("/srv/pro"));
+    ASSERT_EQ(field->lineEdit()->text(), QStringLiteral("/srv/projects/alpha")) << "completed inline";
+
+    QTest::keyClick(field->lineEdit(), Qt::Key_Return);
+    drainEvents();
+    ASSERT_TRUE(answer.has_value()) << "the Return itself goes, not a later one";
+    EXPECT_TRUE(answer->first);
+    EXPECT_EQ(answer->second, QStringLiteral("/srv/projects/alpha"));
+    drainEvents();
+    EXPECT_EQ(answers, 1);
 }
 
 } // namespace
