@@ -96,10 +96,10 @@ void ColumnTableView::setupViews()
     connect(m_tableView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &ColumnTableView::onSelectionChanged);
     m_cellView->setEditDelegate(this, this);
-    connect(m_cellView, &ColumnCellView::editingCancelledByUser, this, [] {
-        // Escape leaves no view of the window with the focus.
-        if (QWidget *focus = QApplication::focusWidget())
-            focus->clearFocus();
+    connect(m_cellView, &ColumnCellView::editingCancelledByUser, this, [this] {
+        // Escape gives the keys back to the column that was renaming: arrows and typed names go
+        // on working without a click.
+        m_tableView->setFocus(Qt::OtherFocusReason);
     });
     m_springLoadingController = new SpringLoadingController(Scheduler::system(), this);
     m_springLoadingController->setDelegate(this, this);

@@ -5,6 +5,7 @@
 #include "platform/L10n.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UndoManager.h"
+#include "views/ListColumns.h"
 
 #include <QAction>
 #include <QApplication>
@@ -181,6 +182,16 @@ void KeyHandlingOutlineView::contextMenuEvent(QContextMenuEvent *event)
     const QPoint pos = current.isValid() ? current.center() : QPoint(0, 0);
     delegate->showContextMenu(pos, viewport()->mapToGlobal(pos));
     event->accept();
+}
+
+void KeyHandlingOutlineView::keyboardSearch(const QString &search)
+{
+    // The tree searches the column of its current index, which a click in Date Modified or Kind
+    // moves there; names are what a person types.
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && current.column() != ListColumn::name && selectionModel())
+        selectionModel()->setCurrentIndex(current.siblingAtColumn(ListColumn::name), QItemSelectionModel::NoUpdate);
+    QTreeView::keyboardSearch(search);
 }
 
 // Drags

@@ -80,6 +80,10 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+public:
+    // Typed letters select by name, whichever column the current row was clicked in.
+    void keyboardSearch(const QString &search) override;
+protected:
 
 private:
     void validate(QAction *action);

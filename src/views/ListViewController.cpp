@@ -137,10 +137,10 @@ void ListViewController::setupOutlineView()
         m_thumbnailSweepQueued = true;
         QMetaObject::invokeMethod(this, &ListViewController::keepVisibleThumbnailRequests, Qt::QueuedConnection);
     });
-    connect(m_cellDelegate, &FileItemCellDelegate::editingCancelledByUser, this, [] {
-        // Escape leaves no view of the window with the focus.
-        if (QWidget *focus = QApplication::focusWidget())
-            focus->clearFocus();
+    connect(m_cellDelegate, &FileItemCellDelegate::editingCancelledByUser, this, [this] {
+        // Escape gives the keys back to the list that was renaming: arrows, Ctrl+Down and typed
+        // names go on working without a click.
+        m_outlineView->setFocus(Qt::OtherFocusReason);
     });
 }
 

@@ -95,7 +95,8 @@ TEST_F(ColumnRenameTest, OnlyAChangedNameIsSent)
     }
 }
 
-TEST_F(ColumnRenameTest, EscapeLeavesNoViewWithTheFocus)
+// Escape gives the keys back to the column that was renaming, so arrows work without a click.
+TEST_F(ColumnRenameTest, EscapeGivesTheFocusBackToTheColumn)
 {
     tree.file(QStringLiteral("notes.txt"), "n");
     open();
@@ -103,7 +104,7 @@ TEST_F(ColumnRenameTest, EscapeLeavesNoViewWithTheFocus)
     ASSERT_NE(line, nullptr);
     QTest::keyClick(line, Qt::Key_Escape);
     drainEvents();
-    EXPECT_EQ(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), column(0)->tableView());
 }
 
 TEST_F(ColumnRenameTest, NoEditorWhereNothingCanBeRenamed)

@@ -6,7 +6,7 @@ still move the selection."""
 import os
 
 import harness
-from harness import KNOWN_FAULT_TIMEOUT, check, check_equal, known_fault
+from harness import check_equal
 
 SIZES = {"apple.txt": 300, "banana.txt": 100, "cherry.txt": 200}
 
@@ -46,9 +46,7 @@ def scenario(s):
     s.click(left.cell("banana.txt", "Date Modified"))
     left.wait_for_selection(["banana.txt"])
     s.type_text("ch")
-    known_fault("type-to-select-column",
-                lambda: left.wait_for_selection(["cherry.txt"], timeout=KNOWN_FAULT_TIMEOUT),
-                "typing a name after a click on the Date Modified column selects by name")
+    left.wait_for_selection(["cherry.txt"])
 
     # Escape cancels a rename; nothing changes on disk, and the arrow keys still move the selection.
     left.select("banana.txt")
@@ -61,9 +59,7 @@ def scenario(s):
     names = left.names()
     below = names[names.index("banana.txt") + 1]
     s.key("Down")
-    known_fault("escape-rename-loses-keys",
-                lambda: left.wait_for_selection([below], timeout=KNOWN_FAULT_TIMEOUT),
-                "after Escape cancels a rename, Down moves the selection")
+    left.wait_for_selection([below])
 
     # The icon view: the same items; a double-click opens a folder, Back returns.
     left.set_view("Icons")

@@ -345,9 +345,24 @@ TEST_F(ListViewInteractionTest, CancelInlineRenameEndsTheEditorWithoutCommitting
     EXPECT_EQ(editor(), first);
 }
 
-TEST_F(ListViewInteractionTest, EscapeLeavesNoFocusAndCancelMovesItBackToTheList)
+// Typed letters select by name also after a click in another column of a row.
+TEST_F(ListViewInteractionTest, TypedLettersSelectByNameWhicheverColumnWasClicked)
 {
-    selectOnly(QStringLiteral("z-last.txt"));
+    for (const int column : {int(ListColumn::dateModified), int(ListColumn::size), int(ListColumn::kind)}) {
+        SCOPED_TRACE(column);
+        ViewEvents::click(outline(), rowOf(QStringLiteral("report.final.pdf")).siblingAtColumn(column));
+        time.advance(renameDelay());
+        QTest::keyClicks(&outline(), QStringLiteral("z-"));
+        ASSERT_EQ(outline().selectionModel()->selectedRows().size(), 1);
+        EXPECT_EQ(outline().selectionModel()->selectedRows().first(), rowOf(QStringLiteral("z-last.txt")));
+        outline().keyboardSearch(QString()); // the next letters start a new search
+    }
+}
+
+// Escape and a cancelled rename give the keys back to the list: the arrows go on working.
+TEST_F(ListViewInteractionTest, EscapeAndCancelGiveTheFocusBackToTheList)
+{
+    selectOnly(QStringLiteral("report.final.pdf"));
     view->beginInlineRename();
     ASSERT_TRUE(isEditing());
     editor()->setFocus();
@@ -355,7 +370,11 @@ TEST_F(ListViewInteractionTest, EscapeLeavesNoFocusAndCancelMovesItBackToTheList
     ViewEvents::pressKey(*editor(), Qt::Key_Escape);
     drainEvents();
     EXPECT_FALSE(outline().isEditingName());
-    EXPECT_EQ(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), &outline());
+    const QModelIndex before = outline().currentIndex();
+    QTest::keyClick(&outline(), Qt::Key_Down);
+    EXPECT_NE(outline().currentIndex().row(), before.row());
+    selectOnly(QStringLiteral("z-last.txt"));
 
     // A field editor with the focus hands it back to the list when renaming is cancelled.
     view->beginInlineRename();
