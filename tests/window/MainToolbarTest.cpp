@@ -308,6 +308,7 @@ TEST_F(MainToolbarTest, TheToolbarSearchGoesToTheRightPaneAndTheFieldClearsWhenT
 {
     tree.file("folder/match.txt");
     open();
+    ASSERT_TRUE(controller->searchField());
     MainSplitViewController *split = controller->splitViewController();
     split->paneContainerDidBecomeActive(split->leftPaneContainer());
     controller->searchFieldTextChanged(QStringLiteral("match"));

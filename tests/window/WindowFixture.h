@@ -3,8 +3,11 @@
 #include "browser/BrowserViewModel.h"
 #include "browser/FilePath.h"
 #include "model/AppNotification.h"
+#include "model/WorkspaceLibrary.h"
 #include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
 #include "pane/PaneContainerViewController.h"
+#include "window/MainToolbarItems.h"
 #include "window/PaneContainerWindowPane.h"
 #include "window/WindowAlerts.h"
 
@@ -47,6 +50,7 @@ protected:
 
     void SetUp() override
     {
+        resetSharedDefaults();
         setWindowPaneFactory([this](const QUrl &url) {
             auto *pane = new CountingPane(url);
             panes.append(pane);
@@ -66,6 +70,21 @@ protected:
     {
         setWindowPaneFactory({});
         WindowAlerts::shared().reset();
+        resetSharedDefaults();
+    }
+
+    // The shared defaults live as long as the test program: a toolbar arrangement, saved
+    // workspaces or window settings one case stores would otherwise shape the windows of every
+    // later case, so each case starts from, and leaves, the built-in values of what window cases set.
+    static void resetSharedDefaults()
+    {
+        UserDefaults &defaults = UserDefaults::shared();
+        defaults.remove(MainToolbarItems::defaultsKey);
+        defaults.remove(WorkspaceLibrary::shared().workspacesKey);
+        defaults.remove(WorkspaceLibrary::shared().workspaceSetsKey);
+        for (const char *key : {"windowState", "lastResizedWindowSize", "initialPaneSettings", "showStatusBar",
+                                "showDropZoneToolbarBadgeCount", "globalIconDisplaySize", "skipWorkspaceReplaceConfirm"})
+            defaults.remove(QString::fromLatin1(key));
     }
 
     static QUrl url(const QString &path) { return FilePath::toUrl(QFile::encodeName(path)); }
