@@ -1,8 +1,15 @@
 #include "app/MainMenuBar.h"
 
+#include <QAction>
 #include <QActionEvent>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+
+namespace {
+const char *const kOpenedByMouse = "vellumarchOpenedByMouse";
+}
 
 MainMenuBar::MainMenuBar(QMenu *mainMenu, QObject *parent)
     : QObject(parent)
@@ -10,6 +17,9 @@ MainMenuBar::MainMenuBar(QMenu *mainMenu, QObject *parent)
     , m_watchedMenu(mainMenu)
 {
     mainMenu->installEventFilter(this);
+    for (QAction *item : mainMenu->actions())
+        if (QMenu *menu = item->menu())
+            menu->installEventFilter(this);
 }
 
 QMenuBar *MainMenuBar::makeBar(QWidget *window)
@@ -19,7 +29,36 @@ QMenuBar *MainMenuBar::makeBar(QWidget *window)
         bar->addActions(m_mainMenu->actions());
     m_bars.removeAll(nullptr);
     m_bars.append(bar);
+    bar->installEventFilter(this);
+    // F10 opens the first menu, the convention of Linux desktops; the arrows and Return go on
+    // from there.
+    auto *f10 = new QAction(bar);
+    f10->setShortcut(QKeySequence(Qt::Key_F10));
+    f10->setShortcutContext(Qt::WindowShortcut);
+    window->addAction(f10);
+    connect(f10, &QAction::triggered, bar, [bar] {
+        bar->setProperty(kOpenedByMouse, false);
+        const QList<QAction *> menus = bar->actions();
+        if (!menus.isEmpty())
+            bar->setActiveAction(menus.constFirst());
+    });
     return bar;
+}
+
+void MainMenuBar::releaseKeyboardAfterMouseMenu(QMenuBar *bar)
+{
+    // Run once the closing Escape is handled: by then the bar has taken the keyboard. An Escape
+    // of its own hands the focus back to the widget that had it.
+    QPointer<QMenuBar> held(bar);
+    QMetaObject::invokeMethod(
+        this,
+        [held] {
+            if (!held || !held->hasFocus() || QApplication::activePopupWidget())
+                return;
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(held.data(), &escape);
+        },
+        Qt::QueuedConnection);
 }
 
 QList<QMenuBar *> MainMenuBar::bars() const
@@ -34,6 +73,21 @@ QList<QMenuBar *> MainMenuBar::bars() const
 
 bool MainMenuBar::eventFilter(QObject *watched, QEvent *event)
 {
+    if (auto *bar = qobject_cast<QMenuBar *>(watched)) {
+        // Which way the bar's menu was opened: a click, or the keyboard (F10, Alt).
+        if (event->type() == QEvent::MouseButtonPress)
+            bar->setProperty(kOpenedByMouse, true);
+        else if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)
+            bar->setProperty(kOpenedByMouse, false);
+        return false;
+    }
+    if (event->type() == QEvent::Hide && qobject_cast<QMenu *>(watched)) {
+        for (QMenuBar *bar : bars()) {
+            if (bar->property(kOpenedByMouse).toBool() && bar->isActiveWindow())
+                releaseKeyboardAfterMouseMenu(bar);
+        }
+        return false;
+    }
     // Compared as a plain object: the menu's own destructor still sends action events, and a
     // QPointer<QMenu> must not be read while only the QWidget part of it is left.
     if (watched != m_watchedMenu)
@@ -42,6 +96,8 @@ bool MainMenuBar::eventFilter(QObject *watched, QEvent *event)
         auto *added = static_cast<QActionEvent *>(event);
         for (QMenuBar *bar : bars())
             bar->insertAction(added->before(), added->action());
+        if (QMenu *menu = added->action()->menu())
+            menu->installEventFilter(this);
     } else if (event->type() == QEvent::ActionRemoved) {
         auto *removed = static_cast<QActionEvent *>(event);
         for (QMenuBar *bar : bars())

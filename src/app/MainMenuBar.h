@@ -26,6 +26,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // A menu opened by a click and closed by Escape leaves its bar holding the keyboard; the
+    // keys go back to the window instead.
+    void releaseKeyboardAfterMouseMenu(QMenuBar *bar);
+
     QPointer<QMenu> m_mainMenu;
     const QObject *m_watchedMenu;
     QList<QPointer<QMenuBar>> m_bars;

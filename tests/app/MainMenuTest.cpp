@@ -462,6 +462,19 @@ TEST_F(MainMenuTest, DeleteMovesTheSelectionToTheTrash)
     EXPECT_EQ(paneOf(window)->recorder.calls.size(), 1);
 }
 
+// F10 opens the first menu of the window's menu bar, as on Linux desktops.
+TEST_F(MainMenuTest, F10OpensTheFirstMenu)
+{
+    delegate->menuStep();
+    MainWindowController *window = keyWindow();
+    drainEvents();
+    QTest::keyClick(window->window(), Qt::Key_F10);
+    ASSERT_TRUE(waitUntil([] { return QApplication::activePopupWidget() != nullptr; }));
+    auto *bar = static_cast<QMainWindow *>(window->window())->menuBar();
+    EXPECT_EQ(QApplication::activePopupWidget(), bar->actions().constFirst()->menu());
+    QApplication::activePopupWidget()->close();
+}
+
 // Previous and Next Tab answer their keys: Ctrl+Page Up and Down, and the brace that Ctrl+Shift+[
 // and ] type (bound once: a second binding of the same press made it ambiguous, so it did nothing).
 TEST_F(MainMenuTest, TabKeysWalkTheWorkspaceTabs)

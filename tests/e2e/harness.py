@@ -875,16 +875,10 @@ class App:
         """Closes an open menu by Escape, as a person does, and leaves the keyboard with the window."""
         self.session.key("Escape")
         self.session.wait_for(lambda: not has_state(popup, "showing"), "the menu closes")
-        # The popup closed, so the program has handled the Escape: the menu bar's state is final.
+        # The menu bar hands the keyboard back to the window once the Escape is handled.
         bar = find(self.main_window(), by_role("menu bar"), "the menu bar", prune=_prune_views)
-
-        def bar_released():
-            check(not has_state(bar, "focused"), "the menu bar keeps the keyboard after Escape closed its menu")
-        if not known_fault("menu-bar-keeps-keyboard", bar_released,
-                           "after Escape closes a menu opened by a click, the keys go back to the window"):
-            # A second Escape leaves the menu bar, so the scenario's next keys reach the window.
-            self.session.key("Escape")
-            self.session.wait_for(lambda: not has_state(bar, "focused"), "the menu bar lets the keyboard go")
+        self.session.wait_for(lambda: not has_state(bar, "focused"),
+                              "the menu bar lets the keyboard go after Escape closed its menu")
 
     def menu_item_enabled(self, menu, item_title):
         """Whether the menu bar's item is enabled now, read without opening the menu."""
