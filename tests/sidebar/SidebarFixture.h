@@ -12,12 +12,34 @@
 #include "sidebar/SidebarNotification.h"
 #include "sidebar/SidebarTreeBuilder.h"
 #include "platform/L10n.h"
+#include "platform/Trash.h"
 #include "support/FakeTime.h"
 #include "support/TempTree.h"
 
 #include <QDir>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 #include <memory>
+
+// HOME lives as long as the test program, not a case: the standard folders and trashed files one
+// case makes would show as rows in every later case. Cases start from and leave a home without them.
+inline void removeStandardFoldersAndTrash()
+{
+    for (QStandardPaths::StandardLocation location :
+         {QStandardPaths::DesktopLocation, QStandardPaths::DocumentsLocation, QStandardPaths::DownloadLocation,
+          QStandardPaths::PicturesLocation, QStandardPaths::MusicLocation, QStandardPaths::MoviesLocation}) {
+        const QString path = QStandardPaths::writableLocation(location);
+        if (!path.isEmpty() && path != QDir::homePath())
+            QDir(path).removeRecursively();
+    }
+    QDir trash(Trash::homeFilesFolder());
+    for (const QFileInfo &entry : trash.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (entry.isDir() && !entry.isSymLink())
+            QDir(entry.filePath()).removeRecursively();
+        else
+            QFile::remove(entry.filePath());
+    }
+}
 
 // The system as the sidebar sees it, recorded: volumes and servers the test sets, answers the
 // test chooses.
@@ -95,8 +117,14 @@ class SidebarFixture : public testing::Test
 protected:
     void SetUp() override
     {
+        removeStandardFoldersAndTrash();
         for (const QString &name : QStringList{"Desktop", "Documents", "Downloads"})
             QDir().mkpath(QDir::homePath() + "/" + name);
+    }
+    void TearDown() override
+    {
+        m_sidebar.reset();
+        removeStandardFoldersAndTrash();
     }
     SidebarViewController &sidebar()
     {

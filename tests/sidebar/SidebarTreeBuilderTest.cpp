@@ -1,3 +1,5 @@
+#include "SidebarFixture.h"
+
 #include "browser/FilePath.h"
 #include "model/Settings.h"
 #include "model/WorkspaceLibrary.h"
@@ -25,6 +27,9 @@ QString homePath(const QString &relative = {})
 class SidebarTreeBuilderTest : public testing::Test
 {
 protected:
+    void SetUp() override { removeStandardFoldersAndTrash(); }
+    void TearDown() override { removeStandardFoldersAndTrash(); }
+
     QStringList headerNames(const QList<SidebarItemPtr> &headers) const
     {
         QStringList names;
