@@ -195,6 +195,10 @@ private:
     void buildBaseMainMenu();
     void registerCommands();
     void registerStateObservers();
+    // A window without the menu bar (About, Get Info, Settings, the workspace manager, a package
+    // window) answers the application's window keys: Ctrl+W and Ctrl+Shift+W close it, Ctrl+N,
+    // Ctrl+, and Ctrl+Q do what the menu does.
+    void giveMenuKeysTo(QWidget *window);
     void scheduleMenuRefresh();
     void attachMenu(QMenu *menu);
     QMenu *makeDynamicMenu(const QString &title);

@@ -28,6 +28,7 @@
 #include "window/WindowPane.h"
 
 #include <QApplication>
+#include <QWindow>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMenu>
@@ -331,9 +332,38 @@ void AppDelegate::registerStateObservers()
     connect(&FileOperationManager::shared().undoManager(), &UndoManager::changed, this,
             [this] { scheduleMenuRefresh(); });
     connect(qApp, &QApplication::focusChanged, this, [this] { scheduleMenuRefresh(); });
+    connect(qApp, &QGuiApplication::focusWindowChanged, this,
+            [this] { giveMenuKeysTo(QApplication::activeWindow()); });
     // States that rest on settings (recent folders, the tab bar) follow every stored change.
     connect(&UserDefaults::shared(), &UserDefaults::changed, this, [this] { scheduleMenuRefresh(); });
     refreshMenuStates();
+}
+
+void AppDelegate::giveMenuKeysTo(QWidget *window)
+{
+    static const char *const given = "vellumarchMenuKeys";
+    if (!window || controllerOfWindow(window) || window->isModal() || window->property(given).toBool()
+        || (window->windowType() != Qt::Window && window->windowType() != Qt::Dialog
+            && window->windowType() != Qt::Tool))
+        return;
+    window->setProperty(given, true);
+    const QPointer<QWidget> held(window);
+    auto add = [this, window](const QKeySequence &keys, std::function<void()> run) {
+        auto *item = new QAction(window);
+        item->setShortcut(keys);
+        item->setShortcutContext(Qt::WindowShortcut);
+        window->addAction(item);
+        connect(item, &QAction::triggered, this, std::move(run));
+    };
+    const auto close = [held] {
+        if (held)
+            held->close();
+    };
+    add(keys(Qt::CTRL | Qt::Key_W), close);
+    add(keys(Qt::CTRL | Qt::SHIFT | Qt::Key_W), close);
+    add(keys(Qt::CTRL | Qt::Key_N), [this] { newWindow(); });
+    add(keys(Qt::CTRL | Qt::Key_Comma), [this] { showPreferences(); });
+    add(keys(Qt::CTRL | Qt::Key_Q), [this] { quit(); });
 }
 
 void AppDelegate::scheduleMenuRefresh()

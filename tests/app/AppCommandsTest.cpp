@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -436,6 +437,26 @@ TEST_F(AppCommandsTest, AboutFollowsTheSupportSettingAndStaysOneWindow)
 
     delegate->showAbout();
     EXPECT_EQ(delegate->aboutWindowController(), about);
+}
+
+// A window without the menu bar answers the window keys: Ctrl+N opens a main window from it
+// and Ctrl+W closes it.
+TEST_F(AppCommandsTest, WindowsWithoutAMenuBarAnswerTheWindowKeys)
+{
+    delegate->showAbout();
+    QWidget *about = delegate->aboutWindowController()->window();
+    ASSERT_NE(about, nullptr);
+    QApplication::setActiveWindow(about);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == about; }));
+    drainEvents();
+    const qsizetype windows = delegate->windowControllers().size();
+    QTest::keyClick(about, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(delegate->windowControllers().size(), windows + 1);
+
+    QApplication::setActiveWindow(about);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == about; }));
+    QTest::keyClick(about, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([&] { return !about->isVisible(); }));
 }
 
 TEST(AboutWindowTest, TheBuildsValuesAndTheirFallbacks)
