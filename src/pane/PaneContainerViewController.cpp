@@ -115,6 +115,9 @@ PaneContainerViewController::PaneContainerViewController(const std::optional<QUr
 
 PaneContainerViewController::~PaneContainerViewController()
 {
+    // The application's focus and state signals would otherwise still reach this pane while its
+    // QWidget part is torn down (a closing window moves the focus), after the pane itself is gone.
+    disconnect(qApp, nullptr, this, nullptr);
     // No search result may arrive in a model that is going.
     delete m_search;
     m_search = nullptr;
