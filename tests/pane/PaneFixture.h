@@ -4,12 +4,17 @@
 #include "pane/PaneContainerViewController.h"
 #include "pane/PaneContainerViewControllerDelegate.h"
 #include "pane/PaneFileView.h"
+#include "platform/Trash.h"
 #include "platform/ui/PreviewPanel.h"
+#include "progress/FileOperationProgressTracker.h"
 
 #include "support/EventLoop.h"
 #include "support/FakeTime.h"
 #include "support/TempTree.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QTimeZone>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 #include <memory>
@@ -68,6 +73,35 @@ protected:
     bool openAnswer = false;
     int deleteCommands = 0;
     int extractCommands = 0;
+
+    // The Trash and the shared progress tracker outlive a case: what one case trashed or
+    // reported would show in the Trash listings and the results of every later case.
+    // A case may end once its files show the change, before its operations report back; those
+    // finish here, so that their results do not land in the next case.
+    PaneFixture() { forgetTrashAndProgress(); }
+    ~PaneFixture() override
+    {
+        waitUntil([] { return FileOperationProgressTracker::shared().activeOperations().value().isEmpty(); });
+        forgetTrashAndProgress();
+    }
+
+    static void forgetTrashAndProgress()
+    {
+        for (const QString &folder : {QStringLiteral("/files"), QStringLiteral("/info")}) {
+            QDir dir(Trash::homeTrashFolder() + folder);
+            for (const QFileInfo &entry : dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+                if (entry.isDir() && !entry.isSymLink())
+                    QDir(entry.filePath()).removeRecursively();
+                else
+                    QFile::remove(entry.filePath());
+            }
+        }
+        FileOperationProgressTracker &tracker = FileOperationProgressTracker::shared();
+        tracker.clearErrors();
+        // Far enough ahead that every failure-free result, also one dated by a fake clock,
+        // has aged out of the history.
+        tracker.pruneHistory(QDateTime(QDate(9999, 1, 1), QTime(0, 0), QTimeZone::utc()));
+    }
 
     PaneEnvironment environment()
     {
