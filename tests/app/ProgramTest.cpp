@@ -32,12 +32,27 @@ protected:
     QProcess first;
     QByteArray socketPath = instanceSocketPath(*instanceSocketFolder());
 
+    // The defaults file and the socket live in the program's private home and runtime folder,
+    // shared by every case: a case starts without the windowState an earlier instance wrote
+    // (startFirst waits for this instance's own) and without a socket a killed one left behind.
+    void SetUp() override
+    {
+        QFile::remove(UserDefaults::defaultPath());
+        ::unlink(socketPath.constData());
+    }
+
+    // The instance quits as a person ends it, which takes its socket away; one that does not
+    // answer is killed, and its socket removed.
     void TearDown() override
     {
         if (first.state() != QProcess::NotRunning) {
-            first.kill();
-            first.waitForFinished(10000);
+            ::kill(pid_t(first.processId()), SIGTERM);
+            if (!first.waitForFinished(30000)) {
+                first.kill();
+                first.waitForFinished(10000);
+            }
         }
+        ::unlink(socketPath.constData());
     }
 
     // Starts the first instance and waits until its window stands (it listens before that).
@@ -48,11 +63,14 @@ protected:
         first.setArguments(arguments);
         first.start();
         ASSERT_TRUE(first.waitForStarted(10000));
-        ASSERT_TRUE(waitUntil([&] {
-            QFile defaults(UserDefaults::defaultPath());
-            return first.state() == QProcess::Running && defaults.open(QIODevice::ReadOnly)
-                   && defaults.readAll().contains("windowState");
-        }));
+        // A loaded machine can take a while to bring a window up; the wait ends as soon as it stands.
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                QFile defaults(UserDefaults::defaultPath());
+                return first.state() == QProcess::Running && defaults.open(QIODevice::ReadOnly)
+                       && defaults.readAll().contains("windowState");
+            },
+            90000));
     }
 
     struct Run
