@@ -2,6 +2,7 @@
 
 #include "../window/WindowFixture.h"
 
+#include "platform/UserDefaults.h"
 #include "support/FakeTime.h"
 
 #include "tabs/ContentTabsViewController.h"
@@ -61,6 +62,19 @@ class WorkspaceTabsFixture : public WindowFixture
 protected:
     FakeTime time;
     std::shared_ptr<ScriptedTabPrompter> prompter = std::make_shared<ScriptedTabPrompter>();
+
+    // Showing the bar always is a shared default: set by one case, every later case's bar would
+    // stand with a single tab. Cases start from and leave it unset.
+    void SetUp() override
+    {
+        UserDefaults::shared().remove(QStringLiteral("alwaysShowWorkspaceTabBar"));
+        WindowFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        WindowFixture::TearDown();
+        UserDefaults::shared().remove(QStringLiteral("alwaysShowWorkspaceTabBar"));
+    }
 
     // width 840 gives a strip 800 wide (the track and the add button take 40).
     std::unique_ptr<ContentTabsViewController> makeTabs(int tabCount = 1, int width = 840)
