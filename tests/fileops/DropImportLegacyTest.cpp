@@ -85,6 +85,10 @@ TEST(DropImportLegacyPromisesTest, AcceptsOnlyPlainDistinctImageNames)
 class DropImportLegacyTest : public ::testing::Test
 {
 protected:
+    // The failure alert is posted to the queue after the completion; it runs here, while this
+    // case's alert still exists, never in a later case.
+    ~DropImportLegacyTest() override { drainEvents(); }
+
     void SetUp() override { services = testServices(time, runner, &alert, tree.folder(QStringLiteral("staging"))); }
 
     void drop(const QMimeData &mime) { DropImportResolver::resolveURLs(mime, &source, recorder.completion(), services); }

@@ -14,6 +14,10 @@ namespace {
 class DropImportMailTest : public ::testing::Test
 {
 protected:
+    // The failure alert is posted to the queue after the completion; it runs here, while this
+    // case's alert still exists, never in a later case.
+    ~DropImportMailTest() override { drainEvents(); }
+
     void SetUp() override
     {
         services = testServices(time, runner, &alert, tree.folder(QStringLiteral("staging")));

@@ -28,6 +28,10 @@ QByteArray encodedImage(const char *format)
 class DropImportResolverTest : public ::testing::Test
 {
 protected:
+    // Some paths post the failure alert to the queue after the completion; it runs here, while
+    // this case's alert still exists, never in a later case.
+    ~DropImportResolverTest() override { drainEvents(); }
+
     DropImportServices services() { return testServices(time, runner, &alert, tree.folder(QStringLiteral("staging"))); }
 
     // Resolves synchronously (every case here is a synchronous path).

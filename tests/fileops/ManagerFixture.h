@@ -7,6 +7,8 @@
 #include "platform/SystemSound.h"
 #include "progress/FileOperationProgressTracker.h"
 
+#include "SharedStateReset.h"
+
 #include "support/EventLoop.h"
 #include "support/TempTree.h"
 
@@ -41,13 +43,22 @@ protected:
 
     ManagerFixture()
     {
+        forgetTrashStashAndProgress();
         manager.setConflictPrompter(prompter);
         manager.setClipboard(clipboard);
         SystemSound::setPlayer([this](const QString &name) { sounds << name; });
         NotificationCenter::shared().addObserver(AppNotification::fileOperationResultRecorded, &observerContext,
                                                  [this](const Notification &) { ++recordedResults; });
     }
-    ~ManagerFixture() override { SystemSound::setPlayer({}); }
+    // A case may end once its files show the change, before its operations report back; those
+    // finish here, so that their results and trashed items do not land in the next case.
+    ~ManagerFixture() override
+    {
+        waitUntil([] { return FileOperationProgressTracker::shared().activeOperations().value().isEmpty(); });
+        drainEvents();
+        SystemSound::setPlayer({});
+        forgetTrashStashAndProgress();
+    }
 
     QUrl url(const QString &relative) const { return QUrl::fromLocalFile(tree.path(relative)); }
     QList<QUrl> urls(const QStringList &relatives) const

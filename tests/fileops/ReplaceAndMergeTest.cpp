@@ -6,6 +6,7 @@
 
 #include "FileTestUtil.h"
 #include "ScratchVolume.h"
+#include "SharedStateReset.h"
 #include "support/TempTree.h"
 
 #include <QDir>
@@ -24,7 +25,20 @@ QStringList trashedNames()
     return QDir(Trash::homeTrashFolder() + QStringLiteral("/files")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 }
 
-TEST(TrashTest, TrashedItemKeepsItsDataAndARecordWrittenFirst)
+// Each case starts from and leaves an empty Trash and undo stash.
+class EmptyTrashFixture : public testing::Test
+{
+protected:
+    EmptyTrashFixture() { forgetTrashStashAndProgress(); }
+    ~EmptyTrashFixture() override { forgetTrashStashAndProgress(); }
+};
+
+class TrashTest : public EmptyTrashFixture {};
+class RecoverableRemovalTest : public EmptyTrashFixture {};
+class ItemReplacerTest : public EmptyTrashFixture {};
+class FolderMergerTest : public EmptyTrashFixture {};
+
+TEST_F(TrashTest, TrashedItemKeepsItsDataAndARecordWrittenFirst)
 {
     TempTree tree;
     const QString item = tree.file(QStringLiteral("work/notes.txt"), "keep me");
@@ -40,7 +54,7 @@ TEST(TrashTest, TrashedItemKeepsItsDataAndARecordWrittenFirst)
     EXPECT_TRUE(info.contains(QStringLiteral("\nDeletionDate=")));
 }
 
-TEST(RecoverableRemovalTest, AnItemOnANetworkVolumeGoesIntoThePrivateUndoStashNotATrash)
+TEST_F(RecoverableRemovalTest, AnItemOnANetworkVolumeGoesIntoThePrivateUndoStashNotATrash)
 {
     TempTree tree;
     const QString item = tree.file(QStringLiteral("report.pdf"), "data");
@@ -62,7 +76,7 @@ TEST(RecoverableRemovalTest, AnItemOnANetworkVolumeGoesIntoThePrivateUndoStashNo
     }
 }
 
-TEST(ItemReplacerTest, ReplaceSwapsInTheNewItemAndTrashesTheOldOne)
+TEST_F(ItemReplacerTest, ReplaceSwapsInTheNewItemAndTrashesTheOldOne)
 {
     TempTree tree;
     tree.file(QStringLiteral("src/report.txt"), "new");
@@ -82,7 +96,7 @@ TEST(ItemReplacerTest, ReplaceSwapsInTheNewItemAndTrashesTheOldOne)
         << "no temporary item left behind";
 }
 
-TEST(ItemReplacerTest, AFailedTransferLeavesTheOldItemInPlace)
+TEST_F(ItemReplacerTest, AFailedTransferLeavesTheOldItemInPlace)
 {
     ScratchVolume volume(2 * 1024 * 1024);
     REQUIRE_SCRATCH_VOLUME(volume);
@@ -110,7 +124,7 @@ TEST(ItemReplacerTest, AFailedTransferLeavesTheOldItemInPlace)
 
 // The temporary name has one length whatever the name it stands in for, so names up to the
 // file system's limit of 255 bytes are replaced too.
-TEST(ItemReplacerTest, NamesOfAnyLengthAreReplaced)
+TEST_F(ItemReplacerTest, NamesOfAnyLengthAreReplaced)
 {
     TempTree tree;
     const QString longName = QString(246, QLatin1Char('n')) + QStringLiteral(".txt");
@@ -132,7 +146,7 @@ TEST(ItemReplacerTest, NamesOfAnyLengthAreReplaced)
     }
 }
 
-TEST(FolderMergerTest, ASpecialFileIsLeftOutAndTheMergeGoesOn)
+TEST_F(FolderMergerTest, ASpecialFileIsLeftOutAndTheMergeGoesOn)
 {
     TempTree tree;
     tree.file(QStringLiteral("src/a.txt"), "new a");
@@ -161,7 +175,7 @@ TEST(FolderMergerTest, ASpecialFileIsLeftOutAndTheMergeGoesOn)
     EXPECT_EQ(refused, (QStringList{QStringLiteral("src/pipe -> dst/pipe"), QStringLiteral("src/sub/pipe -> dst/sub/pipe")}));
 }
 
-TEST(FolderMergerTest, MergesFoldersReplacesFilesAndAsksWhenKindsClash)
+TEST_F(FolderMergerTest, MergesFoldersReplacesFilesAndAsksWhenKindsClash)
 {
     TempTree tree;
     tree.file(QStringLiteral("src/new.txt"), "n");
@@ -198,7 +212,7 @@ TEST(FolderMergerTest, MergesFoldersReplacesFilesAndAsksWhenKindsClash)
     }
 }
 
-TEST(FolderMergerTest, MergedMoveRecordsOnlyWhatItMovedAndRemovesTheEmptiedSource)
+TEST_F(FolderMergerTest, MergedMoveRecordsOnlyWhatItMovedAndRemovesTheEmptiedSource)
 {
     TempTree tree;
     tree.file(QStringLiteral("src/a.txt"), "a");
