@@ -14,6 +14,13 @@ class TagStorageFixture : public testing::Test
 {
 protected:
     void SetUp() override;
+    void TearDown() override;
+
+    // The tag manager, the recent tag names and the shared progress tracker outlive a case when
+    // the whole program runs as one process; cases count writes from here and see only their
+    // own recent names, results and failures.
+    static void forgetSharedState();
+    quint64 writesSinceSetUp() const;
 
     QString newFile(const QString &name = QStringLiteral("file.txt"));
 
@@ -26,4 +33,5 @@ protected:
     static std::optional<QStringList> storedEntries(const QString &path);
 
     TempTree tree;
+    quint64 generationAtSetUp = 0;
 };

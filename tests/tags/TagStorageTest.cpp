@@ -48,7 +48,7 @@ TEST_F(TagStorageTest, EmptyListOnAnUntaggedFileSucceedsWithoutAttribute)
     UserDefaults::shared().setValue(TagManager::recentTagNamesDefaultsKey, QStringList{"old"});
     EXPECT_TRUE(manager().setTags({}, url(path)));
     EXPECT_EQ(rawAttribute(path), std::nullopt);
-    EXPECT_EQ(manager().tagCacheGeneration(), 1u);
+    EXPECT_EQ(writesSinceSetUp(), 1u);
     EXPECT_EQ(storedRecent(), QStringList{"old"});
     EXPECT_TRUE(failures.empty());
 }
@@ -64,7 +64,7 @@ TEST_F(TagStorageTest, SetTagsCleansNamesAndNumbersColourNames)
 
     ASSERT_TRUE(manager().setTags({}, url(path)));
     EXPECT_EQ(rawAttribute(path), std::nullopt) << "an empty list removes the attribute";
-    EXPECT_EQ(manager().tagCacheGeneration(), 2u);
+    EXPECT_EQ(writesSinceSetUp(), 2u);
 }
 
 TEST_F(TagStorageTest, WritingKeepsTheEntriesTheFileAlreadyHas)
@@ -132,14 +132,14 @@ TEST_F(TagStorageTest, AddColourTagWritesOnlyWhenTheColourIsMissing)
     const QString custom = newFile("custom");
     setEntries(custom, {"Custom\n6"});
     EXPECT_TRUE(manager().addColorTag(TagColor::Red, url(custom)));
-    EXPECT_EQ(manager().tagCacheGeneration(), 0u) << "nothing was written";
+    EXPECT_EQ(writesSinceSetUp(), 0u) << "nothing was written";
 
     const QString work = newFile("work");
     setEntries(work, {"Work"});
     EXPECT_TRUE(manager().addColorTag(TagColor::Red, url(work)));
     EXPECT_EQ(storedEntries(work), (QStringList{"Work", "Red\n6"}));
     EXPECT_FALSE(manager().addColorTag(TagColor::None, url(work)));
-    EXPECT_EQ(manager().tagCacheGeneration(), 1u);
+    EXPECT_EQ(writesSinceSetUp(), 1u);
     EXPECT_TRUE(failures.empty());
 }
 
@@ -204,7 +204,7 @@ TEST_F(TagStorageTest, AnUnreadableAttributeIsNeverOverwritten)
         EXPECT_TRUE(manager().writeTagEntries({"Work"}, url(path)).has_value());
         EXPECT_EQ(rawAttribute(path), bytes);
     }
-    EXPECT_EQ(manager().tagCacheGeneration(), 0u);
+    EXPECT_EQ(writesSinceSetUp(), 0u);
     EXPECT_TRUE(storedRecent().isEmpty());
     ASSERT_EQ(failures.size(), 6u);
     EXPECT_EQ(failures.front().message, L10n::text(QStringLiteral("tags.error.unreadable")));
@@ -249,7 +249,7 @@ TEST_F(TagStorageTest, AFileSystemWithoutUserAttributesReportsTagsAsUnsupported)
     const QUuid operation = QUuid::createUuid();
     EXPECT_FALSE(manager().setTags({"Work"}, url(path), operation));
     EXPECT_FALSE(manager().setTags({}, url(path)));
-    EXPECT_EQ(manager().tagCacheGeneration(), 0u);
+    EXPECT_EQ(writesSinceSetUp(), 0u);
     ASSERT_EQ(failures.size(), 2u);
     EXPECT_EQ(failures[0].operationID, operation);
     EXPECT_EQ(failures[0].message, L10n::text(QStringLiteral("tags.error.unsupported")));
