@@ -14,10 +14,14 @@
 #include "tags/ui/TagPillWrapView.h"
 
 #include <QApplication>
+#include <QDate>
+#include <QDateTime>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTime>
+#include <QTimeZone>
 #include <cerrno>
 #include <gtest/gtest.h>
 #include <memory>
@@ -28,6 +32,22 @@ namespace {
 class TagEditorPopoverTest : public TaggedFilesFixture
 {
 protected:
+    // The shared progress tracker outlives a case when the whole program runs as one process:
+    // every case starts from and leaves it without results, once its edits have reported back.
+    TagEditorPopoverTest() { forgetResults(); }
+    ~TagEditorPopoverTest() override
+    {
+        waitUntil([] { return FileOperationProgressTracker::shared().activeOperations().value().isEmpty(); });
+        drainEvents();
+        forgetResults();
+    }
+    static void forgetResults()
+    {
+        FileOperationProgressTracker &tracker = FileOperationProgressTracker::shared();
+        tracker.clearErrors();
+        tracker.pruneHistory(QDateTime(QDate(9999, 1, 1), QTime(0, 0), QTimeZone::utc()));
+    }
+
     std::unique_ptr<TagEditorPopoverViewController> controller(const QList<QUrl> &urls,
                                                                const QStringList &suggestions = {})
     {
