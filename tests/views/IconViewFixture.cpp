@@ -1,10 +1,21 @@
 #include "IconViewFixture.h"
 
+#include "platform/UserDefaults.h"
+
 #include <QApplication>
 #include <QVBoxLayout>
 
+// The icon size and the Enter key's behaviour are shared defaults: set by one case, they would
+// shape the grid and the keys of every later case. Cases start from and leave the built-in values.
+static void resetSharedDefaults()
+{
+    for (const char *key : {"globalIconDisplaySize", "enterKeyBehavior"})
+        UserDefaults::shared().remove(QString::fromLatin1(key));
+}
+
 void IconViewFixture::SetUp()
 {
+    resetSharedDefaults();
     tree.folder(QStringLiteral("dir"));
     pane.menuTitles = {QStringLiteral("Open")};
 }
@@ -14,6 +25,7 @@ void IconViewFixture::TearDown()
     window.reset();
     model.reset();
     drainEvents();
+    resetSharedDefaults();
 }
 
 void IconViewFixture::makeFolder(int plainFiles, const QStringList &extraFiles, const QStringList &folders)
