@@ -1,16 +1,20 @@
 #include "IconViewFixture.h"
 
+#include "fileops/FileOperationManager.h"
+#include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
 
 #include <QApplication>
 #include <QVBoxLayout>
 
-// The icon size and the Enter key's behaviour are shared defaults: set by one case, they would
-// shape the grid and the keys of every later case. Cases start from and leave the built-in values.
+// The icon size and the Enter key's behaviour are shared defaults, and the file operations' undo
+// history is shared too: left by one case, they would shape the grid, the keys and the Undo item of
+// every later case. Cases start from and leave the built-in values and an empty history.
 static void resetSharedDefaults()
 {
     for (const char *key : {"globalIconDisplaySize", "enterKeyBehavior"})
         UserDefaults::shared().remove(QString::fromLatin1(key));
+    FileOperationManager::shared().undoManager().removeAllActions();
 }
 
 void IconViewFixture::SetUp()
