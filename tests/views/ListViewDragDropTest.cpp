@@ -14,6 +14,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QTimeZone>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -37,7 +38,33 @@ struct DragOutcome
 class ListViewDragDropTest : public ListViewFixture
 {
 protected:
-    void SetUp() override { zone().ensureDropZoneFolder(); }
+    // The drop zone's folder, its records and the progress tracker outlive a case: an item one case
+    // put in the zone, or a failure it reported, would meet the checks and waits of later cases.
+    // Cases start from and leave an empty zone and a tracker without failures or results.
+    void SetUp() override
+    {
+        forgetZoneAndProgress();
+        zone().ensureDropZoneFolder();
+    }
+    void TearDown() override { forgetZoneAndProgress(); }
+
+    static void forgetZoneAndProgress()
+    {
+        QDir folder(zone().dropZoneFolderPath());
+        ::chmod(QFile::encodeName(folder.path()).constData(), 0755);
+        for (const QFileInfo &item : folder.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+            if (item.isDir() && !item.isSymLink())
+                QDir(item.filePath()).removeRecursively();
+            else
+                QFile::remove(item.filePath());
+        }
+        zone().modifyMetadata([](DropZoneManager::Metadata &metadata) { metadata.files.clear(); });
+        zone().saveMetadata();
+        FileOperationProgressTracker &tracker = FileOperationProgressTracker::shared();
+        tracker.clearErrors();
+        // Far enough ahead that every failure-free result, also one dated by a fake clock, has aged out.
+        tracker.pruneHistory(QDateTime(QDate(9999, 1, 1), QTime(0, 0), QTimeZone::utc()));
+    }
 
     static DropZoneManager &zone() { return DropZoneManager::shared(); }
     static QString zonePath(const QString &name) { return zone().dropZoneFolderPath() + QLatin1Char('/') + name; }
