@@ -13,7 +13,6 @@
 #include "model/Settings.h"
 #include "pane/PaneContainerViewController.h"
 #include "platform/L10n.h"
-#include "platform/Log.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SymbolIcon.h"
@@ -48,7 +47,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDateTime>
 #include <QEasingCurve>
 #include <QFile>
 #include <QHBoxLayout>
@@ -881,10 +879,6 @@ void MainWindowController::windowDidResize()
     saveWindowState();
 }
 
-void MainWindowController::windowDidBecomeMain()
-{
-}
-
 bool MainWindowController::windowShouldClose(bool closeButton)
 {
     const int tabCount = int(m_splitViewController->contentTabsViewController()->tabs().size());
@@ -1393,62 +1387,6 @@ void MainWindowController::smartRenameAction()
 {
     activePane()->cancelInlineRename();
     activePane()->openSmartRename(m_smartRenameToolbarButton);
-}
-
-void MainWindowController::undo()
-{
-    Log::plain(QStringLiteral("[MainWindowController] undo: called"));
-    FileOperationManager::shared().logUndoState();
-    FileOperationManager::shared().undoManager().undo();
-    // Every pane of every window reloads, not only this window's active pane.
-    NotificationCenter::shared().post(AppNotification::directoryChanged);
-}
-
-void MainWindowController::redo()
-{
-    Log::plain(QStringLiteral("[MainWindowController] redo: called"));
-    FileOperationManager::shared().logUndoState();
-    FileOperationManager::shared().undoManager().redo();
-    NotificationCenter::shared().post(AppNotification::directoryChanged);
-}
-
-void MainWindowController::toggleStatusBar()
-{
-    activePane()->cancelInlineRename();
-    setStatusBarVisible(!isStatusBarShown(), true);
-}
-
-bool MainWindowController::canGoBack() const
-{
-    return activePane()->viewModel()->historyIndex() >= 1;
-}
-
-QString MainWindowController::defaultWorkspaceName() const
-{
-    const QString date = (now ? now() : QDateTime::currentDateTime()).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
-    return date + QLatin1Char(' ')
-           + m_splitViewController->selectedWorkspaceTabTitle().value_or(L10n::text(QStringLiteral("menu.workspace")));
-}
-
-void MainWindowController::createNewFolderInActivePane()
-{
-    WindowPane *pane = activePane();
-    if (pane->isActivePane())
-        pane->createNewFolderAndRename();
-}
-
-void MainWindowController::duplicateSelectionInActivePane()
-{
-    WindowPane *pane = activePane();
-    if (!pane->isDropZoneMode() && pane->viewModel()->selectedItemCount() > 0)
-        pane->duplicateSelectedItem();
-}
-
-void MainWindowController::makeAliasInActivePane()
-{
-    WindowPane *pane = activePane();
-    if (!pane->isDropZoneMode() && pane->viewModel()->selectedItemCount() > 0)
-        pane->makeAliasForSelection();
 }
 
 void MainWindowController::toggleWorkspaceTabBarVisibility()

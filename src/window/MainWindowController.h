@@ -4,14 +4,12 @@
 #include "platform/Notification.h"
 #include "progress/OperationRelatedTarget.h"
 
-#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
 #include <QUuid>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -143,14 +141,6 @@ public:
     void shareAction();
     void tagAction();
     void smartRenameAction();
-    void undo();
-    void redo();
-    void toggleStatusBar();
-    bool canGoBack() const;
-    QString defaultWorkspaceName() const;
-    void createNewFolderInActivePane();
-    void duplicateSelectionInActivePane();
-    void makeAliasInActivePane();
     void toggleWorkspaceTabBarVisibility();
 
     // The tag menu of the toolbar for urls, and its three commands.
@@ -159,9 +149,6 @@ public:
     void editTagNamesFromToolbar(const QList<QUrl> &urls);
     void toggleTagFromToolbar(TagColor color, const QList<QUrl> &urls);
     void removeAllTagsFromToolbar(const QList<QUrl> &urls);
-
-    // The clock of the default workspace name (none: the system clock).
-    std::function<QDateTime()> now;
 
     // Shows the handed-over items in the active pane; true when anything was there to show.
     bool openExternalURLs(const QList<QUrl> &urls);
@@ -199,7 +186,6 @@ public:
     // Window delegate callbacks, called by the window.
     void windowDidMove();
     void windowDidResize();
-    void windowDidBecomeMain();
     // closeButton: the request came from the window's close button.
     bool windowShouldClose(bool closeButton);
     void windowWillClose();

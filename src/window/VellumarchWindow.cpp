@@ -67,13 +67,6 @@ void VellumarchWindow::resizeEvent(QResizeEvent *event)
         m_controller->windowDidResize();
 }
 
-void VellumarchWindow::changeEvent(QEvent *event)
-{
-    QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_controller)
-        m_controller->windowDidBecomeMain();
-}
-
 void VellumarchWindow::keyPressEvent(QKeyEvent *event)
 {
     // Undo and Redo answer wherever the focus is. Text fields and the file views take the keys

@@ -25,6 +25,7 @@
 #include "support/TempTree.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -377,7 +378,7 @@ TEST_F(AppCommandsTest, SaveWorkspaceSetTakesATrimmedNameOrNothing)
 
     delegate->saveWorkspaceSet();
     EXPECT_EQ(beeps, 1) << "no window";
-    keyWindow();
+    MainWindowController *window = keyWindow();
     struct Case
     {
         const char *name;
@@ -400,6 +401,16 @@ TEST_F(AppCommandsTest, SaveWorkspaceSetTakesATrimmedNameOrNothing)
             EXPECT_EQ(set.name, QStringLiteral("Trip")) << c.name;
     }
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d .+$")).match(proposed).hasMatch())
+        << proposed.toStdString();
+
+    // The proposed name is the local time to the minute and the selected tab's title.
+    const auto stamp = [] { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")); };
+    const QString title = window->splitViewController()->selectedWorkspaceTabTitle().value();
+    answer = {false, QString()};
+    const QString before = stamp();
+    delegate->saveWorkspaceSet();
+    const QString after = stamp();
+    EXPECT_TRUE(proposed == before + QLatin1Char(' ') + title || proposed == after + QLatin1Char(' ') + title)
         << proposed.toStdString();
 }
 

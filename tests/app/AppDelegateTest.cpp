@@ -331,6 +331,8 @@ TEST_F(AppDelegateTest, UndoAndRedoItemsNameTheStepOfTheWholeProgram)
     // Nothing left to undo: the command still announces a change, so every pane reloads.
     delegate->undo();
     EXPECT_EQ(reloads, 2);
+    delegate->redo();
+    EXPECT_EQ(reloads, 3);
 }
 
 // Ctrl+Z and Ctrl+Shift+Z act wherever the window's focus is, not only in a file view: here with

@@ -3,10 +3,8 @@
 #include "WindowFixture.h"
 
 #include "dropzone/DropZoneManager.h"
-#include "fileops/FileOperationManager.h"
 #include "model/Settings.h"
 #include "platform/L10n.h"
-#include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
 #include "progress/ui/ProgressToolbarItemView.h"
 #include "window/DropZoneToolbarContainerView.h"
@@ -280,28 +278,6 @@ TEST_F(MainToolbarTest, TheHiddenFilesButtonFlipsEveryPaneOfEveryWindow)
     }
     QTRY_COMPARE_WITH_TIMEOUT(controller->hiddenFilesToolbarButton()->toolTip(),
                               L10n::text(QStringLiteral("toolbar.hiddenFiles.hide")), 5000);
-}
-
-TEST_F(MainToolbarTest, UndoAndRedoAnnounceAChangeSoEveryWindowReloads)
-{
-    open();
-    int &changes = countPosts(AppNotification::directoryChanged);
-    int undone = 0;
-    QObject target;
-    FileOperationManager::shared().undoManager().registerUndo(&target, [&undone] { ++undone; });
-    controller->undo();
-    EXPECT_EQ(undone, 1);
-    EXPECT_EQ(changes, 1);
-    controller->redo();
-    EXPECT_EQ(changes, 2);
-}
-
-TEST_F(MainToolbarTest, TheDefaultWorkspaceNameIsTheTimeAndTheTabTitle)
-{
-    open();
-    controller->now = [] { return QDateTime(QDate(2024, 5, 1), QTime(14, 30)); };
-    const QString title = controller->splitViewController()->selectedWorkspaceTabTitle().value();
-    EXPECT_EQ(controller->defaultWorkspaceName(), QStringLiteral("2024-05-01 14:30 ") + title);
 }
 
 TEST_F(MainToolbarTest, TheToolbarSearchGoesToTheRightPaneAndTheFieldClearsWhenThatPaneLeavesSearch)

@@ -203,13 +203,17 @@ TEST_F(StatusBarTest, HidingAndShowingTheBarIsStoredAndAHiddenBarOnlyUpdatesTheT
     controller->refreshStatusBar();
     EXPECT_EQ(controller->statusCountGeneration(), generation);
 
-    controller->toggleStatusBar();
+    // The View menu's command reaches the key window as a notification.
+    QApplication::setActiveWindow(controller->window());
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == controller->window(); }));
+    const auto toggle = [] { NotificationCenter::shared().post(AppNotification::statusBarVisibilityToggled); };
+    toggle();
     EXPECT_TRUE(controller->isStatusBarShown());
     EXPECT_TRUE(Settings::shared().showStatusBar());
     EXPECT_GT(controller->statusCountGeneration(), generation);
     EXPECT_EQ(controller->splitViewController()->contentTabsViewController()->contentsMargins().bottom(),
               StatusBarView::barHeight);
-    controller->toggleStatusBar();
+    toggle();
     EXPECT_FALSE(Settings::shared().showStatusBar());
     EXPECT_EQ(controller->splitViewController()->contentTabsViewController()->contentsMargins().bottom(), 0);
 }
