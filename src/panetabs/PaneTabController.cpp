@@ -456,54 +456,6 @@ bool PaneTabController::insertMovedPaneTab(WorkspacePaneTabSnapshot tab, int ind
     return true;
 }
 
-bool PaneTabController::movePaneTab(const QString &tabID, PaneTabController &source, PaneTabController &destination, int index)
-{
-    if (&source == &destination || !destination.canTakeMovedPaneTab()) {
-        destination.m_pane.beep();
-        return false;
-    }
-    source.syncActivePaneTabSnapshot(true, true);
-    destination.syncActivePaneTabSnapshot(true, true);
-    const State sourceBefore = source.state();
-    const State destinationBefore = destination.state();
-    auto tab = source.removePaneTabForMove(tabID);
-    if (!tab) {
-        source.m_pane.beep();
-        return false;
-    }
-    if (!destination.insertMovedPaneTab(*tab, index)) {
-        // Checked above, but a tab is never lost: the source takes it back.
-        source.applyPaneTabsState(sourceBefore.tabs, sourceBefore.activeID);
-        return false;
-    }
-    const State sourceAfter = source.state();
-    const State destinationAfter = destination.state();
-    const QString name = L10n::text(QStringLiteral("paneTab.move"));
-    UndoManager &undo = destination.m_undo;
-    struct Step
-    {
-        static void run(UndoManager &undo, QPointer<PaneTabController> a, QPointer<PaneTabController> b, State aRestore, State bRestore,
-                        State aOpposite, State bOpposite, QString name)
-        {
-            if (!a || !b)
-                return;
-            a->applyPaneTabsState(aRestore.tabs, aRestore.activeID);
-            b->applyPaneTabsState(bRestore.tabs, bRestore.activeID);
-            undo.registerUndo(b, [&undo, a, b, aRestore, bRestore, aOpposite, bOpposite, name] {
-                run(undo, a, b, aOpposite, bOpposite, aRestore, bRestore, name);
-            });
-            undo.setActionName(name);
-        }
-    };
-    QPointer<PaneTabController> a(&source);
-    QPointer<PaneTabController> b(&destination);
-    undo.registerUndo(b, [&undo, a, b, sourceBefore, destinationBefore, sourceAfter, destinationAfter, name] {
-        Step::run(undo, a, b, sourceBefore, destinationBefore, sourceAfter, destinationAfter, name);
-    });
-    undo.setActionName(name);
-    return true;
-}
-
 // Undo.
 
 void PaneTabController::registerUndo(const State &before, const QString &actionName)

@@ -66,14 +66,12 @@ public:
     void openFolderInNewPaneTab(const QUrl &folder);
     void revealInAdjacentPaneNewTab(const QList<QUrl> &urls);
 
-    // Moving a tab between panes: the source gives it up, the destination takes it. A refused
-    // insert answers false, so the caller can put the tab back.
+    // Moving a tab between panes (the window's split view runs the whole move and its undo): the
+    // source gives it up, the destination takes it. A refused insert beeps and answers false, so
+    // the caller can put the tab back.
     bool canTakeMovedPaneTab() const;
     std::optional<WorkspacePaneTabSnapshot> removePaneTabForMove(const QString &tabID);
     bool insertMovedPaneTab(WorkspacePaneTabSnapshot tab, int index);
-    // The whole move with one undo step named "paneTab.move"; beeps and changes nothing when the
-    // destination cannot take the tab or the source cannot give it up.
-    static bool movePaneTab(const QString &tabID, PaneTabController &source, PaneTabController &destination, int index);
 
     // Switching and restoring.
     void selectPaneTab(const QString &tabID);

@@ -23,8 +23,8 @@
 
 namespace {
 
-// An owner that moves tabs between its panes the way the main split view does.
-class TabMovingOwner final : public QObject, public PaneContainerViewControllerDelegate
+// An owner of panes with tabs, as the main split view is.
+class TabbedPaneOwner final : public QObject, public PaneContainerViewControllerDelegate
 {
 public:
     QList<PaneContainerViewController *> panes;
@@ -60,10 +60,20 @@ public:
             target = panes.value(1);
         return target == source ? nullptr : target;
     }
+    // The window's split view moves tabs between panes (tested with the window); here the move
+    // asked for is only written down.
+    struct Move
+    {
+        QString tabID;
+        PaneContainerViewController *source;
+        PaneContainerViewController *destination;
+        int index;
+    };
+    QList<Move> moves;
     void movePaneTab(const QString &tabID, PaneContainerViewController *source, PaneContainerViewController *destination,
                      int index) override
     {
-        PaneTabController::movePaneTab(tabID, source->paneTabs().controller(), destination->paneTabs().controller(), index);
+        moves.append({tabID, source, destination, index});
     }
 };
 
@@ -130,7 +140,7 @@ protected:
         return result;
     }
 
-    TabMovingOwner tabOwner;
+    TabbedPaneOwner tabOwner;
 };
 
 TEST_F(PaneTabsInPaneTest, TabsKeepFolderAndSelectionAcrossSwitches)
@@ -204,47 +214,6 @@ TEST_F(PaneTabsInPaneTest, FileDragSpringLoadsAPill)
     EXPECT_EQ(tabOwner.active, pane.get());
 }
 
-TEST_F(PaneTabsInPaneTest, TabDraggedOntoAnotherPanesHeaderMovesWithUndo)
-{
-    auto left = makeTabPane("a");
-    auto right = makeTabPane("c");
-    left->paneTabs().controller().openFolderInNewPaneTab(url("b"));
-    settle(*left);
-    const QString moved = left->paneTabs().controller().paneTabs()[1].id;
-
-    PaneHeaderView &target = *right->paneHeaderView();
-    auto data = std::make_unique<QMimeData>();
-    data->setData(QStringLiteral("me.tarnwick.vellumarch.pane-tab"), (left->paneDragSourceID() + "|" + moved).toUtf8());
-    const QPoint pos(20, 10);
-    ASSERT_TRUE(ViewEvents::dragEnter(target, pos, *data, Qt::MoveAction));
-    EXPECT_TRUE(target.isTabMode()) << "a single-tab header opens its strip for the arriving tab";
-    ASSERT_TRUE(ViewEvents::drop(target, pos, *data, Qt::MoveAction));
-    settle(*left);
-    settle(*right);
-    EXPECT_EQ(left->paneTabs().controller().paneTabs().size(), 1);
-    ASSERT_EQ(right->paneTabs().controller().paneTabs().size(), 2);
-    EXPECT_EQ(right->paneTabs().controller().activePaneTabID(), moved);
-    EXPECT_EQ(right->viewModel()->currentURL(), url("b"));
-    EXPECT_EQ(tabOwner.active, right.get());
-
-    UndoManager &undo = right->undoManager();
-    EXPECT_EQ(undo.undoActionName(), L10n::text("paneTab.move"));
-    undo.undo();
-    settle(*left);
-    settle(*right);
-    EXPECT_EQ(left->paneTabs().controller().paneTabs().size(), 2);
-    EXPECT_EQ(right->paneTabs().controller().paneTabs().size(), 1);
-
-    // A pane that already has five tabs refuses; the drop is not taken.
-    for (const char *name : {"a", "b", "c", "a"})
-        right->paneTabs().controller().openFolderInNewPaneTab(url(name));
-    settle(*right);
-    ASSERT_EQ(right->paneTabs().controller().paneTabs().size(), 5);
-    EXPECT_FALSE(ViewEvents::dragEnter(target, pos, *data, Qt::MoveAction));
-    EXPECT_FALSE(ViewEvents::drop(target, pos, *data, Qt::MoveAction));
-    EXPECT_EQ(left->paneTabs().controller().paneTabs().size(), 2);
-}
-
 TEST_F(PaneTabsInPaneTest, ContextMenuEntries)
 {
     auto left = makeTabPane("a");
@@ -278,12 +247,15 @@ TEST_F(PaneTabsInPaneTest, ContextMenuEntries)
         left->paneTabs().controller().closePaneTab();
     settle(*left);
 
-    // Moving through the menu appends the tab as the right pane's last tab.
-    two->actions().last()->trigger();
-    settle(*left);
+    // Moving through the menu asks the owner to append the tab as the right pane's last tab.
+    right->paneTabs().controller().openFolderInNewPaneTab(url("b"));
     settle(*right);
-    EXPECT_EQ(right->paneTabs().controller().paneTabs().last().id, first);
-    EXPECT_EQ(left->paneTabs().controller().paneTabs().size(), 1);
+    two->actions().last()->trigger();
+    ASSERT_EQ(tabOwner.moves.size(), 1);
+    EXPECT_EQ(tabOwner.moves[0].tabID, first);
+    EXPECT_EQ(tabOwner.moves[0].source, left.get());
+    EXPECT_EQ(tabOwner.moves[0].destination, right.get());
+    EXPECT_EQ(tabOwner.moves[0].index, 2);
 }
 
 TEST_F(PaneTabsInPaneTest, PathBarAndHierarchyMenuNavigate)

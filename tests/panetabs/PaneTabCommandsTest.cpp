@@ -242,6 +242,8 @@ TEST_F(PaneTabCommandsTest, DropZoneToNormalTabLandsInTheTabsFolderAndMode)
     EXPECT_EQ(pane.effectiveDirectoryURL(), url("a"));
 }
 
+// The two halves of a move between panes; the window's split view joins them and registers
+// the undo step (tested with the window).
 TEST_F(PaneTabCommandsTest, MovingTabsBetweenPanes)
 {
     FakePaneView otherPane(time, path("d"));
@@ -251,9 +253,9 @@ TEST_F(PaneTabCommandsTest, MovingTabsBetweenPanes)
     const QString moved = tabs->paneTabs()[0].id;
 
     undo.removeAllActions();
-    ASSERT_TRUE(PaneTabController::movePaneTab(moved, *tabs, *other, 0));
-    const auto sourceAfter = tabs->paneTabs();
-    const auto destinationAfter = other->paneTabs();
+    const std::optional<WorkspacePaneTabSnapshot> tab = tabs->removePaneTabForMove(moved);
+    ASSERT_TRUE(tab);
+    ASSERT_TRUE(other->insertMovedPaneTab(*tab, 0));
     settle();
     EXPECT_EQ(folders(), (QStringList{"b", "c"}));
     EXPECT_EQ(activeFolder(), "b") << "the source shows the tab that took the place";
@@ -261,15 +263,7 @@ TEST_F(PaneTabCommandsTest, MovingTabsBetweenPanes)
     EXPECT_EQ(other->paneTabs()[0].id, moved);
     EXPECT_EQ(other->activePaneTabID(), moved);
     EXPECT_EQ(otherPane.folder, url("a"));
-    EXPECT_EQ(undo.undoActionName(), L10n::text("paneTab.move"));
-
-    undo.undo();
-    settle();
-    EXPECT_EQ(folders(), (QStringList{"a", "b", "c"}));
-    EXPECT_EQ(other->paneTabs().size(), 1);
-    undo.redo();
-    EXPECT_EQ(describe(tabs->paneTabs()), describe(sourceAfter));
-    EXPECT_EQ(describe(other->paneTabs()), describe(destinationAfter));
+    EXPECT_FALSE(undo.canUndo()) << "the halves register no undo step of their own";
 }
 
 TEST_F(PaneTabCommandsTest, RefusedMovesKeepTheTab)
@@ -278,35 +272,22 @@ TEST_F(PaneTabCommandsTest, RefusedMovesKeepTheTab)
     auto other = makeTabs(otherPane);
     other->ensureInitialPaneTab();
     const QString only = tabs->paneTabs()[0].id;
-    EXPECT_FALSE(PaneTabController::movePaneTab(only, *tabs, *other, 0)) << "the only tab";
+    EXPECT_FALSE(tabs->removePaneTabForMove(only)) << "the only tab";
     openTabs({"b"});
-    otherPane.dropZone = true;
-    EXPECT_FALSE(PaneTabController::movePaneTab(only, *tabs, *other, 0)) << "destination in the drop zone";
-    EXPECT_FALSE(PaneTabController::movePaneTab(only, *tabs, *tabs, 0)) << "same pane";
+    EXPECT_FALSE(tabs->removePaneTabForMove(QStringLiteral("unknown"))) << "an unknown tab";
     EXPECT_EQ(tabs->paneTabs().size(), 2);
-    EXPECT_EQ(other->paneTabs().size(), 1);
 
-    EXPECT_EQ(pane.beeps, 2);
-    EXPECT_EQ(otherPane.beeps, 1);
-
-    // A destination that turns to the drop zone while the source gives the tab up refuses the
-    // insert: the tab goes back to the source.
+    otherPane.dropZone = true;
+    EXPECT_FALSE(other->canTakeMovedPaneTab());
+    EXPECT_FALSE(other->insertMovedPaneTab(tabs->paneTabs()[0], 0)) << "destination in the drop zone";
     otherPane.dropZone = false;
-    const auto ids = [](const QList<WorkspacePaneTabSnapshot> &list) {
-        QStringList result;
-        for (const auto &tab : list)
-            result << tab.id + ' ' + tab.pane.directoryPath;
-        return result;
-    };
-    const auto before = ids(tabs->paneTabs());
-    undo.removeAllActions();
-    pane.onNavigate = [&] { otherPane.dropZone = true; };
-    EXPECT_FALSE(PaneTabController::movePaneTab(only, *tabs, *other, 0));
-    pane.onNavigate = nullptr;
+    for (int i = 1; i < PaneTabController::paneTabLimit; ++i)
+        ASSERT_TRUE(other->insertMovedPaneTab(tabs->paneTabs()[1], 0));
+    ASSERT_EQ(other->paneTabs().size(), PaneTabController::paneTabLimit);
+    EXPECT_FALSE(other->canTakeMovedPaneTab());
+    EXPECT_FALSE(other->insertMovedPaneTab(tabs->paneTabs()[0], 0)) << "a full destination";
+    EXPECT_EQ(other->paneTabs().size(), PaneTabController::paneTabLimit);
     EXPECT_EQ(otherPane.beeps, 2);
-    EXPECT_EQ(ids(tabs->paneTabs()), before);
-    EXPECT_EQ(other->paneTabs().size(), 1);
-    EXPECT_FALSE(undo.canUndo());
 }
 
 TEST_F(PaneTabCommandsTest, ArrivingTabGetsAFreshIdOnlyWhenTaken)

@@ -8,13 +8,17 @@
 
 #include <QDir>
 #include <QMenu>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
 #include <cmath>
 #include "platform/L10n.h"
+#include "pane/PaneHeaderView.h"
+#include "pane/PaneTabs.h"
 #include "platform/UndoManager.h"
 #include "sidebar/SidebarViewController.h"
 #include "support/FakeTime.h"
+#include "support/ui/ViewEvents.h"
 #include "window/ContentSplitViewController.h"
 #include "window/MainWindowController.h"
 #include "window/TopPanesSplitViewController.h"
@@ -218,11 +222,57 @@ TEST_F(PaneTabMoveTest, RefusedMovesChangeNothingAndLeaveNoUndoStep)
     right->replacePaneTabs({tab("C", tree.path("c"))}, QStringLiteral("C"));
     split->movePaneTab(QStringLiteral("C"), right, left, 0);
     EXPECT_EQ(tabIDs(right), QStringList({"C"}));
+    // Into the pane it is in.
+    split->movePaneTab(QStringLiteral("B"), left, left, 0);
+    EXPECT_EQ(tabIDs(left), QStringList({"A", "B"}));
     // Into the drop zone.
     right->enterDropZoneMode();
     split->movePaneTab(QStringLiteral("B"), left, right, 0);
     EXPECT_EQ(tabIDs(left), QStringList({"A", "B"}));
     EXPECT_FALSE(undo.canUndo());
+}
+
+TEST_F(PaneTabMoveTest, ATabDroppedOnAnotherPanesHeaderMovesWithUndo)
+{
+    split->resize(1200, 700);
+    split->show();
+    PaneHeaderView &target = *static_cast<CountingPane *>(right)->container()->paneHeaderView();
+    QMimeData data;
+    data.setData(QStringLiteral("me.tarnwick.vellumarch.pane-tab"), (left->paneDragSourceID() + "|B").toUtf8());
+    const QPoint pos(20, 10);
+    ASSERT_TRUE(ViewEvents::dragEnter(target, pos, data, Qt::MoveAction));
+    EXPECT_TRUE(target.isTabMode()) << "a single-tab header opens its strip for the arriving tab";
+    ASSERT_TRUE(ViewEvents::drop(target, pos, data, Qt::MoveAction));
+    EXPECT_EQ(tabIDs(left), QStringList({"A"}));
+    EXPECT_EQ(tabIDs(right), QStringList({"B", "C"}));
+    EXPECT_EQ(right->activePaneTabID(), QStringLiteral("B"));
+    EXPECT_EQ(split->activePaneContainer(), right);
+    QTRY_COMPARE_WITH_TIMEOUT(right->viewModel()->currentURL(), url(tree.path("b")), 10000);
+
+    EXPECT_EQ(undo.undoActionName(), L10n::text(QStringLiteral("paneTab.move")));
+    undo.undo();
+    EXPECT_EQ(tabIDs(left), QStringList({"A", "B"}));
+    EXPECT_EQ(tabIDs(right), QStringList({"C"}));
+
+    // A pane that already has five tabs refuses; the drop is not taken.
+    right->replacePaneTabs({tab("1", tree.path("c")), tab("2", tree.path("c")), tab("3", tree.path("c")),
+                            tab("4", tree.path("c")), tab("5", tree.path("c"))},
+                           QStringLiteral("1"));
+    EXPECT_FALSE(ViewEvents::dragEnter(target, pos, data, Qt::MoveAction));
+    EXPECT_FALSE(ViewEvents::drop(target, pos, data, Qt::MoveAction));
+    EXPECT_EQ(tabIDs(left), QStringList({"A", "B"}));
+}
+
+TEST_F(PaneTabMoveTest, MoveToTheOtherPaneFromTheTabMenuAppendsTheTabThere)
+{
+    right->replacePaneTabs({tab("C", tree.path("c")), tab("D", tree.path("c"))}, QStringLiteral("C"));
+    PaneContainerViewController *container = static_cast<CountingPane *>(left)->container();
+    std::unique_ptr<QMenu> menu = container->paneTabs().makePaneTabContextMenu(QStringLiteral("A"));
+    ASSERT_EQ(menu->actions().last()->text(), L10n::text(QStringLiteral("paneTab.moveToRightPane")));
+    menu->actions().last()->trigger();
+    EXPECT_EQ(tabIDs(left), QStringList({"B"}));
+    EXPECT_EQ(tabIDs(right), QStringList({"C", "D", "A"}));
+    EXPECT_EQ(undo.undoActionName(), L10n::text(QStringLiteral("paneTab.move")));
 }
 
 TEST_F(PaneTabMoveTest, ATabTheDestinationRefusesGoesBackToItsSource)
