@@ -5,6 +5,7 @@
 #include "platform/L10n.h"
 #include "platform/ToolProcess.h"
 #include "platform/RegularFile.h"
+#include "platform/TreeSize.h"
 
 #include <QFile>
 #include <algorithm>
@@ -16,33 +17,6 @@
 #include <unistd.h>
 
 namespace {
-
-qint64 folderByteCount(int parentFd, const char *name)
-{
-    const int fd = ::openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return 0;
-    DIR *directory = ::fdopendir(fd);
-    if (!directory) {
-        ::close(fd);
-        return 0;
-    }
-    qint64 sum = 0;
-    while (const dirent *entry = ::readdir(directory)) {
-        const QByteArray child(entry->d_name);
-        if (child == "." || child == "..")
-            continue;
-        struct stat info;
-        if (::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;
-        if (S_ISREG(info.st_mode))
-            sum += info.st_size;
-        else if (S_ISDIR(info.st_mode) && !FileItem::hasPackageExtension(child))
-            sum += folderByteCount(fd, entry->d_name);
-    }
-    ::closedir(directory);
-    return sum;
-}
 
 int removeEntry(const char *path, const struct stat *, int, FTW *)
 {
@@ -129,7 +103,9 @@ qint64 itemByteCount(const QUrl &url)
     if (::lstat(path.constData(), &info) == 0 && !S_ISDIR(info.st_mode))
         return S_ISREG(info.st_mode) ? qint64(info.st_size) : 0;
     // A folder (a package given directly too) is walked; packages below it are not.
-    return folderByteCount(AT_FDCWD, path.constData());
+    TreeSize::Rules rules;
+    rules.entersFolder = [](const QByteArray &name) { return !FileItem::hasPackageExtension(name); };
+    return TreeSize::below(path, rules).bytes;
 }
 
 qint64 totalByteCount(const QList<QUrl> &urls)

@@ -18,6 +18,7 @@
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SystemSound.h"
+#include "platform/TreeSize.h"
 #include "progress/FileOperationProgressTracker.h"
 
 #include <QDateTime>
@@ -79,44 +80,6 @@ OperationSelectionReceiver *paneOf(QObject *view)
     if (auto *receiver = dynamic_cast<OperationSelectionReceiver *>(view))
         return receiver;
     return dynamic_cast<OperationSelectionReceiver *>(view->parent());
-}
-
-qint64 byteCountOf(int dirFd, const char *name, int depth);
-
-qint64 folderByteCount(int folderFd, int depth)
-{
-    if (depth > 4096)
-        return 0;
-    const int listingFd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR *listing = listingFd >= 0 ? ::fdopendir(listingFd) : nullptr;
-    if (!listing) {
-        if (listingFd >= 0)
-            ::close(listingFd);
-        return 0;
-    }
-    qint64 sum = 0;
-    while (const struct dirent *entry = ::readdir(listing)) {
-        const QByteArray name(entry->d_name);
-        if (name != "." && name != "..")
-            sum += byteCountOf(::dirfd(listing), entry->d_name, depth + 1);
-    }
-    ::closedir(listing);
-    return sum;
-}
-
-qint64 byteCountOf(int dirFd, const char *name, int depth)
-{
-    struct stat info;
-    if (::fstatat(dirFd, name, &info, AT_SYMLINK_NOFOLLOW) != 0)
-        return 0;
-    if (!S_ISDIR(info.st_mode))
-        return S_ISREG(info.st_mode) ? info.st_size : 0;
-    const int folder = ::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (folder < 0)
-        return 0;
-    const qint64 sum = folderByteCount(folder, depth);
-    ::close(folder);
-    return sum;
 }
 
 // A merged move removed its emptied source folders; its entries go back into them, so those
@@ -379,13 +342,7 @@ QUrl FileOperationManager::uniqueDestinationURL(const QUrl &url)
 
 qint64 FileOperationManager::totalByteCount(const QUrl &url)
 {
-    const QByteArray path = pathOf(url);
-    const int parent = ::open(FilePath::parent(path).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (parent < 0)
-        return 1;
-    const qint64 sum = byteCountOf(parent, FilePath::lastComponent(path).constData(), 0);
-    ::close(parent);
-    return qMax<qint64>(1, sum);
+    return qMax<qint64>(1, TreeSize::ofItems({pathOf(url)}).bytes);
 }
 
 ConflictPrompter::Answer FileOperationManager::promptConflictResolution(const ConflictInfo &conflict, int remainingCount)

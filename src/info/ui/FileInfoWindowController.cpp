@@ -4,11 +4,11 @@
 #include "browser/FilePath.h"
 #include "browser/UrlHelpers.h"
 #include "info/FileInfoPanelViewModel.h"
-#include "info/ItemSizeCounter.h"
 #include "info/ui/FileInfoTagSectionView.h"
 #include "platform/ByteCountText.h"
 #include "platform/L10n.h"
 #include "platform/MainQueue.h"
+#include "platform/TreeSize.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -216,7 +216,11 @@ void FileInfoWindowController::startSizeCount()
     QPointer<FileInfoWindowController> self(this);
     // A folder's tree may be large or on a slow volume: walked on a worker, shown when done.
     QThreadPool::globalInstance()->start([self, paths, cancel] {
-        const ItemSizeCounter::Totals totals = ItemSizeCounter::count(paths, cancel);
+        // Hidden entries count, and a link counts as itself.
+        TreeSize::Rules rules;
+        rules.countLinks = true;
+        rules.cancel = cancel;
+        const TreeSize::Totals totals = TreeSize::ofItems(paths, rules);
         if (!totals.complete)
             return;
         MainQueue::async(nullptr, [self, totals, cancel] {
