@@ -55,6 +55,8 @@ bool waitFor(int fd, short events, int timeoutMs)
     return result > 0 && (entry.revents & events);
 }
 
+// Not DescriptorWriter: a peer that stops reading must not hold the instance past the deadline,
+// and a peer that went away must not end it with SIGPIPE.
 bool writeAll(int fd, const QByteArray &data, int timeoutMs)
 {
     qsizetype written = 0;

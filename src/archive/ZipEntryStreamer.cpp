@@ -1,26 +1,13 @@
 #include "archive/ZipEntryStreamer.h"
 
+#include "platform/DescriptorWriter.h"
+
 #include <cerrno>
 #include <memory>
 #include <unistd.h>
 #include <zlib.h>
 
 namespace {
-
-bool writeAll(int fd, const char *data, qint64 length)
-{
-    while (length > 0) {
-        const ssize_t n = ::write(fd, data, size_t(length));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        length -= n;
-    }
-    return true;
-}
 
 // Reads the entry's compressed bytes chunk by chunk; a read that comes back short of the
 // declared size means the archive was cut.
@@ -84,7 +71,7 @@ ZipEntryStreamer::Outcome ZipEntryStreamer::stream(int archiveFd, const ZipExtra
     auto deliver = [&](const char *data, qint64 length) {
         crc = crc32_z(crc, reinterpret_cast<const Bytef *>(data), size_t(length));
         written += length;
-        return writeAll(outputFd, data, length);
+        return DescriptorWriter::writeAll(outputFd, data, length);
     };
 
     if (entry.compressionMethod == 0) {

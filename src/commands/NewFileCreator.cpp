@@ -2,6 +2,7 @@
 
 #include "browser/FilePath.h"
 #include "fileops/NameConflicts.h"
+#include "platform/DescriptorWriter.h"
 #include "platform/FileNameValidator.h"
 
 #include <QFile>
@@ -11,20 +12,14 @@
 
 namespace {
 
-// 0 or the errno of the first failure; the descriptor is closed either way.
-int writeAll(int fd, const QByteArray &content)
+// Writes, flushes and closes: 0 or the errno of the first failure; the descriptor is closed
+// either way.
+int writeFlushAndClose(int fd, const QByteArray &content)
 {
-    qsizetype written = 0;
-    while (written < content.size()) {
-        const ssize_t n = ::write(fd, content.constData() + written, size_t(content.size() - written));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            const int error = errno;
-            ::close(fd);
-            return error;
-        }
-        written += n;
+    if (!DescriptorWriter::writeAll(fd, content)) {
+        const int error = errno;
+        ::close(fd);
+        return error;
     }
     // A full disk may only show when the data is flushed or the file closed.
     if (::fsync(fd) != 0 && errno != EINVAL) {
@@ -42,7 +37,7 @@ int NewFileCreator::createExclusive(const QByteArray &path, const QByteArray &co
     const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0)
         return errno;
-    if (const int error = writeAll(fd, content)) {
+    if (const int error = writeFlushAndClose(fd, content)) {
         ::unlink(path.constData()); // this call made it: nothing partial stays behind
         return error == EEXIST ? EIO : error;
     }

@@ -1,5 +1,7 @@
 #include "platform/ToolProcess.h"
 
+#include "platform/DescriptorWriter.h"
+
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -75,20 +77,7 @@ public:
         while (::tcgetattr(m_master, &settings) == 0 && (settings.c_lflag & ECHO)
                && steady_clock::now() < deadline)
             std::this_thread::sleep_for(milliseconds(2));
-        write(bytes);
-    }
-
-    void write(const QByteArray &bytes)
-    {
-        qsizetype done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = ::write(m_master, bytes.constData() + done, size_t(bytes.size() - done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return;
-            done += n;
-        }
+        DescriptorWriter::writeAll(m_master, bytes);
     }
 
     // What the tool writes to its terminal is never shown: read and dropped, so it cannot fill up.

@@ -1,6 +1,7 @@
 #include "platform/Trash.h"
 
 #include "platform/BytePath.h"
+#include "platform/DescriptorWriter.h"
 #include "platform/Log.h"
 #include "platform/MountTable.h"
 
@@ -233,21 +234,6 @@ QByteArray infoContents(const QByteArray &path, const TrashLocation &location)
         + '\n';
 }
 
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += written;
-    }
-    return true;
-}
-
 // Creates info/<name>.trashinfo exclusively. Returns 0, EEXIST when the name is taken, or errno.
 int createInfo(int infoFd, const QByteArray &name, const QByteArray &contents)
 {
@@ -256,7 +242,7 @@ int createInfo(int infoFd, const QByteArray &name, const QByteArray &contents)
                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return errno;
-    bool ok = writeAll(fd, contents);
+    bool ok = DescriptorWriter::writeAll(fd, contents);
     int code = ok ? 0 : errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
