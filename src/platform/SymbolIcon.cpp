@@ -10,6 +10,25 @@
 
 namespace {
 
+// The outline of path drawn with a pen of width: round ends and corners, as the symbols' lines
+// are drawn, unless a symbol asks for others (the stroker's own are square ends and bevelled
+// corners).
+QPainterPath outlineOf(const QPainterPath &path, qreal width, Qt::PenCapStyle cap = Qt::RoundCap,
+                       Qt::PenJoinStyle join = Qt::RoundJoin)
+{
+    QPainterPathStroker stroker;
+    stroker.setWidth(width);
+    stroker.setCapStyle(cap);
+    stroker.setJoinStyle(join);
+    return stroker.createStroke(path);
+}
+
+// A path outlined with round caps and joins, as line symbols are drawn.
+QPainterPath roundStroke(const QPainterPath &path, qreal width)
+{
+    return outlineOf(path, width).simplified();
+}
+
 // Shapes in a 1 x 1 square; the engine scales them to the requested rectangle.
 QPainterPath tagShape()
 {
@@ -45,10 +64,7 @@ QPainterPath backwardArrowCircle()
     band.lineTo(0.72, 0.5);
     band.arcTo(QRectF(0.34, 0.26, 0.38, 0.38), 0, 90);
     band.lineTo(0.4, 0.26);
-    QPainterPathStroker stroker;
-    stroker.setWidth(0.11);
-    stroker.setCapStyle(Qt::FlatCap);
-    QPainterPath cut = stroker.createStroke(band);
+    QPainterPath cut = outlineOf(band, 0.11, Qt::FlatCap, Qt::BevelJoin);
     QPainterPath head;
     head.moveTo(0.22, 0.26);
     head.lineTo(0.42, 0.1);
@@ -65,11 +81,7 @@ QPainterPath checkmark()
     tick.moveTo(0.16, 0.54);
     tick.lineTo(0.4, 0.78);
     tick.lineTo(0.86, 0.24);
-    QPainterPathStroker stroker;
-    stroker.setWidth(0.13);
-    stroker.setCapStyle(Qt::RoundCap);
-    stroker.setJoinStyle(Qt::RoundJoin);
-    return stroker.createStroke(tick).simplified();
+    return roundStroke(tick, 0.13);
 }
 
 QPainterPath exclamationTriangle()
@@ -79,10 +91,7 @@ QPainterPath exclamationTriangle()
     triangle.lineTo(0.97, 0.9);
     triangle.lineTo(0.03, 0.9);
     triangle.closeSubpath();
-    QPainterPathStroker rounder;
-    rounder.setWidth(0.08);
-    rounder.setJoinStyle(Qt::RoundJoin);
-    triangle = triangle.united(rounder.createStroke(triangle));
+    triangle = triangle.united(outlineOf(triangle, 0.08, Qt::SquareCap, Qt::RoundJoin));
     QPainterPath mark;
     mark.addRoundedRect(QRectF(0.45, 0.32, 0.1, 0.34), 0.05, 0.05);
     mark.addEllipse(QPointF(0.5, 0.77), 0.06, 0.06);
@@ -98,10 +107,7 @@ QPainterPath crossCircle()
     cross.lineTo(0.68, 0.68);
     cross.moveTo(0.68, 0.32);
     cross.lineTo(0.32, 0.68);
-    QPainterPathStroker stroker;
-    stroker.setWidth(0.11);
-    stroker.setCapStyle(Qt::RoundCap);
-    return disc.subtracted(stroker.createStroke(cross));
+    return disc.subtracted(outlineOf(cross, 0.11, Qt::RoundCap, Qt::BevelJoin));
 }
 
 QPainterPath chevronRight()
@@ -110,11 +116,7 @@ QPainterPath chevronRight()
     stroke.moveTo(0.34, 0.12);
     stroke.lineTo(0.7, 0.5);
     stroke.lineTo(0.34, 0.88);
-    QPainterPathStroker stroker;
-    stroker.setWidth(0.16);
-    stroker.setCapStyle(Qt::RoundCap);
-    stroker.setJoinStyle(Qt::RoundJoin);
-    return stroker.createStroke(stroke).simplified();
+    return roundStroke(stroke, 0.16);
 }
 
 QPainterPath chevronLeft()
@@ -123,11 +125,7 @@ QPainterPath chevronLeft()
     stroke.moveTo(0.66, 0.12);
     stroke.lineTo(0.3, 0.5);
     stroke.lineTo(0.66, 0.88);
-    QPainterPathStroker stroker;
-    stroker.setWidth(0.16);
-    stroker.setCapStyle(Qt::RoundCap);
-    stroker.setJoinStyle(Qt::RoundJoin);
-    return stroker.createStroke(stroke).simplified();
+    return roundStroke(stroke, 0.16);
 }
 
 // An outlined rounded rectangle with inner dividers: vertical lines at the columns' x from
@@ -136,20 +134,19 @@ QPainterPath dividedRectangle(const QList<qreal> &columns, const QList<qreal> &r
 {
     QPainterPath outline;
     outline.addRoundedRect(QRectF(0.06, 0.14, 0.88, 0.72), 0.12, 0.12);
-    QPainterPathStroker stroker;
-    stroker.setWidth(0.09);
-    QPainterPath lines = stroker.createStroke(outline);
+    const auto outline9 = [](const QPainterPath &path) { return outlineOf(path, 0.09, Qt::SquareCap, Qt::BevelJoin); };
+    QPainterPath lines = outline9(outline);
     for (qreal x : columns) {
         QPainterPath line;
         line.moveTo(x, columnTop);
         line.lineTo(x, 0.86);
-        lines = lines.united(stroker.createStroke(line));
+        lines = lines.united(outline9(line));
     }
     for (qreal y : rows) {
         QPainterPath line;
         line.moveTo(0.06, y);
         line.lineTo(0.94, y);
-        lines = lines.united(stroker.createStroke(line));
+        lines = lines.united(outline9(line));
     }
     return lines.simplified();
 }
@@ -215,12 +212,9 @@ QPainterPath windowWithSidebar()
 {
     QPainterPath frame;
     frame.addRoundedRect(QRectF(0.08, 0.16, 0.84, 0.68), 0.1, 0.1);
-    QPainterPathStroker stroker;
-    stroker.setWidth(0.08);
-    stroker.setJoinStyle(Qt::RoundJoin);
     QPainterPath column;
     column.addRoundedRect(QRectF(0.08, 0.16, 0.3, 0.68), 0.1, 0.1);
-    return stroker.createStroke(frame).united(column).simplified();
+    return outlineOf(frame, 0.08, Qt::SquareCap, Qt::RoundJoin).united(column).simplified();
 }
 
 // A page with a folded corner and a plus sign on it.
@@ -241,11 +235,7 @@ QPainterPath documentWithPlus()
     plus.lineTo(0.5, 0.78);
     plus.moveTo(0.34, 0.62);
     plus.lineTo(0.66, 0.62);
-    QPainterPathStroker stroker;
-    stroker.setWidth(0.08);
-    stroker.setCapStyle(Qt::RoundCap);
-    stroker.setJoinStyle(Qt::RoundJoin);
-    return stroker.createStroke(page).united(stroker.createStroke(plus)).simplified();
+    return outlineOf(page, 0.08).united(outlineOf(plus, 0.08)).simplified();
 }
 
 // A bell with its clapper below.
@@ -283,26 +273,7 @@ QPainterPath trayWithArrow()
     arrow.moveTo(0.36, 0.33);
     arrow.lineTo(0.5, 0.47);
     arrow.lineTo(0.64, 0.33);
-    QPainterPathStroker stroker;
-    stroker.setWidth(0.08);
-    stroker.setCapStyle(Qt::RoundCap);
-    stroker.setJoinStyle(Qt::RoundJoin);
-    QPainterPath outline;
-    outline.addPath(tray);
-    QPainterPathStroker rim;
-    rim.setWidth(0.07);
-    rim.setJoinStyle(Qt::RoundJoin);
-    return rim.createStroke(outline).united(stroker.createStroke(arrow)).simplified();
-}
-
-// A path outlined with round caps and joins, as line symbols are drawn.
-QPainterPath roundStroke(const QPainterPath &path, qreal width)
-{
-    QPainterPathStroker stroker;
-    stroker.setWidth(width);
-    stroker.setCapStyle(Qt::RoundCap);
-    stroker.setJoinStyle(Qt::RoundJoin);
-    return stroker.createStroke(path).simplified();
+    return outlineOf(tray, 0.07, Qt::SquareCap, Qt::RoundJoin).united(outlineOf(arrow, 0.08)).simplified();
 }
 
 QPainterPath roundedSquareOutline(const QRectF &rect)
