@@ -311,7 +311,7 @@ void FileOperationManager::pasteItems(const QUrl &destinationFolder, TransferCom
         copyItems(m_clipboardURLs, destinationFolder, std::move(completion));
 }
 
-bool FileOperationManager::pasteboardFileURLs() const
+bool FileOperationManager::hasItemsToPaste() const
 {
     return !localFilesOnly(m_clipboard->readURLs()).isEmpty() || !m_clipboardURLs.isEmpty();
 }

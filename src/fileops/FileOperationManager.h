@@ -65,7 +65,9 @@ public:
     void copyToClipboard(const QList<QUrl> &urls);
     void cutToClipboard(const QList<QUrl> &urls);
     void pasteItems(const QUrl &destinationFolder, TransferCompletion completion);
-    bool pasteboardFileURLs() const;
+    // Paste has something to paste: local files on the system clipboard, or the items this
+    // manager copied or cut.
+    bool hasItemsToPaste() const;
     void clearClipboardAfterCutPaste(bool success, const QList<QUrl> &urls, const TransferCompletion &completion);
 
     // Transfers into one folder; each returns at once and completes on the main queue (a move

@@ -268,7 +268,8 @@ public:
     // Appends Copy Path with its submenu of notations for urls; nothing for none.
     void makeCopyPathMenuItem(QMenu &menu, const QList<QUrl> &urls);
     void openFolderInTerminal(const QUrl &folder);
-    static bool isURLInsideDirectory(const QUrl &url);
+    // A system location the folder commands leave alone (no terminal opens there).
+    static bool isProtectedLocation(const QUrl &url);
 
     // Folder commands of the context menus. The folder a right click stands for: the shown
     // folder for a click on empty space, the one folder (or the folder an alias leads to)

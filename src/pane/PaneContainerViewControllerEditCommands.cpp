@@ -80,7 +80,7 @@ PaneContainerViewController::validateEditCommand(const QString &action) const
     if (action == kCopy || action == kCut || action == kSmartRename)
         return EditValidation{m_isActivePane && selected > 0, std::nullopt};
     if (action == kPaste)
-        return EditValidation{m_isActivePane && m_fileOperations.pasteboardFileURLs(), std::nullopt};
+        return EditValidation{m_isActivePane && m_fileOperations.hasItemsToPaste(), std::nullopt};
     if (action == kDuplicate)
         return EditValidation{m_isActivePane && selected == 1, std::nullopt};
     if (action == kSelectAll)

@@ -53,7 +53,7 @@ QMenu *PaneContainerViewController::makePathBarFolderMenu(const QUrl &url)
                  &PaneContainerViewController::openFolderInNewPaneTabFromContextMenu);
     addEntry(QStringLiteral("menu.openFolderInNewWindow"), QStringLiteral("macwindow.badge.plus"),
              &PaneContainerViewController::openFolderInNewWindowFromContextMenu);
-    if (!isURLInsideDirectory(folder))
+    if (!isProtectedLocation(folder))
         addEntry(QStringLiteral("menu.openFolderInTerminal"), QStringLiteral("terminal"),
                  &PaneContainerViewController::openFolderInTerminalFromContextMenu);
     menu->addSeparator();
@@ -139,7 +139,7 @@ void PaneContainerViewController::openFolderInTerminalFromContextMenu(QAction *s
 void PaneContainerViewController::openFolderInTerminal(const QUrl &url)
 {
     const QUrl folder = FilePath::standardizedUrl(url);
-    if (isURLInsideDirectory(folder)) {
+    if (isProtectedLocation(folder)) {
         beep();
         return;
     }
@@ -247,7 +247,7 @@ void PaneContainerViewController::openFolderInOtherPaneNewTab(QAction *sender, A
     target->m_tabs->controller().revealInAdjacentPaneNewTab({*folder});
 }
 
-bool PaneContainerViewController::isURLInsideDirectory(const QUrl &url)
+bool PaneContainerViewController::isProtectedLocation(const QUrl &url)
 {
     return ProtectedLocations::isProtectedSystemLocation(FilePath::fromUrl(url));
 }

@@ -142,7 +142,7 @@ ItemMenuContext PaneContainerViewController::itemMenuContext(const FileItemList 
     context.items = items;
     context.isDropZoneMode = m_isDropZoneMode;
     context.shownFolder = activeFolderURL();
-    context.canPaste = m_fileOperations.pasteboardFileURLs() || !m_fileOperations.clipboardURLs().isEmpty();
+    context.canPaste = m_fileOperations.hasItemsToPaste();
     context.hasListedItems = !m_viewModel->items().isEmpty();
     if (m_isDropZoneMode) {
         const DropZoneManager &dropZone = m_dropZone;
@@ -159,7 +159,7 @@ ItemMenuContext PaneContainerViewController::itemMenuContext(const FileItemList 
     context.commandFolder = contextMenuFolderURL(items);
     if (context.commandFolder) {
         context.commandFolderExists = isExistingFolder(*context.commandFolder);
-        context.commandFolderIsProtected = isURLInsideDirectory(*context.commandFolder);
+        context.commandFolderIsProtected = isProtectedLocation(*context.commandFolder);
     }
     context.paneTabCount = int(m_tabs->controller().paneTabs().size());
     context.paneTabLimit = kPaneTabLimit;

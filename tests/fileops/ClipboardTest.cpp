@@ -61,12 +61,16 @@ TEST_F(ClipboardTest, PasteTakesLocalFilesOnlyAndReportsWhenThereIsNothing)
     manager.pasteItems(url(QStringLiteral("dst")), recorder(done));
     EXPECT_TRUE(done.called);
     EXPECT_FALSE(done.success);
-    EXPECT_FALSE(manager.pasteboardFileURLs());
+    EXPECT_FALSE(manager.hasItemsToPaste());
 
     clipboard->replaceContents({QUrl(QStringLiteral("https://example.org/a"))});
-    EXPECT_FALSE(manager.pasteboardFileURLs());
+    EXPECT_FALSE(manager.hasItemsToPaste());
     clipboard->replaceContents({url(QStringLiteral("x"))});
-    EXPECT_TRUE(manager.pasteboardFileURLs());
+    EXPECT_TRUE(manager.hasItemsToPaste());
+    // What this manager copied stays pasteable when the system clipboard moves on to text.
+    manager.copyToClipboard({url(QStringLiteral("x"))});
+    clipboard->replaceContents({QUrl(QStringLiteral("https://example.org/a"))});
+    EXPECT_TRUE(manager.hasItemsToPaste());
 }
 
 TEST_F(ClipboardTest, AnotherApplicationsFilesAreCopiedAndTheCutStaysPending)

@@ -65,7 +65,7 @@ TEST(SystemClipboardTest, ACutIsMarkedForOtherFileManagers)
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->urls(), urls);
     EXPECT_EQ(data->data(QStringLiteral("x-special/gnome-copied-files")), QByteArray("cut\nfile:///tmp/a%20b\nfile:///tmp/c"));
-    EXPECT_TRUE(manager.pasteboardFileURLs());
+    EXPECT_TRUE(manager.hasItemsToPaste());
 
     manager.copyToClipboard({urls[1]});
     data = QGuiApplication::clipboard()->mimeData();
