@@ -4,7 +4,7 @@
 
 #include "app/OpenSchemeURL.h"
 #include "browser/BrowserViewModel.h"
-#include "browser/FilePath.h"
+#include "platform/FilePath.h"
 #include "dropzone/DropZoneManager.h"
 #include "fileops/FileOperationManager.h"
 #include "model/AppNotification.h"

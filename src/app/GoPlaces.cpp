@@ -1,6 +1,6 @@
 #include "app/GoPlaces.h"
 
-#include "browser/FilePath.h"
+#include "platform/FilePath.h"
 #include "platform/Volumes.h"
 
 #include <QDir>

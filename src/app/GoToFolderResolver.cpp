@@ -1,6 +1,6 @@
 #include "app/GoToFolderResolver.h"
 
-#include "browser/FilePath.h"
+#include "platform/FilePath.h"
 
 #include <QFile>
 #include <pwd.h>

@@ -1,6 +1,6 @@
 #include "app/RecentFolders.h"
 
-#include "browser/FilePath.h"
+#include "platform/FilePath.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
 #include "archive/ArchiveUtilities.h"
 
 #include "browser/FileItem.h"
-#include "browser/FilePath.h"
+#include "platform/FilePath.h"
 #include "platform/L10n.h"
 #include "platform/ToolProcess.h"
 #include "platform/RegularFile.h"

@@ -2,7 +2,7 @@
 
 #include "archive/ArchiveUtilities.h"
 #include "archive/ZipOutputReader.h"
-#include "browser/FilePath.h"
+#include "platform/FilePath.h"
 #include "platform/L10n.h"
 #include "platform/Log.h"
 #include "platform/ToolProcess.h"

@@ -9,7 +9,7 @@
 #include "archive/ZipArchiveExtractor.h"
 #include "archive/ZipDirectoryReader.h"
 #include "archive/ZipExtractionCheck.h"
-#include "browser/FilePath.h"
+#include "platform/FilePath.h"
 #include "browser/UrlHelpers.h"
 #include "fileops/FileOperationManager.h"
 #include "fileops/UniqueFd.h"

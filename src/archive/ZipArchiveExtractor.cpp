@@ -3,8 +3,8 @@
 #include "archive/ZipDirectoryReader.h"
 #include "archive/ZipEntryStreamer.h"
 #include "archive/ZipExtractionCheck.h"
-#include "browser/FilePath.h"
 #include "fileops/UniqueFd.h"
+#include "platform/FilePath.h"
 #include "platform/Log.h"
 #include "platform/RegularFile.h"
 

@@ -1,6 +1,6 @@
 #include "archive/ZipNameDecoder.h"
 
-#include "browser/FilePath.h"
+#include "platform/FilePath.h"
 
 #include <cerrno>
 #include <iconv.h>

@@ -1,12 +1,12 @@
 #include "browser/BrowserViewModel.h"
 
-#include "browser/FilePath.h"
 #include "browser/FolderListing.h"
 #include "browser/ItemOrder.h"
 #include "browser/TrashAccessAlertPresenter.h"
 #include "browser/UrlHelpers.h"
 #include "model/AppNotification.h"
 #include "platform/Clock.h"
+#include "platform/FilePath.h"
 #include "platform/L10n.h"
 #include "platform/Log.h"
 #include "platform/MainQueue.h"

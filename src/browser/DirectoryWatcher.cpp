@@ -1,6 +1,6 @@
 #include "browser/DirectoryWatcher.h"
 
-#include "browser/FilePath.h"
+#include "platform/FilePath.h"
 #include "platform/Log.h"
 
 DirectoryWatcher::DirectoryWatcher(const QUrl &url, std::function<void()> callback)

@@ -1,7 +1,7 @@
 #include "browser/DropZoneFolder.h"
 
-#include "browser/FilePath.h"
 #include "dropzone/DropZoneManager.h"
+#include "platform/FilePath.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #include "browser/FileAttributes.h"
 
-#include "browser/FilePath.h"
+#include "platform/FilePath.h"
 
 #include <QMimeDatabase>
 #include <cerrno>

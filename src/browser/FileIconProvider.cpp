@@ -1,6 +1,6 @@
 #include "browser/FileIconProvider.h"
 
-#include "browser/FilePath.h"
+#include "platform/FilePath.h"
 #include "platform/IconTheme.h"
 
 #include <QMimeDatabase>

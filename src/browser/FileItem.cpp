@@ -4,11 +4,11 @@
 #include "progress/FileOperationProgressTracker.h"
 
 #include "browser/FileAttributes.h"
-#include "browser/FilePath.h"
 #include "browser/NaturalOrder.h"
 #include "browser/UrlHelpers.h"
 #include "fileops/PartialFiles.h"
 #include "fileops/TemporaryName.h"
+#include "platform/FilePath.h"
 #include "platform/L10n.h"
 #include "platform/Log.h"
 #include "platform/Volumes.h"

@@ -3,7 +3,7 @@
 #include "browser/AliasIconEngine.h"
 #include "browser/FileIconProvider.h"
 #include "browser/FileItem.h"
-#include "browser/FilePath.h"
+#include "platform/FilePath.h"
 #include "platform/SymbolIcon.h"
 #include "tags/TagIcon.h"
 #include "tags/TagManager.h"

@@ -1,7 +1,7 @@
 #include "browser/FileItemThumbnails.h"
 
 #include "browser/FileItem.h"
-#include "browser/FilePath.h"
+#include "platform/FilePath.h"
 #include "platform/UniformType.h"
 
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #include "browser/FolderListing.h"
 
-#include "browser/FilePath.h"
 #include "browser/ItemOrder.h"
+#include "platform/FilePath.h"
 #include "platform/Log.h"
 #include "platform/Volumes.h"
 

@@ -1,7 +1,7 @@
 #include "browser/FolderTreeSearch.h"
 
-#include "browser/FilePath.h"
 #include "platform/FileContentMatcher.h"
+#include "platform/FilePath.h"
 #include "platform/FileTreeWalker.h"
 #include "platform/TextMatcher.h"
 

@@ -1,6 +1,6 @@
 #include "browser/SearchManager.h"
 
-#include "browser/FilePath.h"
+#include "platform/FilePath.h"
 #include "platform/MainQueue.h"
 #include "tags/TagAttribute.h"
 #include "tags/TagNames.h"

@@ -1,6 +1,6 @@
 #include "browser/SystemThumbnailGenerator.h"
 
-#include "browser/FilePath.h"
+#include "platform/FilePath.h"
 #include "platform/RegularFile.h"
 
 #include <QEventLoop>

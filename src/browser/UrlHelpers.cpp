@@ -1,6 +1,6 @@
 #include "browser/UrlHelpers.h"
 
-#include "browser/FilePath.h"
+#include "platform/FilePath.h"
 #include "platform/L10n.h"
 #include "platform/Trash.h"
 

@@ -1,7 +1,7 @@
 #include "column/ColumnFolderListing.h"
 
-#include "browser/FilePath.h"
 #include "browser/ItemOrder.h"
+#include "platform/FilePath.h"
 #include "progress/FileOperationProgressTracker.h"
 
 #include <dirent.h>

@@ -2,11 +2,11 @@
 
 #include "browser/FileAttributes.h"
 #include "browser/FileIconProvider.h"
-#include "browser/FilePath.h"
 #include "column/ElidedLabel.h"
 #include "column/ResizeHandleView.h"
 #include "platform/ByteCountText.h"
 #include "platform/ContentReaders.h"
+#include "platform/FilePath.h"
 #include "platform/L10n.h"
 #include "platform/MainQueue.h"
 #include "platform/RegularFile.h"

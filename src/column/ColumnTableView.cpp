@@ -1,7 +1,6 @@
 #include "column/ColumnTableView.h"
 
 #include "browser/BrowserViewModel.h"
-#include "browser/FilePath.h"
 #include "column/ColumnCellView.h"
 #include "column/ColumnItemModel.h"
 #include "column/ColumnTableViewDelegate.h"
@@ -15,6 +14,7 @@
 #include "fileops/DropImportPasteboard.h"
 #include "fileops/DropImportResolver.h"
 #include "fileops/FileOperationManager.h"
+#include "platform/FilePath.h"
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
 #include "progress/FileOperationProgressTracker.h"

@@ -2,7 +2,6 @@
 
 #include "browser/BrowserViewModel.h"
 #include "browser/DropZoneFolder.h"
-#include "browser/FilePath.h"
 #include "column/ColumnFolderListing.h"
 #include "column/ColumnItemModel.h"
 #include "column/ColumnPreviewView.h"
@@ -10,6 +9,7 @@
 #include "column/HorizontalScrollView.h"
 #include "column/KeyHandlingTableView.h"
 #include "model/AppNotification.h"
+#include "platform/FilePath.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SteadyClock.h"

@@ -3,10 +3,10 @@
 #include "column/ColumnViewController.h"
 
 #include "browser/BrowserViewModel.h"
-#include "browser/FilePath.h"
 #include "column/ColumnItemModel.h"
 #include "column/ColumnTableView.h"
 #include "column/KeyHandlingTableView.h"
+#include "platform/FilePath.h"
 #include "platform/MainQueue.h"
 
 namespace {

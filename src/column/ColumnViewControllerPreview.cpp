@@ -2,12 +2,12 @@
 #include "column/ColumnViewController.h"
 
 #include "browser/BrowserViewModel.h"
-#include "browser/FilePath.h"
 #include "column/ColumnItemModel.h"
 #include "column/ColumnPreviewView.h"
 #include "column/ColumnTableView.h"
 #include "column/HorizontalScrollView.h"
 #include "column/KeyHandlingTableView.h"
+#include "platform/FilePath.h"
 #include "platform/MainQueue.h"
 #include "tags/TagManager.h"
 #include "views/FileViewContextMenu.h"

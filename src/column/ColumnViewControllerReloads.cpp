@@ -2,10 +2,10 @@
 #include "column/ColumnViewController.h"
 
 #include "browser/BrowserViewModel.h"
-#include "browser/FilePath.h"
 #include "column/ColumnTableView.h"
 #include "model/AppNotification.h"
 #include "platform/Clock.h"
+#include "platform/FilePath.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "progress/FileOperationProgressTracker.h"

@@ -1,6 +1,6 @@
 #include "commands/AutomatorProvider.h"
 
-#include "browser/FilePath.h"
+#include "platform/FilePath.h"
 
 #include <QFile>
 #include <QStandardPaths>

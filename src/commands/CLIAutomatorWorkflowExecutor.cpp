@@ -1,6 +1,6 @@
 #include "commands/CLIAutomatorWorkflowExecutor.h"
 
-#include "browser/FilePath.h"
+#include "platform/FilePath.h"
 #include "platform/L10n.h"
 
 #include <QEventLoop>

@@ -1,6 +1,6 @@
 #include "commands/CopyPathFormat.h"
 
-#include "browser/FilePath.h"
+#include "platform/FilePath.h"
 #include "platform/Volumes.h"
 
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
 #include "commands/ItemContextMenuLayout.h"
 
-#include "browser/FilePath.h"
+#include "platform/FilePath.h"
 #include "platform/L10n.h"
 
 namespace {

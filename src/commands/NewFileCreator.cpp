@@ -1,9 +1,9 @@
 #include "commands/NewFileCreator.h"
 
-#include "browser/FilePath.h"
 #include "fileops/NameConflicts.h"
 #include "platform/DescriptorWriter.h"
 #include "platform/FileNameValidator.h"
+#include "platform/FilePath.h"
 
 #include <QFile>
 #include <cerrno>

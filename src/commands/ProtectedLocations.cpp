@@ -1,6 +1,6 @@
 #include "commands/ProtectedLocations.h"
 
-#include "browser/FilePath.h"
+#include "platform/FilePath.h"
 
 #include <QList>
 

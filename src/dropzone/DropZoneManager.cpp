@@ -1,7 +1,7 @@
 #include "dropzone/DropZoneManager.h"
 
-#include "browser/FilePath.h"
 #include "dropzone/DropZoneMetadataCodec.h"
+#include "platform/FilePath.h"
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
 #include "platform/Trash.h"

@@ -1,12 +1,12 @@
 // Put back and its undo.
 #include "dropzone/DropZoneManager.h"
 
-#include "browser/FilePath.h"
 #include "dropzone/PutBackRun.h"
 #include "fileops/FileOperationManager.h"
 #include "fileops/ItemMover.h"
 #include "fileops/QueuedUndoRun.h"
 #include "model/AppNotification.h"
+#include "platform/FilePath.h"
 #include "platform/L10n.h"
 #include "platform/Log.h"
 #include "platform/NotificationCenter.h"

@@ -1,7 +1,7 @@
 #include "dropzone/DropZoneRecords.h"
 
-#include "browser/FilePath.h"
 #include "dropzone/DropZoneManager.h"
+#include "platform/FilePath.h"
 #include "platform/L10n.h"
 #include "platform/Progress.h"
 #include "progress/FileOperationProgressTracker.h"

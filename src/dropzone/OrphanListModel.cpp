@@ -1,7 +1,7 @@
 #include "dropzone/OrphanListModel.h"
 
-#include "browser/FilePath.h"
 #include "dropzone/DropZoneManager.h"
+#include "platform/FilePath.h"
 
 #include <QFile>
 

@@ -1,6 +1,5 @@
 #include "dropzone/PutBackRun.h"
 
-#include "browser/FilePath.h"
 #include "browser/UrlHelpers.h"
 #include "dropzone/DropZoneManager.h"
 #include "fileops/Containment.h"
@@ -8,6 +7,7 @@
 #include "fileops/ItemMover.h"
 #include "fileops/ItemReplacer.h"
 #include "model/AppNotification.h"
+#include "platform/FilePath.h"
 #include "platform/L10n.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"

@@ -1,7 +1,7 @@
 #include "fileops/Containment.h"
 
-#include "browser/FilePath.h"
 #include "fileops/UniqueFd.h"
+#include "platform/FilePath.h"
 
 #include <fcntl.h>
 

@@ -1,6 +1,6 @@
 #include "fileops/DragVolumes.h"
 
-#include "browser/FilePath.h"
+#include "platform/FilePath.h"
 
 #include <sys/stat.h>
 

@@ -1,8 +1,8 @@
 #include "fileops/DropDecision.h"
 
-#include "browser/FilePath.h"
 #include "dropzone/DropZoneManager.h"
 #include "fileops/DragVolumes.h"
+#include "platform/FilePath.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "fileops/DropImportFilePromises.h"
 
-#include "browser/FilePath.h"
 #include "fileops/DropImportSerialQueue.h"
+#include "platform/FilePath.h"
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
 #include "platform/Scheduler.h"

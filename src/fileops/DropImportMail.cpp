@@ -1,9 +1,9 @@
 #include "fileops/DropImportMail.h"
 
-#include "browser/FilePath.h"
 #include "fileops/DropImportPasteboard.h"
 #include "fileops/DropImportStaging.h"
 #include "fileops/MailMessageSource.h"
+#include "platform/FilePath.h"
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
 #include "platform/Scheduler.h"

@@ -1,6 +1,6 @@
 #include "fileops/DropImportPasteboard.h"
 
-#include "browser/FilePath.h"
+#include "platform/FilePath.h"
 #include "platform/Log.h"
 #include "platform/PropertyList.h"
 

@@ -1,7 +1,7 @@
 #include "fileops/DropImportStaging.h"
 
-#include "browser/FilePath.h"
 #include "platform/Clock.h"
+#include "platform/FilePath.h"
 #include "platform/PropertyList.h"
 
 #include <QBuffer>

@@ -1,6 +1,6 @@
 #include "fileops/FileError.h"
 
-#include "browser/FilePath.h"
+#include "platform/FilePath.h"
 #include "platform/L10n.h"
 
 #include <QFileInfo>

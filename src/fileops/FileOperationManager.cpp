@@ -1,9 +1,9 @@
 #include "fileops/FileOperationManager.h"
 
-#include "browser/FilePath.h"
 #include "browser/UrlHelpers.h"
 #include "dropzone/DropZoneManager.h"
 #include "dropzone/DropZoneRecords.h"
+#include "platform/FilePath.h"
 
 #include "fileops/ItemMover.h"
 #include "fileops/MemoryClipboard.h"

@@ -1,7 +1,7 @@
 // FileOperationManager: new folders, renames, aliases, duplicates and the retry of failed items.
 #include "fileops/FileOperationManager.h"
 
-#include "browser/FilePath.h"
+#include "platform/FilePath.h"
 
 #include "fileops/DataCopier.h"
 #include "fileops/FileError.h"

@@ -2,7 +2,7 @@
 // permanent deletion.
 #include "fileops/FileOperationManager.h"
 
-#include "browser/FilePath.h"
+#include "platform/FilePath.h"
 
 #include "fileops/FileError.h"
 #include "fileops/ItemMover.h"

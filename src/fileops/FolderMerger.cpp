@@ -1,9 +1,9 @@
 #include "fileops/FolderMerger.h"
 
-#include "browser/FilePath.h"
 #include "fileops/ItemMover.h"
 #include "fileops/ItemRemover.h"
 #include "fileops/ItemReplacer.h"
+#include "platform/FilePath.h"
 
 #include <cerrno>
 #include <dirent.h>

@@ -1,9 +1,9 @@
 #include "fileops/ItemMover.h"
 
-#include "browser/FilePath.h"
 #include "fileops/Containment.h"
 #include "fileops/ItemRemover.h"
 #include "fileops/UniqueFd.h"
+#include "platform/FilePath.h"
 
 #include <fcntl.h>
 #include <linux/fs.h>

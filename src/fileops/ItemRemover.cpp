@@ -1,7 +1,7 @@
 #include "fileops/ItemRemover.h"
 
-#include "browser/FilePath.h"
 #include "fileops/UniqueFd.h"
+#include "platform/FilePath.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,11 +1,11 @@
 #include "fileops/ItemReplacer.h"
 
-#include "browser/FilePath.h"
 #include "fileops/ItemMover.h"
 #include "fileops/ItemRemover.h"
 #include "fileops/NameConflicts.h"
 #include "fileops/RecoverableRemoval.h"
 #include "fileops/TemporaryName.h"
+#include "platform/FilePath.h"
 #include "platform/Log.h"
 
 #include <fcntl.h>

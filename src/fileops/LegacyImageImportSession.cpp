@@ -1,7 +1,7 @@
 #include "fileops/LegacyImageImportSession.h"
 
-#include "browser/FilePath.h"
 #include "fileops/DropImportSerialQueue.h"
+#include "platform/FilePath.h"
 #include "platform/Log.h"
 
 #include <QDir>

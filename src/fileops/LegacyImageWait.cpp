@@ -1,9 +1,9 @@
 #include "fileops/LegacyImageWait.h"
 
-#include "browser/FilePath.h"
 #include "fileops/BackgroundRunner.h"
 #include "fileops/DropImportLegacyPromises.h"
 #include "platform/Clock.h"
+#include "platform/FilePath.h"
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
 #include "platform/RegularFile.h"

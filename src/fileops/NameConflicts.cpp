@@ -1,6 +1,6 @@
 #include "fileops/NameConflicts.h"
 
-#include "browser/FilePath.h"
+#include "platform/FilePath.h"
 
 #include <sys/stat.h>
 

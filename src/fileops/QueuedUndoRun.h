@@ -1,9 +1,9 @@
 #pragma once
 
-#include "browser/FilePath.h"
 #include "browser/UrlHelpers.h"
 #include "fileops/FileError.h"
 #include "fileops/FileOperationManager.h"
+#include "platform/FilePath.h"
 #include "platform/MainQueue.h"
 #include "progress/FileOperationProgressTracker.h"
 

@@ -1,7 +1,7 @@
 #include "fileops/RecoverableRemoval.h"
 
-#include "browser/FilePath.h"
 #include "fileops/ItemMover.h"
+#include "platform/FilePath.h"
 #include "platform/Log.h"
 #include "platform/MountTable.h"
 #include "platform/Trash.h"

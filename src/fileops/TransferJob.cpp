@@ -1,6 +1,5 @@
 #include "fileops/TransferJob.h"
 
-#include "browser/FilePath.h"
 #include "fileops/Containment.h"
 #include "fileops/DataCopier.h"
 #include "fileops/FileOperationManager.h"
@@ -8,6 +7,7 @@
 #include "fileops/ItemRemover.h"
 #include "fileops/ItemReplacer.h"
 #include "model/AppNotification.h"
+#include "platform/FilePath.h"
 #include "platform/L10n.h"
 #include "platform/Log.h"
 #include "platform/MainQueue.h"

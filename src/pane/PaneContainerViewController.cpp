@@ -3,7 +3,7 @@
 #include "archive/ui/DialogPasswordPrompter.h"
 #include "browser/BrowserViewModel.h"
 #include "browser/SearchManager.h"
-#include "browser/FilePath.h"
+#include "platform/FilePath.h"
 #include "browser/ui/MessageBoxTrashAccessAlertPresenter.h"
 #include "dropzone/DropZoneManager.h"
 #include "dropzone/OrphanListModel.h"

@@ -4,7 +4,6 @@
 #include "pane/PaneContainerViewController.h"
 
 #include "browser/BrowserViewModel.h"
-#include "browser/FilePath.h"
 #include "column/PackageWindowController.h"
 #include "dropzone/DropZoneManager.h"
 #include "fileops/FileOperationManager.h"
@@ -15,6 +14,7 @@
 #include "pane/RenameReselection.h"
 #include "pane/SelectionURLs.h"
 #include "platform/FileNameValidator.h"
+#include "platform/FilePath.h"
 #include "platform/ui/PreviewPanel.h"
 
 #include <QCoreApplication>

@@ -1,10 +1,10 @@
 #include "pane/PaneContainerViewController.h"
 
 #include "browser/BrowserViewModel.h"
-#include "browser/FilePath.h"
 #include "commands/ExtensionActionManager.h"
 #include "commands/ui/ExtensionActionFailureAlert.h"
 #include "fileops/FileOperationManager.h"
+#include "platform/FilePath.h"
 #include "platform/L10n.h"
 #include "platform/Progress.h"
 #include "progress/FileOperationProgressTracker.h"

@@ -2,11 +2,11 @@
 
 #include "app/AppDelegate.h"
 #include "browser/BrowserViewModel.h"
-#include "browser/FilePath.h"
 #include "commands/ProtectedLocations.h"
 #include "pane/PaneTabs.h"
 #include "panetabs/PaneTabController.h"
 #include "platform/FileManagerReveal.h"
+#include "platform/FilePath.h"
 #include "platform/L10n.h"
 #include "platform/SymbolIcon.h"
 

@@ -3,7 +3,7 @@
 #include "app/MenuAlternates.h"
 #include "app/MenuItemInfo.h"
 #include "browser/BrowserViewModel.h"
-#include "browser/FilePath.h"
+#include "platform/FilePath.h"
 #include "commands/ExtensionActionManager.h"
 #include "commands/ItemContextMenuLayout.h"
 #include "commands/PopoverAnchor.h"

@@ -1,9 +1,9 @@
 #include "pane/PaneContainerViewController.h"
 
 #include "browser/BrowserViewModel.h"
-#include "browser/FilePath.h"
 #include "fileops/FileError.h"
 #include "fileops/FileOperationManager.h"
+#include "platform/FilePath.h"
 #include "platform/L10n.h"
 #include "platform/Progress.h"
 #include "progress/FileOperationProgressTracker.h"

@@ -3,11 +3,11 @@
 #include "pane/PaneContainerViewController.h"
 
 #include "browser/BrowserViewModel.h"
-#include "browser/FilePath.h"
 #include "browser/NaturalOrder.h"
 #include "dropzone/DropZoneManager.h"
 #include "fileops/FileOperationManager.h"
 #include "pane/PaneTabs.h"
+#include "platform/FilePath.h"
 #include "platform/L10n.h"
 #include "platform/UndoManager.h"
 #include "progress/FileOperationProgressTracker.h"

@@ -1,7 +1,6 @@
 #include "pane/PaneHeaderView.h"
 
 #include "browser/FileIconProvider.h"
-#include "browser/FilePath.h"
 #include "browser/FileSystemRoot.h"
 #include "browser/UrlHelpers.h"
 #include "fileops/DropImportPasteboard.h"
@@ -12,6 +11,7 @@
 #include "pane/PaneTabPillView.h"
 #include "panetabs/PaneTabDragPayload.h"
 #include "platform/Clock.h"
+#include "platform/FilePath.h"
 #include "platform/L10n.h"
 #include "platform/MainQueue.h"
 #include "platform/SteadyClock.h"

@@ -4,7 +4,6 @@
 #include "pane/ColumnPaneFileView.h"
 
 #include "browser/BrowserViewModel.h"
-#include "browser/FilePath.h"
 #include "column/ColumnViewController.h"
 #include "dropzone/DropZoneManager.h"
 #include "pane/ActivationSuppression.h"
@@ -15,6 +14,7 @@
 #include "panetabs/PaneSnapshotRules.h"
 #include "panetabs/PaneTabController.h"
 #include "panetabs/PaneTabRestoreMachine.h"
+#include "platform/FilePath.h"
 #include "platform/L10n.h"
 
 #include <QApplication>

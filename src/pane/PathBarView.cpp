@@ -1,10 +1,10 @@
 #include "pane/PathBarView.h"
 
 #include "browser/FileIconProvider.h"
-#include "browser/FilePath.h"
 #include "browser/FileSystemRoot.h"
 #include "pane/PaneChromeColors.h"
 #include "pane/PathBarViewDelegate.h"
+#include "platform/FilePath.h"
 #include "platform/L10n.h"
 #include "platform/MainQueue.h"
 #include "platform/SymbolIcon.h"

@@ -1,7 +1,7 @@
 #include "pane/SelectionURLs.h"
 
 #include "browser/BrowserViewModel.h"
-#include "browser/FilePath.h"
+#include "platform/FilePath.h"
 
 #include <QSet>
 

@@ -1,9 +1,9 @@
 #include "panetabs/PaneSnapshotCapture.h"
 
-#include "browser/FilePath.h"
 #include "panetabs/PaneSnapshotPath.h"
 #include "panetabs/PaneTabViewState.h"
 #include "platform/BookmarkData.h"
+#include "platform/FilePath.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
 #include "panetabs/PaneSnapshotPath.h"
 
-#include "browser/FilePath.h"
+#include "platform/FilePath.h"
 
 QString PaneSnapshotPath::text(const QByteArray &path)
 {

@@ -1,10 +1,10 @@
 #include "panetabs/PaneSnapshotRules.h"
 
 #include "browser/FileAttributes.h"
-#include "browser/FilePath.h"
 #include "browser/UrlHelpers.h"
 #include "panetabs/PaneSnapshotPath.h"
 #include "platform/BookmarkData.h"
+#include "platform/FilePath.h"
 #include "platform/L10n.h"
 
 #include <sys/stat.h>

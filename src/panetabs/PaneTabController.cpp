@@ -1,6 +1,5 @@
 #include "panetabs/PaneTabController.h"
 
-#include "browser/FilePath.h"
 #include "fileops/FileOperationManager.h"
 #include "panetabs/PaneSnapshotCapture.h"
 #include "panetabs/PaneSnapshotPath.h"
@@ -9,6 +8,7 @@
 #include "panetabs/PaneTabViewState.h"
 #include "platform/BookmarkData.h"
 #include "platform/Clock.h"
+#include "platform/FilePath.h"
 #include "platform/L10n.h"
 #include "platform/SteadyClock.h"
 #include "platform/UndoManager.h"

@@ -1,6 +1,6 @@
 #include "panetabs/PaneTabRestoreMachine.h"
 
-#include "browser/FilePath.h"
+#include "platform/FilePath.h"
 #include "panetabs/PaneSnapshotPath.h"
 #include "panetabs/PaneSnapshotRules.h"
 #include "panetabs/PaneSnapshotCapture.h"

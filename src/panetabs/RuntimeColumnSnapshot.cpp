@@ -1,6 +1,6 @@
 #include "panetabs/RuntimeColumnSnapshot.h"
 
-#include "browser/FilePath.h"
+#include "platform/FilePath.h"
 
 QList<QUrl> RuntimeColumnSnapshot::selectionChainURLs() const
 {

@@ -4,7 +4,7 @@
 
 #include "platform/ApplicationCatalog.h"
 
-#include "browser/FilePath.h"
+#include "platform/FilePath.h"
 
 #include <QFile>
 #include <QFileInfo>

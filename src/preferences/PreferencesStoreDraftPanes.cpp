@@ -3,7 +3,7 @@
 // changes here; the library changes when the draft is saved.
 
 #include "model/UuidText.h"
-#include "browser/FilePath.h"
+#include "platform/FilePath.h"
 #include "platform/Clock.h"
 #include "platform/L10n.h"
 #include "preferences/FolderChooser.h"

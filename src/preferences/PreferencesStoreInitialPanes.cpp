@@ -1,8 +1,8 @@
 // The initial panes of a new window, as the preferences edit them.
 #include "preferences/PreferencesStore.h"
 
-#include "browser/FilePath.h"
 #include "model/Settings.h"
+#include "platform/FilePath.h"
 #include "platform/L10n.h"
 #include "preferences/FolderChooser.h"
 

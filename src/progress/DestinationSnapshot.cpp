@@ -1,6 +1,6 @@
 #include "progress/DestinationSnapshot.h"
 
-#include "browser/FilePath.h"
+#include "platform/FilePath.h"
 
 #include <QStringList>
 #include <QTextBoundaryFinder>

@@ -2,9 +2,9 @@
 
 #include <QCoreApplication>
 
-#include "browser/FilePath.h"
 #include "model/AppNotification.h"
 #include "platform/Clock.h"
+#include "platform/FilePath.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "progress/DestinationSizeMeter.h"

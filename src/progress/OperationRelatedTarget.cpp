@@ -2,7 +2,7 @@
 
 #include "progress/RelatedTargetCollector.h"
 
-#include "browser/FilePath.h"
+#include "platform/FilePath.h"
 
 #include <sys/stat.h>
 

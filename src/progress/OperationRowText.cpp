@@ -1,7 +1,7 @@
 #include "progress/OperationRowText.h"
 
-#include "browser/FilePath.h"
 #include "platform/ByteCountText.h"
+#include "platform/FilePath.h"
 #include "platform/L10n.h"
 
 #include <cmath>

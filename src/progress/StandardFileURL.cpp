@@ -1,6 +1,6 @@
 #include "progress/StandardFileURL.h"
 
-#include "browser/FilePath.h"
+#include "platform/FilePath.h"
 
 #include <QDir>
 

@@ -1,7 +1,7 @@
 #include "rename/SmartRenameFolderListing.h"
 
 #include "browser/DirectoryWatcher.h"
-#include "browser/FilePath.h"
+#include "platform/FilePath.h"
 #include "platform/MainQueue.h"
 
 #include <QPointer>

@@ -1,10 +1,10 @@
 #include "sidebar/FavoritesManager.h"
 
 #include "browser/FileIconProvider.h"
-#include "browser/FilePath.h"
 #include "browser/UrlHelpers.h"
 #include "model/StrictJson.h"
 #include "platform/BookmarkData.h"
+#include "platform/FilePath.h"
 #include "platform/Log.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"

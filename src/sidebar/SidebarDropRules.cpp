@@ -1,6 +1,6 @@
 #include "sidebar/SidebarDropRules.h"
 
-#include "browser/FilePath.h"
+#include "platform/FilePath.h"
 #include "sidebar/SidebarItemModel.h"
 #include "sidebar/SidebarSection.h"
 

@@ -1,6 +1,6 @@
 #include "sidebar/SidebarItemModel.h"
 
-#include "browser/FilePath.h"
+#include "platform/FilePath.h"
 #include "sidebar/SidebarSection.h"
 
 #include <sys/stat.h>

@@ -1,8 +1,8 @@
 #include "sidebar/SidebarTreeBuilder.h"
 
-#include "browser/FilePath.h"
 #include "model/Settings.h"
 #include "model/WorkspaceLibrary.h"
+#include "platform/FilePath.h"
 #include "platform/L10n.h"
 #include "platform/SymbolIcon.h"
 #include "platform/VolumeMonitor.h"

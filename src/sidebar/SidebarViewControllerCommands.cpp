@@ -1,9 +1,9 @@
 #include "sidebar/SidebarViewController.h"
 
-#include "browser/FilePath.h"
 #include "model/AppNotification.h"
 #include "model/Settings.h"
 #include "model/WorkspaceLibrary.h"
+#include "platform/FilePath.h"
 #include "platform/L10n.h"
 #include "platform/NotificationCenter.h"
 #include "sidebar/FavoritesManager.h"

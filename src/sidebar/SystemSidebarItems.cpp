@@ -1,7 +1,7 @@
 #include "sidebar/SystemSidebarItems.h"
 
-#include "browser/FilePath.h"
 #include "model/Settings.h"
+#include "platform/FilePath.h"
 #include "platform/L10n.h"
 #include "platform/Trash.h"
 #include "platform/Volumes.h"

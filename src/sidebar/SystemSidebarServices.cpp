@@ -1,7 +1,7 @@
 #include "sidebar/SidebarServices.h"
 
-#include "browser/FilePath.h"
 #include "fileops/FileOperationManager.h"
+#include "platform/FilePath.h"
 #include "platform/L10n.h"
 #include "platform/Log.h"
 #include "platform/SystemSound.h"

@@ -1,9 +1,9 @@
 #include "views/FileItemCellServices.h"
 
 #include "browser/FileItemThumbnails.h"
-#include "browser/FilePath.h"
 #include "dropzone/DropZoneManager.h"
 #include "fileops/FileOperationManager.h"
+#include "platform/FilePath.h"
 #include "progress/FileOperationProgressTracker.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "views/FileViewDropHandler.h"
 
 #include "browser/BrowserViewModel.h"
-#include "browser/FilePath.h"
+#include "platform/FilePath.h"
 #include "dropzone/DropZoneManager.h"
 #include "dropzone/DropZoneRecords.h"
 #include "fileops/DraggingInfo.h"

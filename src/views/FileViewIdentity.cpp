@@ -1,6 +1,6 @@
 #include "views/FileViewIdentity.h"
 
-#include "browser/FilePath.h"
+#include "platform/FilePath.h"
 
 QByteArray FileViewIdentity::pathKey(const QUrl &url)
 {

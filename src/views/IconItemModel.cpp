@@ -1,8 +1,8 @@
 #include "views/IconItemModel.h"
 
 #include "browser/FileItemThumbnails.h"
-#include "browser/FilePath.h"
 #include "browser/UrlHelpers.h"
+#include "platform/FilePath.h"
 #include "tags/TagIcon.h"
 
 #include <QColor>

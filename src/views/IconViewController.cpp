@@ -4,7 +4,7 @@
 #include "dropzone/DropZoneManager.h"
 #include "fileops/DropImportPasteboard.h"
 #include "browser/FileItemThumbnails.h"
-#include "browser/FilePath.h"
+#include "platform/FilePath.h"
 #include "fileops/FileOperationManager.h"
 #include "model/AppNotification.h"
 #include "model/Settings.h"

@@ -1,6 +1,6 @@
 #include "views/InlineQuickLookPreviewHostView.h"
 
-#include "browser/FilePath.h"
+#include "platform/FilePath.h"
 #include "platform/ui/PreviewView.h"
 
 #include <QVBoxLayout>

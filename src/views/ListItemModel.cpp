@@ -2,9 +2,9 @@
 
 #include "fileops/DropImportPasteboard.h"
 
-#include "browser/FilePath.h"
 #include "browser/UrlHelpers.h"
 #include "platform/ByteCountText.h"
+#include "platform/FilePath.h"
 #include "platform/L10n.h"
 
 ListItemModel::ListItemModel(QObject *parent) : QAbstractItemModel(parent), m_root(std::make_unique<Node>())

@@ -1,7 +1,7 @@
 #include "window/ContentSplitViewController.h"
 
-#include "browser/FilePath.h"
 #include "model/DesktopAnimationSetting.h"
+#include "platform/FilePath.h"
 #include "platform/L10n.h"
 #include "window/TopPanesSplitViewController.h"
 #include "window/WindowGeometry.h"

@@ -1,7 +1,7 @@
 #include "window/MainSplitViewController.h"
 
 #include "browser/BrowserViewModel.h"
-#include "browser/FilePath.h"
+#include "platform/FilePath.h"
 #include "browser/UrlHelpers.h"
 #include "fileops/FileOperationManager.h"
 #include "model/AppNotification.h"

@@ -4,7 +4,6 @@
 
 #include "browser/BrowserViewModel.h"
 #include "browser/FileIconProvider.h"
-#include "browser/FilePath.h"
 #include "browser/FileSystemRoot.h"
 #include "browser/UrlHelpers.h"
 #include "dropzone/DropZoneManager.h"
@@ -12,6 +11,7 @@
 #include "model/AppNotification.h"
 #include "model/Settings.h"
 #include "pane/PaneContainerViewController.h"
+#include "platform/FilePath.h"
 #include "platform/L10n.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"

@@ -1,7 +1,7 @@
 #include "window/PaneContainerWindowPane.h"
 
 #include "browser/BrowserViewModel.h"
-#include "browser/FilePath.h"
+#include "platform/FilePath.h"
 #include "fileops/FileOperationManager.h"
 #include "platform/L10n.h"
 #include "platform/Trash.h"

@@ -1,7 +1,7 @@
 #include "window/StatusBarView.h"
 
-#include "browser/FilePath.h"
 #include "platform/ByteCountText.h"
+#include "platform/FilePath.h"
 #include "platform/L10n.h"
 #include "platform/MainQueue.h"
 

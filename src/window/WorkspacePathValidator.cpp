@@ -1,8 +1,8 @@
 #include "window/WorkspacePathValidator.h"
 
-#include "browser/FilePath.h"
 #include "model/Settings.h"
 #include "platform/BookmarkData.h"
+#include "platform/FilePath.h"
 #include "platform/Volumes.h"
 #include "window/MainSplitViewController.h"
 #include "window/WorkspacePathReport.h"

@@ -13,7 +13,7 @@
 #include "platform/L10n.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UndoManager.h"
-#include "browser/FilePath.h"
+#include "platform/FilePath.h"
 #include "model/Settings.h"
 #include "tabs/ContentTabsViewController.h"
 #include "window/MainSplitViewController.h"

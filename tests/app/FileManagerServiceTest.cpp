@@ -1,6 +1,6 @@
 #include "app/FileManagerService.h"
 
-#include "browser/FilePath.h"
+#include "platform/FilePath.h"
 #include "support/EventLoop.h"
 #include "support/PrivateBus.h"
 #include "support/TempTree.h"

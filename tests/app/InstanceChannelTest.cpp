@@ -1,6 +1,6 @@
 #include "app/InstanceChannel.h"
 
-#include "browser/FilePath.h"
+#include "platform/FilePath.h"
 #include "support/EventLoop.h"
 #include "support/TempTree.h"
 

@@ -1,6 +1,6 @@
 #include "app/InstanceMessage.h"
 
-#include "browser/FilePath.h"
+#include "platform/FilePath.h"
 
 #include <QtEndian>
 #include <gtest/gtest.h>

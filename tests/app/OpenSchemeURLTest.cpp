@@ -1,6 +1,6 @@
 #include "app/OpenSchemeURL.h"
 
-#include "browser/FilePath.h"
+#include "platform/FilePath.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "browser/FilePath.h"
+#include "platform/FilePath.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,5 +1,5 @@
 #include "browser/FileItem.h"
-#include "browser/FilePath.h"
+#include "platform/FilePath.h"
 #include "platform/L10n.h"
 
 #include "support/TempTree.h"

@@ -1,8 +1,8 @@
 #include "browser/FileItem.h"
-#include "browser/FilePath.h"
 #include "browser/FolderListing.h"
 #include "browser/NaturalOrder.h"
 #include "fileops/TemporaryName.h"
+#include "platform/FilePath.h"
 #include "progress/FileOperationProgressTracker.h"
 
 #include "support/TempTree.h"

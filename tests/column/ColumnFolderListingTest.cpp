@@ -1,6 +1,6 @@
 #include "column/ColumnFolderListing.h"
 
-#include "browser/FilePath.h"
+#include "platform/FilePath.h"
 #include "progress/FileOperationProgressTracker.h"
 
 #include "support/FakeTime.h"

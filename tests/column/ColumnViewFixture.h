@@ -1,11 +1,11 @@
 #pragma once
 
 #include "browser/BrowserViewModel.h"
-#include "browser/FilePath.h"
 #include "column/ColumnItemModel.h"
 #include "column/ColumnTableView.h"
 #include "column/ColumnViewController.h"
 #include "column/KeyHandlingTableView.h"
+#include "platform/FilePath.h"
 #include "progress/FileOperationProgressTracker.h"
 
 #include "support/EventLoop.h"

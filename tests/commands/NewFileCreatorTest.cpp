@@ -1,7 +1,7 @@
 #include "commands/NewFileCreator.h"
 
-#include "browser/FilePath.h"
 #include "fileops/NameConflicts.h"
+#include "platform/FilePath.h"
 
 #include "support/ScratchVolume.h"
 #include "support/TempTree.h"

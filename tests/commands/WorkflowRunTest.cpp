@@ -2,7 +2,7 @@
 #include "commands/CLIAutomatorWorkflowExecutor.h"
 #include "commands/ExtensionActionManager.h"
 
-#include "browser/FilePath.h"
+#include "platform/FilePath.h"
 #include "platform/L10n.h"
 #include "support/EventLoop.h"
 #include "support/TempTree.h"

@@ -1,7 +1,7 @@
 #include "NautilusHost.h"
 
 #include "app/OpenSchemeURL.h"
-#include "browser/FilePath.h"
+#include "platform/FilePath.h"
 #include "support/TempTree.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "app/OpenSchemeURL.h"
-#include "browser/FilePath.h"
+#include "platform/FilePath.h"
 
 extern "C" {
 #include "vellumarch-open-url.h"

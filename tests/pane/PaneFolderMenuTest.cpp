@@ -1,9 +1,9 @@
 #include "PaneFixture.h"
 
-#include "browser/FilePath.h"
 #include "pane/PaneTabs.h"
 #include "pane/PathBarView.h"
 #include "panetabs/PaneTabController.h"
+#include "platform/FilePath.h"
 #include "platform/L10n.h"
 
 #include <QAction>

@@ -4,12 +4,12 @@
 #include "column/ColumnViewController.h"
 
 #include "app/MenuItemInfo.h"
-#include "browser/FilePath.h"
 #include "dropzone/DropZoneManager.h"
 #include "fileops/FileOperationManager.h"
 #include "model/AppNotification.h"
 #include "model/Settings.h"
 #include "platform/ApplicationCatalog.h"
+#include "platform/FilePath.h"
 #include "platform/L10n.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Trash.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "browser/FilePath.h"
 #include "panetabs/PaneTabViewState.h"
+#include "platform/FilePath.h"
 #include "platform/Scheduler.h"
 
 #include <QDir>

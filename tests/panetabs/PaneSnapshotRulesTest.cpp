@@ -1,7 +1,7 @@
-#include "browser/FilePath.h"
 #include "panetabs/PaneSnapshotPath.h"
 #include "panetabs/PaneSnapshotRules.h"
 #include "platform/BookmarkData.h"
+#include "platform/FilePath.h"
 #include "platform/L10n.h"
 #include "support/TempTree.h"
 

@@ -1,6 +1,6 @@
 #include "rename/SmartRenamePreview.h"
 
-#include "browser/FilePath.h"
+#include "platform/FilePath.h"
 #include "rename/SmartRenamePreviewModel.h"
 
 #include <QAbstractItemModelTester>

@@ -1,5 +1,5 @@
-#include "browser/FilePath.h"
 #include "platform/BookmarkData.h"
+#include "platform/FilePath.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "sidebar/FavoritesManager.h"

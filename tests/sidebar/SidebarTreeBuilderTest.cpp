@@ -1,8 +1,8 @@
 #include "SidebarFixture.h"
 
-#include "browser/FilePath.h"
 #include "model/Settings.h"
 #include "model/WorkspaceLibrary.h"
+#include "platform/FilePath.h"
 #include "platform/L10n.h"
 #include "platform/Trash.h"
 #include "platform/UserDefaults.h"

@@ -1,6 +1,6 @@
 #include "IconViewFixture.h"
 
-#include "browser/FilePath.h"
+#include "platform/FilePath.h"
 #include "fileops/FileOperationManager.h"
 #include "model/AppNotification.h"
 #include "model/Settings.h"

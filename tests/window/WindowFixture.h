@@ -1,7 +1,7 @@
 #pragma once
 
 #include "browser/BrowserViewModel.h"
-#include "browser/FilePath.h"
+#include "platform/FilePath.h"
 #include "model/AppNotification.h"
 #include "model/WorkspaceLibrary.h"
 #include "platform/NotificationCenter.h"

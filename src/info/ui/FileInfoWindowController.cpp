@@ -1,11 +1,11 @@
 #include "info/ui/FileInfoWindowController.h"
 
 #include "browser/FileItem.h"
-#include "browser/FilePath.h"
 #include "browser/UrlHelpers.h"
 #include "info/FileInfoPanelViewModel.h"
 #include "info/ui/FileInfoTagSectionView.h"
 #include "platform/ByteCountText.h"
+#include "platform/FilePath.h"
 #include "platform/L10n.h"
 #include "platform/MainQueue.h"
 #include "platform/TreeSize.h"

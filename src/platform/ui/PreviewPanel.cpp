@@ -1,6 +1,6 @@
 #include "platform/ui/PreviewPanel.h"
 
-#include "browser/FilePath.h"
+#include "platform/FilePath.h"
 #include "platform/ui/PreviewPanelController.h"
 #include "platform/ui/PreviewView.h"
 

@@ -1,9 +1,9 @@
 #include "platform/ui/PreviewView.h"
 
 #include "browser/FileIconProvider.h"
-#include "browser/FilePath.h"
 #include "platform/ByteCountText.h"
 #include "platform/ContentReaders.h"
+#include "platform/FilePath.h"
 #include "platform/MainQueue.h"
 #include "platform/RegularFile.h"
 

@@ -1,6 +1,6 @@
 #include "platform/ui/SharingServicePicker.h"
 
-#include "browser/FilePath.h"
+#include "platform/FilePath.h"
 #include "platform/L10n.h"
 
 #include <QApplication>

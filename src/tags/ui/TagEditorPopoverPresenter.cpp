@@ -1,6 +1,6 @@
 #include "tags/ui/TagEditorPopoverPresenter.h"
 
-#include "browser/FilePath.h"
+#include "platform/FilePath.h"
 #include "platform/MainQueue.h"
 #include "tags/TagManager.h"
 #include "tags/TagNames.h"

@@ -7,10 +7,10 @@
 
 #include "browser/FileItem.h"
 #include "browser/FileItemThumbnails.h"
-#include "browser/FilePath.h"
 #include "browser/SearchManager.h"
 #include "fileops/DropImportFilePromises.h"
 #include "fileops/DropImportPasteboard.h"
+#include "platform/FilePath.h"
 #include "platform/L10n.h"
 #include "platform/Trash.h"
 #include "tags/TagAttribute.h"

@@ -4,8 +4,8 @@
 #include "rename/ui/SmartRenameViewController.h"
 
 #include "browser/FileIconProvider.h"
-#include "browser/FilePath.h"
 #include "model/ui/ApplicationAppearance.h"
+#include "platform/FilePath.h"
 #include "platform/UserDefaults.h"
 #include "rename/SmartRenameFolderListing.h"
 #include "rename/SmartRenamePreviewModel.h"

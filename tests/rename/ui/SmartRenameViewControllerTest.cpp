@@ -1,6 +1,6 @@
 #include "rename/ui/SmartRenameViewController.h"
 
-#include "browser/FilePath.h"
+#include "platform/FilePath.h"
 #include "platform/UserDefaults.h"
 #include "rename/SmartRenameFolderListing.h"
 #include "rename/SmartRenamePreviewModel.h"

@@ -1,4 +1,4 @@
-#include "browser/FilePath.h"
+#include "platform/FilePath.h"
 
 #include <QDir>
 #include <QFile>
