@@ -6,11 +6,11 @@
 #include "BenchCommand.h"
 
 #include "browser/BrowserViewModel.h"
-#include "browser/FilePath.h"
 #include "column/ColumnItemModel.h"
 #include "column/ColumnTableView.h"
 #include "column/ColumnViewController.h"
 #include "column/KeyHandlingTableView.h"
+#include "platform/FilePath.h"
 
 #include <QApplication>
 #include <QDir>

@@ -7,7 +7,7 @@
 
 #include "archive/ArchiveUtilities.h"
 #include "archive/CleanArchiveManager.h"
-#include "browser/FilePath.h"
+#include "platform/FilePath.h"
 #include "platform/ToolProcess.h"
 
 #include <QElapsedTimer>

@@ -9,8 +9,8 @@
 #include "archive/ArchiveUtilities.h"
 #include "archive/PaneArchiveController.h"
 #include "browser/BrowserViewModel.h"
-#include "browser/FilePath.h"
 #include "platform/Clock.h"
+#include "platform/FilePath.h"
 #include "platform/Scheduler.h"
 #include "progress/FileOperationProgressTracker.h"
 

@@ -4,7 +4,7 @@
 #include "BenchCommand.h"
 
 #include "browser/FileItem.h"
-#include "browser/FilePath.h"
+#include "platform/FilePath.h"
 #include "views/IconGridView.h"
 #include "views/IconViewController.h"
 

@@ -4,7 +4,7 @@
 // opening at most 300 ms, a keystroke at most 30 ms.
 #include "BenchCommand.h"
 
-#include "browser/FilePath.h"
+#include "platform/FilePath.h"
 #include "rename/SmartRenameFolderListing.h"
 #include "rename/SmartRenamePreviewModel.h"
 #include "rename/ui/SmartRenameViewController.h"
