@@ -1,6 +1,6 @@
 #include "platform/MountTable.h"
 
-#include "platform/BytePath.h"
+#include "platform/FilePath.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,12 +53,12 @@ bool deviceOf(const QByteArray &path, dev_t *device)
 
 QByteArray MountTable::mountPointOf(const QByteArray &path)
 {
-    const QByteArray clean = BytePath::absolute(path);
+    const QByteArray clean = FilePath::absolute(path);
     dev_t device = 0;
     if (!deviceOf(clean, &device))
         return {};
     QByteArray top = clean;
-    QByteArray current = BytePath::parent(clean);
+    QByteArray current = FilePath::parent(clean);
     while (true) {
         dev_t parentDevice = 0;
         if (!deviceOf(current, &parentDevice) || parentDevice != device)
@@ -66,7 +66,7 @@ QByteArray MountTable::mountPointOf(const QByteArray &path)
         top = current;
         if (current == "/")
             break;
-        current = BytePath::parent(current);
+        current = FilePath::parent(current);
     }
     return top;
 }
@@ -93,15 +93,15 @@ QString MountTable::fileSystemTypeFor(const QString &path, const QString &mounti
 
 std::optional<bool> MountTable::isLocal(const QByteArray &path)
 {
-    const QByteArray clean = BytePath::absolute(path);
+    const QByteArray clean = FilePath::absolute(path);
     // The folder that holds the item decides; a link itself lives where its folder is.
-    char *folder = ::realpath(BytePath::parent(clean).constData(), nullptr);
+    char *folder = ::realpath(FilePath::parent(clean).constData(), nullptr);
     if (!folder)
         return std::nullopt;
     QByteArray resolvedBytes(folder);
     ::free(folder);
     if (clean != "/")
-        resolvedBytes += (resolvedBytes.endsWith('/') ? "" : "/") + BytePath::name(clean);
+        resolvedBytes += (resolvedBytes.endsWith('/') ? "" : "/") + FilePath::lastComponent(clean);
     // Mount points are matched as text; one whose own name is not UTF-8 is not told apart here.
     const QString resolved = QString::fromUtf8(resolvedBytes);
     QFile table(QStringLiteral("/proc/self/mountinfo"));

@@ -1,7 +1,7 @@
 #include "platform/Trash.h"
 
-#include "platform/BytePath.h"
 #include "platform/DescriptorWriter.h"
+#include "platform/FilePath.h"
 #include "platform/Log.h"
 #include "platform/MountTable.h"
 
@@ -87,7 +87,7 @@ bool ensureOwnFolder(const QByteArray &path, dev_t device, int *error)
 // Creates the missing folders of path (mode 0700), like mkdir -p.
 bool makePath(const QByteArray &path, int *error)
 {
-    const QByteArray clean = BytePath::absolute(path);
+    const QByteArray clean = FilePath::absolute(path);
     QByteArray current;
     for (const QByteArray &part : clean.split('/')) {
         if (part.isEmpty())
@@ -109,12 +109,12 @@ bool makePath(const QByteArray &path, int *error)
 // Device of path or, when it does not exist yet, of its nearest existing ancestor.
 bool deviceOfNearest(QByteArray path, dev_t *device)
 {
-    path = BytePath::absolute(path);
+    path = FilePath::absolute(path);
     struct stat info {};
     while (::stat(path.constData(), &info) != 0) {
         if (errno != ENOENT || path == "/")
             return false;
-        path = BytePath::parent(path);
+        path = FilePath::parent(path);
     }
     *device = info.st_dev;
     return true;
@@ -285,9 +285,9 @@ bool Trash::ensureHomeTrash()
 
 Trash::Outcome Trash::moveToTrash(const QByteArray &path, const QByteArray &originalPath)
 {
-    const QByteArray clean = BytePath::absolute(path);
-    const QByteArray original = originalPath.isEmpty() ? clean : BytePath::absolute(originalPath);
-    const QByteArray name = BytePath::name(original);
+    const QByteArray clean = FilePath::absolute(path);
+    const QByteArray original = originalPath.isEmpty() ? clean : FilePath::absolute(originalPath);
+    const QByteArray name = FilePath::lastComponent(original);
     struct stat item {};
     if (name.isEmpty())
         return failure(EINVAL);
@@ -338,22 +338,22 @@ int Trash::restore(const QByteArray &trashedPath, const QByteArray &originalPath
 
 bool Trash::isTrashFolder(const QByteArray &folder)
 {
-    const QByteArray clean = BytePath::absolute(folder);
-    if (clean == BytePath::absolute(encoded(homeTrashFolder())))
+    const QByteArray clean = FilePath::absolute(folder);
+    if (clean == FilePath::absolute(encoded(homeTrashFolder())))
         return true;
-    const QByteArray name = BytePath::name(clean);
+    const QByteArray name = FilePath::lastComponent(clean);
     if (name == ".Trash-" + userIdText())
         return true;
-    return name == userIdText() && BytePath::name(BytePath::parent(clean)) == ".Trash";
+    return name == userIdText() && FilePath::lastComponent(FilePath::parent(clean)) == ".Trash";
 }
 
 QByteArray Trash::infoPathFor(const QByteArray &trashedPath)
 {
-    const QByteArray stored = BytePath::absolute(trashedPath);
-    const QByteArray filesFolder = BytePath::parent(stored);
-    if (BytePath::name(filesFolder) != "files" || !isTrashFolder(BytePath::parent(filesFolder)))
+    const QByteArray stored = FilePath::absolute(trashedPath);
+    const QByteArray filesFolder = FilePath::parent(stored);
+    if (FilePath::lastComponent(filesFolder) != "files" || !isTrashFolder(FilePath::parent(filesFolder)))
         return {};
-    const QByteArray info = BytePath::parent(filesFolder) + "/info/" + BytePath::name(stored) + ".trashinfo";
+    const QByteArray info = FilePath::parent(filesFolder) + "/info/" + FilePath::lastComponent(stored) + ".trashinfo";
     struct stat status {};
     if (::lstat(info.constData(), &status) != 0 || !S_ISREG(status.st_mode))
         return {};
@@ -383,11 +383,11 @@ QByteArray Trash::originalPathFor(const QByteArray &trashedPath)
         if (path.startsWith('/'))
             return path;
         // A volume trash stores paths relative to the volume's top folder.
-        const QByteArray trash = BytePath::parent(BytePath::parent(BytePath::absolute(trashedPath)));
-        QByteArray topdir = BytePath::parent(trash);
-        if (BytePath::name(trash) == userIdText())
-            topdir = BytePath::parent(topdir);
-        return BytePath::absolute(topdir + '/' + path);
+        const QByteArray trash = FilePath::parent(FilePath::parent(FilePath::absolute(trashedPath)));
+        QByteArray topdir = FilePath::parent(trash);
+        if (FilePath::lastComponent(trash) == userIdText())
+            topdir = FilePath::parent(topdir);
+        return FilePath::absolute(topdir + '/' + path);
     }
     return {};
 }
