@@ -1,8 +1,8 @@
 #include "browser/FileItemDecorations.h"
 
 #include "browser/AliasIconEngine.h"
-#include "browser/FileIconProvider.h"
 #include "browser/FileItem.h"
+#include "platform/FileIconProvider.h"
 #include "platform/FilePath.h"
 #include "platform/SymbolIcon.h"
 #include "tags/TagIcon.h"

@@ -1,6 +1,6 @@
 #include "browser/ItemOrder.h"
 
-#include "browser/NaturalOrder.h"
+#include "platform/NaturalTextOrder.h"
 
 #include <QCollatorSortKey>
 #include <algorithm>
@@ -45,10 +45,10 @@ int ItemOrder::compareByKey(const FileItem &a, const FileItem &b) const
     switch (key()) {
     case Key::ModificationDate: return compareNumbers(dateValue(a), dateValue(b));
     case Key::Size: return compareNumbers(a.size(), b.size());
-    case Key::Kind: return sign(NaturalOrder::compare(a.kindDescription(), b.kindDescription()));
+    case Key::Kind: return sign(NaturalTextOrder::compare(a.kindDescription(), b.kindDescription()));
     case Key::Name: break;
     }
-    return sign(NaturalOrder::compare(a.name(), b.name()));
+    return sign(NaturalTextOrder::compare(a.name(), b.name()));
 }
 
 bool ItemOrder::goesBefore(const FileItem &a, const FileItem &b) const
@@ -73,7 +73,7 @@ void ItemOrder::sort(FileItemList &items) const
     const Key sortKey = key();
     std::vector<Keyed> keyed;
     keyed.reserve(size_t(items.size()));
-    QCollator &collator = NaturalOrder::collator();
+    QCollator &collator = NaturalTextOrder::collator();
     for (const FileItemPtr &item : std::as_const(items)) {
         Keyed entry{item, item->isNavigableFolder(), qint64(0)};
         switch (sortKey) {

@@ -1,29 +1,16 @@
 #include "browser/NaturalOrder.h"
 
-#include <QLocale>
+#include "platform/NaturalTextOrder.h"
+
 #include <algorithm>
 #include <numeric>
 #include <vector>
 
 namespace {
 
-QCollator makeCollator()
-{
-    // Qt compares code points under the C locale and ignores numeric mode there, so a process
-    // started without a language still sorts as people expect.
-    QLocale locale;
-    if (locale.language() == QLocale::C)
-        locale = QLocale(QLocale::English, QLocale::UnitedStates);
-    QCollator collator(locale);
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    collator.setIgnorePunctuation(false);
-    return collator;
-}
-
 void sortByKeys(FileItemList &items, bool foldersFirst)
 {
-    QCollator &collator = NaturalOrder::collator();
+    QCollator &collator = NaturalTextOrder::collator();
     std::vector<QCollatorSortKey> keys;
     keys.reserve(size_t(items.size()));
     std::vector<char> isFolder(size_t(items.size()));
@@ -46,17 +33,6 @@ void sortByKeys(FileItemList &items, bool foldersFirst)
 }
 
 } // namespace
-
-QCollator &NaturalOrder::collator()
-{
-    thread_local QCollator collator = makeCollator();
-    return collator;
-}
-
-int NaturalOrder::compare(const QString &a, const QString &b)
-{
-    return collator().compare(a, b);
-}
 
 void NaturalOrder::sortByName(FileItemList &items)
 {

@@ -1,11 +1,11 @@
 #include "column/ColumnPreviewView.h"
 
 #include "browser/FileAttributes.h"
-#include "browser/FileIconProvider.h"
 #include "column/ElidedLabel.h"
 #include "column/ResizeHandleView.h"
 #include "platform/ByteCountText.h"
 #include "platform/ContentReaders.h"
+#include "platform/FileIconProvider.h"
 #include "platform/FilePath.h"
 #include "platform/L10n.h"
 #include "platform/MainQueue.h"

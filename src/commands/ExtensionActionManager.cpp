@@ -1,10 +1,10 @@
 #include "commands/ExtensionActionManager.h"
 
-#include "browser/NaturalOrder.h"
 #include "commands/AutomatorProvider.h"
 #include "commands/AutomatorRunner.h"
 #include "commands/CLIAutomatorWorkflowExecutor.h"
 #include "platform/MainQueue.h"
+#include "platform/NaturalTextOrder.h"
 
 #include <QDateTime>
 #include <algorithm>
@@ -50,7 +50,7 @@ QList<ActionDefinition> ExtensionActionManager::availableActions() const
     for (const std::unique_ptr<ActionProvider> &provider : m_providers)
         actions.append(provider->availableActions());
     std::stable_sort(actions.begin(), actions.end(), [](const ActionDefinition &a, const ActionDefinition &b) {
-        return NaturalOrder::compare(a.displayName, b.displayName) < 0;
+        return NaturalTextOrder::compare(a.displayName, b.displayName) < 0;
     });
     return actions;
 }

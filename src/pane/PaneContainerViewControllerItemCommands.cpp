@@ -4,11 +4,11 @@
 #include "pane/PaneContainerViewController.h"
 
 #include "browser/BrowserViewModel.h"
-#include "browser/NaturalOrder.h"
 #include "info/ui/FileInfoWindowController.h"
 #include "model/AppNotification.h"
 #include "platform/ApplicationCatalog.h"
 #include "platform/L10n.h"
+#include "platform/NaturalTextOrder.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ui/ApplicationChooserDialog.h"
 #include "platform/ui/SharingServicePicker.h"
@@ -163,7 +163,7 @@ bool PaneContainerViewController::isApplicationOrderedBefore(const QUrl &a, cons
         if (b == *defaultApplication && a != *defaultApplication)
             return false;
     }
-    return NaturalOrder::compare(displayName(a), displayName(b)) < 0;
+    return NaturalTextOrder::compare(displayName(a), displayName(b)) < 0;
 }
 
 PaneContainerViewController::OpenWithCandidates

@@ -1,6 +1,5 @@
 #include "pane/PaneHeaderView.h"
 
-#include "browser/FileIconProvider.h"
 #include "browser/FileSystemRoot.h"
 #include "browser/UrlHelpers.h"
 #include "fileops/DropImportPasteboard.h"
@@ -11,6 +10,7 @@
 #include "pane/PaneTabPillView.h"
 #include "panetabs/PaneTabDragPayload.h"
 #include "platform/Clock.h"
+#include "platform/FileIconProvider.h"
 #include "platform/FilePath.h"
 #include "platform/L10n.h"
 #include "platform/MainQueue.h"

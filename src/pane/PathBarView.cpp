@@ -1,9 +1,9 @@
 #include "pane/PathBarView.h"
 
-#include "browser/FileIconProvider.h"
 #include "browser/FileSystemRoot.h"
 #include "pane/PaneChromeColors.h"
 #include "pane/PathBarViewDelegate.h"
+#include "platform/FileIconProvider.h"
 #include "platform/FilePath.h"
 #include "platform/L10n.h"
 #include "platform/MainQueue.h"

@@ -1,9 +1,9 @@
 #include "sidebar/FavoritesManager.h"
 
-#include "browser/FileIconProvider.h"
 #include "browser/UrlHelpers.h"
 #include "model/StrictJson.h"
 #include "platform/BookmarkData.h"
+#include "platform/FileIconProvider.h"
 #include "platform/FilePath.h"
 #include "platform/Log.h"
 #include "platform/NotificationCenter.h"

@@ -3,7 +3,6 @@
 #include "progress/OriginWindow.h"
 
 #include "browser/BrowserViewModel.h"
-#include "browser/FileIconProvider.h"
 #include "browser/FileSystemRoot.h"
 #include "browser/UrlHelpers.h"
 #include "dropzone/DropZoneManager.h"
@@ -11,6 +10,7 @@
 #include "model/AppNotification.h"
 #include "model/Settings.h"
 #include "pane/PaneContainerViewController.h"
+#include "platform/FileIconProvider.h"
 #include "platform/FilePath.h"
 #include "platform/L10n.h"
 #include "platform/MainQueue.h"

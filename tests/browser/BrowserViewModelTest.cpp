@@ -1,9 +1,9 @@
 #include "browser/BrowserViewModel.h"
 #include "browser/ItemOrder.h"
-#include "browser/NaturalOrder.h"
 #include "browser/TrashAccessAlertPresenter.h"
 #include "model/AppNotification.h"
 #include "platform/L10n.h"
+#include "platform/NaturalTextOrder.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Progress.h"
 #include "progress/FileOperationProgressTracker.h"
@@ -364,7 +364,7 @@ TEST_F(BrowserViewModelTest, FoldersLeadInEverySortOrder)
     waitForItems(*model, [&] { model->applySortDescriptor({"kind", true}); });
     const FileItemList items = model->items();
     for (qsizetype i = 3; i < items.size(); ++i)
-        EXPECT_LE(NaturalOrder::compare(items[i - 1]->kindDescription(), items[i]->kindDescription()), 0) << i;
+        EXPECT_LE(NaturalTextOrder::compare(items[i - 1]->kindDescription(), items[i]->kindDescription()), 0) << i;
 }
 
 TEST(ItemOrderTest, PlaceholdersWithoutADateComeFirstAndEqualKeysKeepTheirOrder)

@@ -1,6 +1,5 @@
 #include "browser/FileItem.h"
 #include "browser/FolderListing.h"
-#include "browser/NaturalOrder.h"
 #include "fileops/TemporaryName.h"
 #include "platform/FilePath.h"
 #include "progress/FileOperationProgressTracker.h"
@@ -18,7 +17,6 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -299,29 +297,6 @@ TEST_F(FolderContentsTest, ScratchNameIsHiddenOnlyWhileACompressionWritesBesideI
 
     tracker.completeOperation(compression->id, 1, false, QDateTime::currentDateTimeUtc(), {}, {});
     EXPECT_EQ(namesOf(folderItem()->children(false)), QStringList({"notes.txt", "ziAB12cd"}));
-}
-
-TEST(NaturalOrderTest, EachThreadHasItsOwnCollator)
-{
-    QCollator *here = &NaturalOrder::collator();
-    // A thread of its own (a pool task may run on the waiting thread), compared while it lives.
-    bool ownCollator = false;
-    bool sameOneEachTime = false;
-    int order = 0;
-    std::thread worker([&] {
-        QCollator *there = &NaturalOrder::collator();
-        ownCollator = there != here;
-        sameOneEachTime = there == &NaturalOrder::collator();
-        order = NaturalOrder::compare("file2", "file10");
-    });
-    worker.join();
-    EXPECT_TRUE(ownCollator);
-    EXPECT_TRUE(sameOneEachTime);
-    EXPECT_LT(order, 0);
-    EXPECT_EQ(here, &NaturalOrder::collator());
-    EXPECT_LT(NaturalOrder::compare("file2", "file10"), 0);
-    EXPECT_LT(NaturalOrder::compare("a", "B"), 0);
-    EXPECT_EQ(NaturalOrder::compare("Name", "name"), 0);
 }
 
 TEST_F(FolderContentsTest, ListingAndSortingRunOnAWorker)

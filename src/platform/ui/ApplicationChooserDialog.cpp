@@ -1,8 +1,8 @@
 #include "platform/ui/ApplicationChooserDialog.h"
 
-#include "browser/NaturalOrder.h"
 #include "platform/ApplicationCatalog.h"
 #include "platform/L10n.h"
+#include "platform/NaturalTextOrder.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -26,7 +26,7 @@ ApplicationChooserDialog::ApplicationChooserDialog(ApplicationCatalog &catalog, 
     for (const QUrl &url : catalog.allApplications())
         entries.append({url, catalog.displayName(url)});
     std::stable_sort(entries.begin(), entries.end(),
-                     [](const Entry &a, const Entry &b) { return NaturalOrder::compare(a.name, b.name) < 0; });
+                     [](const Entry &a, const Entry &b) { return NaturalTextOrder::compare(a.name, b.name) < 0; });
     m_list = new QListWidget(this);
     m_list->setIconSize(QSize(24, 24));
     for (const Entry &entry : entries) {

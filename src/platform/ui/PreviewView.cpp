@@ -1,8 +1,8 @@
 #include "platform/ui/PreviewView.h"
 
-#include "browser/FileIconProvider.h"
 #include "platform/ByteCountText.h"
 #include "platform/ContentReaders.h"
+#include "platform/FileIconProvider.h"
 #include "platform/FilePath.h"
 #include "platform/MainQueue.h"
 #include "platform/RegularFile.h"

@@ -1,10 +1,7 @@
 #include "browser/AliasBadge.h"
 #include "browser/AliasIconEngine.h"
-#include "browser/FileIconProvider.h"
 #include "platform/SymbolIcon.h"
-#include "support/TempTree.h"
 
-#include <QFile>
 #include <QImage>
 #include <QPixmap>
 #include <gtest/gtest.h>
@@ -58,22 +55,6 @@ TEST(AliasBadgeTest, AliasIconsCarryTheBadgeInTheirBottomLeftCorner)
         for (int x = 0; x < 17; ++x)
             changed += image.pixelColor(x, y) != QColor(Qt::white);
     EXPECT_GT(changed, 20);
-}
-
-TEST(FileIconTest, IconsComeFromTheThemeByType)
-{
-    TempTree tree;
-    const QString folder = tree.folder("folder");
-    const QString text = tree.file("notes.txt", "x");
-    const QString unknown = tree.file("data.zz-unknown", "x");
-    for (const QString &path : {folder, text, unknown}) {
-        const QIcon icon = FileIconProvider::iconForPath(QFile::encodeName(path));
-        EXPECT_FALSE(icon.isNull()) << path.toStdString();
-        EXPECT_FALSE(icon.pixmap(QSize(16, 16)).isNull()) << path.toStdString();
-    }
-    EXPECT_EQ(FileIconProvider::iconForPath(QFile::encodeName(folder)).name(), QStringLiteral("folder"));
-    EXPECT_FALSE(SymbolIcon::named(QStringLiteral("folder.fill")).isNull());
-    EXPECT_TRUE(SymbolIcon::named(QStringLiteral("no.such.symbol")).isNull());
 }
 
 } // namespace

@@ -3,8 +3,8 @@
 // set.
 #include "rename/ui/SmartRenameViewController.h"
 
-#include "browser/FileIconProvider.h"
 #include "model/ui/ApplicationAppearance.h"
+#include "platform/FileIconProvider.h"
 #include "platform/FilePath.h"
 #include "platform/UserDefaults.h"
 #include "rename/SmartRenameFolderListing.h"

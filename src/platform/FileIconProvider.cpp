@@ -1,4 +1,4 @@
-#include "browser/FileIconProvider.h"
+#include "platform/FileIconProvider.h"
 
 #include "platform/FilePath.h"
 #include "platform/IconTheme.h"
