@@ -18,6 +18,7 @@
 #include <QNativeGestureEvent>
 #include <QPointingDevice>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyleHints>
@@ -176,6 +177,9 @@ TEST_F(IconViewFixture, TransferReportsReloadOnlyWhenTheInFlightPathsChange)
         {QUrl::fromLocalFile("/src/a")}, {"a"}, QStringLiteral("dir"), QDateTime::currentDateTimeUtc(),
         std::nullopt, std::nullopt});
     tracker.registerOperation(operation);
+    // The tracker is the process's: the operation ends with the case, also when a check stops it
+    // early, or later cases would wait in vain for no operation to be running.
+    const auto endOperation = qScopeGuard([&] { tracker.withdrawOperation(operation->id); });
     const QByteArray destination = QFile::encodeName(tree.path("dir/incoming.part"));
     tracker.registerDestination(destination, operation->id, 100, false, QFile::encodeName(tree.path("dir/incoming.txt")));
     ASSERT_FALSE(tracker.presentationDestinationPaths().isEmpty());
@@ -657,7 +661,7 @@ TEST_F(IconViewFixture, AClickOnTheOnlySelectedItemRenamesAfterTheDelay)
     };
     const Case cancels[] = {
         {"selecting another item", [&] { QTest::mouseClick(viewport, Qt::LeftButton, {}, centerOf(2)); }},
-        {"a double click", [&] { QTest::mouseDClick(viewport, Qt::LeftButton, {}, centerOf(1)); }},
+        {"a double click", [&] { doubleClick(centerOf(1)); }},
         {"a background click", [&] { QTest::mouseClick(viewport, Qt::LeftButton, {}, background()); }},
         {"cancelInlineRename", [&] { controller->cancelInlineRename(); }},
     };
@@ -785,12 +789,11 @@ TEST(IconViewPreviewHostTest, TheHoverPreviewIsTheInlineQuickLookHostThatWaitsFo
 TEST_F(IconViewFixture, DoubleClicksOpenFilesAndPackagesAndEnterFolders)
 {
     makeFolder(1, {}, {"App.app", "folder"});
-    QWidget *viewport = controller->gridView()->viewport();
     for (const QString &name : {QString("f00.txt"), QString("App.app"), QString("folder")})
-        QTest::mouseDClick(viewport, Qt::LeftButton, {}, centerOf(rowOf(name)));
+        doubleClick(centerOf(rowOf(name)));
     EXPECT_EQ(namesOf(pane.opened), (QStringList{"f00.txt", "App.app"}));
     EXPECT_EQ(namesOf(pane.navigated), QStringList{"folder"});
-    QTest::mouseDClick(viewport, Qt::LeftButton, {}, QPoint(500, 450));
+    doubleClick(QPoint(500, 450));
     EXPECT_EQ(pane.opened.size() + pane.navigated.size(), 3);
 }
 

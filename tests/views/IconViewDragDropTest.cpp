@@ -16,6 +16,14 @@ constexpr Qt::DropActions kAllActions = Qt::CopyAction | Qt::MoveAction | Qt::Li
 class IconViewDragDropTest : public IconViewFixture
 {
 protected:
+    // A case may end in the middle of a drag; it ends here, while the grid that took it exists.
+    void TearDown() override
+    {
+        if (controller)
+            ViewEvents::dragLeave(viewport());
+        IconViewFixture::TearDown();
+    }
+
     IconGridView &grid() { return *controller->gridView(); }
     QWidget &viewport() { return *grid().viewport(); }
     DropTargetState stateOf(const QString &name) { return grid().dropTargetState(rowOf(name)); }

@@ -4,6 +4,8 @@
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
 
+#include "support/FileOperationsSettled.h"
+
 #include <QApplication>
 #include <QVBoxLayout>
 
@@ -26,6 +28,9 @@ void IconViewFixture::SetUp()
 
 void IconViewFixture::TearDown()
 {
+    // A case may end once its drop has started a copy; the copy reports back to this case's pane
+    // here, not into a later case's progress tracker and waits.
+    waitForFileOperationsToSettle();
     window.reset();
     model.reset();
     drainEvents();
@@ -112,6 +117,12 @@ void IconViewFixture::move(const QPoint &point)
 void IconViewFixture::release(const QPoint &point, Qt::KeyboardModifiers modifiers)
 {
     QTest::mouseRelease(controller->gridView()->viewport(), Qt::LeftButton, modifiers, point);
+}
+
+void IconViewFixture::doubleClick(const QPoint &point)
+{
+    QTest::mouseDClick(controller->gridView()->viewport(), Qt::LeftButton, {}, point);
+    release(point);
 }
 
 void IconViewFixture::key(int keyCode, Qt::KeyboardModifiers modifiers)

@@ -53,6 +53,10 @@ protected:
     void press(const QPoint &point, Qt::KeyboardModifiers modifiers = {});
     void move(const QPoint &point);
     void release(const QPoint &point, Qt::KeyboardModifiers modifiers = {});
+    // The second click of a double click, ended by its release as a person's is. QTest's double
+    // click alone leaves the button held in QTest's record, so that every later move of the
+    // process, in later cases too, would arrive as a drag instead of a hover.
+    void doubleClick(const QPoint &point);
     void key(int keyCode, Qt::KeyboardModifiers modifiers = {});
 
     TempTree tree;

@@ -46,7 +46,14 @@ protected:
         forgetZoneAndProgress();
         zone().ensureDropZoneFolder();
     }
-    void TearDown() override { forgetZoneAndProgress(); }
+    void TearDown() override
+    {
+        // A case may end in the middle of a drag; it ends here, while the view that took it exists.
+        if (view)
+            ViewEvents::dragLeave(target());
+        ListViewFixture::TearDown();
+        forgetZoneAndProgress();
+    }
 
     static void forgetZoneAndProgress()
     {
@@ -195,6 +202,10 @@ std::string caseName(const testing::TestParamInfo<Case> &info)
 
 class ListViewDropTable : public ListViewDragDropTest, public testing::WithParamInterface<Case>
 {
+protected:
+    // The grid a case drags onto lives as long as the case, so that its end can end a drag it left
+    // open on the grid.
+    std::unique_ptr<IconViewController> grid;
 };
 
 TEST_P(ListViewDropTable, DropsAsThePointerShowed)
@@ -245,7 +256,6 @@ TEST_P(ListViewDropTable, DropsAsThePointerShowed)
     openFolder(paneFolder);
     if (c.where == Where::dropZonePane)
         model->setIsDropZoneMode(true);
-    std::unique_ptr<IconViewController> grid;
     if (c.view == View::grid) {
         IconViewController::Services services;
         services.scheduler = &time;

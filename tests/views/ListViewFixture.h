@@ -1,11 +1,14 @@
 #pragma once
 
 #include "browser/BrowserViewModel.h"
+#include "fileops/FileOperationManager.h"
+#include "platform/UndoManager.h"
 #include "views/KeyHandlingOutlineView.h"
 #include "views/ListItemModel.h"
 #include "views/ListViewController.h"
 
 #include "support/EventLoop.h"
+#include "support/FileOperationsSettled.h"
 #include "support/FakeTime.h"
 #include "support/TempTree.h"
 #include "support/ui/RecordingFileViewDelegate.h"
@@ -21,6 +24,19 @@
 class ListViewFixture : public testing::Test
 {
 protected:
+    // The file operations' undo history is the process's: an undo a drop of one case registered
+    // would enable Undo, named after its action, in later cases. Cases start from and leave an
+    // empty history.
+    ListViewFixture() { FileOperationManager::shared().undoManager().removeAllActions(); }
+
+    // A case may end once its drop or command has started a file operation; the operation reports
+    // back to this case's pane here, not into a later case's progress tracker and waits.
+    void TearDown() override
+    {
+        waitForFileOperationsToSettle();
+        FileOperationManager::shared().undoManager().removeAllActions();
+    }
+
     TempTree tree;
     FakeTime time;
     RecordingFileViewDelegate pane;

@@ -22,6 +22,17 @@ namespace {
 
 class ListViewSnapshotTest : public ListViewFixture
 {
+protected:
+    // The view paints its rows' badges from this drop zone until it goes, also while the case's
+    // last events run after the body: it lives as long as the case, and the view goes first.
+    DropZoneManager dropZone{tree.root()};
+
+    void TearDown() override
+    {
+        ListViewFixture::TearDown();
+        tester.reset();
+        view.reset();
+    }
 };
 
 TEST_F(ListViewSnapshotTest, EverythingARowCanShow)
@@ -46,7 +57,6 @@ TEST_F(ListViewSnapshotTest, EverythingARowCanShow)
                         && TagManager::shared().setTags({QStringLiteral("Green")}, urlOf(draft));
 
     // The view's own drop zone is the folder shown, so its records give badges here.
-    DropZoneManager dropZone(tree.root());
     dropZone.modifyMetadata([&](DropZoneManager::Metadata &metadata) {
         metadata.files.insert(QStringLiteral("returned.pdf"), {tree.path(QStringLiteral("Music")), {}, {}});
         metadata.files.insert(QStringLiteral("stray.txt"), {QStringLiteral("/gone/stray.txt"), {}, {}});

@@ -27,6 +27,9 @@ void pressKey(QWidget &widget, int key, Qt::KeyboardModifiers modifiers = Qt::No
 
 // Drags with real mime data. Each returns whether the target accepted the event; the action the
 // target chose is written to *acceptedAction when given.
+// Qt hands the moves and the drop of a drag to the widget that accepted its entry, until a drop
+// or a leave ends the drag, whatever widget they are sent to, in later cases too: a case that
+// may leave a drag open ends it with dragLeave while that widget still exists.
 QMimeData *fileUrlsMimeData(const QList<QUrl> &urls);
 bool dragEnter(QWidget &target, const QPoint &pos, const QMimeData &data, Qt::DropActions actions,
                Qt::KeyboardModifiers modifiers = Qt::NoModifier, Qt::DropAction *acceptedAction = nullptr);

@@ -1,0 +1,8 @@
+#pragma once
+
+// Waits until the process's file operations have all reported back: nothing left on the shared
+// manager's queue, no operation the shared progress tracker still counts as running, and the
+// completions they posted to the main queue have run. A drop or command registers its operation
+// from the main queue, or from its worker, a moment after it starts, so this drains the queue
+// before and after it waits. Returns whether everything settled in time.
+bool waitForFileOperationsToSettle();
