@@ -5,6 +5,7 @@
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusVirtualObject>
 #include <QSignalSpy>
@@ -28,6 +29,9 @@ public:
     explicit FakeAvahi(QDBusConnection connection)
         : m_connection(connection)
     {
+        // A resolve reply carries the TXT records as a list of byte arrays; without this the
+        // reply fails to marshal and every resolve waits out its timeout.
+        qDBusRegisterMetaType<QList<QByteArray>>();
     }
 
     QList<Advertised> advertised;
