@@ -7,6 +7,7 @@
 #include "preferences/FolderChooser.h"
 #include "preferences/PreferencesStore.h"
 #include "support/EventLoop.h"
+#include "support/FreshStoredDefaults.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -28,10 +29,12 @@ public:
     }
 };
 
-// Every case runs in its own process with a private home, so the shared settings are fresh.
+// Every case starts from, and leaves, fresh shared settings, also when the whole program runs as
+// one process.
 class PreferencesStoreTest : public testing::Test
 {
 protected:
+    FreshStoredDefaults freshDefaults;
     UserDefaults &defaults() { return UserDefaults::shared(); }
     Settings &settings() { return Settings::shared(); }
 

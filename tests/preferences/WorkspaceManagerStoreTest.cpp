@@ -6,6 +6,7 @@
 #include "platform/UserDefaults.h"
 #include "preferences/PreferencesStore.h"
 #include "support/FakeTime.h"
+#include "support/FreshStoredDefaults.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -15,10 +16,12 @@ namespace {
 using WorkspaceRecords::set;
 using WorkspaceRecords::workspace;
 
-// Every case runs in its own process with a private home, so the library starts empty.
+// Every case starts from, and leaves, an empty library, also when the whole program runs as one
+// process.
 class WorkspaceManagerStoreTest : public testing::Test
 {
 protected:
+    FreshStoredDefaults freshDefaults; // first: before the store reads the library, after it went
     WorkspaceManagerStoreTest()
     {
         store.setClock(time);

@@ -8,6 +8,7 @@
 #include "progress/FileOperationProgressTracker.h"
 #include "progress/OperationNotificationCoordinator.h"
 #include "support/EventLoop.h"
+#include "support/FreshStoredDefaults.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -60,10 +61,12 @@ public:
     }
 };
 
-// Every case runs in its own process with a private home, so the shared settings start empty.
+// Every case starts from, and leaves, empty shared settings, also when the whole program runs as
+// one process.
 class PreferencesUiFixture : public testing::Test
 {
 protected:
+    FreshStoredDefaults freshDefaults; // first: before anything reads a setting, after all went
     UserDefaults &defaults() { return UserDefaults::shared(); }
     Settings &settings() { return Settings::shared(); }
 

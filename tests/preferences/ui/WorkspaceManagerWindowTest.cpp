@@ -32,7 +32,9 @@ namespace {
 using WorkspaceRecords::set;
 using WorkspaceRecords::workspace;
 
-// Sends enter, move and drop at point of target; true when the drop was taken.
+// Sends enter, move and drop at point of target; true when the drop was taken. A refused place
+// ends the drag with a leave, as a person's released drag ends: Qt would otherwise keep sending
+// the drags of later cases to this target after it has gone.
 bool dropAt(QWidget *target, QMimeData *data, const QPoint &point)
 {
     QDragEnterEvent enter(point, Qt::MoveAction, data, Qt::LeftButton, {});
@@ -41,8 +43,11 @@ bool dropAt(QWidget *target, QMimeData *data, const QPoint &point)
     QDragMoveEvent move(point, Qt::MoveAction, data, Qt::LeftButton, {});
     move.setDropAction(Qt::MoveAction);
     QApplication::sendEvent(target, &move);
-    if (!move.isAccepted())
+    if (!move.isAccepted()) {
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(target, &leave);
         return false;
+    }
     QDropEvent drop(point, Qt::MoveAction, data, Qt::LeftButton, {});
     drop.setDropAction(Qt::MoveAction);
     QApplication::sendEvent(target, &drop);
