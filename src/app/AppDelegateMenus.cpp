@@ -150,6 +150,8 @@ void AppDelegate::buildBaseMainMenu()
 {
     m_ownMainMenu = std::make_unique<QMenu>();
     setMainMenu(m_ownMainMenu.get());
+    // The menu bar's titles carry their mnemonics (Alt+F opens File) under keys of their own,
+    // since the plain titles also name things elsewhere (a workspace, a section, a toolbar item).
     auto addMenu = [this](const QString &title) {
         auto *menu = new QMenu(title, m_mainMenu);
         m_mainMenu->addMenu(menu);
@@ -171,7 +173,7 @@ void AppDelegate::buildBaseMainMenu()
     add(application, "menu.quitAppFormat", "terminate:", {keys(Qt::CTRL | Qt::Key_Q)})
         ->setText(L10n::format(QStringLiteral("menu.quitAppFormat"), {MainMenuLocalizer::applicationName()}));
 
-    QMenu *file = addMenu(text("menu.file"));
+    QMenu *file = addMenu(text("menuBar.file"));
     add(file, "menu.newWindow", "newWindow:", {keys(Qt::CTRL | Qt::Key_N)});
     add(file, "menu.newTab", "newTab:", {keys(Qt::CTRL | Qt::Key_T)});
     add(file, "menu.newFolder", "newFolder:", {keys(Qt::CTRL | Qt::SHIFT | Qt::Key_N)});
@@ -186,7 +188,7 @@ void AppDelegate::buildBaseMainMenu()
     add(file, "menu.closeTab", "closeTab:", {keys(Qt::CTRL | Qt::Key_W)});
     add(file, "menu.close", "closeWindow:", {keys(Qt::CTRL | Qt::SHIFT | Qt::Key_W)});
 
-    QMenu *edit = addMenu(text("menu.edit"));
+    QMenu *edit = addMenu(text("menuBar.edit"));
     // The file views and text fields answer Ctrl+Z themselves (an open name editor undoes its
     // typing there), so Undo and Redo only show their keys.
     add(edit, "menu.undo", "undo:");
@@ -197,7 +199,7 @@ void AppDelegate::buildBaseMainMenu()
     add(edit, "menu.paste", "paste:", {QKeySequence::Paste});
     add(edit, "menu.selectAll", "selectAll:", {QKeySequence::SelectAll});
 
-    QMenu *view = addMenu(text("menu.view"));
+    QMenu *view = addMenu(text("menuBar.view"));
     add(view, "menu.showHiddenFiles", "toggleHiddenFiles:", {keys(Qt::CTRL | Qt::SHIFT | Qt::Key_Period)})
         ->setCheckable(true);
     add(view, "menu.threePaneMode", "toggleThreePaneMode:");
@@ -205,13 +207,13 @@ void AppDelegate::buildBaseMainMenu()
     view->addSeparator();
     add(view, "menu.showInFinder", "showInFinder:");
 
-    QMenu *window = addMenu(text("menu.window"));
+    QMenu *window = addMenu(text("menuBar.window"));
     add(window, "menu.minimize", "performMiniaturize:", {keys(Qt::CTRL | Qt::Key_M)});
     add(window, "menu.zoom", "performZoom:");
     window->addSeparator();
     add(window, "menu.bringAllToFront", "arrangeInFront:");
 
-    addMenu(text("menu.help"));
+    addMenu(text("menuBar.help"));
 }
 
 // Commands.
@@ -616,7 +618,7 @@ void AppDelegate::installGoMenu()
 {
     if (!m_mainMenu || MenuItemInfo::itemTitled(m_mainMenu, MainMenuLocalizer::goTitles))
         return;
-    auto *go = new QMenu(text("menu.go"), m_mainMenu);
+    auto *go = new QMenu(text("menuBar.go"), m_mainMenu);
     auto add = [this, go](const char *key, const char *action, const QList<QKeySequence> &shortcuts, const char *symbol) {
         QAction *item = makeMenuItem(text(key), name(action), shortcuts);
         item->setIcon(SymbolIcon::named(name(symbol)));
@@ -711,7 +713,7 @@ void AppDelegate::installWorkspaceMenu()
 {
     if (!m_mainMenu || MenuItemInfo::itemTitled(m_mainMenu, MainMenuLocalizer::workspaceTitles))
         return;
-    auto *workspace = new QMenu(text("menu.workspace"), m_mainMenu);
+    auto *workspace = new QMenu(text("menuBar.workspace"), m_mainMenu);
     workspace->addAction(makeMenuItem(text("menu.workspace.saveWorkspace"), QStringLiteral("saveWorkspace:"),
                                       {keys(Qt::CTRL | Qt::Key_S)}));
     workspace->addAction(makeMenuItem(text("menu.workspace.saveSet"), QStringLiteral("saveWorkspaceSet:"),

@@ -70,10 +70,38 @@ QAction *MenuItemInfo::itemTitled(const QMenu *menu, const QStringList &titles)
     if (!menu)
         return nullptr;
     for (QAction *item : menu->actions()) {
-        if (titles.contains(item->text()))
+        if (titles.contains(titleWithoutMnemonic(item->text())))
             return item;
     }
     return nullptr;
+}
+
+QString MenuItemInfo::titleWithoutMnemonic(const QString &title)
+{
+    QString plain;
+    plain.reserve(title.size());
+    for (qsizetype i = 0; i < title.size(); ++i) {
+        const QChar c = title.at(i);
+        // The form of languages whose titles have no Latin letters: the letter in brackets after
+        // the title, "(&F)", goes whole, with the spaces before it.
+        if (c == u'(' && i + 3 < title.size() && title.at(i + 1) == u'&' && title.at(i + 2) != u'&'
+            && title.at(i + 3) == u')') {
+            while (!plain.isEmpty() && plain.back().isSpace())
+                plain.chop(1);
+            i += 3;
+            continue;
+        }
+        if (c == u'&') {
+            // "&&" is a literal ampersand; a single one marks the next letter.
+            if (i + 1 < title.size() && title.at(i + 1) == u'&') {
+                plain.append(u'&');
+                ++i;
+            }
+            continue;
+        }
+        plain.append(c);
+    }
+    return plain;
 }
 
 QList<QAction *> MenuItemInfo::allMenuItems(const QMenu *menu)

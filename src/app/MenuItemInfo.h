@@ -27,8 +27,12 @@ public:
     // The first of the menu's own items with the command, or none (submenus are not searched).
     static QAction *itemWithAction(const QMenu *menu, const QString &name);
     static QAction *itemWithTag(const QMenu *menu, qint64 tag);
-    // The first of the menu's own items whose title equals one of titles exactly, or none.
+    // The first of the menu's own items whose title, read without its mnemonic, equals one of
+    // titles exactly, or none.
     static QAction *itemTitled(const QMenu *menu, const QStringList &titles);
+    // A title as it reads without its mnemonic: "&File" and "ファイル(&F)" are "File" and "ファイル",
+    // and "&&" stands for one ampersand ("Save && &Quit" reads "Save & Quit").
+    static QString titleWithoutMnemonic(const QString &title);
     // Every item of the menu tree, depth first: each item followed at once by its submenu's items.
     static QList<QAction *> allMenuItems(const QMenu *menu);
     // The first item of the whole tree with the command, or none.

@@ -11,6 +11,7 @@
 #include "sidebar/SidebarViewController.h"
 #include "platform/L10n.h"
 #include "platform/UndoManager.h"
+#include "platform/UserDefaults.h"
 #include "tabs/ContentTabsViewController.h"
 #include "window/MainSplitViewController.h"
 #include "window/PaneCommands.h"
@@ -245,9 +246,9 @@ TEST_F(MainMenuTest, CompletionTwiceAddsEachItemOnceInItsPlace)
         EXPECT_EQ(count, 1) << action;
     }
     const QStringList titles = topLevelTitles();
-    EXPECT_EQ(titles.indexOf(tr("menu.go")), titles.indexOf(tr("menu.view")) + 1);
-    EXPECT_EQ(titles.indexOf(tr("menu.workspace")), titles.indexOf(tr("menu.go")) + 1);
-    EXPECT_EQ(titles.indexOf(tr("menu.window")), titles.indexOf(tr("menu.workspace")) + 1);
+    EXPECT_EQ(titles.indexOf(tr("menuBar.go")), titles.indexOf(tr("menuBar.view")) + 1);
+    EXPECT_EQ(titles.indexOf(tr("menuBar.workspace")), titles.indexOf(tr("menuBar.go")) + 1);
+    EXPECT_EQ(titles.indexOf(tr("menuBar.window")), titles.indexOf(tr("menuBar.workspace")) + 1);
 
     const QStringList view = layout(MenuItemInfo::submenu(MenuItemInfo::itemTitled(delegate->mainMenu(), {tr("menu.view")})));
     const qsizetype status = view.indexOf(QStringLiteral("toggleStatusBar:"));
@@ -298,8 +299,8 @@ TEST_F(MainMenuTest, NewMenusFindTheirPlaceWithoutTheirNeighbours)
         QStringList topLevel;
         QStringList expected;
     };
-    const QString go = tr("menu.go");
-    const QString workspace = tr("menu.workspace");
+    const QString go = tr("menuBar.go");
+    const QString workspace = tr("menuBar.workspace");
     const Case cases[] = {
         {"before the Window menu", {"App", "File", "Window", "Help"}, {"App", "File", go, workspace, "Window", "Help"}},
         {"before the last menu", {"App", "File", "Help"}, {"App", "File", go, workspace, "Help"}},
@@ -475,6 +476,78 @@ TEST_F(MainMenuTest, F10OpensTheFirstMenu)
     QApplication::activePopupWidget()->close();
 }
 
+// The menu bar's menus open with Alt and a letter, each letter once per bar, in both languages;
+// the menus are still found by their plain titles once the titles carry the letter.
+TEST_F(MainMenuTest, MenuBarTitlesHaveUniqueMnemonicsInBothLanguages)
+{
+    // The run's language goes back to what it was, whatever the checks find.
+    struct LanguageRestorer
+    {
+        const QVariant chosen = UserDefaults::shared().volatileValue(QStringLiteral("AppleLanguages"));
+        ~LanguageRestorer()
+        {
+            if (chosen.isValid())
+                UserDefaults::shared().setVolatileValue(QStringLiteral("AppleLanguages"), chosen);
+            else
+                UserDefaults::shared().removeVolatileValue(QStringLiteral("AppleLanguages"));
+        }
+    } restorer;
+    for (const char *language : {"en", "ja"}) {
+        UserDefaults::shared().setVolatileValue(QStringLiteral("AppleLanguages"), QStringList{QString::fromLatin1(language)});
+        delegate.reset();
+        drainEvents();
+        delegate = std::make_unique<AppDelegate>();
+        delegate->refreshNotificationAuthorization = {};
+        delegate->menuStep();
+
+        const QList<QAction *> menus = delegate->mainMenu()->actions();
+        ASSERT_EQ(menus.size(), 8) << language;
+        QList<QKeySequence> seen;
+        // The application's menu, first in the bar, is the one F10 opens.
+        for (QAction *menu : menus.mid(1)) {
+            const QKeySequence key = QKeySequence::mnemonic(menu->text());
+            EXPECT_FALSE(key.isEmpty()) << language << " " << menu->text().toStdString();
+            EXPECT_FALSE(seen.contains(key)) << language << " " << menu->text().toStdString();
+            seen.append(key);
+        }
+        for (const QStringList *titles : {&MainMenuLocalizer::fileTitles, &MainMenuLocalizer::editTitles,
+                                          &MainMenuLocalizer::viewTitles, &MainMenuLocalizer::goTitles,
+                                          &MainMenuLocalizer::workspaceTitles, &MainMenuLocalizer::windowTitles,
+                                          &MainMenuLocalizer::helpTitles})
+            EXPECT_NE(MenuItemInfo::itemTitled(delegate->mainMenu(), *titles), nullptr) << language << " " << titles->join('/').toStdString();
+        EXPECT_NE(item("newPaneTab:"), nullptr) << language << ": the completion found the File menu";
+    }
+}
+
+TEST(MenuItemInfoTest, TitlesReadWithoutTheirMnemonic)
+{
+    struct Case
+    {
+        QString title;
+        QString plain;
+    };
+    const Case cases[] = {
+        {"&File", "File"},
+        {"Wor&kspace", "Workspace"},
+        {"ファイル(&F)", "ファイル"},
+        {"ファイル (&F)", "ファイル"},
+        {"Save && &Quit", "Save & Quit"},
+        {"A&&B", "A&B"},
+        {"(&&)", "(&)"},
+        {"Plain", "Plain"},
+        {"Trailing&", "Trailing"},
+        {"", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(MenuItemInfo::titleWithoutMnemonic(c.title), c.plain) << c.title.toStdString();
+    QMenu menu;
+    menu.addAction(QStringLiteral("Save && &Quit"));
+    QAction *file = menu.addAction(QStringLiteral("ファイル(&F)"));
+    EXPECT_EQ(MenuItemInfo::itemTitled(&menu, {QStringLiteral("ファイル"), QStringLiteral("File")}), file);
+    EXPECT_NE(MenuItemInfo::itemTitled(&menu, {QStringLiteral("Save & Quit")}), nullptr);
+    EXPECT_EQ(MenuItemInfo::itemTitled(&menu, {QStringLiteral("Save && Quit")}), nullptr);
+}
+
 // Previous and Next Tab answer their keys: Ctrl+Page Up and Down, and the brace that Ctrl+Shift+[
 // and ] type (bound once: a second binding of the same press made it ambiguous, so it did nothing).
 TEST_F(MainMenuTest, TabKeysWalkTheWorkspaceTabs)
@@ -589,7 +662,7 @@ TEST_F(MainMenuTest, EveryWindowShowsTheWholeMenuAndItsLaterMenus)
         for (QAction *entry : window->window()->menuBar()->actions())
             titles.append(entry->text());
         EXPECT_EQ(titles, topLevelTitles());
-        EXPECT_TRUE(titles.contains(tr("menu.go")));
+        EXPECT_TRUE(titles.contains(tr("menuBar.go")));
     }
 }
 

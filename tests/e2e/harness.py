@@ -45,8 +45,9 @@ The pieces (see each one's docstring):
     choose_popup_item(menu, title), focused(), run_tool(["getfattr", ...]). Targets are
     accessibles, (x, y) points, or locators.
   - App: main_window(), window_title(), pane("left" | "right" | "bottom"), choose_menu_item("Edit",
-    "Undo Rename"), menu_item_titles("Edit") [(title without keys, enabled)], shortcut("ctrl+c",
-    "Edit", "Copy") (keys once their menu item is enabled), toolbar_button("List"),
+    "Undo Rename"), open_menu("Edit") and open_menu_by_keys("alt+e", "Edit") (the open menu's
+    popup), open_submenu(popup, "Saved Workspaces"), menu_item_titles("Edit") [(title without keys,
+    enabled)], shortcut("ctrl+c", "Edit", "Copy") (keys once their menu item is enabled), toolbar_button("List"),
     sidebar_row("Documents"), window_named("Settings"), wait_for_alert_button("Keep Both"),
     choose_combo_item, workspace_tabs(), wait_until_idle() (no file operation runs), quit_and_wait().
   - Pane: names(), row(name), at(name) (a locator for clicks and drags: it waits until no file
@@ -59,7 +60,7 @@ The pieces (see each one's docstring):
     is active when they arrive), empty_point() (a drop point in the pane's folder),
     header(title), cell(row, column), header_button(name), tabs().
   - Module: check, check_equal, known_fault, find / find_all with by_role / by_name, labelled(root,
-    "Return key") (the control a label names), has_state, name_of, extents, text_of.
+    "Return key") (the control a label names), has_state, name_of, extents, text_of, shown_submenu(item).
 
 Real input has its pace: drags move a pixel at a time at first, as a hand does, and two separate
 clicks never land close in time and place (they would make a double click).
@@ -848,20 +849,32 @@ class App:
     def window_title(self):
         return name_of(self.main_window())
 
-    def open_menu(self, title):
-        """Opens a menu of the menu bar by a click and returns its popup once it shows."""
+    def _menu_bar_item(self, title):
         window = self.main_window()
-        bar_item = self.session.wait_for(
+        return self.session.wait_for(
             lambda: find(window, by_name(title, "menu item"), f"menu '{title}'", prune=_prune_views),
             f"the menu bar's '{title}'")
-        self.session.click(bar_item)
 
-        def popup():
-            for child in children(bar_item):
-                if role_of(child) == "popup menu" and has_state(child, "showing"):
-                    return child
-            return None
-        return self.session.wait_for(popup, f"the '{title}' menu opens")
+    def open_menu(self, title):
+        """Opens a menu of the menu bar by a click and returns its popup once it shows."""
+        bar_item = self._menu_bar_item(title)
+        self.session.click(bar_item)
+        return self.session.wait_for(lambda: shown_submenu(bar_item), f"the '{title}' menu opens")
+
+    def open_menu_by_keys(self, keys, title):
+        """Opens a menu of the menu bar by its keys ("alt+f") and returns its popup once it shows;
+        fails when the keys open none or another menu."""
+        bar_item = self._menu_bar_item(title)
+        self.session.key(keys)
+        return self.session.wait_for(lambda: shown_submenu(bar_item), f"{keys} opens the '{title}' menu")
+
+    def open_submenu(self, popup, title):
+        """Clicks the item titled title of an open menu and returns its submenu once it shows."""
+        item = self.session.wait_for(
+            lambda: next((c for c in children(popup) if role_of(c) == "menu item" and menu_title(c) == title), None),
+            f"'{title}' in the open menu")
+        self.session.click(item)
+        return self.session.wait_for(lambda: shown_submenu(item), f"the '{title}' submenu opens")
 
     def menu_items(self, popup):
         """[(title without its keys, enabled)] of an open popup menu."""
@@ -1014,6 +1027,14 @@ class App:
 def menu_title(item):
     """A menu item's title without the keys some items show after a tab."""
     return name_of(item).split("\t", 1)[0]
+
+
+def shown_submenu(item):
+    """The popup of a menu item (of the menu bar or a menu) while it shows, else None."""
+    for child in children(item):
+        if role_of(child) == "popup menu" and has_state(child, "showing"):
+            return child
+    return None
 
 
 def _inside_pane(accessible):

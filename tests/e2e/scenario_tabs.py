@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Pane tabs and workspace tabs: added, switched by clicks and keys, closed by their close buttons,
-and brought back by Undo Close Tab."""
+and brought back by Undo Close Tab; a tab saved as a workspace from the Workspace menu opened by its
+letter."""
 
 import harness
 from harness import check_equal
@@ -11,6 +12,7 @@ def fixture(root):
     (root / "one" / "x1.txt").write_text("1")
     (root / "two").mkdir()
     (root / "two" / "x2.txt").write_text("2")
+    (root / "two" / "y2.txt").write_text("2")
 
 
 def scenario(s):
@@ -41,7 +43,7 @@ def scenario(s):
     app.choose_menu_item("Edit", lambda title: title.startswith("Undo ") and "Tab" in title)
     s.wait_for(lambda: [name for name, _ in titles(left.tabs())] == ["fixture", "two"], "the closed pane tab is back")
     s.click(left.tabs()[1])
-    left.wait_for_rows(["x2.txt"])
+    left.wait_for_rows(["x2.txt", "y2.txt"])
 
     # Workspace tabs: File ▸ New Tab opens a second one, selected, with a tab bar.
     app.choose_menu_item("File", "New Tab")
@@ -49,7 +51,7 @@ def scenario(s):
                "a second workspace tab, selected")
     s.click(app.workspace_tabs()[0])
     s.wait_for(lambda: harness.has_state(app.workspace_tabs()[0], "selected"), "a click selects the first workspace tab")
-    left.wait_for_rows(["x2.txt"])
+    left.wait_for_rows(["x2.txt", "y2.txt"])
 
     # Previous and Next Tab by their keys: Ctrl+Shift+] and Ctrl+Page Up.
     s.key("ctrl+shift+bracketright")
@@ -64,9 +66,17 @@ def scenario(s):
     # Its close button closes the second workspace tab; Undo Close Tab brings it back.
     s.close_tab(app.workspace_tabs()[1])
     s.wait_for(lambda: len(app.workspace_tabs()) == 0, "one workspace tab left (the tab bar hides)")
-    left.wait_for_rows(["x2.txt"])
+    left.wait_for_rows(["x2.txt", "y2.txt"])
     app.choose_menu_item("Edit", lambda title: title.startswith("Undo ") and "Tab" in title)
     s.wait_for(lambda: len(app.workspace_tabs()) == 2, "the closed workspace tab is back")
+
+    # Alt+K opens the Workspace menu, whose Save Workspace… keeps the first tab under the name offered.
+    s.click(app.workspace_tabs()[0])
+    left.wait_for_rows(["x2.txt", "y2.txt"])
+    workspace_menu = app.open_menu_by_keys("alt+k", "Workspace")
+    s.choose_popup_item(workspace_menu, "Save Workspace…")
+    s.click(app.wait_for_alert_button("Save"))
+    app.sidebar_row("Workspace")
     check_equal(sorted(p.name for p in s.fixture.iterdir()), ["one", "two"], "the fixture on disk")
 
 
