@@ -12,6 +12,7 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QStyle>
+#include <QStyleFactory>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -53,7 +54,23 @@ QColor windowColor()
     return QApplication::palette().color(QPalette::Active, QPalette::Window);
 }
 
-TEST(AppearanceTest, ChosenAppearanceSetsFusionAndOurPalettes)
+// The application's style and palette are the process's: a case that applies an appearance puts
+// back the platform's palette and the style it found, or a dark palette it left would be every
+// later window's starting palette.
+class AppearanceTest : public testing::Test
+{
+protected:
+    ~AppearanceTest() override
+    {
+        QApplication::setPalette(QPalette());
+        if (QApplication::style()->name() != styleName)
+            QApplication::setStyle(QStyleFactory::create(styleName));
+    }
+
+    const QString styleName = QApplication::style()->name();
+};
+
+TEST_F(AppearanceTest, ChosenAppearanceSetsFusionAndOurPalettes)
 {
     TempTree tree;
     UserDefaults defaults(tree.path("defaults.plist"));
@@ -78,7 +95,7 @@ TEST(AppearanceTest, ChosenAppearanceSetsFusionAndOurPalettes)
 
 // Dividers and frames are drawn in the shading roles; in each appearance they must sit near the
 // background, not near the text, or they glare as light lines on a dark window.
-TEST(AppearanceTest, ShadingRolesBelongToTheirAppearance)
+TEST_F(AppearanceTest, ShadingRolesBelongToTheirAppearance)
 {
     const auto distance = [](const QColor &a, const QColor &b) { return std::abs(a.lightness() - b.lightness()); };
     for (const QPalette &palette : {ApplicationAppearance::lightPalette(), ApplicationAppearance::darkPalette()}) {
@@ -93,7 +110,7 @@ TEST(AppearanceTest, ShadingRolesBelongToTheirAppearance)
     }
 }
 
-TEST(AppearanceTest, AutomaticFollowsTheDesktopPortal)
+TEST_F(AppearanceTest, AutomaticFollowsTheDesktopPortal)
 {
     PrivateBus bus;
     if (!bus.ok())
@@ -140,7 +157,7 @@ TEST(AppearanceTest, AutomaticFollowsTheDesktopPortal)
         << "an explicit choice ignores the desktop";
 }
 
-TEST(AppearanceTest, NoPortalMeansNoPreference)
+TEST_F(AppearanceTest, NoPortalMeansNoPreference)
 {
     PrivateBus bus;
     if (!bus.ok())
