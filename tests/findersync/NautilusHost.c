@@ -125,12 +125,22 @@ test_module_init (TestModule *self)
   (void) self;
 }
 
-void *
-nautilus_host_load_provider (const char *module_path, char **error)
-{
-  TestModule *module = g_object_new (TEST_TYPE_MODULE, NULL);
-  int i;
+/* Nautilus loads each module once for the life of the process, and a module registers its types
+ * only then: a second type module over the same library would register them again, which GLib
+ * refuses. The loaded modules are kept by path, and every later request reuses its module. */
+static GHashTable *loaded_modules;
 
+static TestModule *
+loaded_module (const char *module_path, char **error)
+{
+  TestModule *module;
+
+  if (loaded_modules == NULL)
+    loaded_modules = g_hash_table_new_full (g_str_hash, g_str_equal, g_free, NULL);
+  module = g_hash_table_lookup (loaded_modules, module_path);
+  if (module != NULL)
+    return module;
+  module = g_object_new (TEST_TYPE_MODULE, NULL);
   module->path = g_strdup (module_path);
   g_type_module_set_name (G_TYPE_MODULE (module), module_path);
   if (!g_type_module_use (G_TYPE_MODULE (module)))
@@ -138,6 +148,18 @@ nautilus_host_load_provider (const char *module_path, char **error)
       *error = g_strdup (module->error != NULL ? module->error : "the module did not load");
       return NULL;
     }
+  g_hash_table_insert (loaded_modules, g_strdup (module_path), module);
+  return module;
+}
+
+void *
+nautilus_host_load_provider (const char *module_path, char **error)
+{
+  TestModule *module = loaded_module (module_path, error);
+  int i;
+
+  if (module == NULL)
+    return NULL;
   for (i = 0; i < module->type_count; i++)
     {
       if (g_type_is_a (module->types[i], NAUTILUS_TYPE_MENU_PROVIDER))
@@ -145,6 +167,13 @@ nautilus_host_load_provider (const char *module_path, char **error)
     }
   *error = g_strdup ("the module lists no menu provider");
   return NULL;
+}
+
+void
+nautilus_host_free_provider (void *provider)
+{
+  if (provider != NULL)
+    g_object_unref (provider);
 }
 
 struct NautilusHostMenu

@@ -10,10 +10,11 @@ extern "C" {
 typedef struct NautilusHostMenu NautilusHostMenu;
 
 // Loads the module at path as Nautilus does (a type module whose loading calls
-// nautilus_module_initialize, then nautilus_module_list_types) and makes an object of its first
-// listed type that is a menu provider. Returns NULL and a message (free with nautilus_host_free)
-// when any step fails.
+// nautilus_module_initialize, then nautilus_module_list_types), once per process as Nautilus
+// does, and makes an object of its first listed type that is a menu provider. Returns NULL and a
+// message (free with nautilus_host_free) when any step fails.
 void *nautilus_host_load_provider(const char *module_path, char **error);
+void nautilus_host_free_provider(void *provider);
 
 // The provider's items for selected files given by URI (NULL-terminated), and for a folder's
 // background.

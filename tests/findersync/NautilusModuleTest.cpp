@@ -48,6 +48,7 @@ protected:
         ASSERT_NE(m_provider, nullptr) << error;
         qputenv("LANGUAGE", "en");
     }
+    void TearDown() override { nautilus_host_free_provider(m_provider); }
 
     Menu fileItems(const QList<QByteArray> &uris)
     {
