@@ -5,11 +5,14 @@
 #include "column/ColumnTableView.h"
 #include "column/ColumnViewController.h"
 #include "column/KeyHandlingTableView.h"
+#include "fileops/FileOperationManager.h"
 #include "platform/FilePath.h"
+#include "platform/UndoManager.h"
 #include "progress/FileOperationProgressTracker.h"
 
 #include "support/EventLoop.h"
 #include "support/FakeTime.h"
+#include "support/FileOperationsSettled.h"
 #include "support/TempTree.h"
 #include "support/ui/RecordingFileViewDelegate.h"
 
@@ -23,6 +26,16 @@
 class ColumnViewFixture : public testing::Test
 {
 protected:
+    // The file operations' undo history is the process's: an undo a move of one case registered
+    // would enable Undo, named after its action, in later cases. Cases start from and leave an
+    // empty history, once the operations they started have reported back.
+    ColumnViewFixture() { FileOperationManager::shared().undoManager().removeAllActions(); }
+    void TearDown() override
+    {
+        waitForFileOperationsToSettle();
+        FileOperationManager::shared().undoManager().removeAllActions();
+    }
+
     TempTree tree;
     FakeTime time;
     RecordingFileViewDelegate pane;
