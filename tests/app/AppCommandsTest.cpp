@@ -22,6 +22,7 @@
 #include "window/WindowPane.h"
 
 #include "support/EventLoop.h"
+#include "support/FreshStoredDefaults.h"
 #include "support/TempTree.h"
 
 #include <QApplication>
@@ -46,9 +47,12 @@ QUrl url(const QString &path)
     return FilePath::toUrl(QFile::encodeName(path));
 }
 
+// Every case starts from and leaves no stored defaults, also when the whole program runs as one
+// process.
 class AppCommandsTest : public testing::Test
 {
 protected:
+    FreshStoredDefaults freshDefaults;
     TempTree tree;
     std::unique_ptr<AppDelegate> delegate;
     int beeps = 0;

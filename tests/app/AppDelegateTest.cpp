@@ -23,6 +23,8 @@
 #include "window/WindowPane.h"
 
 #include "support/EventLoop.h"
+#include "support/FileOperationsSettled.h"
+#include "support/FreshStoredDefaults.h"
 #include "support/TempTree.h"
 
 #include <QApplication>
@@ -34,9 +36,12 @@
 
 namespace {
 
+// Every case starts from and leaves no stored defaults and no file operation results, also when
+// the whole program runs as one process.
 class AppDelegateTest : public testing::Test
 {
 protected:
+    FreshStoredDefaults freshDefaults;
     TempTree tree;
     std::unique_ptr<AppDelegate> delegate;
     int quitQuestions = 0;
@@ -44,6 +49,7 @@ protected:
 
     void SetUp() override
     {
+        forgetFileOperationResults();
         QApplication::setQuitOnLastWindowClosed(false);
         delegate = std::make_unique<AppDelegate>();
         WindowAlerts::shared().confirmQuit = [this](QWidget *) {
@@ -55,9 +61,11 @@ protected:
 
     void TearDown() override
     {
+        waitForFileOperationsToSettle();
         delegate.reset();
         drainEvents();
         WindowAlerts::shared().reset();
+        forgetFileOperationResults();
     }
 
     static void makeKey(MainWindowController *window)

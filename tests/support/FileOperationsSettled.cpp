@@ -4,7 +4,11 @@
 #include "progress/FileOperationProgressTracker.h"
 #include "support/EventLoop.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QThreadPool>
+#include <QTime>
+#include <QTimeZone>
 
 bool waitForFileOperationsToSettle()
 {
@@ -15,4 +19,13 @@ bool waitForFileOperationsToSettle()
     });
     drainEvents();
     return settled;
+}
+
+void forgetFileOperationResults()
+{
+    FileOperationProgressTracker &tracker = FileOperationProgressTracker::shared();
+    tracker.clearErrors();
+    // Far enough ahead that every failure-free result, also one dated by a fake clock, has aged
+    // out of the history.
+    tracker.pruneHistory(QDateTime(QDate(9999, 1, 1), QTime(0, 0), QTimeZone::utc()));
 }

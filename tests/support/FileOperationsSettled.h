@@ -6,3 +6,8 @@
 // from the main queue, or from its worker, a moment after it starts, so this drains the queue
 // before and after it waits. Returns whether everything settled in time.
 bool waitForFileOperationsToSettle();
+
+// Forgets the shared progress tracker's failure rows and finished results, which outlive a case
+// when a whole test program runs as one process: a fixture calls it when its case starts and
+// again when it ends, after its operations have settled.
+void forgetFileOperationResults();
