@@ -1,6 +1,7 @@
 #include "browser/BrowserViewModel.h"
 
 #include "browser/FolderListing.h"
+#include "browser/InFlightOperations.h"
 #include "browser/ItemOrder.h"
 #include "browser/TrashAccessAlertPresenter.h"
 #include "browser/UrlHelpers.h"
@@ -11,10 +12,8 @@
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
-#include "platform/Progress.h"
 #include "platform/Trash.h"
 #include "platform/Volumes.h"
-#include "progress/FileOperationProgressTracker.h"
 
 #include <QDir>
 #include <QFile>
@@ -153,20 +152,13 @@ void BrowserViewModel::showTrashAccessAlert()
 
 void BrowserViewModel::recordTrashRefusal(const QString &title, const QString &message)
 {
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    const QString name = urlDisplayName(m_currentURL);
-    auto info = std::make_shared<FileOperationInfo>(FileOperationInfo{
-        QUuid::createUuid(), title, false, Progress::create(1), {m_currentURL}, {name}, name, now,
-        m_services.currentOriginWindowID ? m_services.currentOriginWindowID() : std::nullopt, std::nullopt});
-    FileOperationProgressTracker &progress = tracker();
-    progress.registerOperation(info);
-    progress.appendFailure({QUuid::createUuid(), info->id, m_currentURL, m_currentURL, title, message, false, now});
-    progress.completeOperation(info->id, 0, false, now, {}, {});
+    operations().recordFailedStep(m_currentURL, urlDisplayName(m_currentURL), title, message,
+                                  m_services.currentOriginWindowID ? m_services.currentOriginWindowID() : std::nullopt);
 }
 
-FileOperationProgressTracker &BrowserViewModel::tracker() const
+InFlightOperations &BrowserViewModel::operations() const
 {
-    return m_services.tracker ? *m_services.tracker : FileOperationProgressTracker::shared();
+    return m_services.operations ? *m_services.operations : InFlightOperations::shared();
 }
 
 void BrowserViewModel::goBack()
@@ -212,7 +204,7 @@ void BrowserViewModel::changeViewMode(ViewMode mode)
 FolderListing BrowserViewModel::listingFor(const QUrl &folder) const
 {
     return FolderListing{folder, m_showHiddenFiles, m_sortDescriptor, m_services.dropZone,
-                         tracker().activeDestinations(), m_services.listsPackageContents};
+                         operations().activeDestinations(), m_services.listsPackageContents};
 }
 
 void BrowserViewModel::reloadContents()
@@ -266,7 +258,7 @@ void BrowserViewModel::publishFolderContents(const QUrl &folder, int generation,
 
 void BrowserViewModel::dropEndedPlaceholders()
 {
-    const auto ended = [inFlight = tracker().presentationDestinationPaths()](const FileItemPtr &item) {
+    const auto ended = [inFlight = operations().presentationDestinationPaths()](const FileItemPtr &item) {
         return item->isInProgress() && !inFlight.contains(item->path());
     };
     if (std::none_of(m_items.begin(), m_items.end(), ended))
@@ -279,7 +271,7 @@ void BrowserViewModel::dropEndedPlaceholders()
 void BrowserViewModel::mergeInFlightItems(const QUrl &folder, FileItemList &items) const
 {
     const ItemOrder order(m_sortDescriptor);
-    for (const FileItemPtr &placeholder : tracker().mergeInFlightItems(folder))
+    for (const FileItemPtr &placeholder : operations().mergeInFlightItems(folder))
         order.insert(items, placeholder);
 }
 
@@ -365,7 +357,7 @@ FileItemList BrowserViewModel::childItems(const FileItemPtr &item)
             const FileItem folder = *item; // the worker reads a copy of the attributes only
             const bool showHidden = m_showHiddenFiles;
             const std::optional<SortDescriptor> order = m_sortDescriptor;
-            const auto inFlight = tracker().activeDestinations();
+            const auto inFlight = operations().activeDestinations();
             QThreadPool::globalInstance()->start([self, weak, folder, showHidden, order, inFlight] {
                 FileItemList children = folder.children(showHidden, inFlight);
                 ItemOrder(order).sort(children);

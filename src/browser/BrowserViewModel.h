@@ -201,7 +201,7 @@ private:
 
     void showTrashAccessAlert();
     void recordTrashRefusal(const QString &title, const QString &message);
-    FileOperationProgressTracker &tracker() const;
+    InFlightOperations &operations() const;
 
     FolderListing listingFor(const QUrl &folder) const;
     void publishFolderContents(const QUrl &folder, int generation, FileItemList items,

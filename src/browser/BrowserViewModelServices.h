@@ -7,15 +7,16 @@
 #include <functional>
 #include <optional>
 
-class FileOperationProgressTracker;
+class InFlightOperations;
 class TrashAccessAlertPresenter;
 
 // What a BrowserViewModel uses of the rest of the application. The pane fills it in; the
 // defaults serve a model without a window.
 struct BrowserViewModelServices
 {
-    // Where the refused Trash is recorded as a failed operation; null: the shared tracker.
-    FileOperationProgressTracker *tracker = nullptr;
+    // The running file operations (in-flight items, and where the refused Trash is recorded as a
+    // failed operation); null: the application's.
+    InFlightOperations *operations = nullptr;
     // Shows the Trash access alert; null: the refusal is only recorded. Not owned.
     TrashAccessAlertPresenter *trashAccessAlertPresenter = nullptr;
     // The window in which the current user action takes place.

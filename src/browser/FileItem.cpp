@@ -1,7 +1,7 @@
 #include "browser/FileItem.h"
 
-#include "progress/DestinationSnapshot.h"
-#include "progress/FileOperationProgressTracker.h"
+#include "browser/DestinationSnapshot.h"
+#include "browser/InFlightOperations.h"
 
 #include "browser/FileAttributes.h"
 #include "browser/NaturalOrder.h"
@@ -264,7 +264,7 @@ FileItemList FileItem::children(bool showHiddenFiles, std::shared_ptr<const Dest
     if (!isNavigableFolder() && !(listPackage && m_isDirectory && m_isPackage))
         return {};
     if (!inFlight)
-        inFlight = FileOperationProgressTracker::shared().activeDestinations();
+        inFlight = InFlightOperations::shared().activeDestinations();
     const QByteArray folder = (m_isAlias && m_resolvedPath) ? *m_resolvedPath : m_path;
     const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     DIR *dir = dirFd >= 0 ? ::fdopendir(dirFd) : nullptr;

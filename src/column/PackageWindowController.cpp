@@ -6,6 +6,7 @@
 #include "column/ColumnViewController.h"
 #include "model/AppNotification.h"
 #include "platform/NotificationCenter.h"
+#include "progress/FileOperationProgressTracker.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -69,6 +70,7 @@ void PackageWindowController::setupContent()
 {
     BrowserViewModel::Services services;
     services.listsPackageContents = true;
+    services.operations = &FileOperationProgressTracker::shared();
     m_viewModel = std::make_unique<BrowserViewModel>(m_packageURL, std::move(services));
     m_columnViewController = new ColumnViewController(this);
     m_columnViewController->setViewModel(m_viewModel.get());

@@ -35,6 +35,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/Scheduler.h"
 #include "platform/SteadyClock.h"
+#include "progress/FileOperationProgressTracker.h"
 #include "views/IconViewController.h"
 #include "views/ListViewController.h"
 
@@ -78,6 +79,7 @@ PaneContainerViewController::PaneContainerViewController(const std::optional<QUr
 {
     setFocusPolicy(Qt::ClickFocus);
     BrowserViewModelServices services;
+    services.operations = &FileOperationProgressTracker::shared();
     services.trashAccessAlertPresenter = m_trashAlert.get();
     // The drop zone's own files stay out of the listings of the pane's drop zone.
     services.dropZone = DropZoneFolder{FilePath::standardized(QFile::encodeName(m_dropZone.dropZoneFolderPath())),

@@ -51,6 +51,7 @@ FileOperationProgressTracker &FileOperationProgressTracker::shared()
         QCoreApplication *app = QCoreApplication::instance();
         if (app && created->thread() != app->thread())
             created->moveToThread(app->thread());
+        InFlightOperations::setShared(created);
         return created;
     }();
     return *tracker;
@@ -413,6 +414,18 @@ std::shared_ptr<const DestinationSnapshot> FileOperationProgressTracker::activeD
 {
     std::lock_guard lock(m_snapshotMutex);
     return m_snapshot;
+}
+
+void FileOperationProgressTracker::recordFailedStep(const QUrl &item, const QString &itemName, const QString &title,
+                                                    const QString &message, const std::optional<QUuid> &originWindowID)
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    auto info = std::make_shared<FileOperationInfo>(FileOperationInfo{
+        QUuid::createUuid(), title, false, Progress::create(1), {item}, {itemName}, itemName, now, originWindowID,
+        std::nullopt});
+    registerOperation(info);
+    appendFailure({QUuid::createUuid(), info->id, item, item, title, message, false, now});
+    completeOperation(info->id, 0, false, now, {}, {});
 }
 
 void FileOperationProgressTracker::publishDestinations()

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "browser/DestinationMeta.h"
+#include "browser/DestinationSnapshot.h"
 #include "browser/FileItem.h"
+#include "browser/InFlightOperations.h"
 #include "platform/Published.h"
 #include "platform/Scheduler.h"
-#include "progress/DestinationMeta.h"
-#include "progress/DestinationSnapshot.h"
 #include "progress/FailedFileInfo.h"
 #include "progress/FileOperationInfo.h"
 #include "progress/FileOperationResult.h"
@@ -34,7 +35,7 @@ class QThreadPool;
 // Threads: everything runs on the main thread, except activeDestinations() and
 // isInFlightArchiveTemporaryFile(), which any thread may call: they read an immutable snapshot
 // that the main thread publishes under a mutex after each change of the destinations.
-class FileOperationProgressTracker : public QObject
+class FileOperationProgressTracker : public QObject, public InFlightOperations
 {
     Q_OBJECT
 public:
@@ -97,17 +98,20 @@ public:
     // (the final name of an archive being written) shows its whole operation's progress.
     std::optional<double> destinationFraction(const QByteArray &path) const;
     // The paths that listings show as placeholders of destinations still being written.
-    QSet<QByteArray> presentationDestinationPaths() const;
+    QSet<QByteArray> presentationDestinationPaths() const override;
     // One operation's fraction, counting the bytes its destinations hold so far; 0 when the
     // operation is not running.
     double operationProgress(const QUuid &operationID) const;
     // In-progress placeholder items for presented items directly inside folderURL that do not
     // exist yet; folder listings add them to their items.
-    QList<FileItemPtr> mergeInFlightItems(const QUrl &folderURL) const;
+    QList<FileItemPtr> mergeInFlightItems(const QUrl &folderURL) const override;
     // Any thread: whether url is the zip tool's temporary file of an archive being written.
     bool isInFlightArchiveTemporaryFile(const QUrl &url) const;
     // Any thread: the in-flight destinations as they are now.
-    std::shared_ptr<const DestinationSnapshot> activeDestinations() const;
+    std::shared_ptr<const DestinationSnapshot> activeDestinations() const override;
+    // A failed operation of its own, registered and completed at once with its one failure row.
+    void recordFailedStep(const QUrl &item, const QString &itemName, const QString &title, const QString &message,
+                          const std::optional<QUuid> &originWindowID) override;
 
     bool isPollingDestinations() const { return m_pollingTimer.has_value(); }
     // A measuring pass is running or its result has not been applied yet.

@@ -61,7 +61,7 @@ class BrowserViewModelTest : public testing::Test
 protected:
     BrowserViewModelTest() : tracker(time, time)
     {
-        services.tracker = &tracker;
+        services.operations = &tracker;
         services.trashAccessAlertPresenter = &alerts;
         services.openWithDefaultApplication = [this](const QUrl &url) { opened.append(url); };
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "progress/DestinationMeta.h"
+#include "browser/DestinationMeta.h"
 
 #include <QByteArray>
 #include <QSet>

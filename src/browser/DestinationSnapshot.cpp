@@ -1,4 +1,4 @@
-#include "progress/DestinationSnapshot.h"
+#include "browser/DestinationSnapshot.h"
 
 #include "platform/FilePath.h"
 
