@@ -10,7 +10,26 @@
 
 namespace {
 
-TEST(AppLanguageTest, ResolvesTheLanguageCode)
+// The interface language is the process's: the shared defaults' volatile language list, which the
+// texts follow, and the default locale, which dates follow. Cases start without a volatile list
+// and leave the stored choice, the list and the locale as they found them.
+class AppLanguageTest : public testing::Test
+{
+protected:
+    AppLanguageTest() { UserDefaults::shared().removeVolatileValue(QStringLiteral("AppleLanguages")); }
+    ~AppLanguageTest() override
+    {
+        UserDefaults &defaults = UserDefaults::shared();
+        defaults.removeVolatileValue(QStringLiteral("AppleLanguages"));
+        defaults.remove(QStringLiteral("appLanguage"));
+        defaults.remove(QStringLiteral("AppleLanguages"));
+        QLocale::setDefault(locale);
+    }
+
+    const QLocale locale;
+};
+
+TEST_F(AppLanguageTest, ResolvesTheLanguageCode)
 {
     const struct
     {
@@ -32,7 +51,7 @@ TEST(AppLanguageTest, ResolvesTheLanguageCode)
         EXPECT_EQ(resolveLanguageCode(c.preferred, c.choice), c.expected) << c.preferred.join(',').toStdString();
 }
 
-TEST(AppLanguageTest, ApplyingWritesOnlyTheVolatileDomain)
+TEST_F(AppLanguageTest, ApplyingWritesOnlyTheVolatileDomain)
 {
     TempTree tree;
     const QString path = tree.path("defaults.plist");
@@ -50,7 +69,7 @@ TEST(AppLanguageTest, ApplyingWritesOnlyTheVolatileDomain)
     EXPECT_EQ(reread.stringArrayForKey("AppleLanguages"), (QStringList{"en-US", "fr"}));
 }
 
-TEST(AppLanguageTest, SystemChoiceFollowsTheStoredLanguageOrderAndL10n)
+TEST_F(AppLanguageTest, SystemChoiceFollowsTheStoredLanguageOrderAndL10n)
 {
     UserDefaults &defaults = UserDefaults::shared();
     defaults.setValue("appLanguage", "JA");
@@ -63,7 +82,7 @@ TEST(AppLanguageTest, SystemChoiceFollowsTheStoredLanguageOrderAndL10n)
 }
 
 // A Japanese program on an English system shows its dates and the kinds of files in Japanese.
-TEST(AppLanguageTest, DatesAndKindsSpeakTheProgramsLanguage)
+TEST_F(AppLanguageTest, DatesAndKindsSpeakTheProgramsLanguage)
 {
     const QLocale before;
     const QDateTime when(QDate(2026, 3, 9), QTime(14, 5));

@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimeZone>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -132,6 +133,8 @@ TEST(RecordCodecTest, TemplatesAreReadAsAWholeList)
 
 TEST(RecordCodecTest, TitlesFollowTheInterfaceLanguage)
 {
+    // The language list is the process's: it goes with the case.
+    const auto restore = qScopeGuard([] { UserDefaults::shared().removeVolatileValue("AppleLanguages"); });
     UserDefaults::shared().setVolatileValue("AppleLanguages", QStringList{"ja"});
     const QString japanese = title(EnterKeyBehavior::open);
     UserDefaults::shared().setVolatileValue("AppleLanguages", QStringList{"en"});

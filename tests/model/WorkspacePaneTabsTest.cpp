@@ -4,6 +4,7 @@
 #include "support/FakeTime.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 namespace {
@@ -127,6 +128,8 @@ TEST_F(WorkspacePaneTabsTest, BottomPaneRules)
 
 TEST_F(WorkspacePaneTabsTest, TitlesFromFolderPaths)
 {
+    // The language list is the process's: it goes with the case.
+    const auto restore = qScopeGuard([] { UserDefaults::shared().removeVolatileValue("AppleLanguages"); });
     UserDefaults::shared().setVolatileValue("AppleLanguages", QStringList{"en"});
     const struct
     {
