@@ -47,11 +47,18 @@ private:
 using FileEntry = DropZoneManager::FileEntry;
 using Operation = DropZoneManager::FileOperation;
 
-// The clean-up at quit over a drop zone in the test's tree.
+// The clean-up at quit over a drop zone in the test's tree. The home Trash is the process's: each
+// case starts from and leaves an empty one, or what an earlier case trashed would show in its
+// Trash, and would push its items to numbered names there.
 class DropZoneCleanupTest : public ::testing::Test
 {
 protected:
-    DropZoneCleanupTest() { dropZone.ensureDropZoneFolder(); }
+    DropZoneCleanupTest()
+    {
+        QDir(Trash::homeTrashFolder()).removeRecursively();
+        dropZone.ensureDropZoneFolder();
+    }
+    ~DropZoneCleanupTest() override { QDir(Trash::homeTrashFolder()).removeRecursively(); }
 
     void stage(const QString &name, const std::optional<QString> &origin, const QByteArray &contents = "staged")
     {
