@@ -2,12 +2,12 @@
 
 #include "support/ScratchVolume.h"
 #include "support/TempTree.h"
-#include "support/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -67,7 +67,10 @@ TEST(TrashTest, FileOnTheHomeVolumeGoesToTheHomeTrashWithItsInfo)
 TEST(TrashTest, FreshDataHomeGetsItsTrashCreatedInPlace)
 {
     TempTree tree;
-    const QString freshDataHome = TestEnvironment::root() + QStringLiteral("/fresh/data");
+    // A data home of this case's own, which goes with it; the program's own comes back after it.
+    const QString freshDataHome = tree.path(QStringLiteral("fresh/data"));
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    const auto restore = qScopeGuard([&] { qputenv("XDG_DATA_HOME", dataHome); });
     qputenv("XDG_DATA_HOME", QFile::encodeName(freshDataHome));
     const QString workingFolder = tree.folder(QStringLiteral("cwd"));
     const QString previous = QDir::currentPath();
