@@ -2,30 +2,23 @@
 
 #include "pane/PaneChromeColors.h"
 #include "pane/PaneHoverCircleButton.h"
+#include "pane/PillChrome.h"
 #include "platform/L10n.h"
 #include "tabs/PillAccessible.h"
 
 #include <QAccessible>
 #include <QContextMenuEvent>
 #include <QDrag>
-#include <QGraphicsOpacityEffect>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPropertyAnimation>
 
 namespace {
 
 constexpr qreal cornerRadius = 9.5;
-constexpr int closeSide = 14;
-constexpr int closeLeading = 8;
-constexpr int titleGapAfterClose = 6;
 constexpr int titleLeading = 10;
-constexpr int titleTrailing = 12;
-constexpr int dragThreshold = 4;
-constexpr int pulseHalfPeriodMs = 180;
 
 QAccessibleInterface *paneTabPillAccessibleFactory(const QString &className, QObject *object)
 {
@@ -49,19 +42,8 @@ PaneTabPillView::PaneTabPillView(QWidget *parent)
     }();
     Q_UNUSED(accessibleInstalled);
     setAttribute(Qt::WA_Hover);
-    QFont font = this->font();
-    font.setPixelSize(12);
-    font.setWeight(QFont::Medium);
-    setFont(font);
-
-    m_closeButton = new PaneHoverCircleButton(this);
-    m_closeButton->setSymbol(QStringLiteral("xmark"), 9);
-    m_closeButton->setSymbolVerticalOffset(-0.5);
-    m_closeButton->setToolTip(L10n::text(QStringLiteral("paneTab.close")));
-    m_closeButton->setAccessibleName(L10n::text(QStringLiteral("paneTab.close")));
-    m_closeButton->setHoverFillAlpha(0.1);
-    m_closeButton->setContentTint([](const QPalette &palette) { return PaneChromeColors::label(palette); });
-    connect(m_closeButton, &QAbstractButton::clicked, this, [this] {
+    PillChrome::applyTitleFont(*this);
+    m_closeButton = PillChrome::makeCloseButton(*this, L10n::text(QStringLiteral("paneTab.close")), [this] {
         if (onClose)
             onClose();
     });
@@ -109,23 +91,10 @@ void PaneTabPillView::setPulsing(bool pulsing)
 {
     if (pulsing == isPulsing())
         return;
-    if (!pulsing) {
-        m_pulse->stop();
-        delete m_pulse;
-        m_pulse = nullptr;
-        setGraphicsEffect(nullptr);
-        return;
-    }
-    auto *effect = new QGraphicsOpacityEffect(this);
-    effect->setOpacity(1.0);
-    setGraphicsEffect(effect);
-    m_pulse = new QPropertyAnimation(effect, "opacity", this);
-    m_pulse->setDuration(2 * pulseHalfPeriodMs);
-    m_pulse->setKeyValueAt(0.0, 1.0);
-    m_pulse->setKeyValueAt(0.5, 0.45);
-    m_pulse->setKeyValueAt(1.0, 1.0);
-    m_pulse->setLoopCount(-1);
-    m_pulse->start();
+    if (pulsing)
+        m_pulse = PillChrome::startPulse(*this);
+    else
+        PillChrome::stopPulse(*this, m_pulse);
 }
 
 bool PaneTabPillView::isPulsing() const
@@ -201,7 +170,7 @@ void PaneTabPillView::updateCloseButtonVisibility()
 
 QRect PaneTabPillView::closeButtonGeometry() const
 {
-    return {closeLeading, (height() - closeSide) / 2, closeSide, closeSide};
+    return PillChrome::closeButtonGeometry(height());
 }
 
 void PaneTabPillView::layoutCloseButton()
@@ -229,14 +198,10 @@ void PaneTabPillView::paintEvent(QPaintEvent *)
     }
     // The title centres in the pill, keeping clear of the close button when it shows.
     const bool closeShown = m_closeButton->isVisible() && !m_renderingDragImage;
-    const int left = closeShown ? closeLeading + closeSide + titleGapAfterClose : titleLeading;
-    const int available = std::max(0, width() - left - titleTrailing);
-    const QString text = fontMetrics().elidedText(m_title, Qt::ElideRight, available);
-    const int textWidth = fontMetrics().horizontalAdvance(text);
-    int x = (width() - textWidth) / 2;
-    x = std::clamp(x, left, std::max(left, width() - titleTrailing - textWidth));
+    const int left = closeShown ? PillChrome::titleLeadingAfterClose : titleLeading;
+    const PillChrome::PlacedTitle placed = PillChrome::placeTitle(fontMetrics(), m_title, width(), left);
     painter.setPen(titleColor());
-    painter.drawText(QRect(x, 0, textWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, text);
+    painter.drawText(QRect(placed.x, 0, placed.width + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, placed.text);
 }
 
 void PaneTabPillView::enterEvent(QEnterEvent *event)
@@ -286,7 +251,7 @@ void PaneTabPillView::beginDragIfNeeded(const QPoint &windowPos)
     if (m_didStartDrag || !tabID || !m_showsClose)
         return;
     const QPoint delta = windowPos - m_mouseDownInWindow;
-    if (delta.x() * delta.x() + delta.y() * delta.y() <= dragThreshold * dragThreshold)
+    if (delta.x() * delta.x() + delta.y() * delta.y() <= PillChrome::dragThreshold * PillChrome::dragThreshold)
         return;
     m_didStartDrag = true;
     m_pressed = false;

@@ -1,7 +1,7 @@
 #include "tabs/TabPillView.h"
 
-#include "pane/PaneChromeColors.h"
 #include "pane/PaneHoverCircleButton.h"
+#include "pane/PillChrome.h"
 #include "platform/L10n.h"
 #include "tabs/PillAccessible.h"
 #include "tabs/WorkspaceTabColors.h"
@@ -10,7 +10,6 @@
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QDrag>
-#include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
@@ -27,15 +26,9 @@ using WorkspaceTabColors::SystemColor;
 namespace {
 
 constexpr qreal cornerRadius = 12;
-constexpr int closeSide = 14;
-constexpr int closeLeading = 8;
 constexpr int closeHitMargin = 3;
-constexpr int titleGapAfterClose = 6;
-constexpr int titleTrailing = 12;
 constexpr int accentInset = 10;
 constexpr int accentHeight = 2;
-constexpr double dragThreshold = 4;
-constexpr int pulseHalfPeriodMs = 180;
 
 // The last press on any pill. A click rebuilds the strip, so the second press of a double-click
 // lands on a new pill of the same tab; the count is therefore kept per tab, not per pill.
@@ -79,19 +72,8 @@ TabPillView::TabPillView(QWidget *parent)
     }();
     Q_UNUSED(accessibleInstalled);
     setAttribute(Qt::WA_Hover);
-    QFont font = this->font();
-    font.setPixelSize(12);
-    font.setWeight(QFont::Medium);
-    setFont(font);
-
-    m_closeButton = new PaneHoverCircleButton(this);
-    m_closeButton->setSymbol(QStringLiteral("xmark"), 9);
-    m_closeButton->setSymbolVerticalOffset(-0.5);
-    m_closeButton->setToolTip(L10n::text(QStringLiteral("menu.tab.close")));
-    m_closeButton->setAccessibleName(L10n::text(QStringLiteral("menu.tab.close")));
-    m_closeButton->setHoverFillAlpha(0.1);
-    m_closeButton->setContentTint([](const QPalette &palette) { return PaneChromeColors::label(palette); });
-    connect(m_closeButton, &QAbstractButton::clicked, this, [this] {
+    PillChrome::applyTitleFont(*this);
+    m_closeButton = PillChrome::makeCloseButton(*this, L10n::text(QStringLiteral("menu.tab.close")), [this] {
         if (onClose)
             onClose();
     });
@@ -103,7 +85,7 @@ TabPillView::~TabPillView() = default;
 
 QSize TabPillView::sizeHint() const
 {
-    const double height = std::max<double>(fontMetrics().height(), closeSide) + 10;
+    const double height = std::max<double>(fontMetrics().height(), PillChrome::closeSide) + 10;
     return {-1, int(std::ceil(height))};
 }
 
@@ -136,28 +118,14 @@ void TabPillView::updateAppearance()
 void TabPillView::updateSpringLoadPulse()
 {
     if (!isSpringLoadingHighlighted) {
-        if (!m_pulse)
-            return;
-        m_pulse->stop();
-        delete m_pulse;
-        m_pulse = nullptr;
-        setGraphicsEffect(nullptr);
+        PillChrome::stopPulse(*this, m_pulse);
         return;
     }
     if (m_pulse)
         return;
-    auto *effect = new QGraphicsOpacityEffect(this);
-    effect->setOpacity(1.0);
-    setGraphicsEffect(effect);
-    // 1.0 to 0.45 and back, 0.18 s each way, for as long as the highlight lasts.
-    m_pulse = new QPropertyAnimation(effect, "opacity", this);
+    // For as long as the highlight lasts.
+    m_pulse = PillChrome::startPulse(*this);
     m_pulse->setObjectName(QLatin1String(springLoadPulseKey));
-    m_pulse->setDuration(2 * pulseHalfPeriodMs);
-    m_pulse->setKeyValueAt(0.0, 1.0);
-    m_pulse->setKeyValueAt(0.5, 0.45);
-    m_pulse->setKeyValueAt(1.0, 1.0);
-    m_pulse->setLoopCount(-1);
-    m_pulse->start();
 }
 
 void TabPillView::updateCloseButtonVisibility()
@@ -172,7 +140,7 @@ void TabPillView::updateCloseButtonVisibility()
 
 QRect TabPillView::closeButtonGeometry() const
 {
-    return {closeLeading, (height() - closeSide) / 2, closeSide, closeSide};
+    return PillChrome::closeButtonGeometry(height());
 }
 
 void TabPillView::setPointerInside(bool inside)
@@ -211,14 +179,11 @@ void TabPillView::paintEvent(QPaintEvent *)
     }
     // The title centres in the pill but keeps clear of the close button's place and the right
     // edge. It is drawn as plain text: titles come from folder names and typed text.
-    const int left = closeLeading + closeSide + titleGapAfterClose;
-    const int available = std::max(0, width() - left - titleTrailing);
-    const QString text = fontMetrics().elidedText(title, Qt::ElideRight, available);
-    const int textWidth = fontMetrics().horizontalAdvance(text);
-    const int x = std::clamp((width() - textWidth) / 2, left, std::max(left, width() - titleTrailing - textWidth));
+    const PillChrome::PlacedTitle placed =
+        PillChrome::placeTitle(fontMetrics(), title, width(), PillChrome::titleLeadingAfterClose);
     painter.setPen(m_titleColor);
-    painter.drawText(QRect(x, 1, textWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     text);
+    painter.drawText(QRect(placed.x, 1, placed.width + 1, height()),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, placed.text);
 }
 
 void TabPillView::enterEvent(QEnterEvent *event)
@@ -303,7 +268,7 @@ bool TabPillView::beginDragIfNeeded(const QPoint &windowPos)
     if (m_didStartDrag || !tabID)
         return false;
     const QPoint delta = windowPos - m_mouseDownLocationInWindow;
-    if (std::hypot(double(delta.x()), double(delta.y())) <= dragThreshold)
+    if (std::hypot(double(delta.x()), double(delta.y())) <= PillChrome::dragThreshold)
         return false;
     m_didStartDrag = true;
     m_pressed = false;
