@@ -380,6 +380,10 @@ bool PaneContainerViewController::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_contentContainer && event->type() == QEvent::Resize && m_emptyStateView)
         m_emptyStateView->setGeometry(m_contentContainer->rect());
+    // The view's children are shown before the view hears of its own showing.
+    if (event->type() == QEvent::Show && m_fileView && watched == m_fileView->widget()
+        && std::exchange(m_focusFileViewWhenShown, false))
+        m_fileView->focus();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -469,9 +473,12 @@ void PaneContainerViewController::discardInlineTagEditing()
 
 void PaneContainerViewController::focusFileView()
 {
-    // The view is built a turn after the pane: it takes the focus as soon as it is there.
-    m_focusFileViewWhenHosted = !m_fileView;
-    if (m_fileView)
+    // The view is built a turn after the pane, and shown a turn after it joins a shown layout. A
+    // hidden view cannot hold the focus: the window passes over it when it is next activated (as
+    // it is when a question closes) and gives the focus to the first control of its chain, the
+    // toolbar's search field. So the view takes the focus once it is there and shows.
+    m_focusFileViewWhenShown = !m_fileView || !m_fileView->widget()->isVisible();
+    if (!m_focusFileViewWhenShown)
         m_fileView->focus();
 }
 
@@ -579,16 +586,17 @@ void PaneContainerViewController::switchViewMode(ViewMode mode)
 void PaneContainerViewController::hostFileView(std::unique_ptr<PaneFileView> view)
 {
     QWidget *focused = QApplication::focusWidget();
-    const bool takeFocus = std::exchange(m_focusFileViewWhenHosted, false)
+    const bool takeFocus = std::exchange(m_focusFileViewWhenShown, false)
                            || (m_fileView && focused && m_fileView->widget()->isAncestorOf(focused));
     removeFileView();
     m_fileView = std::move(view);
+    m_fileView->widget()->installEventFilter(this);
     m_contentContainer->layout()->addWidget(m_fileView->widget());
     // Our views list the model's items when asked; the new view shows them at once.
     m_fileView->reloadItems();
-    // A widget just added to a shown layout is shown a turn later, and a hidden one cannot hold the focus.
+    // A widget just added to a shown layout is shown a turn later: the view takes the focus then.
     if (takeFocus)
-        QMetaObject::invokeMethod(this, [this] { focusFileView(); }, Qt::QueuedConnection);
+        focusFileView();
     if (m_emptyStateView)
         m_emptyStateView->raise();
 }

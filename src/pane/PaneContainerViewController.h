@@ -524,7 +524,8 @@ private:
     QWidget *m_contentContainer = nullptr;
     PathBarView *m_pathBar = nullptr;
     std::unique_ptr<PaneFileView> m_fileView;
-    bool m_focusFileViewWhenHosted = false;
+    // A focus asked for while the view was missing or hidden, given as soon as it shows.
+    bool m_focusFileViewWhenShown = false;
     QPointer<DropZoneStatusBarView> m_dropZoneStatusBar;
     QPointer<DropZoneEmptyStateView> m_emptyStateView;
 

@@ -1,11 +1,13 @@
 #include "window/VellumarchWindow.h"
 
 #include "window/MainWindowController.h"
+#include "window/WindowPane.h"
 
 #include "app/MenuItemInfo.h"
 
 #include "platform/L10n.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -89,4 +91,22 @@ void VellumarchWindow::keyPressEvent(QKeyEvent *event)
         }
     }
     QMainWindow::keyPressEvent(event);
+}
+
+bool VellumarchWindow::focusNextPrevChild(bool next)
+{
+    // Qt hands the focus on along the window's chain when the widget holding it is hidden or
+    // disabled (a preview rebuilt under its button, a view replaced), and the chain leads to the
+    // toolbar's search field. The keys belong to the pane the user works in: its file view takes
+    // them. A Tab press, whose widget still shows, walks the chain as usual, and so does a holder
+    // going with the view itself (the view takes the focus back once its successor shows).
+    QWidget *holder = QApplication::focusWidget();
+    if (m_controller && holder && isAncestorOf(holder) && (!holder->isVisible() || !holder->isEnabled())) {
+        if (WindowPane *pane = m_controller->activePane()) {
+            pane->focusFileView();
+            if (QApplication::focusWidget() != holder)
+                return true;
+        }
+    }
+    return QMainWindow::focusNextPrevChild(next);
 }

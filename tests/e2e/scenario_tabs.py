@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Pane tabs and workspace tabs: added, switched by clicks and keys, closed by their close buttons,
 and brought back by Undo Close Tab; a tab saved as a workspace from the Workspace menu opened by its
-letter."""
+letter, and the keys left with the pane when a saved workspace replaces a tab and a saved set the
+window's tabs."""
 
 import harness
 from harness import check_equal
@@ -77,6 +78,29 @@ def scenario(s):
     s.choose_popup_item(workspace_menu, "Save Workspace…")
     s.click(app.wait_for_alert_button("Save"))
     app.sidebar_row("Workspace")
+    # The window's two tabs kept as a set.
+    s.key("ctrl+shift+s")
+    s.click(app.wait_for_alert_button("Save"))
+
+    # The workspace replaces the second tab, and the keys stay with the pane (the question closing
+    # handed them to the toolbar's search field): a typed letter selects a row.
+    s.click(app.workspace_tabs()[1])
+    s.wait_for(lambda: harness.has_state(app.workspace_tabs()[1], "selected"), "the second workspace tab is selected")
+    workspace_menu = app.open_menu_by_keys("alt+k", "Workspace")
+    s.choose_popup_item(app.open_submenu(workspace_menu, "Saved Workspaces"), "Workspace")
+    s.click(app.wait_for_alert_button("Replace"))
+    left.wait_for_rows(["x2.txt", "y2.txt"])
+    s.type_text("y")
+    left.wait_for_selection(["y2.txt"])
+
+    # The set replaces the window's tabs; the keys stay with the pane again.
+    workspace_menu = app.open_menu_by_keys("alt+k", "Workspace")
+    s.choose_popup_item(app.open_submenu(workspace_menu, "Workspace Sets"), lambda title: title != "")
+    s.click(app.wait_for_alert_button("Replace"))
+    s.wait_for(lambda: len(app.workspace_tabs()) == 2, "the set's two workspace tabs")
+    left.wait_for_rows(["x2.txt", "y2.txt"])
+    s.type_text("x")
+    left.wait_for_selection(["x2.txt"])
     check_equal(sorted(p.name for p in s.fixture.iterdir()), ["one", "two"], "the fixture on disk")
 
 

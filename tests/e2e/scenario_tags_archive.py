@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Tags from the context menu's colour dots, read back from the files' extended attributes with
-getfattr; two files compressed from the context menu, the archive read back with unzip -l, and
+getfattr, and taken off by Remove All Tags in the column view's preview, which leaves the keys with
+the pane; two files compressed from the context menu, the archive read back with unzip -l, and
 extracted again from the context menu."""
 
 import plistlib
@@ -43,6 +44,21 @@ def scenario(s):
     menu = s.context_menu(left.at("blue.txt"))
     s.choose_popup_item(menu, "Blue", role="push button")
     s.wait_for(lambda: tags_of("blue.txt") == [], "a second press on the Blue dot removes the tag")
+
+    # Remove All Tags in the column view's preview takes red.txt's tag off, and the keys stay with
+    # the pane (the button going away handed them to the toolbar's search field): a typed letter
+    # selects a row.
+    left.set_view("Columns")
+    s.click(left.at("red.txt"))
+    left.wait_for_selection(["red.txt"])
+    window = app.main_window()
+    s.click(s.wait_for(lambda: harness.find(window, harness.by_name("Remove All Tags", "push button"),
+                                            "Remove All Tags", prune=harness._prune_views),
+                       "the preview's Remove All Tags"))
+    s.wait_for(lambda: tags_of("red.txt") == [], "Remove All Tags takes the Red tag off on disk")
+    s.type_text("b")
+    left.wait_for_selection(["blue.txt"])
+    left.set_view("List")
 
     # Both files compressed into one archive beside them, which the pane selects.
     s.click(left.at("red.txt"))
