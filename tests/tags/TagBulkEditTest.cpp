@@ -265,7 +265,10 @@ TEST_F(TagBulkEditTest, FailuresOfOneEditReachTheTrackerTogether)
         urls << url(path);
     }
     int publications = 0;
-    tracker().failedFiles().subscribe(&observer, [&](const QList<FailedFileInfo> &) { ++publications; });
+    // The shared tracker outlives the case: the subscription ends with this context, before the
+    // counter it writes to goes out of scope.
+    QObject context;
+    tracker().failedFiles().subscribe(&context, [&](const QList<FailedFileInfo> &) { ++publications; });
     publications = 0; // the current value is delivered at once
     EXPECT_FALSE(applyEdits({}, {"Work"}, urls));
     EXPECT_EQ(tracker().failedFiles().value().size(), 4);
