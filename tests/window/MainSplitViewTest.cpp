@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <cmath>
@@ -503,9 +504,13 @@ TEST_F(WindowsTest, MissingInitialFoldersFallBackToTheUsualFoldersOrHome)
     EXPECT_EQ(MainSplitViewController::resolveInitialDirectory(tree.path("gone"), url("/fallback")), url("/fallback"));
     EXPECT_EQ(MainSplitViewController::resolveInitialDirectory(tree.folder("here"), url("/fallback")),
               url(tree.path("here")));
-    // A fresh account has no Desktop: home stands in.
+    // A fresh account has no Desktop: home stands in. The home is the process's: the case starts
+    // without a Desktop and takes the one it makes with it.
+    QDir desktop(QDir::homePath() + QStringLiteral("/Desktop"));
+    desktop.removeRecursively();
+    const auto removeDesktop = qScopeGuard([&] { desktop.removeRecursively(); });
     EXPECT_EQ(MainSplitViewController::defaultInitialDirectory(InitialPaneTarget::left), url(QDir::homePath()));
-    QDir().mkpath(QDir::homePath() + QStringLiteral("/Desktop"));
+    QDir().mkpath(desktop.path());
     EXPECT_EQ(MainSplitViewController::defaultInitialDirectory(InitialPaneTarget::left),
               url(QDir::homePath() + QStringLiteral("/Desktop")));
 }

@@ -16,9 +16,11 @@
 #include "window/VellumarchWindow.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -197,8 +199,23 @@ TEST_F(MainToolbarTest, TheDropZoneBadgeCountsWaitingItemsAndShowsAtMost99Plus)
 {
     const QString folder = DropZoneManager::shared().dropZoneFolderPath();
     ASSERT_TRUE(QDir().mkpath(folder));
-    for (const char *own : {"dropzone_metadata.json", "README.txt", ".noindex", "Icon\r"})
-        QFile(folder + QLatin1Char('/') + QString::fromLatin1(own)).open(QIODevice::WriteOnly);
+    const QStringList ownFiles = {"dropzone_metadata.json", "README.txt", ".noindex", "Icon\r"};
+    // The drop zone is the process's: the case counts from a zone without items, and takes the
+    // item it adds with it.
+    const auto removeItems = [&] {
+        for (const QFileInfo &item : QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+            if (ownFiles.contains(item.fileName()))
+                continue;
+            if (item.isDir() && !item.isSymLink())
+                QDir(item.filePath()).removeRecursively();
+            else
+                QFile::remove(item.filePath());
+        }
+    };
+    removeItems();
+    const auto leaveNoItems = qScopeGuard(removeItems);
+    for (const QString &own : ownFiles)
+        QFile(folder + QLatin1Char('/') + own).open(QIODevice::WriteOnly);
     EXPECT_EQ(StatusLookups::dropZoneItemCount(QFile::encodeName(folder)), 0);
     QFile(folder + QStringLiteral("/.hidden-item")).open(QIODevice::WriteOnly);
     EXPECT_EQ(StatusLookups::dropZoneItemCount(QFile::encodeName(folder)), 1);
