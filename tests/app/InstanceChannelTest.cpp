@@ -33,7 +33,17 @@ void leaveStaleSocket(const QByteArray &path)
     ::close(fd);
 }
 
-TEST(InstanceChannelTest, TheSocketFolderIsAPrivateFolderOfOurs)
+// The runtime folder is the process's: cases that point it elsewhere, or take it away, put back
+// the private one the test program made, or every later case would find no socket folder.
+class InstanceChannelTest : public testing::Test
+{
+protected:
+    ~InstanceChannelTest() override { qputenv("XDG_RUNTIME_DIR", runtimeFolder); }
+
+    const QByteArray runtimeFolder = qgetenv("XDG_RUNTIME_DIR");
+};
+
+TEST_F(InstanceChannelTest, TheSocketFolderIsAPrivateFolderOfOurs)
 {
     const std::optional<QByteArray> folder = instanceSocketFolder();
     ASSERT_TRUE(folder);
@@ -44,7 +54,7 @@ TEST(InstanceChannelTest, TheSocketFolderIsAPrivateFolderOfOurs)
     EXPECT_EQ(instanceSocketFolder(), folder); // an existing private folder is taken again
 }
 
-TEST(InstanceChannelTest, AFolderOthersCanEnterOrALinkIsRefused)
+TEST_F(InstanceChannelTest, AFolderOthersCanEnterOrALinkIsRefused)
 {
     TempTree tree;
     const QByteArray runtime = QFile::encodeName(tree.folder("runtime"));
@@ -64,7 +74,7 @@ TEST(InstanceChannelTest, AFolderOthersCanEnterOrALinkIsRefused)
     EXPECT_FALSE(instanceSocketFolder());
 }
 
-TEST(InstanceChannelTest, WithoutARuntimeFolderAPrivateFolderInTheCacheIsUsed)
+TEST_F(InstanceChannelTest, WithoutARuntimeFolderAPrivateFolderInTheCacheIsUsed)
 {
     qunsetenv("XDG_RUNTIME_DIR");
     const std::optional<QByteArray> folder = instanceSocketFolder();

@@ -7,6 +7,7 @@
 #include "support/TempTree.h"
 
 #include <QApplication>
+#include <QDragLeaveEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -69,6 +70,12 @@ protected:
         header.resize(340, 26);
         header.updateFolderButton(QUrl::fromLocalFile(tree.folder("one/two/three")), std::nullopt);
         header.show();
+    }
+    // A case may end in the middle of a drag; it ends here, while the header that took it exists.
+    void TearDown() override
+    {
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(&header, &leave);
     }
 
     static QList<PaneTabDisplayItem> items(const QStringList &ids)

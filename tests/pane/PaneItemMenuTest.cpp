@@ -14,6 +14,7 @@
 #include "tags/TagManager.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTest>
@@ -177,6 +178,12 @@ TEST_F(PaneItemMenuTest, TheAltKeysSwapTheAlternates)
     EXPECT_TRUE(newTab->isVisible());
     EXPECT_FALSE(adjacent->isVisible());
     EXPECT_FALSE(down->isVisible());
+
+    // The presses above leave the application's record of held modifiers at Alt, which menus
+    // read when they open: a release as the keyboard sends it clears the record, so that the
+    // menus of later cases open without their Alt alternates.
+    QTest::keyRelease(menu.get(), Qt::Key_Alt);
+    EXPECT_EQ(QGuiApplication::keyboardModifiers(), Qt::NoModifier);
 }
 
 TEST_F(PaneItemMenuTest, TagRowsAndTagCommands)
@@ -215,6 +222,9 @@ TEST_F(PaneItemMenuTest, TagRowsAndTagCommands)
     EXPECT_EQ(dot->geometry(), QRect(40, 4, 13, 13));
     QTest::mousePress(dot, Qt::LeftButton);
     EXPECT_FALSE(menu->isVisible()) << "a dot closes the menu";
+    // The press ends with its release, as a person's does: QTest would otherwise keep the button
+    // held for every later mouse event of the process, so that later moves arrive as drags.
+    QTest::mouseRelease(dot, Qt::LeftButton);
     const auto allRed = [&](bool red) {
         for (const char *name : {"a.txt", "b.txt", "c.txt"})
             if (tags.tagColors(url(name)).contains(TagColor::Red) != red)
@@ -388,6 +398,7 @@ TEST_F(PaneItemMenuTest, AFileViewShowsThePanesMenuWithItsAlternates)
     EXPECT_EQ(selectedNames(*pane), QStringList{"inner"});
     QAction *summary = find(menu, "showSummaryInfo");
     ASSERT_TRUE(summary);
+    fprintf(stderr, "DBG mods query=%x kb=%x\n", int(QGuiApplication::queryKeyboardModifiers()), int(QGuiApplication::keyboardModifiers()));
     EXPECT_FALSE(summary->isVisible());
     QKeyEvent alt(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
     QApplication::sendEvent(&menu, &alt);

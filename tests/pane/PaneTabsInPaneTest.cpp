@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QMouseEvent>
 #include <QToolButton>
 
@@ -208,6 +209,8 @@ TEST_F(PaneTabsInPaneTest, FileDragSpringLoadsAPill)
     const QPoint overFirst = pill(*pane, 0)->mapTo(&header, pill(*pane, 0)->rect().center());
     std::unique_ptr<QMimeData> files(ViewEvents::fileUrlsMimeData({url("b/three.txt")}));
     ASSERT_TRUE(ViewEvents::dragEnter(header, overFirst, *files, Qt::CopyAction));
+    // The drag ends with the case, while the header that took it exists.
+    const auto endDrag = qScopeGuard([&] { ViewEvents::dragLeave(header); });
     EXPECT_TRUE(pill(*pane, 0)->isSpringLoadingHighlighted());
     time.advance(450);
     ASSERT_TRUE(settleUntil([&] { return pane->viewModel()->currentURL() == url("a"); }));
