@@ -50,13 +50,17 @@ TEST_F(ProgressToolbarItemTest, ClicksReachTheHandlerInEitherState)
     QTest::mouseClick(item.idleButton(), Qt::LeftButton);
     EXPECT_EQ(clicks, QList<QWidget *>{&item});
 
+    // Each press ends with its release, as a person's does: QTest would otherwise keep the button
+    // held for every later mouse event of the process.
     start();
     QTest::mousePress(&item, Qt::LeftButton, {}, QPoint(2, 2)); // anywhere, not only on the ring
+    QTest::mouseRelease(&item, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(clicks.size(), 2);
     EXPECT_EQ(clicks.last(), &item);
 
     item.onClicked = nullptr;
     QTest::mousePress(&item, Qt::LeftButton, {}, QPoint(18, 12));
+    QTest::mouseRelease(&item, Qt::LeftButton, {}, QPoint(18, 12));
     EXPECT_EQ(clicks.size(), 2) << "without a handler nothing happens";
 }
 

@@ -152,6 +152,9 @@ TEST_F(TagEditorPopoverTest, ClickedSuggestionBecomesTheLastTokenAndIsApplied)
     EXPECT_EQ(c->tokenInputView()->storedTokenNames(), QStringList{"Project"});
     ASSERT_EQ(shownSuggestions(*c), QStringList{"Home"});
     QTest::mousePress(c->suggestionsTagsView()->chipViews().first(), Qt::LeftButton);
+    // The press ends with its release, as a person's does (QTest would otherwise keep the button
+    // held for every later mouse event of the process); the pill may be gone by then.
+    QTest::mouseRelease(c->suggestionsTagsView(), Qt::LeftButton);
     EXPECT_EQ(c->tokenInputView()->storedTokenNames(), (QStringList{"Project", "Home"}));
     EXPECT_TRUE(shownSuggestions(*c).isEmpty());
 
@@ -173,6 +176,7 @@ TEST_F(TagEditorPopoverTest, ASuggestionClickedWhileTypingFollowsTheTypedName)
     TagPillChipView *home = c->suggestionsTagsView()->chipViews().first();
     ASSERT_EQ(home->text(), "Home");
     QTest::mousePress(home, Qt::LeftButton);
+    QTest::mouseRelease(c->suggestionsTagsView(), Qt::LeftButton); // the pill may be gone by then
     EXPECT_EQ(c->tokenInputView()->storedTokenNames(), (QStringList{"Project", "Later", "Home"}));
     EXPECT_EQ(shownSuggestions(*c), (QStringList{"Urgent", "Draft"}));
     drainEvents();

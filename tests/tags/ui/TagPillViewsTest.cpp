@@ -23,14 +23,19 @@ TEST(TagPillChipViewTest, PressGoesToMouseDownElseClickElseParent)
     auto *pill = new TagPillChipView("Work", Qt::gray, Qt::white, TagPillWrapView::chipFont(), &parent);
     int downs = 0;
     int clicks = 0;
+    // Each press ends with its release, as a person's does: QTest would otherwise keep the button
+    // held for every later mouse event of the process.
 
     QTest::mousePress(pill, Qt::LeftButton);
+    QTest::mouseRelease(pill, Qt::LeftButton);
     EXPECT_EQ(parent.presses, 1) << "without callbacks the press travels up";
     pill->onClick = [&] { ++clicks; };
     QTest::mousePress(pill, Qt::LeftButton);
+    QTest::mouseRelease(pill, Qt::LeftButton);
     EXPECT_EQ(clicks, 1);
     pill->onMouseDown = [&](QMouseEvent *) { ++downs; };
     QTest::mousePress(pill, Qt::LeftButton);
+    QTest::mouseRelease(pill, Qt::LeftButton);
     EXPECT_EQ(downs, 1);
     EXPECT_EQ(clicks, 1) << "onMouseDown alone runs when both are set";
     EXPECT_EQ(parent.presses, 1);
@@ -90,10 +95,14 @@ TEST(TagPillWrapViewTest, ClicksReportNamesOnlyForPillsBuiltWithAHandler)
     view.setTagNames({"Work"});
     QStringList clicked;
     view.onTagClicked = [&](const QString &name) { clicked << name; };
+    // Each press ends with its release, as a person's does: QTest would otherwise keep the button
+    // held for every later mouse event of the process.
     QTest::mousePress(view.chipViews().first(), Qt::LeftButton);
+    QTest::mouseRelease(view.chipViews().first(), Qt::LeftButton);
     EXPECT_TRUE(clicked.isEmpty()) << "built before the handler was set";
     view.setTagNames({"Work", "Home"});
     QTest::mousePress(view.chipViews().last(), Qt::LeftButton);
+    QTest::mouseRelease(view.chipViews().last(), Qt::LeftButton);
     EXPECT_EQ(clicked, QStringList{"Home"});
 }
 
