@@ -47,6 +47,9 @@ QLineEdit *addField(QDialog *dialog, QVBoxLayout *fields, const QString &text, i
     field->setFixedSize(width, 24);
     field->selectAll();
     fields->addWidget(field);
+    // The buttons come first in the dialog's focus chain; without this the keyboard starts on
+    // Save and the name typed goes nowhere.
+    field->setFocus();
     return field;
 }
 

@@ -36,6 +36,14 @@ bool askQuit(QWidget *window)
     box.exec();
     return box.clickedButton() == quit;
 }
+// A message box puts the keyboard on its default button as it shows; the name typed belongs in
+// the field, replacing the current one.
+void focusWhenShown(QLineEdit *field)
+{
+    field->selectAll();
+    field->setFocus(Qt::OtherFocusReason);
+}
+
 void askName(QWidget *parent, const QString &title, const QString &current, bool sheet,
              std::function<void(std::optional<QString>)> done)
 {
@@ -60,8 +68,10 @@ void askName(QWidget *parent, const QString &title, const QString &current, bool
         box->setWindowModality(Qt::WindowModal);
         QObject::connect(box, &QMessageBox::finished, box, finish);
         box->open();
+        focusWhenShown(field);
         return;
     }
+    QMetaObject::invokeMethod(field, [field] { focusWhenShown(field); }, Qt::QueuedConnection);
     box->exec();
     finish();
 }

@@ -71,23 +71,28 @@ def scenario(s):
     app.choose_menu_item("Edit", lambda title: title.startswith("Undo ") and "Tab" in title)
     s.wait_for(lambda: len(app.workspace_tabs()) == 2, "the closed workspace tab is back")
 
-    # Alt+K opens the Workspace menu, whose Save Workspace… keeps the first tab under the name offered.
+    # Alt+K opens the Workspace menu, whose Save Workspace… keeps the first tab under the name typed
+    # into the question as it opens (the keyboard starts in its name field), saved by Return.
     s.click(app.workspace_tabs()[0])
     left.wait_for_rows(["x2.txt", "y2.txt"])
     workspace_menu = app.open_menu_by_keys("alt+k", "Workspace")
     s.choose_popup_item(workspace_menu, "Save Workspace…")
-    s.click(app.wait_for_alert_button("Save"))
-    app.sidebar_row("Workspace")
-    # The window's two tabs kept as a set.
+    app.wait_for_alert_button("Save")
+    s.type_text("Kept")
+    s.key("Return")
+    app.sidebar_row("Kept")
+    # The window's two tabs kept as a set, named the same way.
     s.key("ctrl+shift+s")
-    s.click(app.wait_for_alert_button("Save"))
+    app.wait_for_alert_button("Save")
+    s.type_text("Pair")
+    s.key("Return")
 
     # The workspace replaces the second tab, and the keys stay with the pane (the question closing
     # handed them to the toolbar's search field): a typed letter selects a row.
     s.click(app.workspace_tabs()[1])
     s.wait_for(lambda: harness.has_state(app.workspace_tabs()[1], "selected"), "the second workspace tab is selected")
     workspace_menu = app.open_menu_by_keys("alt+k", "Workspace")
-    s.choose_popup_item(app.open_submenu(workspace_menu, "Saved Workspaces"), "Workspace")
+    s.choose_popup_item(app.open_submenu(workspace_menu, "Saved Workspaces"), "Kept")
     s.click(app.wait_for_alert_button("Replace"))
     left.wait_for_rows(["x2.txt", "y2.txt"])
     s.type_text("y")
@@ -95,7 +100,7 @@ def scenario(s):
 
     # The set replaces the window's tabs; the keys stay with the pane again.
     workspace_menu = app.open_menu_by_keys("alt+k", "Workspace")
-    s.choose_popup_item(app.open_submenu(workspace_menu, "Workspace Sets"), lambda title: title != "")
+    s.choose_popup_item(app.open_submenu(workspace_menu, "Workspace Sets"), "Pair")
     s.click(app.wait_for_alert_button("Replace"))
     s.wait_for(lambda: len(app.workspace_tabs()) == 2, "the set's two workspace tabs")
     left.wait_for_rows(["x2.txt", "y2.txt"])
