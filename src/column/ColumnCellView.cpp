@@ -24,7 +24,7 @@ constexpr qreal kDimmed = 0.4;
 } // namespace
 
 ColumnCellView::ColumnCellView(FileItemCellServices &services, QObject *parent)
-    : QStyledItemDelegate(parent), m_services(services)
+    : FileRowDelegate(parent), m_services(services)
 {
 }
 
@@ -249,23 +249,7 @@ void ColumnCellView::destroyEditor(QWidget *editor, const QModelIndex &index) co
     }
 }
 
-bool ColumnCellView::eventFilter(QObject *object, QEvent *event)
+void ColumnCellView::nameEditingCancelled()
 {
-    auto *editor = qobject_cast<QLineEdit *>(object);
-    if (editor && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
-            // Tab ends the editing with a commit; it does not move on to another row.
-            emit commitData(editor);
-            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
-            return true;
-        }
-        if (key == Qt::Key_Escape) {
-            m_editEnded = true;
-            emit closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
-            emit editingCancelledByUser();
-            return true;
-        }
-    }
-    return QStyledItemDelegate::eventFilter(object, event);
+    m_editEnded = true;
 }

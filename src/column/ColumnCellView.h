@@ -1,10 +1,10 @@
 #pragma once
 
 #include "views/FileItemCellServices.h"
+#include "views/FileRowDelegate.h"
 
 #include <QLineEdit>
 #include <QPointer>
-#include <QStyledItemDelegate>
 
 class ColumnCellViewDelegate;
 
@@ -19,7 +19,7 @@ class ColumnCellViewDelegate;
 // extension of a file out. Return, Tab and leaving the field commit; Escape restores the name and
 // leaves no view with the focus. A name that is empty after trimming or unchanged asks for no
 // rename. Once the editor closes, the row paints the item's real name again.
-class ColumnCellView : public QStyledItemDelegate
+class ColumnCellView : public FileRowDelegate
 {
     Q_OBJECT
 public:
@@ -58,12 +58,8 @@ public:
     void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void destroyEditor(QWidget *editor, const QModelIndex &index) const override;
 
-signals:
-    // Escape ended the editing (nothing committed).
-    void editingCancelledByUser();
-
 protected:
-    bool eventFilter(QObject *object, QEvent *event) override;
+    void nameEditingCancelled() override;
 
 private:
     ColumnCellViewDelegate *editDelegate() const { return m_editDelegateGuard ? m_editDelegate : nullptr; }

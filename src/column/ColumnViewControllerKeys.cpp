@@ -10,35 +10,20 @@
 #include "platform/MainQueue.h"
 #include "platform/UserDefaults.h"
 #include "views/FileViewControllerDelegate.h"
+#include "views/FileViewKeyMap.h"
 
 #include <QKeyEvent>
 
-namespace {
-
-bool isEnter(int key)
-{
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
-// The "open the folder" modifier of Down (Command on the original keyboard layout).
-bool isOpenDown(const QKeyEvent &event)
-{
-    return event.key() == Qt::Key_Down && (event.modifiers() & Qt::ControlModifier);
-}
-
-} // namespace
-
 bool ColumnViewController::columnTableViewHandleKeyDown(ColumnTableView *column, QKeyEvent *event)
 {
-    const int key = event->key();
-    if (key == Qt::Key_Space) {
+    switch (FileViewKeyMap::command(*event)) {
+    case FileViewKeyMap::Command::quickLook:
         if (FileViewControllerDelegate *pane = delegate())
             pane->toggleQuickLook();
         return true;
-    }
-    if (isEnter(key))
+    case FileViewKeyMap::Command::enter:
         return handleEnterKey(column);
-    if (isOpenDown(*event)) {
+    case FileViewKeyMap::Command::openSelectedFolder: {
         const FileItemPtr item = column->validSelectedItem();
         if (!item || !item->isNavigableFolder())
             return false;
@@ -46,29 +31,32 @@ bool ColumnViewController::columnTableViewHandleKeyDown(ColumnTableView *column,
             pane->navigateIntoItem(item);
         return true;
     }
-    if (key == Qt::Key_Left)
+    case FileViewKeyMap::Command::left:
         return moveFocusToPreviousColumn(column);
-    if (key == Qt::Key_Right)
+    case FileViewKeyMap::Command::right:
         return moveFocusToNextColumn(column);
+    case FileViewKeyMap::Command::moveToTrash:
+    case FileViewKeyMap::Command::none:
+        break;
+    }
     return false;
 }
 
 void ColumnViewController::keyPressEvent(QKeyEvent *event)
 {
-    const int key = event->key();
-    if (key == Qt::Key_Space) {
+    // The strip's own keys, when no column has the focus.
+    switch (FileViewKeyMap::command(*event)) {
+    case FileViewKeyMap::Command::quickLook:
         if (FileViewControllerDelegate *pane = delegate())
             pane->toggleQuickLook();
         event->accept();
         return;
-    }
-    if (isEnter(key)) {
+    case FileViewKeyMap::Command::enter:
         if (ColumnTableView *column = focusedColumnWithSelection())
             handleEnterKey(column);
         event->accept();
         return;
-    }
-    if (isOpenDown(*event)) {
+    case FileViewKeyMap::Command::openSelectedFolder:
         if (ColumnTableView *column = focusedColumnWithSelection()) {
             const FileItemPtr item = column->validSelectedItem();
             FileViewControllerDelegate *pane = delegate();
@@ -77,6 +65,8 @@ void ColumnViewController::keyPressEvent(QKeyEvent *event)
         }
         event->accept();
         return;
+    default:
+        break;
     }
     QWidget::keyPressEvent(event);
 }

@@ -4,13 +4,8 @@
 #include "column/ColumnTableView.h"
 #include "column/ColumnTableViewDelegate.h"
 #include "column/HorizontalScrollView.h"
-#include "fileops/FileOperationManager.h"
-#include "model/AppNotification.h"
-#include "platform/L10n.h"
-#include "platform/NotificationCenter.h"
-#include "platform/UndoManager.h"
+#include "views/FileViewKeyMap.h"
 
-#include <QAction>
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QDropEvent>
@@ -21,14 +16,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr Qt::KeyboardModifiers kNonRenameModifiers =
-    Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
-
-UndoManager &undoManager()
-{
-    return FileOperationManager::shared().undoManager();
-}
 
 HorizontalScrollView *enclosingStrip(QWidget *widget)
 {
@@ -48,52 +35,7 @@ KeyHandlingTableView::KeyHandlingTableView(QWidget *parent) : QListView(parent)
     viewport()->setAcceptDrops(true);
     setDragDropMode(QAbstractItemView::DragDrop);
     setDropIndicatorShown(false);
-    m_undoAction = new QAction(L10n::text(QStringLiteral("menu.undo")), this);
-    m_undoAction->setObjectName(QStringLiteral("undo:"));
-    m_undoAction->setShortcut(QKeySequence::Undo);
-    m_undoAction->setShortcutContext(Qt::WidgetShortcut);
-    m_redoAction = new QAction(L10n::text(QStringLiteral("menu.redo")), this);
-    m_redoAction->setObjectName(QStringLiteral("redo:"));
-    m_redoAction->setShortcut(QKeySequence::Redo);
-    m_redoAction->setShortcutContext(Qt::WidgetShortcut);
-    addAction(m_undoAction);
-    addAction(m_redoAction);
-    connect(m_undoAction, &QAction::triggered, this, &KeyHandlingTableView::undo);
-    connect(m_redoAction, &QAction::triggered, this, &KeyHandlingTableView::redo);
-    connect(&undoManager(), &UndoManager::changed, this, &KeyHandlingTableView::validateUndoActions);
-    validateUndoActions();
-}
-
-void KeyHandlingTableView::undo()
-{
-    // Also when nothing could be undone: the folder views reload either way.
-    undoManager().undo();
-    NotificationCenter::shared().post(AppNotification::directoryChanged);
-}
-
-void KeyHandlingTableView::redo()
-{
-    undoManager().redo();
-    NotificationCenter::shared().post(AppNotification::directoryChanged);
-}
-
-void KeyHandlingTableView::validateUndoActions()
-{
-    validate(m_undoAction);
-    validate(m_redoAction);
-}
-
-void KeyHandlingTableView::validate(QAction *action)
-{
-    UndoManager &undo = undoManager();
-    const bool isUndo = action == m_undoAction;
-    const bool can = isUndo ? undo.canUndo() : undo.canRedo();
-    action->setEnabled(can);
-    if (can)
-        action->setText(L10n::format(isUndo ? QStringLiteral("menu.undo.withAction") : QStringLiteral("menu.redo.withAction"),
-                                     {isUndo ? undo.undoActionName() : undo.redoActionName()}));
-    else
-        action->setText(L10n::text(isUndo ? QStringLiteral("menu.undo") : QStringLiteral("menu.redo")));
+    m_undoActions = new FileUndoActions(this);
 }
 
 bool KeyHandlingTableView::isFocusedInWindow() const
@@ -123,10 +65,7 @@ void KeyHandlingTableView::mousePressEvent(QMouseEvent *event)
     }
     const QModelIndex clicked = indexAt(event->position().toPoint());
     const int row = clicked.isValid() ? clicked.row() : -1;
-    const QModelIndexList selected = selectionModel() ? selectionModel()->selectedRows() : QModelIndexList();
-    const bool gate = event->button() == Qt::LeftButton && row >= 0 && selected.size() == 1
-                      && selected.first().row() == row && !(event->modifiers() & kNonRenameModifiers)
-                      && isFocusedInWindow();
+    const bool gate = FileViewKeyMap::isRenameClick(*event, selectionModel(), clicked) && isFocusedInWindow();
     QPointer<ColumnTableView> column = m_column;
     bool renameWanted = false;
     if (gate && column) {

@@ -1,17 +1,17 @@
 #pragma once
 
 #include "column/ScrollAxisLock.h"
+#include "views/FileUndoActions.h"
 
 #include <QListView>
 #include <QPointer>
 
 class ColumnTableView;
-class QAction;
 
 // The table of one column. Its column's controller has the first say on every key; a plain
 // click on the only selected row of a focused table may start the click-to-rename; a click
 // below the rows empties the column's selection after the list's own handling; Undo and Redo
-// act on the file operations' undo manager; mostly sideways scrolling goes to the strip of
+// act on the file operations' undo manager (see FileUndoActions); mostly sideways scrolling goes to the strip of
 // columns (see ScrollAxisLock).
 class KeyHandlingTableView : public QListView
 {
@@ -24,12 +24,8 @@ public:
     void setColumnTableView(ColumnTableView *column) { m_column = column; }
     ColumnTableView *columnTableView() const { return m_column; }
 
-    QAction *undoAction() const { return m_undoAction; }
-    QAction *redoAction() const { return m_redoAction; }
-    void undo();
-    void redo();
-    // Titles and enabled states of the two actions from the undo manager.
-    void validateUndoActions();
+    QAction *undoAction() const { return m_undoActions->undoAction(); }
+    QAction *redoAction() const { return m_undoActions->redoAction(); }
 
     const ScrollAxisLock &axisLock() const { return m_axisLock; }
     // Whether the window shows this table as its focused widget.
@@ -61,11 +57,8 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    void validate(QAction *action);
-
     QPointer<ColumnTableView> m_column;
-    QAction *m_undoAction = nullptr;
-    QAction *m_redoAction = nullptr;
+    FileUndoActions *m_undoActions = nullptr;
     void answerDrag(QDragMoveEvent *event, bool entered);
 
     ScrollAxisLock m_axisLock;

@@ -33,7 +33,7 @@ QFont nameFont(const QFont &base)
 } // namespace
 
 FileItemCellDelegate::FileItemCellDelegate(FileItemCellServices &services, QObject *parent)
-    : QStyledItemDelegate(parent), m_services(services)
+    : FileRowDelegate(parent), m_services(services)
 {
 }
 
@@ -276,23 +276,7 @@ void FileItemCellDelegate::destroyEditor(QWidget *editor, const QModelIndex &ind
     QStyledItemDelegate::destroyEditor(editor, index);
 }
 
-bool FileItemCellDelegate::eventFilter(QObject *object, QEvent *event)
+void FileItemCellDelegate::nameEditingCancelled()
 {
-    auto *editor = qobject_cast<QLineEdit *>(object);
-    if (editor && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
-            // Tab ends the editing with a commit; it does not move on to edit another row.
-            emit commitData(editor);
-            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
-            return true;
-        }
-        if (key == Qt::Key_Escape) {
-            m_editingItem.reset();
-            emit closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
-            emit editingCancelledByUser();
-            return true;
-        }
-    }
-    return QStyledItemDelegate::eventFilter(object, event);
+    m_editingItem.reset();
 }

@@ -2,9 +2,9 @@
 
 #include "browser/FileItem.h"
 #include "views/FileItemCellServices.h"
+#include "views/FileRowDelegate.h"
 
 #include <QPointer>
-#include <QStyledItemDelegate>
 
 class FileItemCellViewDelegate;
 class ListItemModel;
@@ -21,7 +21,7 @@ class ListItemModel;
 // out. Return, Tab and leaving the field commit; Escape restores the name. A commit that is empty
 // after trimming or unchanged asks for no rename. When the editor closes, the row paints the
 // item's real name again (the pane's rename brings the new one).
-class FileItemCellDelegate : public QStyledItemDelegate
+class FileItemCellDelegate : public FileRowDelegate
 {
     Q_OBJECT
 public:
@@ -59,12 +59,8 @@ public:
     void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void destroyEditor(QWidget *editor, const QModelIndex &index) const override;
 
-signals:
-    // Escape ended the editing (nothing committed).
-    void editingCancelledByUser();
-
 protected:
-    bool eventFilter(QObject *object, QEvent *event) override;
+    void nameEditingCancelled() override;
 
 private:
     void paintNameCell(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;

@@ -1,19 +1,12 @@
 #include "views/IconGridView.h"
 
 #include "views/CollectionViewDropDelegate.h"
+#include "views/FileViewKeyMap.h"
 #include "views/IconGridAccessible.h"
-
 #include "views/IconGridItemDelegate.h"
 #include "views/IconGridKeyDelegate.h"
 #include "views/MarqueeOverlay.h"
 
-#include "fileops/FileOperationManager.h"
-#include "model/AppNotification.h"
-#include "platform/L10n.h"
-#include "platform/NotificationCenter.h"
-#include "platform/UndoManager.h"
-
-#include <QAction>
 #include <QApplication>
 #include <QDropEvent>
 #include <QKeyEvent>
@@ -55,44 +48,7 @@ IconGridView::IconGridView(QWidget *parent)
     });
     setIconSize(m_iconSide);
 
-    m_undoAction = new QAction(this);
-    m_undoAction->setShortcut(QKeySequence::Undo);
-    m_undoAction->setShortcutContext(Qt::WidgetShortcut);
-    m_redoAction = new QAction(this);
-    m_redoAction->setShortcut(QKeySequence::Redo);
-    m_redoAction->setShortcutContext(Qt::WidgetShortcut);
-    addAction(m_undoAction);
-    addAction(m_redoAction);
-    connect(m_undoAction, &QAction::triggered, this, &IconGridView::undo);
-    connect(m_redoAction, &QAction::triggered, this, &IconGridView::redo);
-    connect(&FileOperationManager::shared().undoManager(), &UndoManager::changed, this,
-            &IconGridView::validateUndoActions);
-    validateUndoActions();
-}
-
-void IconGridView::undo()
-{
-    // Sent also when there is nothing to undo (a shortcut may arrive while the action is
-    // disabled); the folder views reload either way.
-    FileOperationManager::shared().undoManager().undo();
-    NotificationCenter::shared().post(AppNotification::directoryChanged);
-}
-
-void IconGridView::redo()
-{
-    FileOperationManager::shared().undoManager().redo();
-    NotificationCenter::shared().post(AppNotification::directoryChanged);
-}
-
-void IconGridView::validateUndoActions()
-{
-    UndoManager &undo = FileOperationManager::shared().undoManager();
-    m_undoAction->setEnabled(undo.canUndo());
-    m_undoAction->setText(undo.canUndo() ? L10n::format(QStringLiteral("menu.undo.withAction"), {undo.undoActionName()})
-                                         : L10n::text(QStringLiteral("menu.undo")));
-    m_redoAction->setEnabled(undo.canRedo());
-    m_redoAction->setText(undo.canRedo() ? L10n::format(QStringLiteral("menu.redo.withAction"), {undo.redoActionName()})
-                                         : L10n::text(QStringLiteral("menu.redo")));
+    m_undoActions = new FileUndoActions(this);
 }
 
 IconGridView::~IconGridView() = default;
@@ -458,11 +414,6 @@ void IconGridView::paintEvent(QPaintEvent *event)
     }
 }
 
-bool IconGridView::hasClickModifiers(Qt::KeyboardModifiers modifiers)
-{
-    return modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-}
-
 void IconGridView::mousePressEvent(QMouseEvent *event)
 {
     const QPointF point = toContent(event->position());
@@ -491,7 +442,7 @@ void IconGridView::mousePressEvent(QMouseEvent *event)
     if (row >= 0)
         m_itemPressPoint = event->position();
     bool renameClick = false;
-    if (row >= 0 && !hasClickModifiers(modifiers) && selectionModel()) {
+    if (row >= 0 && !FileViewKeyMap::hasSelectionModifiers(modifiers) && selectionModel()) {
         const QItemSelection selection = selectionModel()->selection();
         renameClick = selection.size() == 1 && selection.first().top() == row && selection.first().bottom() == row;
     }
@@ -565,7 +516,7 @@ void IconGridView::mouseReleaseEvent(QMouseEvent *event)
             m_keyDelegate->gridMarqueeSelectionChanged(marqueeSelection);
         return;
     }
-    if (hasClickModifiers(event->modifiers()))
+    if (FileViewKeyMap::hasSelectionModifiers(event->modifiers()))
         return;
     selectRows({});
     if (m_keyDelegate)

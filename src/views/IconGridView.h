@@ -3,6 +3,7 @@
 #include "browser/FixedGridLayout.h"
 #include "browser/MarqueeSelection.h"
 #include "views/DropTargetState.h"
+#include "views/FileUndoActions.h"
 
 #include <QAbstractItemView>
 #include <QHash>
@@ -77,11 +78,8 @@ public:
 
     // Undo and redo of file operations (Ctrl+Z, Ctrl+Shift+Z); afterwards every folder view
     // reloads. Titles and enabled states follow the undo manager.
-    QAction *undoAction() const { return m_undoAction; }
-    QAction *redoAction() const { return m_redoAction; }
-    void undo();
-    void redo();
-    void validateUndoActions();
+    QAction *undoAction() const { return m_undoActions->undoAction(); }
+    QAction *redoAction() const { return m_undoActions->redoAction(); }
 
     // Scrolls so that the row's cell is centred vertically (as far as the content allows).
     void scrollRowToCenter(int row);
@@ -140,11 +138,9 @@ private:
     void updateMarqueeOverlay(const QRectF &contentRect);
     void hideMarqueeOverlay();
     QSet<int> rowsIntersecting(const QRectF &contentRect) const;
-    static bool hasClickModifiers(Qt::KeyboardModifiers modifiers);
 
     FixedGridLayout m_layout;
-    QAction *m_undoAction = nullptr;
-    QAction *m_redoAction = nullptr;
+    FileUndoActions *m_undoActions = nullptr;
     qreal m_iconSide = 48;
     IconGridItemDelegate *m_itemDelegate = nullptr;
     IconGridKeyDelegate *m_keyDelegate = nullptr;

@@ -15,6 +15,7 @@
 #include "platform/ui/PreviewView.h"
 #include "views/FileViewContextMenu.h"
 #include "views/FileViewControllerDelegate.h"
+#include "views/FileViewKeyMap.h"
 #include "views/FileViewIdentity.h"
 #include "views/InlineQuickLookPreviewHostView.h"
 #include "views/IconGridItemDelegate.h"
@@ -501,18 +502,14 @@ bool IconViewController::gridMagnify(qreal magnification, const QPointF &point)
 
 bool IconViewController::gridKeyDown(QKeyEvent *event)
 {
-    const Qt::KeyboardModifiers modifiers = event->modifiers();
-    switch (event->key()) {
-    case Qt::Key_Space:
+    switch (FileViewKeyMap::command(*event)) {
+    case FileViewKeyMap::Command::quickLook:
         if (FileViewControllerDelegate *delegate = pane())
             delegate->toggleQuickLook();
         return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
+    case FileViewKeyMap::Command::enter:
         return handleEnterKey();
-    case Qt::Key_Down: {
-        if (!(modifiers & Qt::ControlModifier))
-            return false;
+    case FileViewKeyMap::Command::openSelectedFolder: {
         const auto row = firstSelectedRow();
         const FileItemPtr item = row && m_viewModel ? m_model->itemAt(*row) : nullptr;
         if (!item || !item->isDirectory())
@@ -522,9 +519,7 @@ bool IconViewController::gridKeyDown(QKeyEvent *event)
             delegate->navigateIntoItem(item);
         return true;
     }
-    case Qt::Key_Backspace:
-        if (!(modifiers & Qt::ControlModifier))
-            return false;
+    case FileViewKeyMap::Command::moveToTrash:
         moveSelectedItemsToTrash();
         return true;
     default:

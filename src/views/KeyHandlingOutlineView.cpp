@@ -1,13 +1,8 @@
 #include "views/KeyHandlingOutlineView.h"
 
-#include "fileops/FileOperationManager.h"
-#include "model/AppNotification.h"
-#include "platform/L10n.h"
-#include "platform/NotificationCenter.h"
-#include "platform/UndoManager.h"
+#include "views/FileViewKeyMap.h"
 #include "views/ListColumns.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDrag>
@@ -15,89 +10,17 @@
 #include <QDropEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <cstdio>
 #include <utility>
-
-namespace {
-
-constexpr Qt::KeyboardModifiers kNonRenameModifiers =
-    Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
-
-UndoManager &undoManager()
-{
-    return FileOperationManager::shared().undoManager();
-}
-
-void printLine(const QString &line)
-{
-    std::printf("%s\n", qPrintable(line));
-    std::fflush(stdout);
-}
-
-} // namespace
 
 KeyHandlingOutlineView::KeyHandlingOutlineView(QWidget *parent) : QTreeView(parent)
 {
-    m_undoAction = new QAction(L10n::text(QStringLiteral("menu.undo")), this);
-    m_undoAction->setObjectName(QStringLiteral("undo:"));
-    m_undoAction->setShortcut(QKeySequence::Undo);
-    m_undoAction->setShortcutContext(Qt::WidgetShortcut);
-    m_redoAction = new QAction(L10n::text(QStringLiteral("menu.redo")), this);
-    m_redoAction->setObjectName(QStringLiteral("redo:"));
-    m_redoAction->setShortcut(QKeySequence::Redo);
-    m_redoAction->setShortcutContext(Qt::WidgetShortcut);
-    addAction(m_undoAction);
-    addAction(m_redoAction);
-    connect(m_undoAction, &QAction::triggered, this, &KeyHandlingOutlineView::undo);
-    connect(m_redoAction, &QAction::triggered, this, &KeyHandlingOutlineView::redo);
-    connect(&undoManager(), &UndoManager::changed, this, &KeyHandlingOutlineView::validateUndoActions);
-    validateUndoActions();
+    m_undoActions = new FileUndoActions(this, QStringLiteral("OutlineView"));
 }
 
 void KeyHandlingOutlineView::setKeyDelegate(KeyHandlingOutlineViewDelegate *delegate, QObject *guard)
 {
     m_keyDelegate = delegate;
     m_guard = guard;
-}
-
-void KeyHandlingOutlineView::undo()
-{
-    // Sent even when there is nothing to undo: the action is disabled then, but a shortcut may
-    // still arrive; the views reload either way.
-    undoManager().undo();
-    NotificationCenter::shared().post(AppNotification::directoryChanged);
-}
-
-void KeyHandlingOutlineView::redo()
-{
-    undoManager().redo();
-    NotificationCenter::shared().post(AppNotification::directoryChanged);
-}
-
-void KeyHandlingOutlineView::validateUndoActions()
-{
-    validate(m_undoAction);
-    validate(m_redoAction);
-}
-
-void KeyHandlingOutlineView::validate(QAction *action)
-{
-    UndoManager &undo = undoManager();
-    printLine(QStringLiteral("[OutlineView] validateMenuItem called for action: Optional(%1)").arg(action->objectName()));
-    const bool isUndo = action == m_undoAction;
-    const bool can = isUndo ? undo.canUndo() : undo.canRedo();
-    if (isUndo) {
-        printLine(QStringLiteral("[OutlineView] validateMenuItem undo: canUndo=%1").arg(can ? "true" : "false"));
-        FileOperationManager::shared().logUndoState();
-    } else {
-        printLine(QStringLiteral("[OutlineView] validateMenuItem redo: canRedo=%1").arg(can ? "true" : "false"));
-    }
-    action->setEnabled(can);
-    if (can)
-        action->setText(L10n::format(isUndo ? QStringLiteral("menu.undo.withAction") : QStringLiteral("menu.redo.withAction"),
-                                     {isUndo ? undo.undoActionName() : undo.redoActionName()}));
-    else
-        action->setText(L10n::text(isUndo ? QStringLiteral("menu.undo") : QStringLiteral("menu.redo")));
 }
 
 void KeyHandlingOutlineView::endEditingWithoutCommit(QWidget *editor)
@@ -126,10 +49,7 @@ void KeyHandlingOutlineView::mousePressEvent(QMouseEvent *event)
     const QModelIndex clicked = indexAt(event->position().toPoint());
     // A click on the disclosure triangle (left of the row's content) only opens or closes.
     const bool onContent = clicked.isValid() && event->position().x() >= visualRect(clicked).left();
-    const QModelIndexList selected = selectionModel() ? selectionModel()->selectedRows() : QModelIndexList();
-    const bool qualifies = event->button() == Qt::LeftButton && onContent && selected.size() == 1
-                           && selected.first().row() == clicked.row() && selected.first().parent() == clicked.parent()
-                           && !(event->modifiers() & kNonRenameModifiers);
+    const bool qualifies = onContent && FileViewKeyMap::isRenameClick(*event, selectionModel(), clicked);
     // Read before the click is processed: processing it may make the pane active.
     const bool paneWasActive = !delegate || !delegate->hasPane() || delegate->isPaneActive();
     m_clickRenameArmed = false;

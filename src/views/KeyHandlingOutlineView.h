@@ -1,9 +1,10 @@
 #pragma once
 
+#include "views/FileUndoActions.h"
+
 #include <QPointer>
 #include <QTreeView>
 
-class QAction;
 
 // What the list view's outline offers its controller first: keys, the click on the only
 // selected row, secondary clicks and the context menu.
@@ -34,7 +35,7 @@ public:
 
 // The list view's tree. Keys go to the key delegate first; a plain single click on the only
 // selected row may start the click-to-rename; Undo and Redo act on the file operations' undo
-// manager (widget shortcuts, so an open name editor keeps its own Ctrl+Z).
+// manager (see FileUndoActions).
 class KeyHandlingOutlineView : public QTreeView
 {
     Q_OBJECT
@@ -47,15 +48,9 @@ public:
     void setKeyDelegate(KeyHandlingOutlineViewDelegate *delegate, QObject *guard);
     KeyHandlingOutlineViewDelegate *keyDelegate() const { return m_guard ? m_keyDelegate : nullptr; }
 
-    QAction *undoAction() const { return m_undoAction; }
-    QAction *redoAction() const { return m_redoAction; }
-
-    // Undo and redo of file operations; then every folder view reloads.
-    void undo();
-    void redo();
-    // Titles and enabled states of the two actions from the undo manager, with a diagnostic
-    // line per action.
-    void validateUndoActions();
+    // Undo and redo of file operations, whose every check prints a diagnostic line.
+    QAction *undoAction() const { return m_undoActions->undoAction(); }
+    QAction *redoAction() const { return m_undoActions->redoAction(); }
 
     // Ends the open name editor without committing.
     void endEditingWithoutCommit(QWidget *editor);
@@ -86,12 +81,9 @@ public:
 protected:
 
 private:
-    void validate(QAction *action);
-
     KeyHandlingOutlineViewDelegate *m_keyDelegate = nullptr;
     QPointer<QObject> m_guard;
-    QAction *m_undoAction = nullptr;
-    QAction *m_redoAction = nullptr;
+    FileUndoActions *m_undoActions = nullptr;
     QPersistentModelIndex m_blinkRow;
     BlinkState m_blinkState = BlinkState::none;
     // A press on the only selected row of the active pane: its release, unless it ended a drag,

@@ -11,6 +11,7 @@
 #include "views/FileItemCellDelegate.h"
 #include "views/FileViewContextMenu.h"
 #include "views/FileViewControllerDelegate.h"
+#include "views/FileViewKeyMap.h"
 #include "views/FileViewIdentity.h"
 #include "views/ListColumns.h"
 #include "views/ListItemModel.h"
@@ -744,24 +745,24 @@ void ListViewController::didCommitRename(const FileItemPtr &item, const QString 
 
 bool ListViewController::outlineViewKeyDown(QKeyEvent *event)
 {
-    const int key = event->key();
-    if (key == Qt::Key_Space) {
+    const FileViewKeyMap::Command command = FileViewKeyMap::command(*event);
+    if (command == FileViewKeyMap::Command::quickLook) {
         if (FileViewControllerDelegate *pane = delegate())
             pane->toggleQuickLook();
         return true;
     }
-    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+    if (command == FileViewKeyMap::Command::enter)
         return handleEnterKey();
     const QModelIndex row = selectedRow();
     const FileItemPtr item = m_model->itemAt(row);
-    if (key == Qt::Key_Down && (event->modifiers() & Qt::ControlModifier)) {
+    switch (command) {
+    case FileViewKeyMap::Command::openSelectedFolder:
         if (!item || !item->isNavigableFolder())
             return false;
         if (FileViewControllerDelegate *pane = delegate())
             pane->navigateIntoItem(item);
         return true;
-    }
-    if (key == Qt::Key_Right) {
+    case FileViewKeyMap::Command::right:
         if (!item || !item->isNavigableFolder())
             return false;
         if (!m_outlineView->isExpanded(row)) {
@@ -771,8 +772,7 @@ bool ListViewController::outlineViewKeyDown(QKeyEvent *event)
         if (m_viewModel && m_model->rowCount(row) > 0)
             selectSingleRow(m_model->index(0, 0, row));
         return true;
-    }
-    if (key == Qt::Key_Left) {
+    case FileViewKeyMap::Command::left:
         if (!item)
             return false;
         if (item->isNavigableFolder() && m_outlineView->isExpanded(row)) {
@@ -782,8 +782,9 @@ bool ListViewController::outlineViewKeyDown(QKeyEvent *event)
         if (const QModelIndex parent = row.parent(); parent.isValid())
             selectSingleRow(parent);
         return true;
+    default:
+        return false;
     }
-    return false;
 }
 
 bool ListViewController::handleEnterKey()

@@ -218,7 +218,7 @@ TEST_F(ColumnKeysTest, UndoAndRedoTitlesAndTheReloadAfterThem)
     QObject observer;
     NotificationCenter::shared().addObserver(AppNotification::directoryChanged, &observer,
                                              [&](const Notification &n) { posted += n.object.isValid() ? 0 : 1; });
-    table.undo();
+    FileUndoActions::undo();
     EXPECT_EQ(posted, 1) << "also when nothing was undone";
 }
 

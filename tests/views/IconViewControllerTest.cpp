@@ -767,12 +767,12 @@ TEST_F(IconViewFixture, UndoAndRedoActOnFileOperationsAndReloadEveryView)
     QObject context;
     NotificationCenter::shared().addObserver(AppNotification::directoryChanged, &context,
                                              [&](const Notification &n) { postedObject = n.object; });
-    grid->undo();
+    FileUndoActions::undo();
     EXPECT_EQ(undone, 1);
     EXPECT_FALSE(postedObject.isValid());
     // With nothing left to undo it is still sent, and the views still reload.
     postedObject = QStringLiteral("none yet");
-    grid->undo();
+    FileUndoActions::undo();
     EXPECT_FALSE(postedObject.isValid());
 }
 

@@ -451,7 +451,7 @@ TEST_F(ListViewInteractionTest, UndoAndRedoActOnTheFileOperationsAndTellEveryFol
 
     // Redo with nothing to redo still tells the folders.
     undo.removeAllActions();
-    outline().redo();
+    FileUndoActions::redo();
     EXPECT_EQ(posted.size(), 2);
 }
 

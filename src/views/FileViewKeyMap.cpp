@@ -1,0 +1,39 @@
+#include "views/FileViewKeyMap.h"
+
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+FileViewKeyMap::Command FileViewKeyMap::command(const QKeyEvent &event)
+{
+    switch (event.key()) {
+    case Qt::Key_Space:
+        return Command::quickLook;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return Command::enter;
+    case Qt::Key_Down:
+        return event.modifiers() & Qt::ControlModifier ? Command::openSelectedFolder : Command::none;
+    case Qt::Key_Backspace:
+        return event.modifiers() & Qt::ControlModifier ? Command::moveToTrash : Command::none;
+    case Qt::Key_Left:
+        return Command::left;
+    case Qt::Key_Right:
+        return Command::right;
+    default:
+        return Command::none;
+    }
+}
+
+bool FileViewKeyMap::hasSelectionModifiers(Qt::KeyboardModifiers modifiers)
+{
+    return modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+}
+
+bool FileViewKeyMap::isRenameClick(const QMouseEvent &event, const QItemSelectionModel *selection, const QModelIndex &clicked)
+{
+    if (event.button() != Qt::LeftButton || !clicked.isValid() || hasSelectionModifiers(event.modifiers()) || !selection)
+        return false;
+    const QModelIndexList selected = selection->selectedRows();
+    return selected.size() == 1 && selected.first().row() == clicked.row() && selected.first().parent() == clicked.parent();
+}
