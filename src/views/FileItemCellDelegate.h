@@ -10,12 +10,9 @@ class FileItemCellViewDelegate;
 class ListItemModel;
 #include <QLineEdit>
 
-// Draws the Name column of the list view and edits names in place. A row shows the item's icon
-// (or a small thumbnail of a picture or movie), its name, one dot per colour tag and a mark for
-// further tags, a badge for drop-zone items that remember their origin and a ring while an
-// operation still writes the item. A cut, hidden or unfinished item is drawn at 0.4 opacity;
-// while the ring shows, only icon, name and tag marks are dimmed. Other columns are drawn as
-// plain text. Painting reads memory only (see FileItemCellServices).
+// Draws the Name column of the list view and edits names in place. A row is the file row (see
+// FileRowPainter) with its name elided at the end and a badge for drop-zone items that remember
+// their origin. Other columns are drawn as plain text.
 //
 // Editing: the editor is a line edit over the name whose first selection leaves the extension
 // out. Return, Tab and leaving the field commit; Escape restores the name. A commit that is empty
@@ -26,8 +23,13 @@ class FileItemCellDelegate : public FileRowDelegate
     Q_OBJECT
 public:
     static constexpr int kRowHeight = 22;
-    static constexpr int kIconSide = 18;
-    static constexpr int kThumbnailPoints = 16;
+    static constexpr FileRowPainter::Layout kRowLayout{.iconLeft = 4,
+                                                       .chevron = false,
+                                                       .dropZoneBadge = true,
+                                                       .nameElide = Qt::ElideRight,
+                                                       .nameColorFromRowState = true,
+                                                       .markY = -3.5,
+                                                       .smoothMarks = false};
 
     FileItemCellDelegate(FileItemCellServices &services, QObject *parent = nullptr);
 
@@ -42,15 +44,6 @@ public:
     // when it opens an editor; this runs right after).
     void selectInitialRange() const;
 
-    // Geometry of one name cell (cell rectangle in view coordinates).
-    static QRectF iconRect(const QRectF &cell);
-    static QRectF badgeRect(const QRectF &cell);
-    static QRectF ringRect(const QRectF &cell);
-    static QRectF dotsRect(const QRectF &cell, qreal dotsWidth);
-    static QRectF nameRect(const QRectF &cell, qreal dotsWidth);
-    // The cell's and the content's opacity for the item's state.
-    static std::pair<qreal, qreal> opacities(bool cut, bool hidden, bool inProgress, bool ringShown);
-
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
@@ -63,11 +56,8 @@ protected:
     void nameEditingCancelled() override;
 
 private:
-    void paintNameCell(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
-    qreal dotsWidthFor(const FileItemPtr &item, const QModelIndex &index) const;
     static FileItemPtr itemOf(const QModelIndex &index);
 
-    FileItemCellServices &m_services;
     FileItemCellViewDelegate *m_editDelegate = nullptr;
     QPointer<QObject> m_editDelegateGuard;
     mutable QPointer<QLineEdit> m_editor;

@@ -1,7 +1,25 @@
 #include "views/FileRowDelegate.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+
+FileRowDelegate::FileRowDelegate(FileItemCellServices &services, const FileRowPainter::Layout &layout, QObject *parent)
+    : QStyledItemDelegate(parent), m_rowPainter(services, layout)
+{
+}
+
+void FileRowDelegate::paintRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index,
+                               const FileItemPtr &item, bool showName) const
+{
+    QStyleOptionViewItem background(option);
+    initStyleOption(&background, index);
+    background.text.clear();
+    background.icon = QIcon();
+    const QWidget *widget = option.widget;
+    (widget ? widget->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
+    m_rowPainter.paint(painter, option, index, item, showName);
+}
 
 bool FileRowDelegate::eventFilter(QObject *object, QEvent *event)
 {

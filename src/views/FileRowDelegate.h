@@ -1,23 +1,36 @@
 #pragma once
 
+#include "views/FileRowPainter.h"
+
 #include <QStyledItemDelegate>
 
-// What the row delegates of the column and list views share. The keys of a row's name editor:
-// Tab ends the editing with a commit and never moves on to edit another row; Escape ends it
-// without one and says so. Return and leaving the field commit as the styled delegate does.
+// What the row delegates of the column and list views share: a row is the style's background
+// and selection with the file row on it (see FileRowPainter), in the view's own layout; and the
+// keys of a row's name editor: Tab ends the editing with a commit and never moves on to edit
+// another row; Escape ends it without one and says so. Return and leaving the field commit as
+// the styled delegate does.
 class FileRowDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    FileRowDelegate(FileItemCellServices &services, const FileRowPainter::Layout &layout, QObject *parent = nullptr);
+
+    const FileRowPainter &rowPainter() const { return m_rowPainter; }
 
 signals:
     // Escape ended the editing (nothing committed).
     void editingCancelledByUser();
 
 protected:
+    // The style's row background and selection, then item's row over it.
+    void paintRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index, const FileItemPtr &item,
+                  bool showName) const;
+
     bool eventFilter(QObject *object, QEvent *event) override;
     // Escape was pressed: the editing is over before the editor closes, so that nothing the
     // closing sends (its focus loss) commits.
     virtual void nameEditingCancelled() = 0;
+
+private:
+    FileRowPainter m_rowPainter;
 };

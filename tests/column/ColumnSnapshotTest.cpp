@@ -90,12 +90,12 @@ TEST(ColumnCellViewTest, RowGeometryAndDimming)
 {
     const QRectF row(0, 0, 219, 23);
     // The name ends at least 20 points before the trailing edge, also without tags.
-    EXPECT_LE(ColumnCellView::nameRect(row, 0).right(), row.right() - 20);
-    EXPECT_EQ(ColumnCellView::iconRect(row).left(), 6);
-    EXPECT_EQ(ColumnCellView::ringRect(row).center(), ColumnCellView::iconRect(row).center());
+    EXPECT_LE(ColumnCellView::kRowLayout.nameRect(row, 0).right(), row.right() - 20);
+    EXPECT_EQ(ColumnCellView::kRowLayout.iconRect(row).left(), 6);
+    EXPECT_EQ(ColumnCellView::kRowLayout.ringRect(row).center(), ColumnCellView::kRowLayout.iconRect(row).center());
     // Only non-colour tags: the mark at x 0; three dots and the mark: at x 25.
-    EXPECT_EQ(ColumnCellView::markFrame(0, 0).x(), 0);
-    EXPECT_EQ(ColumnCellView::markFrame(3, 22).x(), 25);
+    EXPECT_EQ(ColumnCellView::kRowLayout.markFrame(0, 0).x(), 0);
+    EXPECT_EQ(ColumnCellView::kRowLayout.markFrame(3, 22).x(), 25);
 
     struct Case
     {
@@ -108,7 +108,7 @@ TEST(ColumnCellViewTest, RowGeometryAndDimming)
         {true, true, true, true, 1.0, 0.4},
     };
     for (const Case &c : cases) {
-        const auto [rowOpacity, contentOpacity] = ColumnCellView::opacities(c.cut, c.hidden, c.inProgress, c.ring);
+        const auto [rowOpacity, contentOpacity] = FileRowPainter::opacities(c.cut, c.hidden, c.inProgress, c.ring);
         EXPECT_EQ(rowOpacity, c.rowOpacity);
         EXPECT_EQ(contentOpacity, c.contentOpacity);
     }

@@ -118,16 +118,16 @@ TEST(FileItemCellDelegateTest, DimmingOfCutHiddenUnfinishedAndTransferringRows)
                           Case{"cut and transferring", true, false, true, true, 1.0, 0.4},
                           Case{"transferring", false, false, false, true, 1.0, 0.4}}) {
         SCOPED_TRACE(c.what);
-        const auto [cell, content] = FileItemCellDelegate::opacities(c.cut, c.hidden, c.inProgress, c.ring);
+        const auto [cell, content] = FileRowPainter::opacities(c.cut, c.hidden, c.inProgress, c.ring);
         EXPECT_DOUBLE_EQ(cell, c.cell);
         EXPECT_DOUBLE_EQ(content, c.content);
     }
     // Geometry: badge at the icon's lower right, ring centred on the icon, name between icon and dots.
     const QRectF cell(0, 0, 250, 22);
-    EXPECT_EQ(FileItemCellDelegate::iconRect(cell), QRectF(4, 2, 18, 18));
-    EXPECT_EQ(FileItemCellDelegate::badgeRect(cell), QRectF(13, 11, 12, 12));
-    EXPECT_EQ(FileItemCellDelegate::ringRect(cell).center(), FileItemCellDelegate::iconRect(cell).center());
-    EXPECT_EQ(FileItemCellDelegate::nameRect(cell, 16), QRectF(28, 0, 250 - 4 - 16 - 4 - 28, 22));
+    EXPECT_EQ(FileItemCellDelegate::kRowLayout.iconRect(cell), QRectF(4, 2, 18, 18));
+    EXPECT_EQ(FileItemCellDelegate::kRowLayout.badgeRect(cell), QRectF(13, 11, 12, 12));
+    EXPECT_EQ(FileItemCellDelegate::kRowLayout.ringRect(cell).center(), FileItemCellDelegate::kRowLayout.iconRect(cell).center());
+    EXPECT_EQ(FileItemCellDelegate::kRowLayout.nameRect(cell, 16), QRectF(28, 0, 250 - 4 - 16 - 4 - 28, 22));
 }
 
 class FileItemCellServicesTest : public testing::Test
