@@ -184,7 +184,10 @@ TEST_F(ZipCompressTest, PasswordEncryptsAndNeverReachesTheCommandLineOrEnvironme
     ASSERT_TRUE(commandLine.startsWith("/usr/bin/zip")) << commandLine.toStdString();
     EXPECT_TRUE(commandLine.contains(QByteArray("-e\0", 3)));
     EXPECT_FALSE(commandLine.contains(password.toUtf8()));
-    EXPECT_FALSE(commandLine.contains("-P"));
+    // No password option among the options (the paths may hold "-P": temporary folders have
+    // random names).
+    for (const QByteArray &argument : commandLine.split('\0'))
+        EXPECT_FALSE(argument.startsWith('-') && !argument.startsWith("--") && argument.contains('P')) << argument.constData();
     ASSERT_FALSE(environment.isEmpty());
     EXPECT_FALSE(environment.contains(password.toUtf8()));
     EXPECT_TRUE(environment.contains(QByteArray("\0LC_ALL=C\0", 10)) || environment.startsWith("LC_ALL=C"));
