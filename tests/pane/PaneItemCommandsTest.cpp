@@ -19,6 +19,7 @@
 #include "rename/ui/SmartRenameViewController.h"
 #include "rename/ui/SmartRenameWindowController.h"
 
+#include "support/FileOperationsSettled.h"
 #include "support/ScratchVolume.h"
 
 #include <QAction>
@@ -396,9 +397,11 @@ TEST_F(PaneItemCommandsTest, EmptyTrashDeletesOnlyWhatItListed)
     };
     pane->emptyTrashFromCurrentFolder();
     EXPECT_EQ(deleteQuestions, QList<int>{2});
-    ASSERT_TRUE(waitUntil([&] { return !QFile::exists(Trash::homeFilesFolder() + QStringLiteral("/a.txt")); }));
-    ASSERT_TRUE(waitUntil([&] { return !hidden.exists(); }));
-    drainEvents();
+    // An item's record goes after the item: the deletion has reported back before the records
+    // are looked at.
+    ASSERT_TRUE(waitForFileOperationsToSettle());
+    EXPECT_FALSE(QFile::exists(Trash::homeFilesFolder() + QStringLiteral("/a.txt")));
+    EXPECT_FALSE(hidden.exists());
     EXPECT_TRUE(QFile::exists(Trash::homeFilesFolder() + QStringLiteral("/b.txt")));
     EXPECT_EQ(QDir(Trash::homeTrashFolder() + QStringLiteral("/info")).entryList(QDir::Files),
               QStringList{QStringLiteral("b.txt.trashinfo")});
