@@ -4,7 +4,6 @@
 #include "app/AppDelegate.h"
 
 #include "app/AboutWindowController.h"
-#include "app/MenuItemInfo.h"
 #include "browser/BrowserViewModel.h"
 #include "model/AppNotification.h"
 #include "model/Settings.h"
@@ -14,6 +13,7 @@
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "platform/ui/MenuItemInfo.h"
 #include "tabs/ContentTabsViewController.h"
 #include "window/MainSplitViewController.h"
 #include "window/VellumarchWindow.h"

@@ -1,8 +1,8 @@
 #include "app/MainMenuLocalizer.h"
 
-#include "app/MenuItemInfo.h"
 #include "platform/L10n.h"
 #include "platform/SymbolIcon.h"
+#include "platform/ui/MenuItemInfo.h"
 
 #include <QAction>
 #include <QGuiApplication>

@@ -791,8 +791,8 @@ Qt::DropAction ColumnTableView::validateDrop(const QMimeData &data, Qt::Keyboard
     m_springLoadingRow = fromFolderRow ? row : -1;
     m_springLoadingController->updateHoverFolder(hovered, fileURLs);
     const QList<QUrl> existing = DropImportResolver::existingFileURLs(data);
-    const DropDecision::Operation operation =
-        DropDecision::decide(decisionInput(data, existing, *target, modifiers), dragVolumes(), DropZoneManager::shared());
+    const DropDecision::Operation operation = DropDecision::decide(
+        decisionInput(data, existing, *target, modifiers), dragVolumes(), DropZoneManager::shared().dropZoneFolderPath());
     return DropDecision::dropAction(operation);
 }
 
@@ -804,8 +804,8 @@ bool ColumnTableView::acceptDrop(const QMimeData &data, Qt::KeyboardModifiers mo
         return false;
     const QList<QUrl> existing = DropImportResolver::existingFileURLs(data);
     // One decision: the same rule as the drag's feedback, over the whole drag.
-    const DropDecision::Operation operation =
-        DropDecision::decide(decisionInput(data, existing, *target, modifiers), dragVolumes(), DropZoneManager::shared());
+    const DropDecision::Operation operation = DropDecision::decide(
+        decisionInput(data, existing, *target, modifiers), dragVolumes(), DropZoneManager::shared().dropZoneFolderPath());
     if (operation == DropDecision::Operation::none)
         return false;
     if (existing.isEmpty()) {

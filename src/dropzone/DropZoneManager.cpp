@@ -1,6 +1,8 @@
 #include "dropzone/DropZoneManager.h"
 
 #include "dropzone/DropZoneMetadataCodec.h"
+#include "dropzone/DropZoneRecords.h"
+#include "fileops/FileOperationManager.h"
 #include "platform/FilePath.h"
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
@@ -72,7 +74,14 @@ bool writeReadMe(const QString &path)
 
 DropZoneManager &DropZoneManager::shared()
 {
-    static DropZoneManager *instance = new DropZoneManager(defaultFolderPath());
+    static DropZoneManager *instance = [] {
+        auto *zone = new DropZoneManager(defaultFolderPath());
+        // Items a drop moves out of the zone take their records with them; the file operations
+        // hear of the zone only through this hook, so they need not know it.
+        FileOperationManager::shared().setDropZoneRecordRemover(
+            [zone](const QList<MovedPair> &moved) { DropZoneRecords::removeEntriesOfItemsThatLeft(*zone, moved); });
+        return zone;
+    }();
     return *instance;
 }
 

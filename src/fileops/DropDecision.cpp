@@ -1,8 +1,9 @@
 #include "fileops/DropDecision.h"
 
-#include "dropzone/DropZoneManager.h"
 #include "fileops/DragVolumes.h"
 #include "platform/FilePath.h"
+
+#include <QFile>
 
 #include <algorithm>
 
@@ -26,14 +27,15 @@ bool destinationInsideDraggedItem(const QList<QUrl> &draggedFiles, const QUrl &d
     });
 }
 
-bool allInDropZone(const QList<QUrl> &draggedFiles, const DropZoneManager &dropZone)
+bool allInDropZone(const QList<QUrl> &draggedFiles, const QString &dropZoneFolder)
 {
+    const QByteArray zone = QFile::encodeName(dropZoneFolder);
     return !draggedFiles.isEmpty() && std::all_of(draggedFiles.cbegin(), draggedFiles.cend(), [&](const QUrl &item) {
-        return dropZone.containsPath(FilePath::fromUrl(item));
+        return FilePath::isSameOrInside(FilePath::fromUrl(item), zone);
     });
 }
 
-Operation decide(const Input &input, DragVolumes &volumes, const DropZoneManager &dropZone)
+Operation decide(const Input &input, DragVolumes &volumes, const QString &dropZoneFolder)
 {
     if (input.draggedFiles.isEmpty())
         return input.canImport ? Operation::copy : Operation::none;
@@ -46,7 +48,7 @@ Operation decide(const Input &input, DragVolumes &volumes, const DropZoneManager
     if (input.aliasAndDropZoneRules) {
         if (copyKey && moveKey)
             return Operation::alias;
-        if (allInDropZone(input.draggedFiles, dropZone))
+        if (allInDropZone(input.draggedFiles, dropZoneFolder))
             return Operation::move;
     }
     if (volumes.allOnVolumeOf(input.draggedFiles, input.destination))

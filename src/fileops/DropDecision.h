@@ -5,7 +5,6 @@
 #include <Qt>
 
 class DragVolumes;
-class DropZoneManager;
 
 // What a drop on a file view does. One rule serves the drag's feedback and the drop itself, so
 // the pointer shows what the drop will do.
@@ -33,7 +32,7 @@ bool moveKeyHeld(Qt::KeyboardModifiers modifiers);
 // A destination that is a dragged folder or lies inside one is refused.
 bool destinationInsideDraggedItem(const QList<QUrl> &draggedFiles, const QUrl &destination);
 // Every dragged item lies in the drop zone (whole path components).
-bool allInDropZone(const QList<QUrl> &draggedFiles, const DropZoneManager &dropZone);
+bool allInDropZone(const QList<QUrl> &draggedFiles, const QString &dropZoneFolder);
 
 // The rule, first match:
 // - no dragged files: copy (imported content) when the drag can be imported, else none;
@@ -41,7 +40,7 @@ bool allInDropZone(const QList<QUrl> &draggedFiles, const DropZoneManager &dropZ
 // - drop-zone pane: Ctrl copies; a drag from one of our views moves; anything else copies;
 // - (list) Ctrl and Shift: alias; (list) every item from the drop zone: move;
 // - every item on the destination's volume: move, Ctrl copies; else copy, Shift moves.
-Operation decide(const Input &input, DragVolumes &volumes, const DropZoneManager &dropZone);
+Operation decide(const Input &input, DragVolumes &volumes, const QString &dropZoneFolder);
 
 Qt::DropAction dropAction(Operation operation);
 

@@ -1,8 +1,6 @@
 #include "fileops/FileOperationManager.h"
 
 #include "browser/UrlHelpers.h"
-#include "dropzone/DropZoneManager.h"
-#include "dropzone/DropZoneRecords.h"
 #include "platform/FilePath.h"
 
 #include "fileops/ItemMover.h"
@@ -207,9 +205,6 @@ FileOperationManager::FileOperationManager(QObject *parent) : QObject(parent)
     else
         m_clipboard = std::make_shared<MemoryClipboard>();
     configureUndoManager();
-    m_dropZoneRecordRemover = [](const QList<MovedPair> &moved) {
-        DropZoneRecords::removeEntriesOfItemsThatLeft(DropZoneManager::shared(), moved);
-    };
 }
 
 FileOperationManager::~FileOperationManager()

@@ -53,7 +53,8 @@ public:
     void setClipboard(std::shared_ptr<ClipboardAccess> clipboard);
     void setOriginWindowProvider(std::function<std::optional<QUuid>()> provider);
     // Removes the drop-zone records of items a drop moved out of the drop zone ({where it was,
-    // where it is}) with one save; by default the shared drop zone's records.
+    // where it is}) with one save. The shared drop zone sets it for its records when it is made
+    // (a drop from the zone has asked it for the zone first); none: no records are kept.
     void setDropZoneRecordRemover(std::function<void(const QList<MovedPair> &moved)> remover);
 
     void configureUndoManager();

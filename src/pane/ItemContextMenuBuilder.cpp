@@ -1,10 +1,10 @@
 #include "pane/ItemContextMenuBuilder.h"
 
-#include "app/MenuAlternates.h"
-#include "app/MenuItemInfo.h"
 #include "pane/TagQuickPickerRow.h"
 #include "platform/L10n.h"
 #include "platform/SymbolIcon.h"
+#include "platform/ui/MenuAlternates.h"
+#include "platform/ui/MenuItemInfo.h"
 
 #include <QAction>
 #include <QApplication>

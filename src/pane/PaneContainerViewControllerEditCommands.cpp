@@ -3,12 +3,12 @@
 
 #include "pane/PaneContainerViewController.h"
 
-#include "app/MenuItemInfo.h"
 #include "browser/BrowserViewModel.h"
 #include "fileops/FileOperationManager.h"
 #include "pane/PaneFileView.h"
 #include "platform/L10n.h"
 #include "platform/UndoManager.h"
+#include "platform/ui/MenuItemInfo.h"
 
 #include <QAction>
 #include <QClipboard>

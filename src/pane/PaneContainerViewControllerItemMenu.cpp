@@ -1,9 +1,6 @@
 #include "pane/PaneContainerViewController.h"
 
-#include "app/MenuAlternates.h"
-#include "app/MenuItemInfo.h"
 #include "browser/BrowserViewModel.h"
-#include "platform/FilePath.h"
 #include "commands/ExtensionActionManager.h"
 #include "commands/ItemContextMenuLayout.h"
 #include "commands/PopoverAnchor.h"
@@ -15,9 +12,12 @@
 #include "pane/PaneContainerViewControllerDelegate.h"
 #include "pane/PaneTabs.h"
 #include "pane/TagQuickPickerRow.h"
-#include "platform/ApplicationCatalog.h"
 #include "panetabs/PaneTabController.h"
+#include "platform/ApplicationCatalog.h"
+#include "platform/FilePath.h"
 #include "platform/Trash.h"
+#include "platform/ui/MenuAlternates.h"
+#include "platform/ui/MenuItemInfo.h"
 #include "tags/TagManager.h"
 
 #include <QAction>

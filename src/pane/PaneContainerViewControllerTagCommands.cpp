@@ -1,6 +1,5 @@
 #include "pane/PaneContainerViewController.h"
 
-#include "app/MenuItemInfo.h"
 #include "browser/BrowserViewModel.h"
 #include "commands/PopoverAnchor.h"
 #include "pane/ItemContextMenuBuilder.h"
@@ -8,6 +7,7 @@
 #include "pane/TagQuickPickerHoverButton.h"
 #include "pane/TagQuickPickerRow.h"
 #include "platform/MainQueue.h"
+#include "platform/ui/MenuItemInfo.h"
 #include "tags/TagManager.h"
 #include "tags/ui/TagEditorPopover.h"
 #include "tags/ui/TagEditorPopoverPresenter.h"

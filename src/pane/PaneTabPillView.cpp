@@ -2,9 +2,9 @@
 
 #include "pane/PaneChromeColors.h"
 #include "pane/PaneHoverCircleButton.h"
+#include "pane/PillAccessible.h"
 #include "pane/PillChrome.h"
 #include "platform/L10n.h"
-#include "tabs/PillAccessible.h"
 
 #include <QAccessible>
 #include <QContextMenuEvent>

@@ -1,9 +1,9 @@
 #include "tabs/TabPillView.h"
 
 #include "pane/PaneHoverCircleButton.h"
+#include "pane/PillAccessible.h"
 #include "pane/PillChrome.h"
 #include "platform/L10n.h"
-#include "tabs/PillAccessible.h"
 #include "tabs/WorkspaceTabColors.h"
 
 #include <QAccessible>

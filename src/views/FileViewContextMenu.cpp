@@ -1,6 +1,6 @@
 #include "views/FileViewContextMenu.h"
 
-#include "app/MenuAlternates.h"
+#include "platform/ui/MenuAlternates.h"
 
 #include <QCursor>
 #include <QMenu>

@@ -112,7 +112,8 @@ DropDecision::Operation FileViewDropHandler::decide(const QDropEvent &event, con
                                                     const BrowserViewModel *model)
 {
     const QList<QUrl> files = draggedFiles(*event.mimeData());
-    return DropDecision::decide(inputOf(event, files, destination, model), m_volumes, DropZoneManager::shared());
+    return DropDecision::decide(inputOf(event, files, destination, model), m_volumes,
+                                DropZoneManager::shared().dropZoneFolderPath());
 }
 
 bool FileViewDropHandler::perform(const QDropEvent &event, const QUrl &destination, BrowserViewModel *model,
@@ -121,7 +122,8 @@ bool FileViewDropHandler::perform(const QDropEvent &event, const QUrl &destinati
     const QMimeData &data = *event.mimeData();
     const QList<QUrl> files = draggedFiles(data);
     const DropDecision::Input input = inputOf(event, files, destination, model);
-    const DropDecision::Operation operation = DropDecision::decide(input, m_volumes, DropZoneManager::shared());
+    const DropDecision::Operation operation =
+        DropDecision::decide(input, m_volumes, DropZoneManager::shared().dropZoneFolderPath());
     if (operation == DropDecision::Operation::none)
         return false;
     if (files.isEmpty()) {
@@ -158,7 +160,7 @@ bool FileViewDropHandler::perform(const QDropEvent &event, const QUrl &destinati
         operations.copyItems(files, destination, selectOnSuccess);
         break;
     case DropDecision::Operation::move: {
-        const bool fromDropZone = DropDecision::allInDropZone(files, DropZoneManager::shared());
+        const bool fromDropZone = DropDecision::allInDropZone(files, DropZoneManager::shared().dropZoneFolderPath());
         QList<QUrl> dropZoneURLs;
         for (const QUrl &url : files)
             if (DropZoneManager::shared().containsPath(FilePath::fromUrl(url)))

@@ -920,7 +920,7 @@ void ListViewController::outlineViewDragUpdated(QDragMoveEvent *event, const QMo
     const QList<QUrl> dragged = FileViewDropHandler::draggedFiles(data);
     // A drop-zone pane and items taken out of the drop zone have no folder to spring open.
     const bool springs = !m_viewModel->isDropZoneMode()
-                         && !DropDecision::allInDropZone(dragged, DropZoneManager::shared());
+                         && !DropDecision::allInDropZone(dragged, DropZoneManager::shared().dropZoneFolderPath());
     if (springs) {
         // A clear caused here still finds the row that was blinking.
         m_springLoading->updateHoverFolder(folderLike ? item : nullptr, DropImportResolver::fileURLs(data));

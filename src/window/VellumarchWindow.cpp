@@ -3,7 +3,7 @@
 #include "window/MainWindowController.h"
 #include "window/WindowPane.h"
 
-#include "app/MenuItemInfo.h"
+#include "platform/ui/MenuItemInfo.h"
 
 #include "platform/L10n.h"
 

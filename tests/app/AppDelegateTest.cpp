@@ -1,7 +1,7 @@
 #include "app/AppDelegate.h"
 #include "sidebar/SidebarOutlineView.h"
 
-#include "app/MenuItemInfo.h"
+#include "platform/ui/MenuItemInfo.h"
 
 #include "browser/BrowserViewModel.h"
 #include "dropzone/DropZoneManager.h"

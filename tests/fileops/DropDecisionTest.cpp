@@ -1,6 +1,5 @@
 #include "fileops/DropDecision.h"
 
-#include "dropzone/DropZoneManager.h"
 #include "fileops/DragVolumes.h"
 
 #include <QHash>
@@ -47,7 +46,7 @@ class DropDecisionTest : public testing::TestWithParam<Case>
 TEST_P(DropDecisionTest, ChoosesTheOperation)
 {
     const Case &c = GetParam();
-    DropZoneManager dropZone(QStringLiteral("/a/DropZone"));
+    const QString dropZone = QStringLiteral("/a/DropZone");
     int probes = 0;
     DragVolumes volumes([&](const QByteArray &path, bool follow) {
         ++probes;
@@ -104,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DropDecisionImport, ContentWithoutFilesIsCopiedWhateverTheKeys)
 {
-    DropZoneManager dropZone(QStringLiteral("/a/DropZone"));
+    const QString dropZone = QStringLiteral("/a/DropZone");
     DragVolumes volumes(fakeDevice);
     DropDecision::Input input;
     input.destination = url("/a/dst");

@@ -1,21 +1,21 @@
 #include "PaneFixture.h"
 
+#include "column/ColumnViewController.h"
 #include "dropzone/DropZoneManager.h"
 #include "dropzone/ui/DropZoneCleanupPopoverViewController.h"
+#include "dropzone/ui/DropZoneEmptyStateView.h"
 #include "dropzone/ui/DropZonePopover.h"
+#include "dropzone/ui/DropZoneStatusBarView.h"
 #include "dropzone/ui/DropZoneWarningPopoverViewController.h"
 #include "fileops/FileOperationManager.h"
-#include "dropzone/ui/DropZoneEmptyStateView.h"
-#include "dropzone/ui/DropZoneStatusBarView.h"
-#include "app/MenuItemInfo.h"
 #include "model/AppNotification.h"
 #include "pane/PaneHeaderView.h"
 #include "pane/PathBarView.h"
 #include "platform/L10n.h"
 #include "platform/NotificationCenter.h"
+#include "platform/ui/MenuItemInfo.h"
 #include "views/IconViewController.h"
 #include "views/ListViewController.h"
-#include "column/ColumnViewController.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,7 +3,6 @@
 #include "column/ColumnTableView.h"
 #include "column/ColumnViewController.h"
 
-#include "app/MenuItemInfo.h"
 #include "dropzone/DropZoneManager.h"
 #include "fileops/FileOperationManager.h"
 #include "model/AppNotification.h"
@@ -14,6 +13,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/Trash.h"
 #include "platform/UndoManager.h"
+#include "platform/ui/MenuItemInfo.h"
 #include "progress/FileOperationProgressTracker.h"
 #include "rename/SmartRenameFolderListing.h"
 #include "rename/ui/SmartRenameViewController.h"

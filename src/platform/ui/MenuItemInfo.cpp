@@ -1,4 +1,4 @@
-#include "app/MenuItemInfo.h"
+#include "platform/ui/MenuItemInfo.h"
 
 #include <QAction>
 #include <QKeySequence>

@@ -1,6 +1,6 @@
-#include "app/MenuAlternates.h"
+#include "platform/ui/MenuAlternates.h"
 
-#include "app/MenuItemInfo.h"
+#include "platform/ui/MenuItemInfo.h"
 
 #include <QAction>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "tabs/PillAccessible.h"
+#include "pane/PillAccessible.h"
 
 PillAccessible::PillAccessible(QWidget *pill, std::function<QString()> title, std::function<bool()> isSelected)
     : QAccessibleWidget(pill, QAccessible::PageTab)
