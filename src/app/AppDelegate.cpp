@@ -44,6 +44,8 @@ AppDelegate::AppDelegate(QObject *parent, Scheduler *scheduler)
     , m_scheduler(scheduler ? *scheduler : Scheduler::system())
 {
     currentDelegate = this;
+    PaneApplicationWindows::setCurrent(this);
+    WindowApplication::setCurrent(this);
     beep = [] { QApplication::beep(); };
     prompts = AppPrompts::standard();
     windowServices = AppWindowServices::standard();
@@ -71,6 +73,10 @@ AppDelegate::~AppDelegate()
     delete m_workspaceEditorWindow;
     if (currentDelegate == this)
         currentDelegate = nullptr;
+    if (PaneApplicationWindows::current() == this)
+        PaneApplicationWindows::setCurrent(nullptr);
+    if (WindowApplication::current() == this)
+        WindowApplication::setCurrent(nullptr);
 }
 
 AppDelegate *AppDelegate::instance()

@@ -12,6 +12,8 @@
 
 #include "app/AppPrompts.h"
 #include "app/AppWindowServices.h"
+#include "pane/PaneApplicationWindows.h"
+#include "window/WindowApplication.h"
 #include "model/DropZoneCleanupMode.h"
 #include "model/WorkspaceEditorMode.h"
 #include "window/MainWindowController.h"
@@ -37,7 +39,7 @@ class WindowPane;
 // delegate. Enabled states, checks and titles are refreshed whenever a menu opens and whenever
 // the selection, the active pane, the key window or the undo state change, so shortcuts fire
 // only when their command can act.
-class AppDelegate : public QObject
+class AppDelegate : public QObject, public PaneApplicationWindows, public WindowApplication
 {
     Q_OBJECT
 public:
@@ -65,13 +67,13 @@ public:
     MainWindowController *openNewWindow(bool preferEqualTwoPaneWidthsOnFirstLayout);
     // Takes a window made elsewhere (a tab moved into a new window) into the list, with its menu
     // bar; it leaves the list when it closes. The caller shows it.
-    void registerWindowController(MainWindowController *controller);
+    void registerWindowController(MainWindowController *controller) override;
     MainWindowController *takeUnusedLaunchWindow();
     MainWindowController *unusedLaunchWindow() const { return m_unusedLaunchWindow; }
-    void openFolderInNewWindow(const QUrl &folder);
+    void openFolderInNewWindow(const QUrl &folder) override;
     // Shows items selected in their folder in a new window (folders: the folders themselves);
     // false when none of them exists.
-    bool revealInNewWindow(const QList<QUrl> &urls, bool folders);
+    bool revealInNewWindow(const QList<QUrl> &urls, bool folders) override;
     MainWindowController *windowControllerForExternalOpen();
     // Shows items handed in from outside; true when anything usable arrived.
     bool openURLsFromOutside(const QList<QUrl> &urls);
@@ -169,7 +171,7 @@ public:
     void toggleStatusBar();
     void toggleTabBarVisibility();
     void showPreferences();
-    void showWorkspaceEditor(const WorkspaceEditorMode &mode);
+    void showWorkspaceEditor(const WorkspaceEditorMode &mode) override;
     void showAbout();
     AboutWindowController *aboutWindowController() const { return m_aboutWindowController.get(); }
     QWidget *preferencesWindow() const { return m_preferencesWindow; }

@@ -1,8 +1,8 @@
 #include "pane/PaneContainerViewController.h"
 
-#include "app/AppDelegate.h"
 #include "browser/BrowserViewModel.h"
 #include "commands/ProtectedLocations.h"
+#include "pane/PaneApplicationWindows.h"
 #include "pane/PaneTabs.h"
 #include "panetabs/PaneTabController.h"
 #include "platform/FileManagerReveal.h"
@@ -124,7 +124,7 @@ void PaneContainerViewController::openFolderInNewWindowFromContextMenu(QAction *
             beep();
         return;
     }
-    if (AppDelegate *application = AppDelegate::instance())
+    if (PaneApplicationWindows *application = PaneApplicationWindows::current())
         application->openFolderInNewWindow(*folder);
     else
         beep();
@@ -192,7 +192,7 @@ bool PaneContainerViewController::revealInFileManager(const QList<QUrl> &urls, b
         // We are the desktop's file manager: a new window of ours shows them.
         if (services.revealInOwnWindow)
             shown = services.revealInOwnWindow(urls);
-        else if (AppDelegate *application = AppDelegate::instance())
+        else if (PaneApplicationWindows *application = PaneApplicationWindows::current())
             shown = application->revealInNewWindow(urls, folders);
     } else if (outcome == FileManagerReveal::Outcome::noService) {
         // No file manager to ask: the folder goes to its default application.

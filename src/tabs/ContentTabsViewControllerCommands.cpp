@@ -3,7 +3,6 @@
 
 #include "tabs/ContentTabsViewController.h"
 
-#include "app/AppDelegate.h"
 #include "model/AppNotification.h"
 #include "model/Settings.h"
 #include "model/UuidText.h"
@@ -18,6 +17,7 @@
 #include "window/MainWindowController.h"
 #include "window/TopPanesSplitViewController.h"
 #include "window/VellumarchWindow.h"
+#include "window/WindowApplication.h"
 #include "window/WindowPane.h"
 
 #include <QAction>
@@ -448,7 +448,7 @@ void ContentTabsViewController::closeOtherTabs(int index)
 MainWindowController *ContentTabsViewController::makeRegisteredWindowController()
 {
     auto *controller = new MainWindowController(true, std::nullopt, Settings::shared().windowState().sidebarWidth);
-    if (AppDelegate *application = AppDelegate::instance())
+    if (WindowApplication *application = WindowApplication::current())
         application->registerWindowController(controller);
     else
         controller->setParent(qApp);

@@ -1,9 +1,9 @@
 #include "window/MainSplitViewController.h"
 
-#include "app/AppDelegate.h"
 #include "model/WorkspaceEditorMode.h"
 #include "model/WorkspaceLibrary.h"
 #include "sidebar/SidebarItem.h"
+#include "window/WindowApplication.h"
 
 // What the sidebar asks of its window.
 
@@ -99,6 +99,6 @@ void MainSplitViewController::performWorkspaceItemAction(const SidebarItem &item
 
 void MainSplitViewController::showWorkspaceEditor(const WorkspaceEditorMode &mode)
 {
-    if (AppDelegate *application = AppDelegate::instance())
+    if (WindowApplication *application = WindowApplication::current())
         application->showWorkspaceEditor(mode);
 }

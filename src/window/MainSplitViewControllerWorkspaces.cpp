@@ -2,7 +2,6 @@
 
 #include "window/MainSplitViewController.h"
 
-#include "app/AppDelegate.h"
 #include "model/AppNotification.h"
 #include "model/WorkspaceLibrary.h"
 #include "platform/L10n.h"
@@ -11,6 +10,7 @@
 #include "window/MainWindowController.h"
 #include "window/VellumarchWindow.h"
 #include "window/WindowAlerts.h"
+#include "window/WindowApplication.h"
 #include "window/WorkspacePathReport.h"
 #include "window/WorkspacePathValidator.h"
 
@@ -110,8 +110,8 @@ MainWindowController *MainSplitViewController::makeWorkspaceWindow(const std::op
     else if (window() && window()->isWindow() && window() != this)
         windowSize = WindowSize{double(window()->width()), double(window()->height())};
     auto *controller = new MainWindowController(true, windowSize, currentSidebarWidth());
-    if (AppDelegate *delegate = AppDelegate::instance())
-        delegate->registerWindowController(controller);
+    if (WindowApplication *application = WindowApplication::current())
+        application->registerWindowController(controller);
     controller->showWindow();
     return controller;
 }

@@ -21,6 +21,7 @@
 #include "window/VellumarchWindow.h"
 #include "window/WindowAlerts.h"
 #include "window/WindowPane.h"
+#include "pane/PathBarView.h"
 
 #include "support/EventLoop.h"
 #include "support/FileOperationsSettled.h"
@@ -31,6 +32,7 @@
 #include <QDialog>
 #include <QMenuBar>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -92,6 +94,36 @@ TEST_F(AppDelegateTest, ANewWindowTakesTheSizeAndOriginOfTheWindowInFront)
     delegate->newWindow();
     ASSERT_EQ(windowCount(), 2);
     EXPECT_EQ(delegate->windowControllers().last()->window()->geometry(), QRect(300, 200, 900, 650));
+}
+
+// A pane asks the running application for new windows: "Open in New Window" on a path-bar
+// folder of an application window's pane opens that folder in a second window of the
+// application, which keeps it among its windows.
+TEST_F(AppDelegateTest, APanesOpenInNewWindowOpensTheFolderInANewApplicationWindow)
+{
+    const QUrl work = url(tree.folder(QStringLiteral("work")));
+    MainWindowController *window = delegate->openNewWindow(true);
+    WindowPane *pane = window->activePane();
+    pane->viewModel()->navigate(work, true);
+    const PathBarView *pathBar = pane->findChild<PathBarView *>();
+    ASSERT_NE(pathBar, nullptr);
+    QToolButton *button = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QToolButton *candidate : pathBar->pathButtons())
+            if (PathBarView::folderOf(candidate) == work)
+                button = candidate;
+        return button != nullptr;
+    }));
+    QAction *openInNewWindow = nullptr;
+    for (QAction *action : PathBarView::menuOf(button)->actions())
+        if (action->objectName() == QStringLiteral("menu.openFolderInNewWindow"))
+            openInNewWindow = action;
+    ASSERT_NE(openInNewWindow, nullptr);
+    openInNewWindow->trigger();
+    ASSERT_EQ(windowCount(), 2);
+    MainWindowController *opened = delegate->windowControllers().last();
+    EXPECT_NE(opened, window);
+    EXPECT_EQ(opened->activePane()->viewModel()->currentURL(), work);
 }
 
 TEST_F(AppDelegateTest, CloseWindowAsksOnlyBeforeTheLastMainWindowCloses)
