@@ -21,7 +21,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/ui/MenuAlternates.h"
 #include "platform/ui/MenuItemInfo.h"
-#include "tabs/ContentTabsViewController.h"
+#include "window/ContentTabsViewController.h"
 #include "window/MainSplitViewController.h"
 #include "window/PaneCommands.h"
 #include "window/VellumarchWindow.h"

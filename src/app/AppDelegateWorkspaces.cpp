@@ -14,7 +14,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/MenuItemInfo.h"
-#include "tabs/ContentTabsViewController.h"
+#include "window/ContentTabsViewController.h"
 #include "window/MainSplitViewController.h"
 #include "window/VellumarchWindow.h"
 #include "window/WindowPane.h"

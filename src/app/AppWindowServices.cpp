@@ -5,7 +5,7 @@
 #include "model/Settings.h"
 #include "preferences/ui/PreferencesWindowController.h"
 #include "preferences/ui/WorkspaceEditorWindowController.h"
-#include "tabs/ContentTabsViewController.h"
+#include "window/ContentTabsViewController.h"
 #include "window/MainSplitViewController.h"
 #include "window/MainWindowController.h"
 

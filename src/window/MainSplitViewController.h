@@ -4,7 +4,7 @@
 #include "model/InitialPaneTarget.h"
 #include "platform/Scheduler.h"
 #include "sidebar/SidebarViewControllerDelegate.h"
-#include "tabs/ContentTabsViewController.h"
+#include "window/ContentTabsViewController.h"
 #include "window/WindowPane.h"
 
 #include <QPointer>

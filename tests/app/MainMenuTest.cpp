@@ -12,7 +12,7 @@
 #include "platform/ui/MenuAlternates.h"
 #include "platform/ui/MenuItemInfo.h"
 #include "sidebar/SidebarViewController.h"
-#include "tabs/ContentTabsViewController.h"
+#include "window/ContentTabsViewController.h"
 #include "window/MainSplitViewController.h"
 #include "window/PaneCommands.h"
 #include "window/PaneContainerWindowPane.h"

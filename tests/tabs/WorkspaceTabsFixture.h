@@ -5,10 +5,10 @@
 #include "platform/UserDefaults.h"
 #include "support/FakeTime.h"
 
-#include "tabs/ContentTabsViewController.h"
 #include "tabs/TabPillView.h"
 #include "tabs/WorkspaceTabPrompter.h"
 #include "window/ContentSplitViewController.h"
+#include "window/ContentTabsViewController.h"
 #include "window/TopPanesSplitViewController.h"
 
 #include <QMimeData>

@@ -1,4 +1,4 @@
-#include "tabs/ContentTabsViewController.h"
+#include "window/ContentTabsViewController.h"
 
 #include "fileops/FileOperationManager.h"
 #include "model/Settings.h"

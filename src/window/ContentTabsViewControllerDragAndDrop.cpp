@@ -2,7 +2,7 @@
 // tab off into a new window, the bar shown for a tab drag, spring-loading a tab during a file
 // drag, and the add button.
 
-#include "tabs/ContentTabsViewController.h"
+#include "window/ContentTabsViewController.h"
 
 #include "browser/BrowserViewModel.h"
 #include "fileops/DropImportPasteboard.h"

@@ -1,7 +1,7 @@
 // The tab commands of ContentTabsViewController: snapshots and saved workspaces, the tab menu,
 // renaming, duplicating, moving into new windows and closing other tabs.
 
-#include "tabs/ContentTabsViewController.h"
+#include "window/ContentTabsViewController.h"
 
 #include "model/AppNotification.h"
 #include "model/Settings.h"
