@@ -7,10 +7,10 @@
 #include "browser/NaturalOrder.h"
 #include "browser/UrlHelpers.h"
 #include "fileops/PartialFiles.h"
-#include "fileops/TemporaryName.h"
 #include "platform/FilePath.h"
 #include "platform/L10n.h"
 #include "platform/Log.h"
+#include "platform/TemporaryName.h"
 #include "platform/Volumes.h"
 
 #include <QFileInfo>

@@ -1,11 +1,11 @@
 #include "fileops/DataCopier.h"
 
 #include "fileops/Containment.h"
-#include "fileops/InFlightFiles.h"
 #include "fileops/PartialFiles.h"
-#include "fileops/TemporaryName.h"
 #include "fileops/UniqueFd.h"
 #include "platform/FilePath.h"
+#include "platform/InFlightFiles.h"
+#include "platform/TemporaryName.h"
 
 #include <QFile>
 #include <QFileInfo>

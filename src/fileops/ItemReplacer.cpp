@@ -4,9 +4,9 @@
 #include "fileops/ItemRemover.h"
 #include "fileops/NameConflicts.h"
 #include "fileops/RecoverableRemoval.h"
-#include "fileops/TemporaryName.h"
 #include "platform/FilePath.h"
 #include "platform/Log.h"
+#include "platform/TemporaryName.h"
 
 #include <fcntl.h>
 #include <stdio.h>

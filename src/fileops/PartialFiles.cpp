@@ -1,7 +1,7 @@
 #include "fileops/PartialFiles.h"
 
-#include "fileops/TemporaryName.h"
 #include "fileops/UniqueFd.h"
+#include "platform/TemporaryName.h"
 
 #include <QByteArray>
 #include <cerrno>

@@ -1,7 +1,7 @@
 #include "progress/DestinationSizeMeter.h"
 
-#include "fileops/InFlightFiles.h"
-#include "fileops/TemporaryName.h"
+#include "platform/InFlightFiles.h"
+#include "platform/TemporaryName.h"
 #include "platform/TreeSize.h"
 
 #include <algorithm>

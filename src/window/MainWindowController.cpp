@@ -732,7 +732,11 @@ void MainWindowController::toggleProgressPopover(QWidget *anchorView)
         m_progressPopover = nullptr;
         return;
     }
-    auto *content = new ProgressPopoverViewController;
+    ProgressPopoverViewController::Services services = ProgressPopoverViewController::Services::standard();
+    services.retry = [](const FailedFileInfo &failure, std::function<void(bool)> completion) {
+        FileOperationManager::shared().retryFailedItems(failure, std::move(completion));
+    };
+    auto *content = new ProgressPopoverViewController(std::move(services));
     const QPointer<MainWindowController> controller = this;
     content->openRelatedTarget = [controller](const OperationRelatedTarget &target) {
         return controller ? controller->revealRelatedTarget(target) : false;

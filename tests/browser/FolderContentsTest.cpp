@@ -1,7 +1,7 @@
 #include "browser/FileItem.h"
 #include "browser/FolderListing.h"
-#include "fileops/TemporaryName.h"
 #include "platform/FilePath.h"
+#include "platform/TemporaryName.h"
 #include "progress/FileOperationProgressTracker.h"
 
 #include "support/TempTree.h"

@@ -4,10 +4,10 @@
 // The copying runs in a child process (this test program run again with one disabled case
 // selected), which is killed with SIGKILL at chosen moments.
 #include "fileops/DataCopier.h"
-#include "fileops/InFlightFiles.h"
 #include "fileops/ItemMover.h"
 #include "fileops/PartialFiles.h"
-#include "fileops/TemporaryName.h"
+#include "platform/InFlightFiles.h"
+#include "platform/TemporaryName.h"
 
 #include "FileTestUtil.h"
 #include "ScratchVolume.h"

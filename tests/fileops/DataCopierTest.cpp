@@ -1,6 +1,6 @@
 #include "fileops/DataCopier.h"
 #include "fileops/PartialFiles.h"
-#include "fileops/TemporaryName.h"
+#include "platform/TemporaryName.h"
 #include "progress/DestinationSizeMeter.h"
 
 #include "FileTestUtil.h"

@@ -1,7 +1,7 @@
 #include "TrackerFixture.h"
 
-#include "fileops/TemporaryName.h"
 #include "platform/FilePath.h"
+#include "platform/TemporaryName.h"
 #include "progress/DestinationSizeMeter.h"
 
 #include "support/EventLoop.h"

@@ -13,8 +13,10 @@
 #include "window/VellumarchWindow.h"
 
 #include <QDir>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -86,6 +88,29 @@ TEST_F(ProgressPopoverHostTest, TheProgressItemOpensAndClosesItsPopoverBelowIt)
     controller->toggleProgressPopover(progressItem);
     EXPECT_TRUE(popoverShown());
     EXPECT_NE(controller->progressPopover(), first.data());
+}
+
+// The window's popover retries a failed item through the file operations: Retry copies the
+// source to the destination that failed and the failure goes.
+TEST_F(ProgressPopoverHostTest, RetryInTheWindowsPopoverRunsTheFailedCopyAgain)
+{
+    tree.file("source", "again");
+    tree.folder("dest");
+    const QString destination = tree.path("dest/copy.txt");
+    recordResult({}, {}, destination);
+    auto &tracker = FileOperationProgressTracker::shared();
+    ASSERT_FALSE(tracker.failedFiles().value().isEmpty());
+    const QUuid failure = tracker.failedFiles().value().constLast().id;
+    controller->toggleProgressPopover(progressItem);
+    ASSERT_TRUE(popoverShown());
+    controller->progressPopover()->contentViewController()->retryFailedFile(failure);
+    ASSERT_TRUE(waitUntil([&] {
+        const QList<FailedFileInfo> failures = tracker.failedFiles().value();
+        return std::none_of(failures.cbegin(), failures.cend(), [&](const FailedFileInfo &row) { return row.id == failure; });
+    }));
+    QFile copy(destination);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), QByteArray("again"));
 }
 
 TEST_F(ProgressPopoverHostTest, AMinimisedWindowHasNoVisiblePopoverEvenWhileThePopupIsOpen)

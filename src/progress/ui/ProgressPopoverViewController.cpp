@@ -1,6 +1,5 @@
 #include "progress/ui/ProgressPopoverViewController.h"
 
-#include "fileops/FileOperationManager.h"
 #include "model/DesktopAnimationSetting.h"
 #include "platform/Clock.h"
 #include "platform/L10n.h"
@@ -43,11 +42,8 @@ QString menuText(const QString &text)
 
 ProgressPopoverViewController::Services ProgressPopoverViewController::Services::standard()
 {
-    return {&FileOperationProgressTracker::shared(),
-            [](const FailedFileInfo &failure, std::function<void(bool)> completion) {
-                FileOperationManager::shared().retryFailedItems(failure, std::move(completion));
-            },
-            &Clock::system(), [] { return DesktopAnimationSetting::shared().reduceMotion(); }};
+    return {&FileOperationProgressTracker::shared(), {}, &Clock::system(),
+            [] { return DesktopAnimationSetting::shared().reduceMotion(); }};
 }
 
 ProgressPopoverViewController::ProgressPopoverViewController(Services services, QWidget *parent)
@@ -232,7 +228,7 @@ void ProgressPopoverViewController::retryFailedFile(const QUuid &failureID)
     const QList<FailedFileInfo> &failures = m_services.tracker->failedFiles().value();
     const auto found = std::find_if(failures.cbegin(), failures.cend(),
                                     [&](const FailedFileInfo &failure) { return failure.id == failureID; });
-    if (found == failures.cend())
+    if (found == failures.cend() || !m_services.retry)
         return;
     const FailedFileInfo failure = *found;
     m_retryingIDs.insert(failureID);

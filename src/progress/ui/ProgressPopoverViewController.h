@@ -41,7 +41,8 @@ public:
         // The desktop asks for no animations.
         std::function<bool()> reduceMotion;
 
-        // The process's tracker, file operation manager, clock and desktop setting.
+        // The process's tracker, clock and desktop setting; no retry (the window that shows the
+        // popover gives it the file operations' retry, which lie above the progress subsystem).
         static Services standard();
     };
 

@@ -1,4 +1,4 @@
-#include "fileops/TemporaryName.h"
+#include "platform/TemporaryName.h"
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>

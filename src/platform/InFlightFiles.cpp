@@ -1,4 +1,4 @@
-#include "fileops/InFlightFiles.h"
+#include "platform/InFlightFiles.h"
 
 #include <map>
 #include <mutex>
