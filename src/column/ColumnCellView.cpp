@@ -1,6 +1,5 @@
 #include "column/ColumnCellView.h"
 
-#include "browser/InlineRenameRange.h"
 #include "column/ColumnCellViewDelegate.h"
 #include "column/ColumnItemModel.h"
 #include "column/ColumnTableView.h"
@@ -40,12 +39,7 @@ QWidget *ColumnCellView::createEditor(QWidget *parent, const QStyleOptionViewIte
     const FileItemPtr item = model ? model->itemAt(index) : nullptr;
     if (!item)
         return nullptr;
-    auto *editor = new QLineEdit(parent);
-    editor->setFont(FileRowPainter::nameFont(editor->font()));
-    editor->setFrame(true);
-    m_editor = editor;
-    m_editingItem = item;
-    m_originalName = item->name();
+    QLineEdit *editor = openNameEditor(parent, item);
     m_editEnded = false;
     if (ColumnCellViewDelegate *column = editDelegate())
         column->columnCellViewDidBeginEditing(item);
@@ -59,17 +53,6 @@ void ColumnCellView::setEditorData(QWidget *editor, const QModelIndex &) const
     if (!line || line != m_editor || line->isModified() || !m_editingItem)
         return;
     line->setText(m_originalName);
-}
-
-void ColumnCellView::selectInitialRange() const
-{
-    if (!m_editor || !m_editingItem)
-        return;
-    const InlineRenameRange range = InlineRenameRange::forName(m_originalName, m_editingItem->isDirectory());
-    if (range.length > 0)
-        m_editor->setSelection(range.start, range.length);
-    else
-        m_editor->setCursorPosition(range.start);
 }
 
 void ColumnCellView::setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &) const

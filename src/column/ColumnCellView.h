@@ -31,12 +31,7 @@ public:
 
     // The column that hears of edits, held weakly: guard is its object.
     void setEditDelegate(ColumnCellViewDelegate *delegate, QObject *guard);
-    QLineEdit *editor() const { return m_editor; }
     bool isEditing() const { return m_editor != nullptr && m_editingItem != nullptr; }
-    const FileItemPtr &editingItem() const { return m_editingItem; }
-    const QString &originalName() const { return m_originalName; }
-    // Selects the part of the name that renaming starts with (after the editor opened).
-    void selectInitialRange() const;
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
@@ -54,9 +49,6 @@ private:
 
     ColumnCellViewDelegate *m_editDelegate = nullptr;
     QPointer<QObject> m_editDelegateGuard;
-    mutable QPointer<QLineEdit> m_editor;
-    mutable FileItemPtr m_editingItem;
-    mutable QString m_originalName;
     // Set once the commit or the cancel of the open editor was decided.
     mutable bool m_editEnded = false;
 };

@@ -1,6 +1,5 @@
 #include "views/FileItemCellDelegate.h"
 
-#include "browser/InlineRenameRange.h"
 #include "views/FileItemCellViewDelegate.h"
 #include "views/ListColumns.h"
 #include "views/ListItemModel.h"
@@ -61,13 +60,7 @@ QWidget *FileItemCellDelegate::createEditor(QWidget *parent, const QStyleOptionV
     const FileItemPtr item = itemOf(index);
     if (!item || index.column() != ListColumn::name)
         return nullptr;
-    auto *editor = new QLineEdit(parent);
-    editor->setFont(FileRowPainter::nameFont(editor->font()));
-    editor->setFrame(true);
-    m_editor = editor;
-    m_editingItem = item;
-    m_originalName = item->name();
-    return editor;
+    return openNameEditor(parent, item);
 }
 
 void FileItemCellDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
@@ -77,17 +70,6 @@ void FileItemCellDelegate::setEditorData(QWidget *editor, const QModelIndex &ind
     if (!line || !item || line->isModified())
         return;
     line->setText(item->name());
-}
-
-void FileItemCellDelegate::selectInitialRange() const
-{
-    if (!m_editor || !m_editingItem)
-        return;
-    const InlineRenameRange range = InlineRenameRange::forName(m_editingItem->name(), m_editingItem->isDirectory());
-    if (range.length > 0)
-        m_editor->setSelection(range.start, range.length);
-    else
-        m_editor->setCursorPosition(range.start);
 }
 
 void FileItemCellDelegate::setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &) const

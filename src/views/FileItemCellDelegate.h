@@ -8,7 +8,6 @@
 
 class FileItemCellViewDelegate;
 class ListItemModel;
-#include <QLineEdit>
 
 // Draws the Name column of the list view and edits names in place. A row is the file row (see
 // FileRowPainter) with its name elided at the end and a badge for drop-zone items that remember
@@ -35,15 +34,6 @@ public:
 
     void setEditDelegate(FileItemCellViewDelegate *delegate, QObject *guard);
 
-    // The open editor, when a name is being edited.
-    QLineEdit *editor() const { return m_editor; }
-    FileItemPtr editingItem() const { return m_editingItem; }
-    QString originalName() const { return m_originalName; }
-
-    // Selects the part of the name that renaming starts with (the view selects the whole text
-    // when it opens an editor; this runs right after).
-    void selectInitialRange() const;
-
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
@@ -60,7 +50,4 @@ private:
 
     FileItemCellViewDelegate *m_editDelegate = nullptr;
     QPointer<QObject> m_editDelegateGuard;
-    mutable QPointer<QLineEdit> m_editor;
-    mutable FileItemPtr m_editingItem;
-    mutable QString m_originalName;
 };

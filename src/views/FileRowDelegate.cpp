@@ -1,5 +1,7 @@
 #include "views/FileRowDelegate.h"
 
+#include "browser/InlineRenameRange.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -19,6 +21,28 @@ void FileRowDelegate::paintRow(QPainter *painter, const QStyleOptionViewItem &op
     const QWidget *widget = option.widget;
     (widget ? widget->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
     m_rowPainter.paint(painter, option, index, item, showName);
+}
+
+QLineEdit *FileRowDelegate::openNameEditor(QWidget *parent, const FileItemPtr &item) const
+{
+    auto *editor = new QLineEdit(parent);
+    editor->setFont(FileRowPainter::nameFont(editor->font()));
+    editor->setFrame(true);
+    m_editor = editor;
+    m_editingItem = item;
+    m_originalName = item->name();
+    return editor;
+}
+
+void FileRowDelegate::selectInitialRange() const
+{
+    if (!m_editor || !m_editingItem)
+        return;
+    const InlineRenameRange range = InlineRenameRange::forName(m_originalName, m_editingItem->isDirectory());
+    if (range.length > 0)
+        m_editor->setSelection(range.start, range.length);
+    else
+        m_editor->setCursorPosition(range.start);
 }
 
 bool FileRowDelegate::eventFilter(QObject *object, QEvent *event)

@@ -2,6 +2,8 @@
 
 #include "views/FileRowPainter.h"
 
+#include <QLineEdit>
+#include <QPointer>
 #include <QStyledItemDelegate>
 
 // What the row delegates of the column and list views share: a row is the style's background
@@ -17,6 +19,14 @@ public:
 
     const FileRowPainter &rowPainter() const { return m_rowPainter; }
 
+    // The open name editor, the item it renames and the item's name when the editing began.
+    QLineEdit *editor() const { return m_editor; }
+    const FileItemPtr &editingItem() const { return m_editingItem; }
+    const QString &originalName() const { return m_originalName; }
+    // Selects the part of the name that renaming starts with, leaving a file's last extension
+    // out (the view selects the whole text when it opens an editor; this runs right after).
+    void selectInitialRange() const;
+
 signals:
     // Escape ended the editing (nothing committed).
     void editingCancelledByUser();
@@ -26,10 +36,17 @@ protected:
     void paintRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index, const FileItemPtr &item,
                   bool showName) const;
 
+    // A framed line edit in the names' font on parent for renaming item, kept as the open editor.
+    QLineEdit *openNameEditor(QWidget *parent, const FileItemPtr &item) const;
+
     bool eventFilter(QObject *object, QEvent *event) override;
     // Escape was pressed: the editing is over before the editor closes, so that nothing the
     // closing sends (its focus loss) commits.
     virtual void nameEditingCancelled() = 0;
+
+    mutable QPointer<QLineEdit> m_editor;
+    mutable FileItemPtr m_editingItem;
+    mutable QString m_originalName;
 
 private:
     FileRowPainter m_rowPainter;
