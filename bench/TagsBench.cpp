@@ -12,8 +12,19 @@
 #include <QUrl>
 #include <cstdio>
 #include <optional>
+#include <sys/resource.h>
 
 namespace {
+
+// User plus system time used so far by this process (who = RUSAGE_SELF) or by its waited-for
+// children (RUSAGE_CHILDREN), in seconds: the machine is shared, so wall time alone is noisy.
+double cpuSeconds(int who)
+{
+    struct rusage usage{};
+    ::getrusage(who, &usage);
+    const auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 QStringList regularFilesUnder(const QString &root)
 {
@@ -70,16 +81,22 @@ int run(const QStringList &arguments)
     const QStringList paths = regularFilesUnder(arguments.first());
     std::printf("tags: %lld files under %s\n", qlonglong(paths.size()), qPrintable(arguments.first()));
     bool allSucceeded = false;
+    const double selfBefore = cpuSeconds(RUSAGE_SELF);
     const auto editNs = timeApplyTagEdits(paths, allSucceeded);
+    const double editCpu = cpuSeconds(RUSAGE_SELF) - selfBefore;
     std::printf("  applyTagEdits (+1 name, -1 name): %.1f ms%s\n", double(*editNs) / 1e6,
                 allSucceeded ? "" : " (some items failed)");
+    const double childrenBefore = cpuSeconds(RUSAGE_CHILDREN);
     const auto setfattrNs = timeSetfattr(paths);
+    const double setfattrCpu = cpuSeconds(RUSAGE_CHILDREN) - childrenBefore;
     if (!setfattrNs) {
         std::printf("  setfattr: could not run\n");
         return 1;
     }
     std::printf("  setfattr (one value):             %.1f ms\n", double(*setfattrNs) / 1e6);
     std::printf("  ratio: %.2f\n", double(*editNs) / double(*setfattrNs));
+    std::printf("  cpu: ours %.1f ms, setfattr %.1f ms, ratio %.2f\n", editCpu * 1e3, setfattrCpu * 1e3,
+                setfattrCpu > 0 ? editCpu / setfattrCpu : 0.0);
     return allSucceeded ? 0 : 1;
 }
 

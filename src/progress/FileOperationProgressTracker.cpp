@@ -39,6 +39,28 @@ bool entryExists(const QByteArray &path)
     return lstat(path.constData(), &info) == 0;
 }
 
+// True when FilePath::standardized would return path unchanged: absolute, without empty, "."
+// or ".." components and without a trailing slash.
+bool isStandardPath(const QByteArray &path)
+{
+    if (!path.startsWith('/'))
+        return false;
+    if (path.size() == 1)
+        return true;
+    qsizetype start = 1;
+    for (;;) {
+        const qsizetype slash = path.indexOf('/', start);
+        const qsizetype end = slash < 0 ? path.size() : slash;
+        const qsizetype length = end - start;
+        if (length == 0 || (length == 1 && path[start] == '.')
+            || (length == 2 && path[start] == '.' && path[start + 1] == '.'))
+            return false;
+        if (slash < 0)
+            return true;
+        start = slash + 1;
+    }
+}
+
 } // namespace
 
 FileOperationProgressTracker &FileOperationProgressTracker::shared()
@@ -162,8 +184,30 @@ QList<OperationRelatedTarget> FileOperationProgressTracker::makeRelatedTargets(
     const QList<FailedFileInfo> &failures)
 {
     RelatedTargetCollector collector;
-    for (const QUrl &item : relatedItemURLs)
-        collector.add(StandardFileURL::parentFolder(item), StandardFileURL::standardized(item));
+    // A bulk operation names thousands of items, mostly in few folders: each item's path is
+    // standardized once, and the folder's URL made once per run of items in the same folder.
+    QByteArray lastFolderPath;
+    QUrl lastFolder;
+    for (const QUrl &item : relatedItemURLs) {
+        if (!item.isLocalFile()) {
+            collector.add(StandardFileURL::parentFolder(item), StandardFileURL::standardized(item));
+            continue;
+        }
+        QByteArray path = FilePath::fromUrl(item);
+        QByteArray folderPath;
+        if (isStandardPath(path)) {
+            const qsizetype slash = path.lastIndexOf('/');
+            folderPath = slash == 0 ? QByteArray("/") : path.left(slash);
+        } else {
+            path = FilePath::standardized(path);
+            folderPath = FilePath::parent(path);
+        }
+        if (lastFolder.isEmpty() || folderPath != lastFolderPath) {
+            lastFolderPath = folderPath;
+            lastFolder = FilePath::toUrl(folderPath);
+        }
+        collector.addInStandardFolder(lastFolder, FilePath::toUrl(path));
+    }
     for (const QUrl &folder : relatedFolderURLs)
         collector.add(folder, std::nullopt);
     for (const FailedFileInfo &row : failures) {

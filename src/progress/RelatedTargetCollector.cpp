@@ -16,7 +16,11 @@ RelatedTargetCollector::RelatedTargetCollector(QList<OperationRelatedTarget> tar
 
 void RelatedTargetCollector::add(const QUrl &folder, const std::optional<QUrl> &item)
 {
-    const QUrl standardFolder = StandardFileURL::standardized(folder);
+    addInStandardFolder(StandardFileURL::standardized(folder), item);
+}
+
+void RelatedTargetCollector::addInStandardFolder(const QUrl &standardFolder, const std::optional<QUrl> &item)
+{
     const auto found = m_indexOfFolder.constFind(standardFolder);
     if (found == m_indexOfFolder.constEnd()) {
         OperationRelatedTarget target{standardFolder, {}};

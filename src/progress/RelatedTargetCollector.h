@@ -14,6 +14,8 @@ public:
     explicit RelatedTargetCollector(QList<OperationRelatedTarget> targets);
 
     void add(const QUrl &folder, const std::optional<QUrl> &item);
+    // As add, for a folder URL that is already standardized.
+    void addInStandardFolder(const QUrl &standardFolder, const std::optional<QUrl> &item);
     QList<OperationRelatedTarget> take();
 
 private:

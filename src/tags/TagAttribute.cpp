@@ -13,11 +13,14 @@ namespace {
 // A writer may change the attribute between asking for its size and reading it.
 constexpr int kReadAttempts = 4;
 
-struct RawRead
+using RawRead = TagAttribute::RawRead;
+
+// The attribute's name as the system calls take it, made once.
+const QByteArray &tagAttributeNameBytes()
 {
-    int errorCode = 0;
-    QByteArray bytes;
-};
+    static const QByteArray bytes = TagAttribute::name.toUtf8();
+    return bytes;
+}
 
 // Tag lists are small: one read into a buffer of this size serves nearly every file, without
 // asking for the size first.
@@ -61,7 +64,16 @@ bool TagAttribute::isUnsupportedError(int errorCode)
 
 TagAttribute::ReadResult TagAttribute::read(const QByteArray &path)
 {
-    const RawRead raw = readRaw(path, name.toUtf8());
+    return interpret(readBytes(path));
+}
+
+TagAttribute::RawRead TagAttribute::readBytes(const QByteArray &path)
+{
+    return readRaw(path, tagAttributeNameBytes());
+}
+
+TagAttribute::ReadResult TagAttribute::interpret(const RawRead &raw)
+{
     if (raw.errorCode == ENODATA)
         return {};
     if (isUnsupportedError(raw.errorCode))
@@ -86,7 +98,7 @@ int TagAttribute::write(const QByteArray &path, const QStringList &entries)
 
 int TagAttribute::writeEncoded(const QByteArray &path, const QByteArray &bytes)
 {
-    if (::setxattr(path.constData(), name.toUtf8().constData(), bytes.constData(),
+    if (::setxattr(path.constData(), tagAttributeNameBytes().constData(), bytes.constData(),
                    size_t(bytes.size()), 0) != 0)
         return errno;
     return 0;
@@ -94,7 +106,7 @@ int TagAttribute::writeEncoded(const QByteArray &path, const QByteArray &bytes)
 
 int TagAttribute::remove(const QByteArray &path)
 {
-    if (::removexattr(path.constData(), name.toUtf8().constData()) == 0)
+    if (::removexattr(path.constData(), tagAttributeNameBytes().constData()) == 0)
         return 0;
     return errno == ENODATA ? 0 : errno;
 }

@@ -30,6 +30,16 @@ public:
 
     static ReadResult read(const QByteArray &path);
 
+    // The attribute's bytes as read, before decoding: errorCode is the errno of a failed read
+    // (ENODATA: no attribute), else 0. read() is interpret(readBytes(path)).
+    struct RawRead
+    {
+        int errorCode = 0;
+        QByteArray bytes;
+    };
+    static RawRead readBytes(const QByteArray &path);
+    static ReadResult interpret(const RawRead &raw);
+
     // Writes entries, replacing the attribute. Returns 0 or the errno of the failure (EINVAL when
     // the entries cannot be encoded).
     static int write(const QByteArray &path, const QStringList &entries);

@@ -251,14 +251,51 @@ bool TagManager::removeColorTagReporting(TagColor color, const QUrl &url, const 
 bool TagManager::editTagNames(const std::function<QStringList(QStringList)> &edit, const QUrl &url,
                               const ErrorReport &report)
 {
+    return editTagNamesAt(edit, url, report, nullptr);
+}
+
+bool TagManager::editTagNamesAt(const std::function<QStringList(QStringList)> &edit, const QUrl &url,
+                                const ErrorReport &report, std::optional<EditMemo> *memo)
+{
     // One read-modify-write under the lock: no other writer can slip in between.
     std::lock_guard lock(m_writeMutex);
-    const TagAttribute::ReadResult current = readTagEntryList(url);
+    const QByteArray path = pathOf(url);
+    const TagAttribute::RawRead raw = TagAttribute::readBytes(path);
+    // No attribute and an empty one both mean no tags.
+    const bool plainRead = raw.errorCode == 0 || raw.errorCode == ENODATA;
+    if (memo && *memo && plainRead && (*memo)->read == raw.bytes)
+        return storeEditedTags(url, path, (*memo)->names, (*memo)->written, report);
+
+    const TagAttribute::ReadResult current = TagAttribute::interpret(raw);
     if (current.status != TagAttribute::Status::Ok) {
         report(url, errorFor(current));
         return false;
     }
-    return storeTags(edit(namesOfEntries(current.entries)), url, current, report);
+    const QStringList names = normalizeTagNames(edit(namesOfEntries(current.entries)));
+    std::optional<QByteArray> bytes; // none: every tag goes, whatever the attribute held
+    if (!names.isEmpty()) {
+        // The entries of names the attribute already lists are carried over.
+        bytes = encodedEntries(buildEntries(names, current.entries));
+        if (!bytes) {
+            report(url, errorForCode(EINVAL));
+            return false;
+        }
+    }
+    if (memo)
+        *memo = EditMemo{raw.bytes, names, bytes};
+    return storeEditedTags(url, path, names, bytes, report);
+}
+
+bool TagManager::storeEditedTags(const QUrl &url, const QByteArray &path, const QStringList &names,
+                                 const std::optional<QByteArray> &bytes, const ErrorReport &report)
+{
+    if (const int code = bytes ? TagAttribute::writeEncoded(path, *bytes) : TagAttribute::remove(path)) {
+        report(url, errorForCode(code));
+        return false;
+    }
+    recordRecentTagNames(names);
+    m_tagCacheGeneration.fetch_add(1);
+    return true;
 }
 
 TagManager::ErrorReport TagManager::reporterFor(const std::optional<QUuid> &operationID)
@@ -329,8 +366,10 @@ void TagManager::applyTagEdits(const QStringList &addedNames, const QStringList 
         }
         return names;
     };
-    startBulkEdit(urls, [this, edit](const QUrl &url, const ErrorReport &report) {
-        return editTagNames(edit, url, report);
+    // The pass runs on the one writer thread, so the memo is never shared.
+    auto memo = std::make_shared<std::optional<EditMemo>>();
+    startBulkEdit(urls, [this, edit, memo](const QUrl &url, const ErrorReport &report) {
+        return editTagNamesAt(edit, url, report, memo.get());
     }, std::move(completion));
 }
 
@@ -359,12 +398,16 @@ QStringList TagManager::recentTagNames(int limit) const
 
 void TagManager::recordRecentTagNames(const QStringList &names)
 {
-    const QStringList clean = normalizeTagNames(names);
-    if (clean.isEmpty())
-        return;
     std::lock_guard lock(m_recentMutex);
     UserDefaults &defaults = UserDefaults::shared();
     const QStringList stored = defaults.stringArrayForKey(recentTagNamesDefaultsKey);
+    // A bulk edit records the same names for file after file, and recording names again right
+    // after they were recorded changes nothing.
+    if (m_lastRecorded && m_lastRecorded->first == names && m_lastRecorded->second == stored)
+        return;
+    const QStringList clean = normalizeTagNames(names);
+    if (clean.isEmpty())
+        return;
     QStringList recent = stored;
     for (auto it = clean.crbegin(); it != clean.crend(); ++it) {
         const QString &name = *it;
@@ -376,6 +419,7 @@ void TagManager::recordRecentTagNames(const QStringList &names)
     // A bulk edit records the same names for file after file: store only a real change.
     if (recent != stored)
         defaults.setValue(recentTagNamesDefaultsKey, recent);
+    m_lastRecorded = std::pair(names, recent);
 }
 
 void TagManager::recordTagWriteFailure(const std::optional<QUuid> &operationID, const QUrl &url,

@@ -139,6 +139,21 @@ public:
 private:
     using ItemEdit = std::function<bool(const QUrl &url, const ErrorReport &report)>;
 
+    // What one edit made of the attribute bytes it read last. A bulk edit meets the same tag list
+    // on file after file: then the decoding, the edit and the encoding are skipped, and the same
+    // bytes are written (or the attribute removed, when no names are left).
+    struct EditMemo
+    {
+        QByteArray read; // the attribute's bytes, empty for none
+        QStringList names;
+        std::optional<QByteArray> written; // none: removed
+    };
+
+    bool editTagNamesAt(const std::function<QStringList(QStringList)> &edit, const QUrl &url,
+                        const ErrorReport &report, std::optional<EditMemo> *memo);
+    bool storeEditedTags(const QUrl &url, const QByteArray &path, const QStringList &names,
+                         const std::optional<QByteArray> &bytes, const ErrorReport &report);
+
     // The write of setTags, given what the caller read under the write lock.
     bool storeTags(const QStringList &names, const QUrl &url, const TagAttribute::ReadResult &current,
                    const ErrorReport &report);
@@ -159,6 +174,8 @@ private:
     std::recursive_mutex m_writeMutex;
     // Guards the read-modify-write of the recent names.
     mutable std::mutex m_recentMutex;
+    // The names last recorded and the recent names that made; guarded by m_recentMutex.
+    std::optional<std::pair<QStringList, QStringList>> m_lastRecorded;
     std::atomic<quint64> m_tagCacheGeneration{0};
     FailureSink m_failureSink;
     std::function<std::optional<QUuid>()> m_originWindowProvider;

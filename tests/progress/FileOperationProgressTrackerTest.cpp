@@ -114,6 +114,25 @@ TEST_F(Tracker, CollectsRelatedFoldersWithTheirItems)
     EXPECT_EQ(resultOf(info->id)->relatedTargets, expected);
 }
 
+// Items are grouped by their standardized folder, in first-seen order, however their paths are
+// spelled and however the folders alternate.
+TEST_F(Tracker, RelatedItemsGroupByStandardizedFolder)
+{
+    TempTree tree;
+    const auto info = start(6);
+    const auto at = [&](const char *relative) { return QUrl::fromLocalFile(tree.path(relative)); };
+    complete(info->id, 6, false,
+             {at("out/a"), at("other/c"), at("out/./d"), at("out/x/../f"), at("other/c"), at("out/a"),
+              at("out/g")},
+             {});
+
+    const QList<OperationRelatedTarget> expected = {
+        {at("out"), {at("out/a"), at("out/d"), at("out/f"), at("out/g")}},
+        {at("other"), {at("other/c")}},
+    };
+    EXPECT_EQ(resultOf(info->id)->relatedTargets, expected);
+}
+
 TEST_F(Tracker, AFailureRowAfterCompletionBelongsToNoResult)
 {
     const auto info = start();

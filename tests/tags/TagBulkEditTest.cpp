@@ -92,6 +92,52 @@ TEST_F(TagBulkEditTest, NamedTagPassEditsEachItemsList)
     }
 }
 
+// A pass reuses what it made of one file's list for the next file with the same bytes: every
+// other list (a label number kept, another list, none, an unreadable one) is edited on its own,
+// and the recent names end as recording each file in turn leaves them.
+TEST_F(TagBulkEditTest, PassOverRepeatedAndDifferingListsEditsEachFile)
+{
+    struct Item
+    {
+        const char *name;
+        QStringList before; // entries; empty: no attribute
+        const char *raw;    // written as is instead, when set
+        QStringList after;  // entries; empty with raw set: left unread
+    };
+    const std::vector<Item> items = {
+        {"plain1", {"Work"}, nullptr, {"Work", "Home"}},
+        {"plain2", {"Work"}, nullptr, {"Work", "Home"}},
+        {"label", {"Work\n2"}, nullptr, {"Work\n2", "Home"}},
+        {"plain3", {"Work"}, nullptr, {"Work", "Home"}},
+        {"garbage", {}, "garbage", {}},
+        {"plain4", {"Work"}, nullptr, {"Work", "Home"}},
+        {"untagged", {}, nullptr, {"Home"}},
+        {"other", {"Old", "Work"}, nullptr, {"Work", "Home"}},
+        {"plain5", {"Work"}, nullptr, {"Work", "Home"}},
+    };
+    QList<QUrl> urls;
+    for (const Item &item : items) {
+        const QString path = newFile(QString::fromLatin1(item.name));
+        if (item.raw)
+            setRawAttribute(path, item.raw);
+        else if (!item.before.isEmpty())
+            setEntries(path, item.before);
+        urls << url(path);
+    }
+    UserDefaults::shared().remove(TagManager::recentTagNamesDefaultsKey);
+
+    EXPECT_FALSE(applyEdits({"Home"}, {"old"}, urls)) << "the unreadable item fails";
+
+    for (size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(items[i].name);
+        if (items[i].raw)
+            EXPECT_EQ(rawAttribute(urls[qsizetype(i)].toLocalFile()), QByteArray(items[i].raw));
+        else
+            EXPECT_EQ(manager().readTagEntries(urls[qsizetype(i)]), items[i].after);
+    }
+    EXPECT_EQ(manager().recentTagNames(10), (QStringList{"Work", "Home"}));
+}
+
 TEST_F(TagBulkEditTest, LongTagListsAreReadWhole)
 {
     QStringList many;
