@@ -22,6 +22,7 @@
 #include <unistd.h>
 #include <cstdio>
 #include <map>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
@@ -37,7 +38,18 @@ struct Run
 {
     double seconds = 0;
     bool success = false;
+    double cpuSeconds = 0; // user plus system time: the machine is shared, so wall time alone is noisy
 };
+
+// User plus system time used so far by this process (RUSAGE_SELF, every thread) or by its
+// waited-for children (RUSAGE_CHILDREN), in seconds.
+double usedCpuSeconds(int who)
+{
+    struct rusage usage{};
+    ::getrusage(who, &usage);
+    const auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 Run runTransfer(bool isMove, const QStringList &sources, const QString &destination)
 {
@@ -49,11 +61,13 @@ Run runTransfer(bool isMove, const QStringList &sources, const QString &destinat
         urls << QUrl::fromLocalFile(QFileInfo(source).absoluteFilePath());
     QEventLoop loop;
     Run run;
+    const double cpuBefore = usedCpuSeconds(RUSAGE_SELF);
     QElapsedTimer timer;
     timer.start();
     auto done = [&](bool success, const QList<QUrl> &) {
         run.success = success;
         run.seconds = timer.nsecsElapsed() / 1e9;
+        run.cpuSeconds = usedCpuSeconds(RUSAGE_SELF) - cpuBefore;
         loop.quit();
     };
     const QUrl folder = QUrl::fromLocalFile(QFileInfo(destination).absoluteFilePath());
@@ -68,10 +82,11 @@ Run runTransfer(bool isMove, const QStringList &sources, const QString &destinat
 
 Run runTool(const QString &program, const QStringList &arguments)
 {
+    const double cpuBefore = usedCpuSeconds(RUSAGE_CHILDREN);
     QElapsedTimer timer;
     timer.start();
     const int status = QProcess::execute(program, arguments);
-    return {timer.nsecsElapsed() / 1e9, status == 0};
+    return {timer.nsecsElapsed() / 1e9, status == 0, usedCpuSeconds(RUSAGE_CHILDREN) - cpuBefore};
 }
 
 const QString linksTag = QStringLiteral(" links=");
@@ -164,6 +179,8 @@ void printRatio(const char *what, const Run &ours, const Run &tool, const char *
 {
     std::printf("%-34s ours %8.3f s   %-5s %8.3f s   ratio %.3f  %s\n", what, ours.seconds, toolName, tool.seconds,
                 tool.seconds > 0 ? ours.seconds / tool.seconds : 0.0, ours.success && tool.success ? "" : "(FAILED)");
+    std::printf("%-34s cpu  %8.3f s   %-5s %8.3f s   ratio %.3f\n", "", ours.cpuSeconds, toolName, tool.cpuSeconds,
+                tool.cpuSeconds > 0 ? ours.cpuSeconds / tool.cpuSeconds : 0.0);
 }
 
 // Copies SRC... into DST with the application, and with cp -a into a sibling folder, then

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <dirent.h>
@@ -144,6 +145,12 @@ mode_t owningGroupBits(const QByteArray &accessList, mode_t groupBits)
     return mode_t(group & maskBits) << 3 & groupBits;
 }
 
+// FICLONE cannot serve files of this file system (or this pair of file systems).
+bool cloneUnavailable(int error)
+{
+    return error == EOPNOTSUPP || error == ENOTTY || error == EXDEV || error == EINVAL || error == ENOSYS;
+}
+
 // copy_file_range cannot serve this pair of files: fall back to read and write.
 bool rangeCopyUnavailable(int error)
 {
@@ -161,6 +168,7 @@ FileError DataCopier::copy(const QByteArray &sourcePath, const QByteArray &desti
 {
     m_createdDestination = false;
     m_destinationLacksAttributes = false;
+    m_cloneRefusedDevices.clear();
     m_copied.clear();
     m_refused.clear();
     m_topFolder = {0, 0};
@@ -229,9 +237,11 @@ FileError DataCopier::copyFile(const Place &from, const struct stat &info, const
         return FileError::changed(from.path);
 
     // A taken name fails now, as the exclusive create of the final name would, rather than
-    // after the whole copy; the no-replace rename at the end still decides.
+    // after the whole copy; the no-replace rename at the end still decides. Inside a folder
+    // this copy created, a name is taken only by another writer racing it, which that rename
+    // refuses just the same.
     struct stat existing;
-    if (::fstatat(to.dirFd, to.name, &existing, AT_SYMLINK_NOFOLLOW) == 0)
+    if (topLevel && ::fstatat(to.dirFd, to.name, &existing, AT_SYMLINK_NOFOLLOW) == 0)
         return FileError::system(EEXIST, to.path);
     QByteArray temporary; // stays empty while the file has no name
     UniqueFd out(m_options.unnamedFiles ? createUnnamed(to.dirFd) : -1);
@@ -345,8 +355,15 @@ FileError DataCopier::copyContents(int in, int out, const struct stat &info,
 {
     if (info.st_size == 0)
         return {};
-    if (::ioctl(out, FICLONE, in) == 0)
-        return {};
+    // A file system that cannot clone refuses every file alike: ask once per source device.
+    const bool cloneRefused = std::find(m_cloneRefusedDevices.begin(), m_cloneRefusedDevices.end(), info.st_dev)
+                           != m_cloneRefusedDevices.end();
+    if (!cloneRefused) {
+        if (::ioctl(out, FICLONE, in) == 0)
+            return {};
+        if (cloneUnavailable(errno))
+            m_cloneRefusedDevices.push_back(info.st_dev);
+    }
 
     const bool sparse = off_t(info.st_blocks) * 512 < info.st_size;
     if (!sparse)

@@ -128,6 +128,8 @@ private:
     Options m_options;
     bool m_createdDestination = false;
     bool m_destinationLacksAttributes = false;
+    // Source devices whose files FICLONE refused in this copy (the destination is one device).
+    std::vector<dev_t> m_cloneRefusedDevices;
     bool m_createdItemsInherit = true; // the destination folder may hand down ACL entries
     FileId m_topFolder{0, 0};
     CopiedEntries m_copied;
