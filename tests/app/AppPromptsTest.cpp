@@ -53,7 +53,7 @@ TEST(AppPromptsTest, TheWorkspaceSetNamePromptShowsSaveAndCancel)
 
         field->setText(QStringLiteral("Evening"));
         QTest::mouseClick(button, Qt::LeftButton);
-        QTRY_VERIFY(answer.has_value());
+        ASSERT_TRUE(waitUntil([&] { return static_cast<bool>(answer.has_value()); }));
         EXPECT_EQ(answer->first, c.saved);
         if (c.saved) {
             EXPECT_EQ(answer->second, QStringLiteral("Evening"));

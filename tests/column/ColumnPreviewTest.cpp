@@ -10,6 +10,7 @@
 #include "tags/TagManager.h"
 #include "tags/ui/TagEditorTokenInputView.h"
 #include "support/NamedPipe.h"
+#include "support/EventLoop.h"
 
 #include <QImage>
 #include <QLabel>
@@ -342,10 +343,11 @@ TEST_F(ColumnPreviewTest, WideningAColumnKeepsThePreviewInView)
     ASSERT_NE(preview, nullptr);
     QWidget *viewport = view->scrollView()->viewport();
     const auto previewRight = [&] { return preview->mapTo(viewport, QPoint(preview->width(), 0)).x(); };
-    QTRY_VERIFY(previewRight() <= viewport->width());
+    ASSERT_TRUE(waitUntil([&] { return static_cast<bool>(previewRight() <= viewport->width()); }));
 
     dragHandle(column(0)->resizeHandle(), {60, 120, 180});
-    QTRY_COMPARE(column(0)->width(), ColumnTableView::kMaximumWidth);
+    waitUntil([&] { return (column(0)->width()) == (ColumnTableView::kMaximumWidth); });
+    ASSERT_EQ(column(0)->width(), ColumnTableView::kMaximumWidth);
     EXPECT_GT(view->scrollView()->horizontalScrollBar()->maximum(), 0) << "the strip is wider than its view now";
     EXPECT_LE(previewRight(), viewport->width());
 }

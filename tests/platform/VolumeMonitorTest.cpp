@@ -1,4 +1,5 @@
 #include "platform/VolumeMonitor.h"
+#include "support/EventLoop.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -56,7 +57,7 @@ TEST(VolumeMonitor, MountAndUnmountUnderTheHomeAreSeenAndTheRootNeverIs)
     HomeMount mount;
     if (!mount.isMounted())
         GTEST_SKIP() << "mounting is refused here: " << mount.error().toStdString();
-    QTRY_VERIFY_WITH_TIMEOUT(lists(monitor.mountedVolumes(), mount.path()), 10000);
+    ASSERT_TRUE(waitUntil([&] { return static_cast<bool>(lists(monitor.mountedVolumes(), mount.path())); }, 10000));
     EXPECT_GE(changes.size(), 1);
     const QList<VolumeInfo> volumes = monitor.mountedVolumes();
     const auto volume = std::find_if(volumes.begin(), volumes.end(),
@@ -65,7 +66,7 @@ TEST(VolumeMonitor, MountAndUnmountUnderTheHomeAreSeenAndTheRootNeverIs)
     EXPECT_FALSE(volume->isNetwork);
     EXPECT_EQ(monitor.isEjectable(QFile::encodeName(mount.path())), std::optional<bool>(volume->isEjectable));
     mount.unmount();
-    QTRY_VERIFY_WITH_TIMEOUT(!lists(monitor.mountedVolumes(), mount.path()), 10000);
+    ASSERT_TRUE(waitUntil([&] { return static_cast<bool>(!lists(monitor.mountedVolumes(), mount.path())); }, 10000));
     EXPECT_EQ(monitor.isEjectable(QFile::encodeName(mount.path())), std::nullopt);
 }
 

@@ -2,6 +2,7 @@
 #include "sidebar/NetworkBrowserManager.h"
 #include "sidebar/SidebarNotification.h"
 #include "support/PrivateBus.h"
+#include "support/EventLoop.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -140,8 +141,10 @@ TEST_F(NetworkBrowserManagerTest, ABurstPostsOnceAndEveryResolvedServerOnceMore)
     manager->startBrowsing();
     // Two smb finds in one burst, one afp, one nfs that never resolves: three bursts that found
     // something, and two servers (the afp "Files" on the same host is the same server).
-    QTRY_COMPARE_WITH_TIMEOUT(manager->resolvedServers().size(), 2, 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(posts, 5, 10000);
+    waitUntil([&] { return (manager->resolvedServers().size()) == (2); }, 10000);
+    ASSERT_EQ(manager->resolvedServers().size(), 2);
+    waitUntil([&] { return (posts) == (5); }, 10000);
+    ASSERT_EQ(posts, 5);
     EXPECT_EQ(serverNames(), (QStringList{"Files@nas.local", "Backup@backup.local"}));
     const QList<SidebarItemPtr> items = manager->serverSidebarItems();
     ASSERT_EQ(items.size(), 2);
@@ -155,15 +158,19 @@ TEST_F(NetworkBrowserManagerTest, OneNameOnTwoHostsAndRemovalByName)
     avahi->advertised = {{"Share", "_smb._tcp", "one.local"}, {"Share", "_smb._tcp", "one.local"}};
     manager = std::make_unique<NetworkBrowserManager>(bus.connect("client"));
     manager->startBrowsing();
-    QTRY_COMPARE_WITH_TIMEOUT(manager->resolvedServers().size(), 1, 10000);
+    waitUntil([&] { return (manager->resolvedServers().size()) == (1); }, 10000);
+    ASSERT_EQ(manager->resolvedServers().size(), 1);
     // The same name advertised by another host is another server.
     avahi->advertised = {{"Share", "_afpovertcp._tcp", "two.local"}};
     avahi->emitItem("ItemNew", avahi->pathOf("_afpovertcp._tcp"), avahi->advertised.first());
-    QTRY_COMPARE_WITH_TIMEOUT(manager->resolvedServers().size(), 2, 10000);
+    waitUntil([&] { return (manager->resolvedServers().size()) == (2); }, 10000);
+    ASSERT_EQ(manager->resolvedServers().size(), 2);
     const int before = posts;
     avahi->emitItem("ItemRemove", avahi->pathOf("_smb._tcp"), {"Share", "_smb._tcp", "one.local"});
-    QTRY_COMPARE_WITH_TIMEOUT(manager->resolvedServers().size(), 0, 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(posts, before + 1, 10000);
+    waitUntil([&] { return (manager->resolvedServers().size()) == (0); }, 10000);
+    ASSERT_EQ(manager->resolvedServers().size(), 0);
+    waitUntil([&] { return (posts) == (before + 1); }, 10000);
+    ASSERT_EQ(posts, before + 1);
 }
 
 TEST_F(NetworkBrowserManagerTest, SignalsFromAnotherPeerAreIgnored)
@@ -171,7 +178,7 @@ TEST_F(NetworkBrowserManagerTest, SignalsFromAnotherPeerAreIgnored)
     startDaemon();
     manager = std::make_unique<NetworkBrowserManager>(bus.connect("client"));
     manager->startBrowsing();
-    QTRY_VERIFY_WITH_TIMEOUT(!avahi->pathOf("_smb._tcp").isEmpty(), 10000);
+    ASSERT_TRUE(waitUntil([&] { return static_cast<bool>(!avahi->pathOf("_smb._tcp").isEmpty()); }, 10000));
     QTest::qWait(200);
     QDBusConnection intruder = bus.connect("intruder");
     avahi->advertised = {{"Trap", "_smb._tcp", "trap.local"}};

@@ -1,4 +1,5 @@
 #include "tabs/StandardWorkspaceTabPrompter.h"
+#include "support/EventLoop.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -50,12 +51,12 @@ TEST(StandardWorkspaceTabPrompterTest, TypingReplacesTheProposedNameAndReturnSav
         c.open(prompter, &window, answer);
         QDialog *dialog = window.findChild<QDialog *>();
         ASSERT_NE(dialog, nullptr) << c.name;
-        QTRY_VERIFY(dialog->isVisible());
+        ASSERT_TRUE(waitUntil([&] { return static_cast<bool>(dialog->isVisible()); }));
         auto *field = qobject_cast<QLineEdit *>(dialog->focusWidget());
         ASSERT_NE(field, nullptr) << c.name << ": the keyboard is not in the name field";
         QTest::keyClicks(field, "typed");
         QTest::keyClick(field, Qt::Key_Return);
-        QTRY_VERIFY(answer.has_value());
+        ASSERT_TRUE(waitUntil([&] { return static_cast<bool>(answer.has_value()); }));
         EXPECT_EQ(*answer, "typed") << c.name;
     }
 }

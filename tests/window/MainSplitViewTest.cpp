@@ -24,6 +24,7 @@
 #include "window/MainWindowController.h"
 #include "window/TopPanesSplitViewController.h"
 #include "window/VellumarchWindow.h"
+#include "support/EventLoop.h"
 
 namespace {
 
@@ -248,7 +249,8 @@ TEST_F(PaneTabMoveTest, ATabDroppedOnAnotherPanesHeaderMovesWithUndo)
     EXPECT_EQ(tabIDs(right), QStringList({"B", "C"}));
     EXPECT_EQ(right->activePaneTabID(), QStringLiteral("B"));
     EXPECT_EQ(split->activePaneContainer(), right);
-    QTRY_COMPARE_WITH_TIMEOUT(right->viewModel()->currentURL(), url(tree.path("b")), 10000);
+    waitUntil([&] { return (right->viewModel()->currentURL()) == (url(tree.path("b"))); }, 10000);
+    ASSERT_EQ(right->viewModel()->currentURL(), url(tree.path("b")));
 
     EXPECT_EQ(undo.undoActionName(), L10n::text(QStringLiteral("paneTab.move")));
     undo.undo();
@@ -616,12 +618,12 @@ TEST_F(MainSplitViewTest, TheBottomRowSlidesOpenAndShutInAShownWindow)
     split->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(split.get()));
     ContentSplitViewController *content = split->currentContentSplitViewController();
-    QTRY_VERIFY(content->height() > 0);
+    ASSERT_TRUE(waitUntil([&] { return static_cast<bool>(content->height() > 0); }));
 
     split->setThreePaneMode(true);
     EXPECT_TRUE(content->isAnimatingBottomRow());
     EXPECT_LT(content->bottomPaneContainer()->height(), ContentSplitViewController::defaultBottomPaneHeight);
-    QTRY_VERIFY(!content->isAnimatingBottomRow());
+    ASSERT_TRUE(waitUntil([&] { return static_cast<bool>(!content->isAnimatingBottomRow()); }));
     EXPECT_EQ(content->currentBottomPaneHeight(),
               content->height() - content->handleWidth()
                   - std::lround(content->resolvedTopPanesHeight(std::nullopt, std::nullopt)));
@@ -630,7 +632,7 @@ TEST_F(MainSplitViewTest, TheBottomRowSlidesOpenAndShutInAShownWindow)
     split->setThreePaneMode(false);
     EXPECT_TRUE(content->isAnimatingBottomRow());
     EXPECT_TRUE(content->bottomPaneContainer()->isVisible()) << "still closing";
-    QTRY_VERIFY(content->isBottomRowCollapsed());
+    ASSERT_TRUE(waitUntil([&] { return static_cast<bool>(content->isBottomRowCollapsed()); }));
     EXPECT_FALSE(content->isAnimatingBottomRow());
     EXPECT_EQ(content->bottomPaneContainer()->minimumHeight(), ContentSplitViewController::minimumBottomPaneHeight);
 }

@@ -14,6 +14,7 @@
 #include "window/StatusLookups.h"
 #include "window/ToolbarCustomizationDialog.h"
 #include "window/VellumarchWindow.h"
+#include "support/EventLoop.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -51,7 +52,7 @@ protected:
     void select(const QStringList &names)
     {
         BrowserViewModel *model = pane()->viewModel();
-        QTRY_VERIFY_WITH_TIMEOUT(!model->isLoading() && model->items().size() >= names.size(), 10000);
+        ASSERT_TRUE(waitUntil([&] { return static_cast<bool>(!model->isLoading() && model->items().size() >= names.size()); }, 10000));
         FileItemSet selection;
         for (const FileItemPtr &item : model->items()) {
             if (names.contains(item->name()))
@@ -64,7 +65,7 @@ protected:
     void showFolder(const QString &path)
     {
         ASSERT_TRUE(pane()->viewModel()->navigate(url(path), true));
-        QTRY_VERIFY_WITH_TIMEOUT(!pane()->viewModel()->isLoading(), 10000);
+        ASSERT_TRUE(waitUntil([&] { return static_cast<bool>(!pane()->viewModel()->isLoading()); }, 10000));
     }
 };
 
@@ -223,8 +224,9 @@ TEST_F(MainToolbarTest, TheDropZoneBadgeCountsWaitingItemsAndShowsAtMost99Plus)
 
     open();
     DropZoneToolbarContainerView *container = controller->dropZoneToolbarContainer();
-    QTRY_COMPARE_WITH_TIMEOUT(container->badgeCount(), 1, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(container->badge()->isVisible(), 5000);
+    waitUntil([&] { return (container->badgeCount()) == (1); }, 5000);
+    ASSERT_EQ(container->badgeCount(), 1);
+    ASSERT_TRUE(waitUntil([&] { return static_cast<bool>(container->badge()->isVisible()); }, 5000));
     EXPECT_EQ(container->badge()->parentWidget(), controller->window());
     EXPECT_EQ(container->badgeLabel()->text(), QStringLiteral("1"));
     EXPECT_EQ(container->badge()->width(), DropZoneToolbarContainerView::badgeMinimumWidth);
@@ -234,30 +236,33 @@ TEST_F(MainToolbarTest, TheDropZoneBadgeCountsWaitingItemsAndShowsAtMost99Plus)
     EXPECT_EQ(container->badge()->y(), corner.y() - 3);
 
     container->setBadgeCount(99);
-    QTRY_COMPARE_WITH_TIMEOUT(container->badgeLabel()->text(), QStringLiteral("99"), 5000);
+    waitUntil([&] { return (container->badgeLabel()->text()) == (QStringLiteral("99")); }, 5000);
+    ASSERT_EQ(container->badgeLabel()->text(), QStringLiteral("99"));
     const int twoDigits = container->badge()->width();
     EXPECT_GE(twoDigits, DropZoneToolbarContainerView::badgeMinimumWidth);
     container->setBadgeCount(100);
-    QTRY_COMPARE_WITH_TIMEOUT(container->badgeLabel()->text(), QStringLiteral("99+"), 5000);
+    waitUntil([&] { return (container->badgeLabel()->text()) == (QStringLiteral("99+")); }, 5000);
+    ASSERT_EQ(container->badgeLabel()->text(), QStringLiteral("99+"));
     EXPECT_GT(container->badge()->width(), twoDigits);
     container->setBadgeCount(0);
-    QTRY_VERIFY_WITH_TIMEOUT(container->badge()->isHidden(), 5000);
+    ASSERT_TRUE(waitUntil([&] { return static_cast<bool>(container->badge()->isHidden()); }, 5000));
 
     // Turned off in the settings the count is 0 whatever the drop zone holds.
     Settings::shared().setShowDropZoneToolbarBadgeCount(false);
     controller->updateDropZoneBadgeCount();
     EXPECT_EQ(container->badgeCount(), 0);
     Settings::shared().setShowDropZoneToolbarBadgeCount(true);
-    QTRY_COMPARE_WITH_TIMEOUT(container->badgeCount(), 1, 5000);
+    waitUntil([&] { return (container->badgeCount()) == (1); }, 5000);
+    ASSERT_EQ(container->badgeCount(), 1);
 
     // A hidden toolbar or a minimised window hides the bubble.
-    QTRY_VERIFY_WITH_TIMEOUT(container->badge()->isVisible(), 5000);
+    ASSERT_TRUE(waitUntil([&] { return static_cast<bool>(container->badge()->isVisible()); }, 5000));
     controller->toolbar()->hide();
-    QTRY_VERIFY_WITH_TIMEOUT(container->badge()->isHidden(), 5000);
+    ASSERT_TRUE(waitUntil([&] { return static_cast<bool>(container->badge()->isHidden()); }, 5000));
     controller->toolbar()->show();
-    QTRY_VERIFY_WITH_TIMEOUT(container->badge()->isVisible(), 5000);
+    ASSERT_TRUE(waitUntil([&] { return static_cast<bool>(container->badge()->isVisible()); }, 5000));
     controller->window()->showMinimized();
-    QTRY_VERIFY_WITH_TIMEOUT(container->badge()->isHidden(), 5000);
+    ASSERT_TRUE(waitUntil([&] { return static_cast<bool>(container->badge()->isHidden()); }, 5000));
 }
 
 TEST_F(MainToolbarTest, TheThreePaneButtonShowsTheModeOfItsOwnWindow)
@@ -293,8 +298,8 @@ TEST_F(MainToolbarTest, TheHiddenFilesButtonFlipsEveryPaneOfEveryWindow)
         for (WindowPane *each : window->splitViewController()->allPaneContainers())
             EXPECT_TRUE(each->viewModel()->showHiddenFiles());
     }
-    QTRY_COMPARE_WITH_TIMEOUT(controller->hiddenFilesToolbarButton()->toolTip(),
-                              L10n::text(QStringLiteral("toolbar.hiddenFiles.hide")), 5000);
+    waitUntil([&] { return (controller->hiddenFilesToolbarButton()->toolTip()) == (L10n::text(QStringLiteral("toolbar.hiddenFiles.hide"))); }, 5000);
+    ASSERT_EQ(controller->hiddenFilesToolbarButton()->toolTip(), L10n::text(QStringLiteral("toolbar.hiddenFiles.hide")));
 }
 
 TEST_F(MainToolbarTest, TheToolbarSearchGoesToTheRightPaneAndTheFieldClearsWhenThatPaneLeavesSearch)

@@ -11,6 +11,7 @@
 #include "window/ProgressPopoverHost.h"
 #include "window/TopPanesSplitViewController.h"
 #include "window/VellumarchWindow.h"
+#include "support/EventLoop.h"
 
 #include <QDir>
 #include <QFile>
@@ -129,7 +130,8 @@ TEST_F(ProgressPopoverHostTest, ASuccessfulOperationShowsItsFolderWithItsItemsSe
     const QUuid id = recordResult({url(copied)}, {});
     controller->revealOperationResult(id, true);
     EXPECT_EQ(shownFolder(), folder);
-    QTRY_COMPARE_WITH_TIMEOUT(pane()->viewModel()->selectedItemCount(), 1, 10000);
+    waitUntil([&] { return (pane()->viewModel()->selectedItemCount()) == (1); }, 10000);
+    ASSERT_EQ(pane()->viewModel()->selectedItemCount(), 1);
     EXPECT_EQ(pane()->viewModel()->selectedItems().items().first()->url().path(), copied);
     EXPECT_FALSE(popoverShown());
 }
@@ -221,8 +223,10 @@ TEST_F(ProgressPopoverHostTest, ATornOffTabBecomesTheOnlyTabAndTheWindowGrowsBac
     EXPECT_EQ(controller->splitViewController()->currentContentSplitViewController(), moved.contentController.get());
     EXPECT_EQ(controller->splitViewController()->leftPaneContainer(),
               moved.contentController->topPanesController()->leftPaneContainer());
-    QTRY_COMPARE_WITH_TIMEOUT(controller->window()->windowOpacity(), 1.0, 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(controller->window()->geometry(), frame, 5000);
+    waitUntil([&] { return (controller->window()->windowOpacity()) == (1.0); }, 5000);
+    ASSERT_EQ(controller->window()->windowOpacity(), 1.0);
+    waitUntil([&] { return (controller->window()->geometry()) == (frame); }, 5000);
+    ASSERT_EQ(controller->window()->geometry(), frame);
     EXPECT_EQ(controller->window()->minimumSize(), QSize(800, 600));
 }
 

@@ -10,6 +10,7 @@
 #include "window/MainSplitViewController.h"
 #include "window/MainWindowController.h"
 #include "window/VellumarchWindow.h"
+#include "support/EventLoop.h"
 
 #include <QDir>
 #include <QLabel>
@@ -68,7 +69,7 @@ protected:
     void showFolder(const QString &path)
     {
         ASSERT_TRUE(pane()->viewModel()->navigate(url(path), true));
-        QTRY_VERIFY_WITH_TIMEOUT(!pane()->viewModel()->isLoading(), 10000);
+        ASSERT_TRUE(waitUntil([&] { return static_cast<bool>(!pane()->viewModel()->isLoading()); }, 10000));
     }
 
     void select(const QStringList &names)
@@ -87,7 +88,7 @@ protected:
     QString itemText()
     {
         controller->refreshStatusBar();
-        [&] { QTRY_VERIFY_WITH_TIMEOUT(!controller->isStatusCountPending(), 10000); }();
+        [&] { ASSERT_TRUE(waitUntil([&] { return static_cast<bool>(!controller->isStatusCountPending()); }, 10000)); }();
         return controller->statusBarView()->itemStatusText();
     }
 };
@@ -96,7 +97,7 @@ TEST_F(StatusBarTest, TheLineJoinsCountsAndFreeSpaceOrShowsTheCountsAlone)
 {
     std::optional<qint64> capacity = 1500000;
     StatusBarView view(nullptr, [&capacity](const QByteArray &) { return capacity; });
-    QTRY_VERIFY_WITH_TIMEOUT(!view.isCapacityLookupPending(), 5000);
+    ASSERT_TRUE(waitUntil([&] { return static_cast<bool>(!view.isCapacityLookupPending()); }, 5000));
     view.updateItemCounts(0, 10);
     EXPECT_EQ(view.itemStatusText(), items(10));
     view.updateItemCounts(0, 1);
@@ -109,7 +110,7 @@ TEST_F(StatusBarTest, TheLineJoinsCountsAndFreeSpaceOrShowsTheCountsAlone)
 
     capacity.reset();
     view.updateCapacity(std::nullopt);
-    QTRY_VERIFY_WITH_TIMEOUT(!view.isCapacityLookupPending(), 5000);
+    ASSERT_TRUE(waitUntil([&] { return static_cast<bool>(!view.isCapacityLookupPending()); }, 5000));
     EXPECT_TRUE(view.capacityStatusText().isEmpty());
     EXPECT_EQ(view.centerText(), view.itemStatusText());
 
@@ -132,7 +133,7 @@ TEST_F(StatusBarTest, AFreeSpaceLookupThatNeverReturnsLeavesTheWindowWorkingAndT
         release.acquire(); // a dead mount: this answer never comes while the test looks
         return 9000;
     });
-    QTRY_VERIFY_WITH_TIMEOUT(!view.isCapacityLookupPending(), 5000);
+    ASSERT_TRUE(waitUntil([&] { return static_cast<bool>(!view.isCapacityLookupPending()); }, 5000));
     const QString before = view.capacityStatusText();
     view.updateCapacity(std::nullopt);
     view.updateItemCounts(0, 5);
@@ -140,7 +141,7 @@ TEST_F(StatusBarTest, AFreeSpaceLookupThatNeverReturnsLeavesTheWindowWorkingAndT
     EXPECT_EQ(view.capacityStatusText(), before);
     EXPECT_TRUE(view.centerText().contains(items(5)));
     release.release();
-    QTRY_VERIFY_WITH_TIMEOUT(!view.isCapacityLookupPending(), 5000);
+    ASSERT_TRUE(waitUntil([&] { return static_cast<bool>(!view.isCapacityLookupPending()); }, 5000));
 }
 
 TEST_F(StatusBarTest, FreeSpaceComesFromTheVolume)
@@ -182,7 +183,7 @@ TEST_F(StatusBarTest, CountsFollowTheShownFolderASelectedFolderAndHiddenFiles)
     }
 
     NotificationCenter::shared().post(AppNotification::toggleHiddenFiles);
-    QTRY_VERIFY_WITH_TIMEOUT(!pane()->viewModel()->isLoading() && pane()->viewModel()->items().size() == 6, 10000);
+    ASSERT_TRUE(waitUntil([&] { return static_cast<bool>(!pane()->viewModel()->isLoading() && pane()->viewModel()->items().size() == 6); }, 10000));
     select({"inner"});
     EXPECT_EQ(itemText(), items(3));
     pane()->viewModel()->setSelectedItems({});
@@ -228,7 +229,7 @@ TEST_F(StatusBarTest, TheSliderShowsInTheIconViewOnlyAndItsDetentIsFeltOncePerEn
     EXPECT_EQ(controller->statusBarView()->labelTrailingConstant(), -24);
 
     pane()->viewModel()->changeViewMode(ViewMode::icon);
-    QTRY_VERIFY_WITH_TIMEOUT(pane()->iconViewController() != nullptr, 5000);
+    ASSERT_TRUE(waitUntil([&] { return static_cast<bool>(pane()->iconViewController() != nullptr); }, 5000));
     controller->refreshStatusBar();
     EXPECT_FALSE(controller->statusBarIconSizeSliderOverlay()->isHidden());
     EXPECT_EQ(controller->statusBarView()->labelTrailingConstant(), -134);
@@ -252,9 +253,8 @@ TEST_F(StatusBarTest, TheBarStartsAtTheSidebarsEdgeAndAtTheWindowsEdgeWhenItIsCo
     open();
     QSplitter *split = controller->splitViewController()->splitView();
     QWidget *sidebar = controller->splitViewController()->sidebarViewController();
-    QTRY_VERIFY_WITH_TIMEOUT(controller->statusBarLeadingInset() > 0
-                                 && controller->statusBarLeadingInset() == sidebar->width(),
-                             5000);
+    ASSERT_TRUE(waitUntil([&] { return static_cast<bool>(controller->statusBarLeadingInset() > 0
+                                 && controller->statusBarLeadingInset() == sidebar->width()); }, 5000));
     const int sidebarEdge = sidebar->width();
     EXPECT_EQ(controller->statusBarView()->x(), sidebarEdge);
     split->setSizes({0, split->width()});

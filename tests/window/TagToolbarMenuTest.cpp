@@ -10,6 +10,7 @@
 #include "tags/ui/TagEditorPopoverPresenter.h"
 #include "window/MainToolbarItems.h"
 #include "window/VellumarchWindow.h"
+#include "support/EventLoop.h"
 
 #include <QMenu>
 #include <QTest>
@@ -113,7 +114,7 @@ TEST_F(TagToolbarMenuTest, TheFirstItemDecidesWhetherAColourIsAddedToOrRemovedFr
         NotificationCenter::shared().addObserver(AppNotification::tagsChanged, &observer,
                                                  [&changes](const Notification &) { ++changes; });
         entry(*menu, TagColor::Red)->trigger();
-        QTRY_VERIFY_WITH_TIMEOUT(changes > 0, 10000);
+        ASSERT_TRUE(waitUntil([&] { return static_cast<bool>(changes > 0); }, 10000));
         for (const QUrl &item : {first, second})
             EXPECT_EQ(TagManager::shared().tagColors(item).contains(TagColor::Red), c.redAfterwards);
     }
@@ -127,14 +128,16 @@ TEST_F(TagToolbarMenuTest, RemoveAllClearsEveryTagAndAnnouncesItOnce)
     int &changes = countPosts(AppNotification::tagsChanged);
     auto menu = controller->makeTagToolbarMenu(urls);
     menu->actions().last()->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(changes, 1, 10000);
+    waitUntil([&] { return (changes) == (1); }, 10000);
+    ASSERT_EQ(changes, 1);
     for (const QUrl &item : urls)
         EXPECT_TRUE(TagManager::shared().tagNames(item).isEmpty());
     QTest::qWait(50);
     EXPECT_EQ(changes, 1);
 
     controller->removeAllTagsFromToolbar({});
-    QTRY_COMPARE_WITH_TIMEOUT(changes, 2, 10000);
+    waitUntil([&] { return (changes) == (2); }, 10000);
+    ASSERT_EQ(changes, 2);
 }
 
 TEST_F(TagToolbarMenuTest, TheEditorOpensUnderTheTagButtonOrMidContentAndClosesAnotherEditor)
@@ -143,10 +146,10 @@ TEST_F(TagToolbarMenuTest, TheEditorOpensUnderTheTagButtonOrMidContentAndClosesA
     TagEditorPopoverPresenter &presenter = TagEditorPopoverPresenter::shared();
     QToolButton *button = controller->tagToolbarButton();
     ASSERT_TRUE(button);
-    QTRY_VERIFY_WITH_TIMEOUT(button->isVisible(), 5000);
+    ASSERT_TRUE(waitUntil([&] { return static_cast<bool>(button->isVisible()); }, 5000));
 
     controller->editTagNamesFromToolbar(urls);
-    QTRY_VERIFY_WITH_TIMEOUT(presenter.currentPopover() && presenter.currentPopover()->isVisible(), 10000);
+    ASSERT_TRUE(waitUntil([&] { return static_cast<bool>(presenter.currentPopover() && presenter.currentPopover()->isVisible()); }, 10000));
     QPointer<TagEditorPopover> first = presenter.currentPopover();
     const QPoint buttonBottom = button->mapToGlobal(QPoint(0, button->height()));
     EXPECT_GE(first->y(), buttonBottom.y());
@@ -155,9 +158,8 @@ TEST_F(TagToolbarMenuTest, TheEditorOpensUnderTheTagButtonOrMidContentAndClosesA
     MainToolbarItems::storeItemIdentifiers(UserDefaults::shared(), {MainToolbarItems::share});
     controller->rebuildToolbar();
     controller->editTagNamesFromToolbar(urls);
-    QTRY_VERIFY_WITH_TIMEOUT(presenter.currentPopover() && presenter.currentPopover() != first.data()
-                                 && presenter.currentPopover()->isVisible(),
-                             10000);
+    ASSERT_TRUE(waitUntil([&] { return static_cast<bool>(presenter.currentPopover() && presenter.currentPopover() != first.data()
+                                 && presenter.currentPopover()->isVisible()); }, 10000));
     EXPECT_TRUE(!first || !first->isVisible());
     QWidget *content = controller->window()->centralWidget();
     const QPoint middle = content->mapToGlobal(content->rect().center());

@@ -1,4 +1,5 @@
 #include "window/WindowAlerts.h"
+#include "support/EventLoop.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -27,12 +28,12 @@ TEST(WindowAlertsTest, ANameQuestionTakesTypedTextAndSavesItWithReturn)
     });
     auto *box = window.findChild<QMessageBox *>();
     ASSERT_NE(box, nullptr);
-    QTRY_VERIFY(box->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return static_cast<bool>(box->isVisible()); }));
     auto *field = qobject_cast<QLineEdit *>(box->focusWidget());
     ASSERT_NE(field, nullptr) << "the keyboard is not in the name field";
     QTest::keyClicks(field, "typed");
     QTest::keyClick(field, Qt::Key_Return);
-    QTRY_VERIFY(answered);
+    ASSERT_TRUE(waitUntil([&] { return static_cast<bool>(answered); }));
     EXPECT_EQ(answer, std::optional<QString>("typed"));
 }
 

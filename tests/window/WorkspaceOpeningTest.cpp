@@ -2,11 +2,13 @@
 
 #include "WindowFixture.h"
 
+#include "fileops/FileOperationManager.h"
 #include "model/WorkspaceLibrary.h"
 #include "platform/L10n.h"
 #include "platform/UserDefaults.h"
 #include "sidebar/SidebarItem.h"
 #include "sidebar/SidebarWorkspaceAction.h"
+#include "support/EventLoop.h"
 #include "support/FakeTime.h"
 #include "window/ContentSplitViewController.h"
 #include "window/MainWindowController.h"
@@ -198,12 +200,15 @@ TEST_F(WorkspaceOpeningTest, ASetReplacesOrJoinsTheTabsWithItsSelectionClamped)
     for (const Case &c : {Case{7, 2}, Case{-1, 0}, Case{1, 1}}) {
         auto split = makeSplitView();
         split->openNewWorkspaceTab();
+        // The New Tab step keeps the tab's layout for its Redo; with it gone, the replaced tab's
+        // layout must be released.
+        FileOperationManager::shared().undoManager().removeAllActions();
         QPointer<ContentSplitViewController> old = split->currentContentSplitViewController();
         set.selectedIndex = c.storedIndex;
         split->openWorkspaceSet(set, WorkspaceOpenTarget::currentTab, false);
         EXPECT_EQ(titles(*split), (QStringList{"One", "Two", "Three"}));
         EXPECT_EQ(split->contentTabsViewController()->selectedIndex, c.expected) << c.storedIndex;
-        QTRY_VERIFY_WITH_TIMEOUT(!old, 5000);
+        ASSERT_TRUE(waitUntil([&] { return static_cast<bool>(!old); }, 5000));
     }
 
     auto split = makeSplitView();
@@ -255,7 +260,8 @@ TEST_F(WorkspaceOpeningTest, AWorkspaceOpenedInANewWindowTakesItsSizeAndGetsTheR
         std::unique_ptr<MainWindowController> controller(made->controller());
         EXPECT_EQ(made->size(), c.expected);
         EXPECT_EQ(controller->splitViewController()->contentTabsViewController()->tabs().first().title, "New");
-        QTRY_COMPARE_WITH_TIMEOUT(reports.size(), 1, 5000);
+        waitUntil([&] { return (reports.size()) == (1); }, 5000);
+        ASSERT_EQ(reports.size(), 1);
         EXPECT_EQ(reportParents.first(), made);
     }
 }

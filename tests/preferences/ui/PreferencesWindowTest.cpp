@@ -11,6 +11,7 @@
 #include "preferences/ui/PreferencesSidebarView.h"
 #include "preferences/ui/PreferencesWindowController.h"
 #include "support/ui/Snapshot.h"
+#include "support/EventLoop.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -91,7 +92,7 @@ TEST_F(PreferencesWindowTest, TheWheelPassesUnfocusedControlsOnToThePage)
     EXPECT_EQ(box->focusPolicy(), Qt::StrongFocus) << "the wheel itself gives no focus";
 
     box->setFocus();
-    QTRY_VERIFY(box->hasFocus());
+    ASSERT_TRUE(waitUntil([&] { return static_cast<bool>(box->hasFocus()); }));
     EXPECT_TRUE(turnWheel(index + 1 < box->count() ? -120 : 120));
     EXPECT_NE(box->currentIndex(), index);
 }
