@@ -12,6 +12,7 @@
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
+#include "platform/ReleasedMemory.h"
 #include "platform/Trash.h"
 #include "platform/Volumes.h"
 
@@ -85,7 +86,12 @@ void BrowserViewModel::setSequentialSearchEnabled(bool enabled) { publish(m_sequ
 void BrowserViewModel::setItems(const FileItemList &items)
 {
     ++m_itemsRevision;
+    const bool large = std::max(m_items.size(), items.size()) >= ReleasedMemory::kLargeListing;
     publish(m_items, items, &BrowserViewModel::itemsChanged);
+    // A large list dropped, or a large listing's scratch memory freed: once the views, told in
+    // the turns queued before this one, have let go of the old items, the memory goes back.
+    if (large)
+        MainQueue::async(this, [] { ReleasedMemory::returnToSystem(); });
 }
 
 void BrowserViewModel::setShowHiddenFiles(bool show)
@@ -360,7 +366,8 @@ FileItemList BrowserViewModel::childItems(const FileItemPtr &item)
             const auto inFlight = operations().activeDestinations();
             QThreadPool::globalInstance()->start([self, weak, folder, showHidden, order, inFlight] {
                 FileItemList children = folder.children(showHidden, inFlight);
-                ItemOrder(order).sort(children);
+                if (const ItemOrder itemOrder(order); !itemOrder.isChildrenOrder())
+                    itemOrder.sort(children);
                 MainQueue::async(nullptr, [self, weak, children, order] {
                     if (self)
                         self->finishChildListing(weak, children, order);

@@ -32,8 +32,11 @@ QString specialFileType(mode_t mode)
     return {};
 }
 
-QString typeOf(mode_t mode, const QByteArray &name, bool isPackage)
+} // namespace
+
+QString FileAttributes::typeFor(quint32 format, const QByteArray &name, bool isPackage)
 {
+    const mode_t mode = format;
     if (S_ISLNK(mode))
         return FileAttributes::symlinkType();
     if (S_ISDIR(mode)) {
@@ -48,6 +51,8 @@ QString typeOf(mode_t mode, const QByteArray &name, bool isPackage)
         return FileAttributes::mimeTypeForFileName(name);
     return specialFileType(mode);
 }
+
+namespace {
 
 class Descriptor
 {
@@ -87,7 +92,8 @@ std::optional<FileItem::Attributes> FileAttributes::readAt(int dirFd, const QByt
         attributes.modificationDate = dateOf(st.stx_mtime);
     if (st.stx_mask & STATX_BTIME)
         attributes.creationDate = dateOf(st.stx_btime);
-    attributes.fileType = typeOf(mode, name, attributes.isPackage);
+    attributes.format = mode & S_IFMT;
+    // The type is judged by the item when first asked: it costs more than the statx.
     return attributes;
 }
 
@@ -101,14 +107,20 @@ std::optional<FileItem::Attributes> FileAttributes::read(const QByteArray &path)
         if (root.get() < 0)
             return std::nullopt;
         auto attributes = readAt(root.get(), ".", {});
-        if (attributes)
+        if (attributes) {
             attributes->isHidden = false; // "." is how the root is named here, not a dot file
+            attributes->fileType = typeFor(attributes->format, ".", attributes->isPackage);
+        }
         return attributes;
     }
     Descriptor folder(::open(FilePath::parent(standardized).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() < 0)
         return std::nullopt;
-    return readAt(folder.get(), FilePath::lastComponent(standardized), hiddenNamesAt(folder.get()));
+    const QByteArray name = FilePath::lastComponent(standardized);
+    auto attributes = readAt(folder.get(), name, hiddenNamesAt(folder.get()));
+    if (attributes)
+        attributes->fileType = typeFor(attributes->format, name, attributes->isPackage);
+    return attributes;
 }
 
 QSet<QByteArray> FileAttributes::hiddenNamesAt(int dirFd)

@@ -7,7 +7,8 @@
 #include <optional>
 
 // Reads the attributes of directory entries: one statx per entry without following a final
-// symbolic link, relative to the folder's descriptor. The type is judged by the name only.
+// symbolic link, relative to the folder's descriptor. The type is judged by the name only: read()
+// judges it at once, readAt() leaves it to the item (a listing's items judge it when asked).
 class FileAttributes
 {
 public:
@@ -22,6 +23,9 @@ public:
     // The names listed in the ".hidden" file of the folder open as dirFd (one a line).
     static QSet<QByteArray> hiddenNamesAt(int dirFd);
 
+    // The MIME type name of an entry of the given format (S_IFMT bits) and name; empty for a
+    // format without a type of its own.
+    static QString typeFor(quint32 format, const QByteArray &name, bool isPackage);
     // MIME type name for a file name by its extension or name pattern only.
     static QString mimeTypeForFileName(const QByteArray &name);
     static QString directoryType() { return QStringLiteral("inode/directory"); }

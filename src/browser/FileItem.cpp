@@ -5,8 +5,10 @@
 
 #include "browser/FileAttributes.h"
 #include "browser/NaturalOrder.h"
+#include "browser/TypeNameTable.h"
 #include "browser/UrlHelpers.h"
 #include "fileops/PartialFiles.h"
+#include "platform/ChunkedWork.h"
 #include "platform/FilePath.h"
 #include "platform/L10n.h"
 #include "platform/Log.h"
@@ -26,10 +28,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unicode/udat.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
 constexpr int aliasHopLimit = 16;
+// Folders with fewer entries read their attributes on the calling thread alone.
+constexpr qsizetype kChildrenMinimumPart = 2048;
 
 // The path of an existing entry with every link in it resolved.
 std::optional<QByteArray> realPath(const QByteArray &path)
@@ -139,19 +145,20 @@ FileItem::FileItem(const QUrl &url, const std::optional<QString> &name)
     : m_path(FilePath::fromUrl(url)), m_name(name ? *name : urlDisplayName(url))
 {
     const auto attributes = FileAttributes::read(m_path);
-    m_fileType = FileAttributes::unknownType();
     if (attributes) {
         m_isDirectory = attributes->isDirectory;
         m_isPackage = attributes->isPackage;
         m_isAlias = attributes->isAlias;
         m_isHidden = attributes->isHidden;
         m_size = attributes->size;
-        m_modificationDate = attributes->modificationDate;
-        m_creationDate = attributes->creationDate;
-        if (!attributes->fileType.isEmpty())
-            m_fileType = attributes->fileType;
+        m_modificationMSecs = msecsOf(attributes->modificationDate);
+        m_creationMSecs = msecsOf(attributes->creationDate);
+        m_format = quint16(attributes->format);
+        m_typeNumber = TypeNameTable::numberOf(attributes->fileType.isEmpty() ? FileAttributes::unknownType()
+                                                                              : attributes->fileType);
     } else {
         m_isSizeKnown = false;
+        m_typeNumber = TypeNameTable::numberOf(FileAttributes::unknownType());
     }
     resolveAlias();
 }
@@ -159,17 +166,101 @@ FileItem::FileItem(const QUrl &url, const std::optional<QString> &name)
 FileItem::FileItem(const QByteArray &path, const QString &name, const Attributes &attributes)
     : m_path(path),
       m_name(name),
+      m_size(attributes.size),
+      m_modificationMSecs(msecsOf(attributes.modificationDate)),
+      m_creationMSecs(msecsOf(attributes.creationDate)),
+      m_format(quint16(attributes.format)),
       m_isDirectory(attributes.isDirectory),
       m_isPackage(attributes.isPackage),
       m_isAlias(attributes.isAlias),
       m_isHidden(attributes.isHidden),
-      m_size(attributes.size),
-      m_isSizeKnown(!attributes.sizeUnknown),
-      m_modificationDate(attributes.modificationDate),
-      m_creationDate(attributes.creationDate),
-      m_fileType(attributes.fileType.isEmpty() ? FileAttributes::unknownType() : attributes.fileType)
+      m_isSizeKnown(!attributes.sizeUnknown)
 {
+    if (!attributes.fileType.isEmpty())
+        m_typeNumber = TypeNameTable::numberOf(attributes.fileType);
+    else if (attributes.format == 0)
+        m_typeNumber = TypeNameTable::numberOf(FileAttributes::unknownType());
     resolveAlias();
+}
+
+FileItem::FileItem(const FileItem &other)
+    : m_path(other.m_path),
+      m_name(other.m_name),
+      m_resolvedPath(other.m_resolvedPath),
+      m_size(other.m_size),
+      m_modificationMSecs(other.m_modificationMSecs),
+      m_creationMSecs(other.m_creationMSecs),
+      m_cachedChildren(other.m_cachedChildren ? std::make_unique<FileItemList>(*other.m_cachedChildren) : nullptr),
+      m_decorations(other.m_decorations ? std::make_unique<FileItemDecorations>(*other.m_decorations) : nullptr),
+      m_typeNumber(other.m_typeNumber.load(std::memory_order_relaxed)),
+      m_format(other.m_format),
+      m_isDirectory(other.m_isDirectory),
+      m_isPackage(other.m_isPackage),
+      m_isAlias(other.m_isAlias),
+      m_isHidden(other.m_isHidden),
+      m_isInProgress(other.m_isInProgress),
+      m_resolvedTargetIsDirectory(other.m_resolvedTargetIsDirectory),
+      m_resolvedTargetIsPackage(other.m_resolvedTargetIsPackage),
+      m_isSizeKnown(other.m_isSizeKnown)
+{
+}
+
+FileItem &FileItem::operator=(const FileItem &other)
+{
+    if (this == &other)
+        return *this;
+    m_path = other.m_path;
+    m_name = other.m_name;
+    m_resolvedPath = other.m_resolvedPath;
+    m_size = other.m_size;
+    m_modificationMSecs = other.m_modificationMSecs;
+    m_creationMSecs = other.m_creationMSecs;
+    m_cachedChildren = other.m_cachedChildren ? std::make_unique<FileItemList>(*other.m_cachedChildren) : nullptr;
+    m_decorations = other.m_decorations ? std::make_unique<FileItemDecorations>(*other.m_decorations) : nullptr;
+    m_typeNumber.store(other.m_typeNumber.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    m_format = other.m_format;
+    m_isDirectory = other.m_isDirectory;
+    m_isPackage = other.m_isPackage;
+    m_isAlias = other.m_isAlias;
+    m_isHidden = other.m_isHidden;
+    m_isInProgress = other.m_isInProgress;
+    m_resolvedTargetIsDirectory = other.m_resolvedTargetIsDirectory;
+    m_resolvedTargetIsPackage = other.m_resolvedTargetIsPackage;
+    m_isSizeKnown = other.m_isSizeKnown;
+    return *this;
+}
+
+FileItem::~FileItem() = default;
+
+qint64 FileItem::msecsOf(const std::optional<QDateTime> &date)
+{
+    return date ? date->toMSecsSinceEpoch() : kNoDate;
+}
+
+std::optional<QDateTime> FileItem::dateOf(qint64 msecs)
+{
+    if (msecs == kNoDate)
+        return std::nullopt;
+    return QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC);
+}
+
+QString FileItem::fileType() const
+{
+    quint16 number = m_typeNumber.load(std::memory_order_relaxed);
+    if (number == 0) {
+        // Judging twice on two threads gives the same number: no lock is needed.
+        const QString judged = FileAttributes::typeFor(m_format, FilePath::lastComponent(m_path), m_isPackage);
+        number = TypeNameTable::numberOf(judged.isEmpty() ? FileAttributes::unknownType() : judged);
+        m_typeNumber.store(number, std::memory_order_relaxed);
+    }
+    return TypeNameTable::nameOf(number);
+}
+
+FileItemDecorations &FileItem::decorations() const
+{
+    if (!m_decorations)
+        m_decorations = std::make_unique<FileItemDecorations>();
+    return *m_decorations;
 }
 
 FileItemPtr FileItem::make(const QUrl &url, const std::optional<QString> &name)
@@ -198,6 +289,8 @@ void FileItem::resolveAlias()
     if (!resolved)
         return;
     const QByteArray target = FilePath::fromUrl(*resolved);
+    if (target.isEmpty())
+        return;
     m_resolvedPath = target;
     struct stat st {};
     if (::stat(target.constData(), &st) != 0)
@@ -233,9 +326,9 @@ QUrl FileItem::url() const
 
 std::optional<QUrl> FileItem::resolvedURL() const
 {
-    if (!m_resolvedPath)
+    if (m_resolvedPath.isNull())
         return std::nullopt;
-    return FilePath::toUrl(*m_resolvedPath);
+    return FilePath::toUrl(m_resolvedPath);
 }
 
 bool FileItem::isNavigableFolder() const
@@ -250,9 +343,10 @@ QString FileItem::kindDescription() const
     if (m_isDirectory && !m_isPackage)
         return L10n::text(QStringLiteral("file.type.folder"));
     // A package of a type the system does not name is a package, not a folder.
-    if (m_isPackage && m_fileType == FileAttributes::directoryType())
+    const QString type = fileType();
+    if (m_isPackage && type == FileAttributes::directoryType())
         return L10n::text(QStringLiteral("file.type.package"));
-    const QString comment = QMimeDatabase().mimeTypeForName(m_fileType).comment();
+    const QString comment = QMimeDatabase().mimeTypeForName(type).comment();
     if (!comment.isEmpty())
         return comment;
     return QFileInfo(m_name).suffix().toUpper();
@@ -265,7 +359,7 @@ FileItemList FileItem::children(bool showHiddenFiles, std::shared_ptr<const Dest
         return {};
     if (!inFlight)
         inFlight = InFlightOperations::shared().activeDestinations();
-    const QByteArray folder = (m_isAlias && m_resolvedPath) ? *m_resolvedPath : m_path;
+    const QByteArray folder = (m_isAlias && !m_resolvedPath.isNull()) ? m_resolvedPath : m_path;
     const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     DIR *dir = dirFd >= 0 ? ::fdopendir(dirFd) : nullptr;
     if (!dir) {
@@ -277,7 +371,11 @@ FileItemList FileItem::children(bool showHiddenFiles, std::shared_ptr<const Dest
     }
 
     const QSet<QByteArray> hiddenNames = FileAttributes::hiddenNamesAt(dirFd);
-    FileItemList items;
+    // The names first, one after the other in one buffer (each ends in a NUL, as statx needs),
+    // so the listing leaves no scraps among the items; their attributes are then read on
+    // several threads for a large folder.
+    QByteArray nameBuffer;
+    std::vector<std::pair<qsizetype, qsizetype>> names; // offset and length in nameBuffer
     int readError = 0;
     for (;;) {
         errno = 0;
@@ -296,27 +394,43 @@ FileItemList FileItem::children(bool showHiddenFiles, std::shared_ptr<const Dest
         const bool hidden = name.startsWith('.') || hiddenNames.contains(name);
         if (hidden && !showHiddenFiles)
             continue;
-        const QByteArray childPath = FilePath::join(folder, name);
-        const QString displayName = FilePath::displayText(name);
         // The zip tool's scratch file beside an archive being written is not shown.
-        if (DestinationSnapshot::isArchiveTemporaryName(displayName)
-            && inFlight->hidesArchiveTemporaryFile(FilePath::toUrl(childPath)))
+        if (name.startsWith("zi") && DestinationSnapshot::isArchiveTemporaryName(FilePath::displayText(name))
+            && inFlight->hidesArchiveTemporaryFile(FilePath::toUrl(FilePath::join(folder, name))))
             continue;
+        names.emplace_back(nameBuffer.size(), name.size());
+        nameBuffer.append(name).append('\0');
+    }
+    if (readError != 0) {
+        ::closedir(dir);
+        Log::plain(QStringLiteral("Error reading directory: ") + folderListingError(readError));
+        return {};
+    }
+    // Only the reading runs on several threads: the items are all made here, on one thread, so
+    // they lie together in memory and a dropped listing leaves few holes behind.
+    std::vector<std::optional<Attributes>> read(names.size());
+    ChunkedWork::run(qsizetype(names.size()), kChildrenMinimumPart, [&](qsizetype begin, qsizetype end) {
+        for (qsizetype i = begin; i < end; ++i) {
+            const auto [offset, length] = names[size_t(i)];
+            read[size_t(i)] = FileAttributes::readAt(
+                dirFd, QByteArray::fromRawData(nameBuffer.constData() + offset, length), hiddenNames);
+        }
+    });
+    FileItemList items;
+    items.reserve(qsizetype(names.size()));
+    for (size_t i = 0; i < names.size(); ++i) {
+        const QByteArray name = QByteArray::fromRawData(nameBuffer.constData() + names[i].first, names[i].second);
         // An entry that vanished since readdir, or whose attributes cannot be read (a folder
         // that can be listed but not searched), still becomes an item, with the defaults and
         // its size unknown.
-        std::optional<Attributes> attributes = FileAttributes::readAt(dirFd, name, hiddenNames);
+        std::optional<Attributes> &attributes = read[i];
         if (!attributes) {
             attributes.emplace();
             attributes->sizeUnknown = true;
         }
-        items.append(std::make_shared<FileItem>(childPath, displayName, *attributes));
+        items.append(std::make_shared<FileItem>(FilePath::join(folder, name), FilePath::displayText(name), *attributes));
     }
     ::closedir(dir);
-    if (readError != 0) {
-        Log::plain(QStringLiteral("Error reading directory: ") + folderListingError(readError));
-        return {};
-    }
     NaturalOrder::sortFoldersFirst(items);
     return items;
 }
@@ -325,7 +439,7 @@ void FileItem::clearCachedChildren()
 {
     if (!m_cachedChildren)
         return;
-    for (const FileItemPtr &child : *m_cachedChildren)
+    for (const FileItemPtr &child : std::as_const(*m_cachedChildren))
         child->clearCachedChildren();
     m_cachedChildren.reset();
 }

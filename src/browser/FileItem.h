@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 #include <QUrl>
+#include <atomic>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -56,10 +58,11 @@ public:
     // False when the entry's attributes could not be read (a folder that can be listed but not
     // searched): its size is unknown, shown as "--", never as an empty file.
     bool isSizeKnown() const { return m_isSizeKnown; }
-    const std::optional<QDateTime> &modificationDate() const { return m_modificationDate; }
-    const std::optional<QDateTime> &creationDate() const { return m_creationDate; }
-    // MIME type name, judged by the name only (contents are never read).
-    const QString &fileType() const { return m_fileType; }
+    std::optional<QDateTime> modificationDate() const { return dateOf(m_modificationMSecs); }
+    std::optional<QDateTime> creationDate() const { return dateOf(m_creationMSecs); }
+    // MIME type name, judged by the name only (contents are never read). A listing leaves the
+    // judging to the first caller: only the rows someone looks at pay for it. Thread-safe.
+    QString fileType() const;
     std::optional<QUrl> resolvedURL() const;
     bool isInProgress() const { return m_isInProgress; }
     bool resolvedTargetIsDirectory() const { return m_resolvedTargetIsDirectory; }
@@ -83,20 +86,22 @@ public:
                           std::shared_ptr<const DestinationSnapshot> inFlight = nullptr, bool listPackage = false) const;
 
     // The outline's children cache (main thread only).
-    const std::optional<FileItemList> &cachedChildren() const { return m_cachedChildren; }
-    void setCachedChildren(const FileItemList &children) { m_cachedChildren = children; }
+    const FileItemList *cachedChildren() const { return m_cachedChildren.get(); }
+    void setCachedChildren(const FileItemList &children) { m_cachedChildren = std::make_unique<FileItemList>(children); }
     // Empties the cache of this item and of every cached descendant.
     void clearCachedChildren();
 
     // Icons (16 and 64 points, made once) and the tag caches behind tag dots and tinted icons
     // (main thread only).
-    QIcon icon() const { return m_decorations.icon(*this); }
-    QIcon largeIcon() const { return m_decorations.largeIcon(*this); }
-    TagColorList tagColors() const { return m_decorations.tagColors(*this); }
-    bool hasAdditionalTagNames() const { return m_decorations.hasAdditionalTagNames(*this); }
-    QIcon tintedIcon() const { return m_decorations.tintedIcon(*this); }
-    QIcon tintedLargeIcon() const { return m_decorations.tintedLargeIcon(*this); }
-    FileItemDecorations &decorations() const { return m_decorations; }
+    // The decorations are made for the first item that asks, so a listing's items that are
+    // never shown carry none.
+    QIcon icon() const { return decorations().icon(*this); }
+    QIcon largeIcon() const { return decorations().largeIcon(*this); }
+    TagColorList tagColors() const { return decorations().tagColors(*this); }
+    bool hasAdditionalTagNames() const { return decorations().hasAdditionalTagNames(*this); }
+    QIcon tintedIcon() const { return decorations().tintedIcon(*this); }
+    QIcon tintedLargeIcon() const { return decorations().tintedLargeIcon(*this); }
+    FileItemDecorations &decorations() const;
 
     // The computer level: the startup disk, then the local volumes, then network volumes.
     static FileItemList volumeItems();
@@ -122,32 +127,49 @@ public:
         bool sizeUnknown = false; // the attributes could not be read
         std::optional<QDateTime> modificationDate;
         std::optional<QDateTime> creationDate;
+        // The entry's format bits (S_IFMT of its mode); 0 when unread.
+        quint32 format = 0;
+        // The MIME type name when it is known already; empty: judged from the format and the
+        // name when first asked.
         QString fileType;
     };
 
     // Builds an item from attributes already read (listings read them in a batch).
     FileItem(const QByteArray &path, const QString &name, const Attributes &attributes);
+    // A copy carries the attributes and the caches.
+    FileItem(const FileItem &other);
+    FileItem &operator=(const FileItem &other);
+    ~FileItem();
 
 private:
+    // Dates are kept as milliseconds since the epoch (UTC); this value stands for none.
+    static constexpr qint64 kNoDate = std::numeric_limits<qint64>::min();
+    static qint64 msecsOf(const std::optional<QDateTime> &date);
+    static std::optional<QDateTime> dateOf(qint64 msecs);
+
     void resolveAlias();
 
+    // One item per entry of a folder: a 100,000-entry listing holds 100,000 of these, so the
+    // fields are packed and whatever only some items need lives behind a pointer.
     QByteArray m_path;
     QString m_name;
-    bool m_isDirectory = false;
-    bool m_isPackage = false;
-    bool m_isAlias = false;
-    bool m_isHidden = false;
-    bool m_isInProgress = false;
-    bool m_resolvedTargetIsDirectory = false;
-    bool m_resolvedTargetIsPackage = false;
+    QByteArray m_resolvedPath; // null when the item is no alias or its target is gone
     qint64 m_size = 0;
-    bool m_isSizeKnown = true;
-    std::optional<QDateTime> m_modificationDate;
-    std::optional<QDateTime> m_creationDate;
-    QString m_fileType;
-    std::optional<QByteArray> m_resolvedPath;
-    std::optional<FileItemList> m_cachedChildren;
-    mutable FileItemDecorations m_decorations;
+    qint64 m_modificationMSecs = kNoDate;
+    qint64 m_creationMSecs = kNoDate;
+    std::unique_ptr<FileItemList> m_cachedChildren;
+    mutable std::unique_ptr<FileItemDecorations> m_decorations;
+    // The number of the item's type name (TypeNameTable); 0 until it is judged.
+    mutable std::atomic<quint16> m_typeNumber = 0;
+    quint16 m_format = 0; // S_IFMT bits, 0 when unread
+    bool m_isDirectory : 1 = false;
+    bool m_isPackage : 1 = false;
+    bool m_isAlias : 1 = false;
+    bool m_isHidden : 1 = false;
+    bool m_isInProgress : 1 = false;
+    bool m_resolvedTargetIsDirectory : 1 = false;
+    bool m_resolvedTargetIsPackage : 1 = false;
+    bool m_isSizeKnown : 1 = true;
 };
 
 inline size_t qHash(const FileItem &item, size_t seed = 0)

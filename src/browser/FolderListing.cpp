@@ -41,6 +41,9 @@ FileItemList FolderListing::run() const
     if (dropZone.contains(FilePath::fromUrl(folder))) {
         items.removeIf([this](const FileItemPtr &item) { return dropZone.hiddenFileNames.contains(FilePath::displayText(FilePath::lastComponent(FilePath::fromUrl(item->url())))); });
     }
-    ItemOrder(sortDescriptor).sort(items);
+    // The children come folders first by name; another order sorts them again.
+    const ItemOrder order(sortDescriptor);
+    if (!order.isChildrenOrder())
+        order.sort(items);
     return items;
 }

@@ -1,5 +1,6 @@
 #include "browser/ItemOrder.h"
 
+#include "platform/ChunkedWork.h"
 #include "platform/NaturalTextOrder.h"
 
 #include <QCollatorSortKey>
@@ -20,9 +21,12 @@ int compareNumbers(qint64 a, qint64 b)
     return a < b ? -1 : (a > b ? 1 : 0);
 }
 
+// Lists shorter than this are sorted on the calling thread alone.
+constexpr qsizetype kItemOrderMinimumPart = 4096;
+
 qint64 dateValue(const FileItem &item)
 {
-    const auto &date = item.modificationDate();
+    const auto date = item.modificationDate();
     return date ? date->toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
 }
 
@@ -63,41 +67,37 @@ bool ItemOrder::goesBefore(const FileItem &a, const FileItem &b) const
 
 void ItemOrder::sort(FileItemList &items) const
 {
-    // Sort keys are built once per item, not once per comparison.
+    // Sort keys are built once per item, not once per comparison; large lists build and sort
+    // them in parts on several threads, each with its own collator.
     struct Keyed
     {
-        FileItemPtr item;
         bool folder;
         std::variant<qint64, QCollatorSortKey> value;
     };
     const Key sortKey = key();
-    std::vector<Keyed> keyed;
-    keyed.reserve(size_t(items.size()));
-    QCollator &collator = NaturalTextOrder::collator();
-    for (const FileItemPtr &item : std::as_const(items)) {
-        Keyed entry{item, item->isNavigableFolder(), qint64(0)};
-        switch (sortKey) {
-        case Key::ModificationDate: entry.value = dateValue(*item); break;
-        case Key::Size: entry.value = item->size(); break;
-        case Key::Kind: entry.value = collator.sortKey(item->kindDescription()); break;
-        case Key::Name: entry.value = collator.sortKey(item->name()); break;
-        }
-        keyed.push_back(std::move(entry));
-    }
     const bool ascending = !m_descriptor || m_descriptor->ascending;
-    std::stable_sort(keyed.begin(), keyed.end(), [ascending](const Keyed &a, const Keyed &b) {
-        if (a.folder != b.folder)
-            return a.folder;
-        int order;
-        if (const auto *number = std::get_if<qint64>(&a.value)) {
-            order = compareNumbers(*number, std::get<qint64>(b.value));
-        } else {
-            order = std::get<QCollatorSortKey>(a.value).compare(std::get<QCollatorSortKey>(b.value));
-        }
-        return ascending ? order < 0 : order > 0;
-    });
-    for (qsizetype i = 0; i < items.size(); ++i)
-        items[i] = std::move(keyed[size_t(i)].item);
+    ChunkedWork::stableSortByKey(
+        items, kItemOrderMinimumPart,
+        [sortKey](const FileItemPtr &item) {
+            Keyed entry{item->isNavigableFolder(), qint64(0)};
+            switch (sortKey) {
+            case Key::ModificationDate: entry.value = dateValue(*item); break;
+            case Key::Size: entry.value = item->size(); break;
+            case Key::Kind: entry.value = NaturalTextOrder::collator().sortKey(item->kindDescription()); break;
+            case Key::Name: entry.value = NaturalTextOrder::collator().sortKey(item->name()); break;
+            }
+            return entry;
+        },
+        [ascending](const Keyed &a, const Keyed &b) {
+            if (a.folder != b.folder)
+                return a.folder;
+            int order;
+            if (const auto *number = std::get_if<qint64>(&a.value))
+                order = compareNumbers(*number, std::get<qint64>(b.value));
+            else
+                order = std::get<QCollatorSortKey>(a.value).compare(std::get<QCollatorSortKey>(b.value));
+            return ascending ? order < 0 : order > 0;
+        });
 }
 
 void ItemOrder::insert(FileItemList &items, const FileItemPtr &item) const

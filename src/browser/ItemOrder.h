@@ -16,6 +16,9 @@ public:
     explicit ItemOrder(const std::optional<SortDescriptor> &descriptor) : m_descriptor(descriptor) {}
 
     void sort(FileItemList &items) const;
+    // Whether this is the order a folder's children come in (FileItem::children): folders
+    // first, then by name ascending. A listing in it needs no further sort.
+    bool isChildrenOrder() const { return key() == Key::Name && (!m_descriptor || m_descriptor->ascending); }
     // Inserts item after every item it does not go before: where a stable sort of the list with
     // item appended would put it.
     void insert(FileItemList &items, const FileItemPtr &item) const;

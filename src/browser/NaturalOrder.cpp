@@ -1,45 +1,44 @@
 #include "browser/NaturalOrder.h"
 
+#include "platform/ChunkedWork.h"
 #include "platform/NaturalTextOrder.h"
 
-#include <algorithm>
-#include <numeric>
-#include <vector>
 
 namespace {
 
-void sortByKeys(FileItemList &items, bool foldersFirst)
+// Lists shorter than this are sorted on the calling thread alone.
+constexpr qsizetype kNaturalOrderMinimumPart = 4096;
+
+struct NaturalOrderKey
 {
-    QCollator &collator = NaturalTextOrder::collator();
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(size_t(items.size()));
-    std::vector<char> isFolder(size_t(items.size()));
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        keys.push_back(collator.sortKey(items[i]->name()));
-        isFolder[size_t(i)] = foldersFirst && items[i]->isNavigableFolder();
-    }
-    std::vector<qsizetype> order(size_t(items.size()));
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-        if (isFolder[size_t(a)] != isFolder[size_t(b)])
-            return isFolder[size_t(a)] > isFolder[size_t(b)];
-        return keys[size_t(a)].compare(keys[size_t(b)]) < 0;
-    });
-    FileItemList sorted;
-    sorted.reserve(items.size());
-    for (qsizetype index : order)
-        sorted.append(std::move(items[index]));
-    items = std::move(sorted);
+    bool folder;
+    QCollatorSortKey name;
+};
+
+void sortByNameKeys(FileItemList &items, bool foldersFirst)
+{
+    // Each thread's own collator makes the keys of its part.
+    ChunkedWork::stableSortByKey(
+        items, kNaturalOrderMinimumPart,
+        [foldersFirst](const FileItemPtr &item) {
+            return NaturalOrderKey{foldersFirst && item->isNavigableFolder(),
+                                   NaturalTextOrder::collator().sortKey(item->name())};
+        },
+        [](const NaturalOrderKey &a, const NaturalOrderKey &b) {
+            if (a.folder != b.folder)
+                return a.folder;
+            return a.name.compare(b.name) < 0;
+        });
 }
 
 } // namespace
 
 void NaturalOrder::sortByName(FileItemList &items)
 {
-    sortByKeys(items, false);
+    sortByNameKeys(items, false);
 }
 
 void NaturalOrder::sortFoldersFirst(FileItemList &items)
 {
-    sortByKeys(items, true);
+    sortByNameKeys(items, true);
 }

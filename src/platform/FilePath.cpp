@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QList>
 #include <QStringDecoder>
+#include <cstring>
 
 QByteArray FilePath::fromUrl(const QUrl &url)
 {
@@ -88,9 +89,16 @@ QByteArray FilePath::lastComponent(const QByteArray &path)
 
 QByteArray FilePath::join(const QByteArray &folder, const QByteArray &name)
 {
-    if (folder.endsWith('/'))
-        return folder + name;
-    return folder + '/' + name;
+    // One allocation of the exact size: listings join once per entry.
+    const bool slash = !folder.endsWith('/');
+    QByteArray path(folder.size() + (slash ? 1 : 0) + name.size(), Qt::Uninitialized);
+    char *out = path.data();
+    std::memcpy(out, folder.constData(), size_t(folder.size()));
+    out += folder.size();
+    if (slash)
+        *out++ = '/';
+    std::memcpy(out, name.constData(), size_t(name.size()));
+    return path;
 }
 
 QString FilePath::displayText(const QByteArray &bytes)

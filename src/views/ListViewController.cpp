@@ -301,7 +301,8 @@ void ListViewController::reloadItems()
         restoreExpandedFolders({});
 
     QModelIndexList marked;
-    for (const QModelIndex &row : allRows()) {
+    // Nothing to select again: a large folder's rows are not walked for nothing.
+    for (const QModelIndex &row : hadSelection ? allRows() : QModelIndexList()) {
         const FileItemPtr item = m_model->itemAt(row);
         if (item && m_pendingReselect.remove(item->path()))
             marked.append(row);

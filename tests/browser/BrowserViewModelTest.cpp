@@ -220,7 +220,7 @@ TEST_F(BrowserViewModelTest, TheScratchFileOfAnArchiveThePanesTrackerWritesIsHid
     const FileItemPtr sub = model->items().value(namesOf(model->items()).indexOf("sub"));
     ASSERT_TRUE(sub);
     model->childItems(sub);
-    ASSERT_TRUE(waitUntil([&] { return sub->cachedChildren().has_value(); }));
+    ASSERT_TRUE(waitUntil([&] { return sub->cachedChildren() != nullptr; }));
     EXPECT_FALSE(namesOf(*sub->cachedChildren()).contains("zi000001"));
 }
 

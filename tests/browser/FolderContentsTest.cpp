@@ -128,6 +128,44 @@ TEST_F(FolderContentsTest, ListingIsFlatAndCarriesAttributes)
     EXPECT_EQ(*items[1], FileItem(QUrl::fromLocalFile(tree.path("doc.pdf"))));
 }
 
+TEST_F(FolderContentsTest, ALargeFolderIsReadAndSortedInPartsLikeASmallOne)
+{
+    // Large enough to be read and sorted on several threads: the parts must come together in
+    // the one order, with every entry's attributes and type, as a short listing gets them.
+    constexpr int count = 9000;
+    QStringList expectedFiles;
+    for (int i = count; i > 0; --i) {
+        const QString name = i % 3 ? QStringLiteral("doc%1.pdf").arg(i) : QStringLiteral("Doc%1.txt").arg(i);
+        if (i % 1000 == 0) {
+            tree.folder(name);
+            continue;
+        }
+        tree.file(name, i % 2 ? "odd" : "");
+    }
+    const FileItemList items = folderItem()->children(false);
+    ASSERT_EQ(items.size(), count);
+    const QStringList names = namesOf(items);
+    // The folders first, by number; then the files by number, "doc" and "Doc" alike.
+    for (qsizetype i = 0; i < names.size(); ++i)
+        EXPECT_EQ(items[i]->isDirectory(), i < count / 1000) << qPrintable(names[i]);
+    const auto number = [](const QString &name) { return name.mid(3, name.indexOf('.') - 3).toInt(); };
+    for (qsizetype i = 1; i < names.size(); ++i) {
+        if (i != count / 1000) {
+            EXPECT_LT(number(names[i - 1]), number(names[i])) << qPrintable(names[i - 1] + " " + names[i]);
+        }
+    }
+    for (const FileItemPtr &item : items) {
+        const int n = number(item->name());
+        if (item->isDirectory()) {
+            EXPECT_EQ(item->fileType(), "inode/directory");
+            continue;
+        }
+        EXPECT_EQ(item->fileType(), n % 3 ? "application/pdf" : "text/plain") << qPrintable(item->name());
+        EXPECT_EQ(item->size(), n % 2 ? 3 : 0) << qPrintable(item->name());
+        EXPECT_EQ(item->url(), QUrl::fromLocalFile(tree.path(item->name())));
+    }
+}
+
 TEST_F(FolderContentsTest, LinksInAListingAreResolved)
 {
     tree.folder("target");

@@ -99,7 +99,7 @@ protected:
         outline().expand(row);
         ASSERT_TRUE(waitUntil([&] {
             const FileItemPtr item = items().itemAt(rowOf(relative));
-            return item && item->cachedChildren().has_value() && items().isOpen(rowOf(relative));
+            return item && item->cachedChildren() != nullptr && items().isOpen(rowOf(relative));
         }));
         drainEvents();
     }

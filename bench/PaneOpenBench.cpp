@@ -1,0 +1,199 @@
+// "pane-open DIR [ROUNDS]": a pane as the window holds it (offscreen), starting on an empty
+// folder. Each round, alternating with `ls -l DIR` run in the same process:
+//   - navigates the list pane to DIR and times it until the first rows are painted;
+//   - switches the pane from the list to the icons and times it until the grid paints its rows,
+//     then back to the list;
+//   - leaves DIR for the empty folder again.
+// Prints medians beside `ls -l`, and the resident memory while DIR is shown and after leaving
+// it, measured from the pane on its empty folder.
+#include "BenchCommand.h"
+
+#include "browser/BrowserViewModel.h"
+#include "pane/PaneContainerViewController.h"
+#include "pane/PaneFileView.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+double elapsedMsOf(const QElapsedTimer &timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+long residentKbNow()
+{
+    QFile status(QStringLiteral("/proc/self/statm"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = status.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
+}
+
+double lsOnceMs(const QString &folder)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QProcess ls;
+    ls.setStandardOutputFile(QProcess::nullDevice());
+    ls.start(QStringLiteral("ls"), {QStringLiteral("-l"), folder});
+    ls.waitForFinished(-1);
+    return elapsedMsOf(timer);
+}
+
+double medianOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// The item view the pane's file view paints its rows in (the list's outline or the icon grid).
+QAbstractItemView *shownItemView(PaneContainerViewController &pane)
+{
+    if (!pane.fileView())
+        return nullptr;
+    const QList<QAbstractItemView *> views = pane.fileView()->widget()->findChildren<QAbstractItemView *>();
+    QAbstractItemView *largest = nullptr;
+    for (QAbstractItemView *view : views) {
+        if (view->isVisible() && (!largest || view->width() * view->height() > largest->width() * largest->height()))
+            largest = view;
+    }
+    return largest;
+}
+
+// Notes every paint of an item view's viewport that has rows to show.
+class RowPaintWatcher : public QObject
+{
+public:
+    bool paintedRows = false;
+    bool paintedEmpty = false;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            auto *view = qobject_cast<QAbstractItemView *>(watched->parent());
+            if (view && view->viewport() == watched && view->model()) {
+                if (view->model()->rowCount() > 0)
+                    paintedRows = true;
+                else
+                    paintedEmpty = true;
+            }
+        }
+        return false;
+    }
+};
+
+// Runs events until done() holds after a paint the watcher saw; the time when it does.
+template <typename Done>
+double runUntilPainted(RowPaintWatcher &watcher, const QElapsedTimer &timer, Done done)
+{
+    watcher.paintedRows = watcher.paintedEmpty = false;
+    // Wakes the wait below now and then, should nothing else come.
+    QTimer tick;
+    tick.start(20);
+    while (elapsedMsOf(timer) < 600000) {
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (done())
+            return elapsedMsOf(timer);
+    }
+    return -1;
+}
+
+int runPaneOpen(const QStringList &arguments)
+{
+    if (arguments.isEmpty() || arguments.size() > 2 || !QFileInfo(arguments[0]).isDir()) {
+        std::fprintf(stderr, "usage: vellumarch-bench pane-open DIR [ROUNDS]\n");
+        return 2;
+    }
+    const QString folder = QFileInfo(arguments[0]).absoluteFilePath();
+    const int rounds = arguments.size() > 1 ? std::max(1, arguments[1].toInt()) : 7;
+    QTemporaryDir empty;
+    const QUrl emptyURL = QUrl::fromLocalFile(empty.path());
+    const QUrl folderURL = QUrl::fromLocalFile(folder);
+
+    RowPaintWatcher watcher;
+    qApp->installEventFilter(&watcher);
+    PaneContainerViewController pane(emptyURL);
+    pane.resize(1200, 800);
+    pane.show();
+    QElapsedTimer timer;
+    timer.start();
+    runUntilPainted(watcher, timer, [&] {
+        return pane.fileView() && !pane.viewModel()->isLoading() && watcher.paintedEmpty;
+    });
+    const long startKb = residentKbNow();
+
+    std::vector<double> opens, switches, lsRuns;
+    long shownKb = 0, leftFirstKb = 0, leftKb = 0;
+    qsizetype count = 0;
+    lsOnceMs(folder); // both warm: the folder's entries are in the kernel's caches
+    for (int round = 0; round < rounds; ++round) {
+        lsRuns.push_back(lsOnceMs(folder));
+
+        timer.restart();
+        pane.viewModel()->navigate(folderURL);
+        opens.push_back(runUntilPainted(watcher, timer, [&] {
+            QAbstractItemView *view = shownItemView(pane);
+            return watcher.paintedRows && view && view->model()->rowCount() > 0;
+        }));
+        count = pane.viewModel()->items().size();
+        if (round == 0)
+            shownKb = residentKbNow();
+
+        timer.restart();
+        pane.viewModel()->changeViewMode(ViewMode::icon);
+        switches.push_back(runUntilPainted(watcher, timer, [&] {
+            QAbstractItemView *view = shownItemView(pane);
+            return watcher.paintedRows && pane.fileView()->mode() == ViewMode::icon && view
+                   && view->model()->rowCount() > 0;
+        }));
+        timer.restart();
+        pane.viewModel()->changeViewMode(ViewMode::list);
+        runUntilPainted(watcher, timer, [&] {
+            return watcher.paintedRows && pane.fileView()->mode() == ViewMode::list;
+        });
+
+        timer.restart();
+        pane.viewModel()->navigate(emptyURL);
+        runUntilPainted(watcher, timer, [&] {
+            QAbstractItemView *view = shownItemView(pane);
+            return !pane.viewModel()->isLoading() && watcher.paintedEmpty && view && view->model()->rowCount() == 0;
+        });
+        // Lets whatever the pane released on leaving go before the memory is read.
+        for (int turn = 0; turn < 20; ++turn)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (round == 0)
+            leftFirstKb = residentKbNow();
+        leftKb = residentKbNow();
+    }
+    qApp->removeEventFilter(&watcher);
+
+    const double ls = medianOf(lsRuns);
+    const double open = medianOf(opens);
+    std::printf("pane-open %s (%lld entries, median of %d rounds, alternating with ls -l)\n", qPrintable(folder),
+                qlonglong(count), rounds);
+    std::printf("  ls -l                               %.1f ms\n", ls);
+    std::printf("  navigate to first rows painted      %.1f ms   ratio %.2fx of ls -l (goal <= 1.0x)\n", open,
+                open / ls);
+    std::printf("  switch list to icons, rows painted  %.1f ms   (goal <= 300 ms)\n", medianOf(switches));
+    std::printf("  memory while shown (first round)    %+.1f MB  (goal <= +60 MB)\n",
+                double(shownKb - startKb) / 1024);
+    std::printf("  memory after leaving (first round)  %+.1f MB  (goal <= +10 MB)\n",
+                double(leftFirstKb - startKb) / 1024);
+    std::printf("  memory after leaving (last round)   %+.1f MB\n", double(leftKb - startKb) / 1024);
+    return 0;
+}
+
+const BenchCommand::Registration registration(
+    {QStringLiteral("pane-open"), QStringLiteral("pane-open DIR [ROUNDS]"), runPaneOpen, true});
+
+} // namespace
