@@ -1,6 +1,7 @@
 // "list DIR": lists and sorts a folder the way a pane does (attributes, types, links, hidden
 // files, natural folders-first order) on a worker thread, and measures it beside `ls -l`.
 #include "BenchCommand.h"
+#include "BenchMeasures.h"
 
 #include "browser/FileItem.h"
 
@@ -23,15 +24,6 @@ long peakResidentKb(int who)
     return usage.ru_maxrss;
 }
 
-long currentResidentKb()
-{
-    QFile status(QStringLiteral("/proc/self/statm"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = status.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
-}
-
 double listOnce(const QString &folder, qsizetype *count)
 {
     QElapsedTimer timer;
@@ -39,17 +31,6 @@ double listOnce(const QString &folder, qsizetype *count)
     const QUrl url = QUrl::fromLocalFile(folder);
     const FileItemList items = QtConcurrent::run([url] { return FileItem(url).children(false); }).result();
     *count = items.size();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-double lsOnce(const QString &folder)
-{
-    QElapsedTimer timer;
-    timer.start();
-    QProcess ls;
-    ls.setStandardOutputFile(QProcess::nullDevice());
-    ls.start(QStringLiteral("ls"), {QStringLiteral("-l"), folder});
-    ls.waitForFinished(-1);
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
@@ -63,22 +44,22 @@ int runList(const QStringList &arguments)
     const QUrl url = QUrl::fromLocalFile(folder);
 
     // Memory first, in a fresh process: what one listing costs while a pane holds it.
-    const long baselineKb = currentResidentKb();
+    const long baselineKb = BenchMeasures::residentKb();
     QElapsedTimer timer;
     timer.start();
     FileItemList held = QtConcurrent::run([url] { return FileItem(url).children(false); }).result();
     const double firstMs = double(timer.nsecsElapsed()) / 1e6;
-    const long heldKb = currentResidentKb() - baselineKb;
+    const long heldKb = BenchMeasures::residentKb() - baselineKb;
     const long peakKb = peakResidentKb(RUSAGE_SELF);
     const qsizetype count = held.size();
     held.clear();
 
-    lsOnce(folder); // both warm
+    BenchMeasures::lsLongMs(folder); // both warm
     double best = 1e18, lsBest = 1e18;
     for (int i = 0; i < rounds; ++i) {
         qsizetype listed = 0;
         best = std::min(best, listOnce(folder, &listed));
-        lsBest = std::min(lsBest, lsOnce(folder));
+        lsBest = std::min(lsBest, BenchMeasures::lsLongMs(folder));
     }
     std::printf("entries:              %lld\n", qlonglong(count));
     std::printf("vellumarch list:      %.1f ms (best of %d warm runs; first run %.1f ms)\n", best,

@@ -7,6 +7,7 @@
 // Prints medians beside `ls -l`, and the resident memory while DIR is shown and after leaving
 // it, measured from the pane on its empty folder.
 #include "BenchCommand.h"
+#include "BenchMeasures.h"
 
 #include "browser/BrowserViewModel.h"
 #include "pane/PaneContainerViewController.h"
@@ -28,32 +29,6 @@ namespace {
 double elapsedMsOf(const QElapsedTimer &timer)
 {
     return double(timer.nsecsElapsed()) / 1e6;
-}
-
-long residentKbNow()
-{
-    QFile status(QStringLiteral("/proc/self/statm"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = status.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
-}
-
-double lsOnceMs(const QString &folder)
-{
-    QElapsedTimer timer;
-    timer.start();
-    QProcess ls;
-    ls.setStandardOutputFile(QProcess::nullDevice());
-    ls.start(QStringLiteral("ls"), {QStringLiteral("-l"), folder});
-    ls.waitForFinished(-1);
-    return elapsedMsOf(timer);
-}
-
-double medianOf(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
 }
 
 // The item view the pane's file view paints its rows in (the list's outline or the icon grid).
@@ -130,14 +105,14 @@ int runPaneOpen(const QStringList &arguments)
     runUntilPainted(watcher, timer, [&] {
         return pane.fileView() && !pane.viewModel()->isLoading() && watcher.paintedEmpty;
     });
-    const long startKb = residentKbNow();
+    const long startKb = BenchMeasures::residentKb();
 
     std::vector<double> opens, switches, lsRuns;
     long shownKb = 0, leftFirstKb = 0, leftKb = 0;
     qsizetype count = 0;
-    lsOnceMs(folder); // both warm: the folder's entries are in the kernel's caches
+    BenchMeasures::lsLongMs(folder); // both warm: the folder's entries are in the kernel's caches
     for (int round = 0; round < rounds; ++round) {
-        lsRuns.push_back(lsOnceMs(folder));
+        lsRuns.push_back(BenchMeasures::lsLongMs(folder));
 
         timer.restart();
         pane.viewModel()->navigate(folderURL);
@@ -147,7 +122,7 @@ int runPaneOpen(const QStringList &arguments)
         }));
         count = pane.viewModel()->items().size();
         if (round == 0)
-            shownKb = residentKbNow();
+            shownKb = BenchMeasures::residentKb();
 
         timer.restart();
         pane.viewModel()->changeViewMode(ViewMode::icon);
@@ -172,19 +147,19 @@ int runPaneOpen(const QStringList &arguments)
         for (int turn = 0; turn < 20; ++turn)
             QApplication::processEvents(QEventLoop::AllEvents, 5);
         if (round == 0)
-            leftFirstKb = residentKbNow();
-        leftKb = residentKbNow();
+            leftFirstKb = BenchMeasures::residentKb();
+        leftKb = BenchMeasures::residentKb();
     }
     qApp->removeEventFilter(&watcher);
 
-    const double ls = medianOf(lsRuns);
-    const double open = medianOf(opens);
+    const double ls = BenchMeasures::median(lsRuns);
+    const double open = BenchMeasures::median(opens);
     std::printf("pane-open %s (%lld entries, median of %d rounds, alternating with ls -l)\n", qPrintable(folder),
                 qlonglong(count), rounds);
     std::printf("  ls -l                               %.1f ms\n", ls);
     std::printf("  navigate to first rows painted      %.1f ms   ratio %.2fx of ls -l (goal <= 1.0x)\n", open,
                 open / ls);
-    std::printf("  switch list to icons, rows painted  %.1f ms   (goal <= 300 ms)\n", medianOf(switches));
+    std::printf("  switch list to icons, rows painted  %.1f ms   (goal <= 300 ms)\n", BenchMeasures::median(switches));
     std::printf("  memory while shown (first round)    %+.1f MB  (goal <= +60 MB)\n",
                 double(shownKb - startKb) / 1024);
     std::printf("  memory after leaving (first round)  %+.1f MB  (goal <= +10 MB)\n",

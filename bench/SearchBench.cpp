@@ -5,6 +5,7 @@
 // 200000; folders three levels deep, files in the deepest ones, one name in 1000 holding
 // "needle") to run the search on.
 #include "BenchCommand.h"
+#include "BenchMeasures.h"
 
 #include "browser/SearchManager.h"
 
@@ -55,12 +56,6 @@ Run timeWalk(const QString &root, const QString &text)
     return {timer.nsecsElapsed() / 1e9, matches};
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 int runSearch(const QStringList &arguments)
 {
     if (arguments.size() < 2) {
@@ -85,12 +80,12 @@ int runSearch(const QStringList &arguments)
     const double findBest = *std::min_element(find.begin(), find.end());
     const double walkBest = *std::min_element(walk.begin(), walk.end());
     std::printf("search %s for \"%s\", %d rounds\n", qPrintable(root), qPrintable(text), rounds);
-    std::printf("  find -iname:  best %.3f s  median %.3f s  %lld matches\n", findBest, median(find),
+    std::printf("  find -iname:  best %.3f s  median %.3f s  %lld matches\n", findBest, BenchMeasures::median(find),
                 (long long)findMatches);
     std::printf("  name walk:    best %.3f s  median %.3f s  %lld matches (stops at 1000)\n", walkBest,
-                median(walk), (long long)walkMatches);
+                BenchMeasures::median(walk), (long long)walkMatches);
     std::printf("  ratio walk/find: best %.2f  median %.2f (goal: at most 1.30)\n", walkBest / findBest,
-                median(walk) / median(find));
+                BenchMeasures::median(walk) / BenchMeasures::median(find));
     return 0;
 }
 

@@ -12,5 +12,4 @@ public:
     // Returns the freed memory of every allocator arena on a worker; a call while one is still
     // under way adds nothing.
     static void returnToSystem();
-
 };

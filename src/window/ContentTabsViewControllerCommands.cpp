@@ -17,6 +17,7 @@
 #include "window/MainWindowController.h"
 #include "window/TopPanesSplitViewController.h"
 #include "window/VellumarchWindow.h"
+#include "window/WindowAlerts.h"
 #include "window/WindowApplication.h"
 #include "window/WindowPane.h"
 
@@ -49,15 +50,6 @@ CapturedPane capturePane(WindowPane *pane)
     captured.activeID = kept ? *active : captured.tabs.first().id;
     captured.pane = ContentTabsViewController::paneSnapshotForActiveTab(captured.tabs, captured.activeID);
     return captured;
-}
-
-// The typed text without the white space and line breaks around it; none when nothing is left.
-std::optional<QString> usableName(const std::optional<QString> &typed)
-{
-    if (!typed)
-        return std::nullopt;
-    const QString name = typed->trimmed();
-    return name.isEmpty() ? std::nullopt : std::optional<QString>(name);
 }
 
 } // namespace
@@ -232,7 +224,7 @@ void ContentTabsViewController::promptSaveTabAsWorkspace(int index, const QStrin
         [self, tabID](const std::optional<WorkspaceTabPrompter::SaveAnswer> &answer) {
             if (!self || !answer)
                 return;
-            if (const std::optional<QString> name = usableName(answer->name))
+            if (const std::optional<QString> name = WindowAlerts::usableName(answer->name))
                 self->saveTabAsWorkspace(tabID, *name, answer->destinationID);
         });
 }
@@ -348,7 +340,7 @@ void ContentTabsViewController::presentRenameTabDialog(int index)
     const QUuid tabID = m_tabs[index].id;
     const QPointer<ContentTabsViewController> self(this);
     m_prompter->promptRename(host, m_tabs[index].title, [self, tabID](const std::optional<QString> &typed) {
-        const std::optional<QString> name = usableName(typed);
+        const std::optional<QString> name = WindowAlerts::usableName(typed);
         if (!self || !name)
             return;
         const int at = self->indexOfTab(tabID);
@@ -370,7 +362,7 @@ void ContentTabsViewController::presentSaveWorkspaceSetDialog(int index)
         hostWindow(), L10n::text(QStringLiteral("dialog.saveWorkspaceSetFromWindow.title")),
         L10n::text(QStringLiteral("dialog.saveWorkspaceSetFromWindow.message")), proposed,
         [self](const std::optional<QString> &typed) {
-            const std::optional<QString> name = usableName(typed);
+            const std::optional<QString> name = WindowAlerts::usableName(typed);
             if (self && name)
                 self->saveWindowAsWorkspaceSet(*name);
         });

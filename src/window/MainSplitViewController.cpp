@@ -541,17 +541,6 @@ void MainSplitViewController::showEnclosingFolder(const QUrl &url)
 
 // Workspace dialogs.
 
-namespace {
-// The typed name, trimmed; none when it was cancelled or left blank.
-std::optional<QString> usableName(const std::optional<QString> &typed)
-{
-    if (!typed)
-        return std::nullopt;
-    const QString name = typed->trimmed();
-    return name.isEmpty() ? std::nullopt : std::optional<QString>(name);
-}
-} // namespace
-
 void MainSplitViewController::showEmptyWorkspaceSetAlert(const QString &setName)
 {
     WindowAlerts::shared().showEmptyWorkspaceSet(window(), setName);
@@ -561,7 +550,7 @@ void MainSplitViewController::promptRenameWorkspace(const QString &workspaceID, 
 {
     WindowAlerts::shared().promptName(window(), L10n::text(QStringLiteral("workspace.rename.title")), currentName,
                                       false, [workspaceID](const std::optional<QString> &typed) {
-                                          if (const std::optional<QString> name = usableName(typed))
+                                          if (const std::optional<QString> name = WindowAlerts::usableName(typed))
                                               WorkspaceLibrary::shared().renameWorkspace(workspaceID, *name);
                                       });
 }
@@ -570,7 +559,7 @@ void MainSplitViewController::promptRenameWorkspaceSet(const QString &setID, con
 {
     WindowAlerts::shared().promptName(window(), L10n::text(QStringLiteral("workspace.set.rename.title")), currentName,
                                       false, [setID](const std::optional<QString> &typed) {
-                                          if (const std::optional<QString> name = usableName(typed))
+                                          if (const std::optional<QString> name = WindowAlerts::usableName(typed))
                                               WorkspaceLibrary::shared().renameWorkspaceSet(setID, *name);
                                       });
 }
@@ -581,7 +570,7 @@ void MainSplitViewController::promptRenameWorkspaceInSet(const QString &setID, c
     WindowAlerts::shared().promptName(window(), L10n::text(QStringLiteral("workspace.rename.title")), currentName,
                                       window()->isWindow() && window() != this,
                                       [setID, workspaceID](const std::optional<QString> &typed) {
-                                          if (const std::optional<QString> name = usableName(typed))
+                                          if (const std::optional<QString> name = WindowAlerts::usableName(typed))
                                               WorkspaceLibrary::shared().renameWorkspaceInSet(setID, workspaceID, *name);
                                       });
 }

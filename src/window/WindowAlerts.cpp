@@ -144,3 +144,11 @@ void WindowAlerts::reset()
     confirmWorkspaceReplacement = askWorkspaceReplacement;
     showWorkspacePathReport = tellWorkspacePathReport;
 }
+
+std::optional<QString> WindowAlerts::usableName(const std::optional<QString> &typed)
+{
+    if (!typed)
+        return std::nullopt;
+    const QString name = typed->trimmed();
+    return name.isEmpty() ? std::nullopt : std::optional<QString>(name);
+}

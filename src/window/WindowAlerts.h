@@ -35,6 +35,10 @@ public:
     // Puts back the message boxes.
     void reset();
 
+    // A typed name without the white space and line breaks around it; none when the question was
+    // cancelled or nothing is left.
+    static std::optional<QString> usableName(const std::optional<QString> &typed);
+
 private:
     WindowAlerts();
 };

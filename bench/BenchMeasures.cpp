@@ -1,0 +1,33 @@
+#include "BenchMeasures.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <algorithm>
+#include <unistd.h>
+
+double BenchMeasures::lsLongMs(const QString &folder)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QProcess ls;
+    ls.setStandardOutputFile(QProcess::nullDevice());
+    ls.start(QStringLiteral("ls"), {QStringLiteral("-l"), folder});
+    ls.waitForFinished(-1);
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+long BenchMeasures::residentKb()
+{
+    QFile status(QStringLiteral("/proc/self/statm"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = status.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
+}
+
+double BenchMeasures::median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
