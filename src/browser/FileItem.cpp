@@ -142,8 +142,11 @@ std::optional<QString> mediumDate(const QDateTime &date, UDateFormatStyle timeSt
 } // namespace
 
 FileItem::FileItem(const QUrl &url, const std::optional<QString> &name)
-    : m_path(FilePath::fromUrl(url)), m_name(name ? *name : urlDisplayName(url))
+    : m_path(FilePath::fromUrl(url))
 {
+    QString shown = name ? *name : urlDisplayName(url);
+    if (shown != nameInPath(m_path))
+        rare().name = std::move(shown);
     const auto attributes = FileAttributes::read(m_path);
     if (attributes) {
         m_isDirectory = attributes->isDirectory;
@@ -163,9 +166,8 @@ FileItem::FileItem(const QUrl &url, const std::optional<QString> &name)
     resolveAlias();
 }
 
-FileItem::FileItem(const QByteArray &path, const QString &name, const Attributes &attributes)
+FileItem::FileItem(const QByteArray &path, const Attributes &attributes)
     : m_path(path),
-      m_name(name),
       m_size(attributes.size),
       m_modificationMSecs(msecsOf(attributes.modificationDate)),
       m_creationMSecs(msecsOf(attributes.creationDate)),
@@ -185,8 +187,7 @@ FileItem::FileItem(const QByteArray &path, const QString &name, const Attributes
 
 FileItem::FileItem(const FileItem &other)
     : m_path(other.m_path),
-      m_name(other.m_name),
-      m_resolvedPath(other.m_resolvedPath),
+      m_rare(other.m_rare ? std::make_unique<Rare>(*other.m_rare) : nullptr),
       m_size(other.m_size),
       m_modificationMSecs(other.m_modificationMSecs),
       m_creationMSecs(other.m_creationMSecs),
@@ -210,8 +211,7 @@ FileItem &FileItem::operator=(const FileItem &other)
     if (this == &other)
         return *this;
     m_path = other.m_path;
-    m_name = other.m_name;
-    m_resolvedPath = other.m_resolvedPath;
+    m_rare = other.m_rare ? std::make_unique<Rare>(*other.m_rare) : nullptr;
     m_size = other.m_size;
     m_modificationMSecs = other.m_modificationMSecs;
     m_creationMSecs = other.m_creationMSecs;
@@ -242,6 +242,25 @@ std::optional<QDateTime> FileItem::dateOf(qint64 msecs)
     if (msecs == kNoDate)
         return std::nullopt;
     return QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC);
+}
+
+QString FileItem::nameInPath(const QByteArray &path)
+{
+    return FilePath::displayText(FilePath::lastComponent(path));
+}
+
+QString FileItem::name() const
+{
+    if (m_rare && !m_rare->name.isNull())
+        return m_rare->name;
+    return nameInPath(m_path);
+}
+
+FileItem::Rare &FileItem::rare()
+{
+    if (!m_rare)
+        m_rare = std::make_unique<Rare>();
+    return *m_rare;
 }
 
 QString FileItem::fileType() const
@@ -275,8 +294,7 @@ FileItemPtr FileItem::makeInProgressPlaceholder(const QUrl &url, bool isDirector
     attributes.fileType = isDirectory ? FileAttributes::directoryType()
                                       : QStringLiteral("application/zip");
     const QByteArray path = FilePath::fromUrl(url);
-    auto item = std::make_shared<FileItem>(path, FilePath::displayText(FilePath::lastComponent(path)),
-                                           attributes);
+    auto item = std::make_shared<FileItem>(path, attributes);
     item->m_isInProgress = true;
     return item;
 }
@@ -291,7 +309,7 @@ void FileItem::resolveAlias()
     const QByteArray target = FilePath::fromUrl(*resolved);
     if (target.isEmpty())
         return;
-    m_resolvedPath = target;
+    rare().resolvedPath = target;
     struct stat st {};
     if (::stat(target.constData(), &st) != 0)
         return;
@@ -326,9 +344,9 @@ QUrl FileItem::url() const
 
 std::optional<QUrl> FileItem::resolvedURL() const
 {
-    if (m_resolvedPath.isNull())
+    if (!m_rare || m_rare->resolvedPath.isNull())
         return std::nullopt;
-    return FilePath::toUrl(m_resolvedPath);
+    return FilePath::toUrl(m_rare->resolvedPath);
 }
 
 bool FileItem::isNavigableFolder() const
@@ -349,7 +367,7 @@ QString FileItem::kindDescription() const
     const QString comment = QMimeDatabase().mimeTypeForName(type).comment();
     if (!comment.isEmpty())
         return comment;
-    return QFileInfo(m_name).suffix().toUpper();
+    return QFileInfo(name()).suffix().toUpper();
 }
 
 FileItemList FileItem::children(bool showHiddenFiles, std::shared_ptr<const DestinationSnapshot> inFlight,
@@ -359,7 +377,7 @@ FileItemList FileItem::children(bool showHiddenFiles, std::shared_ptr<const Dest
         return {};
     if (!inFlight)
         inFlight = InFlightOperations::shared().activeDestinations();
-    const QByteArray folder = (m_isAlias && !m_resolvedPath.isNull()) ? m_resolvedPath : m_path;
+    const QByteArray folder = (m_isAlias && m_rare && !m_rare->resolvedPath.isNull()) ? m_rare->resolvedPath : m_path;
     const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     DIR *dir = dirFd >= 0 ? ::fdopendir(dirFd) : nullptr;
     if (!dir) {
@@ -428,7 +446,7 @@ FileItemList FileItem::children(bool showHiddenFiles, std::shared_ptr<const Dest
             attributes.emplace();
             attributes->sizeUnknown = true;
         }
-        items.append(std::make_shared<FileItem>(FilePath::join(folder, name), FilePath::displayText(name), *attributes));
+        items.append(std::make_shared<FileItem>(FilePath::join(folder, name), *attributes));
     }
     ::closedir(dir);
     NaturalOrder::sortFoldersFirst(items);

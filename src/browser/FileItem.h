@@ -49,7 +49,10 @@ public:
     QUrl url() const;
     // The path as bytes, exact also for names that are not valid UTF-8.
     const QByteArray &path() const { return m_path; }
-    const QString &name() const { return m_name; }
+    // The shown name: the path's last component as text, unless the item was built with another
+    // (a volume's name, the Trash, the root). Made from the path on each call, so a listing keeps
+    // each name once, inside its path.
+    QString name() const;
     bool isDirectory() const { return m_isDirectory; }
     bool isPackage() const { return m_isPackage; }
     bool isAlias() const { return m_isAlias; }
@@ -134,8 +137,9 @@ public:
         QString fileType;
     };
 
-    // Builds an item from attributes already read (listings read them in a batch).
-    FileItem(const QByteArray &path, const QString &name, const Attributes &attributes);
+    // Builds an item from attributes already read (listings read them in a batch); its name is
+    // its path's last component.
+    FileItem(const QByteArray &path, const Attributes &attributes);
     // A copy carries the attributes and the caches.
     FileItem(const FileItem &other);
     FileItem &operator=(const FileItem &other);
@@ -147,13 +151,22 @@ private:
     static qint64 msecsOf(const std::optional<QDateTime> &date);
     static std::optional<QDateTime> dateOf(qint64 msecs);
 
+    // The name a path shows without another given; none for a path without a last component.
+    static QString nameInPath(const QByteArray &path);
     void resolveAlias();
+
+    // What few items carry, set while the item is built and never changed after.
+    struct Rare
+    {
+        QString name; // null: the name in the path
+        QByteArray resolvedPath; // null when the item is no alias or its target is gone
+    };
+    Rare &rare();
 
     // One item per entry of a folder: a 100,000-entry listing holds 100,000 of these, so the
     // fields are packed and whatever only some items need lives behind a pointer.
     QByteArray m_path;
-    QString m_name;
-    QByteArray m_resolvedPath; // null when the item is no alias or its target is gone
+    std::unique_ptr<Rare> m_rare;
     qint64 m_size = 0;
     qint64 m_modificationMSecs = kNoDate;
     qint64 m_creationMSecs = kNoDate;

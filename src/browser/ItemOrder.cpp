@@ -3,10 +3,8 @@
 #include "platform/ChunkedWork.h"
 #include "platform/NaturalTextOrder.h"
 
-#include <QCollatorSortKey>
 #include <algorithm>
 #include <limits>
-#include <variant>
 #include <vector>
 
 namespace {
@@ -28,6 +26,15 @@ qint64 dateValue(const FileItem &item)
 {
     const auto date = item.modificationDate();
     return date ? date->toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
+}
+
+// Appends value as eight bytes whose unsigned byte order is the numbers' order: big-endian, the
+// sign bit flipped so negative numbers come first.
+void appendNumberKey(qint64 value, QByteArray &keys)
+{
+    const quint64 bits = quint64(value) ^ (quint64(1) << 63);
+    for (int shift = 56; shift >= 0; shift -= 8)
+        keys.append(char((bits >> shift) & 0xff));
 }
 
 } // namespace
@@ -68,34 +75,26 @@ bool ItemOrder::goesBefore(const FileItem &a, const FileItem &b) const
 void ItemOrder::sort(FileItemList &items) const
 {
     // Sort keys are built once per item, not once per comparison; large lists build and sort
-    // them in parts on several threads, each with its own collator.
-    struct Keyed
-    {
-        bool folder;
-        std::variant<qint64, QCollatorSortKey> value;
-    };
+    // them in parts on several threads, each with its own collator. A key is one byte that puts
+    // the folders first (in both directions), then the value: a number as eight bytes that
+    // order as the number does, a text as its sort key.
     const Key sortKey = key();
     const bool ascending = !m_descriptor || m_descriptor->ascending;
     ChunkedWork::stableSortByKey(
         items, kItemOrderMinimumPart,
-        [sortKey](const FileItemPtr &item) {
-            Keyed entry{item->isNavigableFolder(), qint64(0)};
+        [sortKey](const FileItemPtr &item, QByteArray &keys) {
+            keys.append(item->isNavigableFolder() ? '\0' : '\1');
             switch (sortKey) {
-            case Key::ModificationDate: entry.value = dateValue(*item); break;
-            case Key::Size: entry.value = item->size(); break;
-            case Key::Kind: entry.value = NaturalTextOrder::collator().sortKey(item->kindDescription()); break;
-            case Key::Name: entry.value = NaturalTextOrder::collator().sortKey(item->name()); break;
+            case Key::ModificationDate: appendNumberKey(dateValue(*item), keys); break;
+            case Key::Size: appendNumberKey(item->size(), keys); break;
+            case Key::Kind: NaturalTextOrder::appendSortKey(item->kindDescription(), keys); break;
+            case Key::Name: NaturalTextOrder::appendSortKey(item->name(), keys); break;
             }
-            return entry;
         },
-        [ascending](const Keyed &a, const Keyed &b) {
-            if (a.folder != b.folder)
-                return a.folder;
-            int order;
-            if (const auto *number = std::get_if<qint64>(&a.value))
-                order = compareNumbers(*number, std::get<qint64>(b.value));
-            else
-                order = std::get<QCollatorSortKey>(a.value).compare(std::get<QCollatorSortKey>(b.value));
+        [ascending](QByteArrayView a, QByteArrayView b) {
+            if (a.front() != b.front())
+                return a.front() < b.front();
+            const int order = NaturalTextOrder::compareKeys(a.data() + 1, a.size() - 1, b.data() + 1, b.size() - 1);
             return ascending ? order < 0 : order > 0;
         });
 }

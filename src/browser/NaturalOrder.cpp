@@ -9,25 +9,19 @@ namespace {
 // Lists shorter than this are sorted on the calling thread alone.
 constexpr qsizetype kNaturalOrderMinimumPart = 4096;
 
-struct NaturalOrderKey
-{
-    bool folder;
-    QCollatorSortKey name;
-};
-
 void sortByNameKeys(FileItemList &items, bool foldersFirst)
 {
-    // Each thread's own collator makes the keys of its part.
+    // A key is the name's sort key, led by one byte that puts the folders first when they
+    // lead; each thread's own collator makes the keys of its part.
     ChunkedWork::stableSortByKey(
         items, kNaturalOrderMinimumPart,
-        [foldersFirst](const FileItemPtr &item) {
-            return NaturalOrderKey{foldersFirst && item->isNavigableFolder(),
-                                   NaturalTextOrder::collator().sortKey(item->name())};
+        [foldersFirst](const FileItemPtr &item, QByteArray &keys) {
+            if (foldersFirst)
+                keys.append(item->isNavigableFolder() ? '\0' : '\1');
+            NaturalTextOrder::appendSortKey(item->name(), keys);
         },
-        [](const NaturalOrderKey &a, const NaturalOrderKey &b) {
-            if (a.folder != b.folder)
-                return a.folder;
-            return a.name.compare(b.name) < 0;
+        [](QByteArrayView a, QByteArrayView b) {
+            return NaturalTextOrder::compareKeys(a.data(), a.size(), b.data(), b.size()) < 0;
         });
 }
 

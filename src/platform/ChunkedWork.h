@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QtGlobal>
 #include <algorithm>
@@ -25,30 +27,46 @@ public:
     // minimumPart (one part for a short range, none for an empty one).
     static std::vector<std::pair<qsizetype, qsizetype>> partsOf(qsizetype count, qsizetype minimumPart);
 
-    // A stable sort of list by a key made once per element: makeKey(element) gives the key,
-    // less(a, b) orders keys. The keys are made and the parts sorted on several threads, then the
-    // sorted parts are merged neighbour with neighbour, the earlier part winning ties, so elements
-    // with equal keys keep their order.
-    template <typename T, typename MakeKey, typename Less>
-    static void stableSortByKey(QList<T> &list, qsizetype minimumPart, MakeKey makeKey, Less less)
+    // A stable sort of list by a key made once per element, as bytes: appendKey(element, keys)
+    // appends the element's key to keys, and less(a, b) orders two keys (QByteArrayView). The
+    // keys are made and the parts sorted on several threads, then the sorted parts are merged
+    // neighbour with neighbour, the earlier part winning ties, so elements with equal keys keep
+    // their order. Each part builds its keys into one buffer: a key per element allocated on a
+    // helper thread would leave 100,000 small blocks behind in that thread's allocator arena,
+    // memory the process keeps after the sort.
+    template <typename T, typename AppendKey, typename Less>
+    static void stableSortByKey(QList<T> &list, qsizetype minimumPart, AppendKey appendKey, Less less)
     {
-        using Key = decltype(makeKey(std::declval<const T &>()));
         struct Entry
         {
             T value;
-            Key key;
+            const char *key;
+            qsizetype length;
         };
-        const auto entryLess = [&less](const Entry &a, const Entry &b) { return less(a.key, b.key); };
+        const auto entryLess = [&less](const Entry &a, const Entry &b) {
+            return less(QByteArrayView(a.key, a.length), QByteArrayView(b.key, b.length));
+        };
         const std::vector<std::pair<qsizetype, qsizetype>> bounds = partsOf(list.size(), minimumPart);
         std::vector<std::vector<Entry>> parts(bounds.size());
+        std::vector<QByteArray> keyBuffers(bounds.size()); // live until the elements are back
         T *const elements = list.data(); // each part moves its own elements out
         runParts(qsizetype(bounds.size()), [&](qsizetype part) {
             const auto [begin, end] = bounds[size_t(part)];
             std::vector<Entry> &entries = parts[size_t(part)];
+            QByteArray &keys = keyBuffers[size_t(part)];
             entries.reserve(size_t(end - begin));
+            keys.reserve((end - begin) * kKeyBytesGuess);
             for (qsizetype i = begin; i < end; ++i) {
-                Key key = makeKey(std::as_const(elements[i]));
-                entries.push_back(Entry{std::move(elements[i]), std::move(key)});
+                appendKey(std::as_const(elements[i]), keys);
+                // The buffer may still move: the key's end is kept for now.
+                entries.push_back(Entry{std::move(elements[i]), nullptr, keys.size()});
+            }
+            qsizetype keyStart = 0;
+            for (Entry &entry : entries) {
+                const qsizetype keyEnd = entry.length;
+                entry.key = keys.constData() + keyStart;
+                entry.length = keyEnd - keyStart;
+                keyStart = keyEnd;
             }
             std::stable_sort(entries.begin(), entries.end(), entryLess);
         });
@@ -79,6 +97,9 @@ public:
     }
 
 private:
+    // The room a part reserves per key at first (a name's key is about one byte per letter).
+    static constexpr qsizetype kKeyBytesGuess = 24;
+
     // Calls work(i) for each i in [0, count), on several threads at once.
     static void runParts(qsizetype count, const std::function<void(qsizetype part)> &work);
 };

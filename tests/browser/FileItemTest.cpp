@@ -1,6 +1,7 @@
 #include "browser/FileItem.h"
 #include "platform/FilePath.h"
 #include "platform/L10n.h"
+#include "platform/Trash.h"
 
 #include "support/TempTree.h"
 
@@ -224,6 +225,41 @@ TEST_F(FileItemTest, NonUtf8NameKeepsItsBytes)
     EXPECT_EQ(item.size(), 3);
     EXPECT_EQ(item.fileType(), "text/plain");
     EXPECT_TRUE(item.name().contains(QChar(0xFFFD)));
+}
+
+TEST_F(FileItemTest, NameIsThePathsLastComponentUnlessAnotherIsGiven)
+{
+    // Listed items keep their name only inside their path.
+    tree.folder("dir");
+    const QByteArray odd = QFile::encodeName(tree.path("dir")) + "/caf\xe9 100%.txt";
+    const int fd = ::open(odd.constData(), O_CREAT | O_EXCL | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    tree.file("dir/plain name.txt", "");
+    const FileItemList children = FileItem(urlOf(tree.path("dir"))).children(false);
+    ASSERT_EQ(children.size(), 2);
+    EXPECT_EQ(children[0]->path(), odd);
+    EXPECT_EQ(children[0]->name(), QString::fromUtf8("caf\xe9 100%.txt"));
+    EXPECT_TRUE(children[0]->name().contains(QChar(0xFFFD)));
+    EXPECT_EQ(children[1]->name(), "plain name.txt");
+
+    struct Case
+    {
+        FileItem item;
+        QString name;
+    };
+    const QString trashFiles = Trash::homeFilesFolder();
+    const Case cases[] = {
+        {FileItem(urlOf("/")), "/"},
+        {FileItem(QUrl::fromLocalFile(tree.path("dir") + "//")), "dir"},
+        {FileItem(urlOf(tree.path("dir")), QStringLiteral("Data Volume")), "Data Volume"},
+        {FileItem(urlOf(tree.path("dir")), QStringLiteral("dir")), "dir"},
+        {FileItem(urlOf(trashFiles)), L10n::text(QStringLiteral("sidebar.system.trash"))},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(c.item.name(), c.name) << c.item.path().toStdString();
+        EXPECT_EQ(FileItem(c.item).name(), c.name) << "copied: " << c.item.path().toStdString();
+    }
 }
 
 TEST_F(FileItemTest, CreationDateOnlyWhereTheFileSystemKeepsIt)

@@ -48,9 +48,11 @@ TEST(ChunkedWorkTest, TheSortIsStableAcrossItsParts)
         QList<std::pair<int, qsizetype>> expected = list;
         std::stable_sort(expected.begin(), expected.end(),
                          [](const auto &a, const auto &b) { return a.first < b.first; });
+        // Keys of one and two bytes: each must still be read whole from its part's buffer.
         ChunkedWork::stableSortByKey(
-            list, 1000, [](const std::pair<int, qsizetype> &element) { return element.first; },
-            [](int a, int b) { return a < b; });
+            list, 1000,
+            [](const std::pair<int, qsizetype> &element, QByteArray &keys) { keys.append(QByteArray::number(element.first)); },
+            [](QByteArrayView a, QByteArrayView b) { return a.toInt() < b.toInt(); });
         EXPECT_EQ(list, expected) << count;
     }
 }
