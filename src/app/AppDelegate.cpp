@@ -18,6 +18,7 @@
 #include "platform/Scheduler.h"
 #include "platform/Trash.h"
 #include "platform/UndoManager.h"
+#include "platform/VolumeMonitor.h"
 #include "platform/ui/MenuItemInfo.h"
 #include "progress/OperationNotificationCoordinator.h"
 #include "progress/OriginWindow.h"
@@ -321,6 +322,9 @@ void AppDelegate::applicationDidFinishLaunching()
                    {{QStringLiteral("errno"), QString::number(errno)}});
     MainQueue::async(this, [this] { launchStep(); });
     m_scheduler.after(menuStepDelayMs, this, [this] { menuStep(); });
+    // The desktop's volume services answer slowly; the first window goes on screen without its
+    // volumes, which join the sidebar a moment later.
+    m_scheduler.after(menuStepDelayMs, this, [] { VolumeMonitor::shared().startWatching(); });
     NotificationCenter::shared().addObserver(AppNotification::activePaneURLChanged, this,
                                              [this](const Notification &) { recordActiveFolderAsRecent(); });
     // A window opened by a hand-over before launch completed: its folder is recent already.

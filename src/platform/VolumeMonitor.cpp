@@ -126,8 +126,21 @@ VolumeMonitor &VolumeMonitor::shared()
     return *monitor;
 }
 
-VolumeMonitor::VolumeMonitor()
+VolumeMonitor::VolumeMonitor() = default;
+
+VolumeMonitor::~VolumeMonitor()
 {
+    if (!m_monitor)
+        return;
+    for (unsigned long handler : m_handlers)
+        g_signal_handler_disconnect(m_monitor, handler);
+    g_object_unref(m_monitor);
+}
+
+void VolumeMonitor::startWatching()
+{
+    if (m_monitor)
+        return;
     auto *monitor = g_volume_monitor_get();
     m_monitor = monitor;
     for (const char *signal : {"mount-added", "mount-removed", "mount-changed"}) {
@@ -137,13 +150,6 @@ VolumeMonitor::VolumeMonitor()
     refresh();
 }
 
-VolumeMonitor::~VolumeMonitor()
-{
-    for (unsigned long handler : m_handlers)
-        g_signal_handler_disconnect(m_monitor, handler);
-    g_object_unref(m_monitor);
-}
-
 void VolumeMonitor::handleMountChange(void *, void *, void *self)
 {
     static_cast<VolumeMonitor *>(self)->refresh();
@@ -151,6 +157,8 @@ void VolumeMonitor::handleMountChange(void *, void *, void *self)
 
 void VolumeMonitor::refresh()
 {
+    if (!m_monitor)
+        return;
     QList<VolumeInfo> volumes;
     QHash<QByteArray, bool> ejectable;
     GList *mounts = g_volume_monitor_get_mounts(G_VOLUME_MONITOR(m_monitor));
@@ -195,6 +203,7 @@ std::optional<bool> VolumeMonitor::isEjectable(const QByteArray &rootPath) const
 
 void VolumeMonitor::ejectOrUnmount(const QByteArray &rootPath, QObject *context, Completion completion)
 {
+    startWatching();
     GMount *found = nullptr;
     GList *mounts = g_volume_monitor_get_mounts(G_VOLUME_MONITOR(m_monitor));
     for (GList *node = mounts; node; node = node->next) {

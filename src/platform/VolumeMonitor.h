@@ -13,8 +13,11 @@
 #include <optional>
 
 // The mounted volumes as the desktop's volume monitor (GIO) sees them, watched on the main
-// thread: volumesDidChange is emitted when a volume is mounted or unmounted. "/" and mounts
-// that another mount shadows are left out. Ejecting, unmounting and mounting a server are
+// thread from startWatching() on: volumesDidChange is emitted when watching finds volumes and
+// whenever a volume is mounted or unmounted. "/" and mounts that another mount shadows are left
+// out. Starting the desktop's monitor asks every volume service on the session bus for its
+// volumes and waits for their answers (tens of milliseconds with GVfs), so the application
+// starts watching once its first window is on screen. Ejecting, unmounting and mounting a server are
 // asynchronous; their completions come back on the main thread and are dropped when their
 // context object has died. Main thread only.
 class VolumeMonitor : public QObject
@@ -24,7 +27,9 @@ public:
     static VolumeMonitor &shared();
     ~VolumeMonitor() override;
 
-    // The volumes as of the last change, in the monitor's order.
+    // Reads the volumes and follows their changes from now on; does nothing when already watching.
+    void startWatching();
+    // The volumes as of the last change, in the monitor's order; none before watching starts.
     QList<VolumeInfo> mountedVolumes() const { return m_volumes; }
     // The cached ejectable flag of the volume whose root is rootPath; none for an unknown root.
     std::optional<bool> isEjectable(const QByteArray &rootPath) const;

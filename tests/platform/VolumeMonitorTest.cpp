@@ -51,6 +51,7 @@ bool lists(const QList<VolumeInfo> &volumes, const QString &path)
 TEST(VolumeMonitor, MountAndUnmountUnderTheHomeAreSeenAndTheRootNeverIs)
 {
     VolumeMonitor &monitor = VolumeMonitor::shared();
+    monitor.startWatching();
     QSignalSpy changes(&monitor, &VolumeMonitor::volumesDidChange);
     for (const VolumeInfo &volume : monitor.mountedVolumes())
         EXPECT_NE(volume.url.toLocalFile(), "/");
