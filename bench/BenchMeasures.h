@@ -12,6 +12,10 @@ public:
     static double lsLongMs(const QString &folder);
     // The process's resident memory now, in KiB (0 when it cannot be read).
     static long residentKb();
+    // The part of it that is the process's own (anonymous) memory, in KiB (0 when it cannot be
+    // read): without the pages of the program's and its libraries' files, which stay mapped once
+    // a library was first used and which the system can drop and read again.
+    static long privateResidentKb();
     // The middle value (the upper one of an even count); 0 for none.
     static double median(std::vector<double> values);
 };

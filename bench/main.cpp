@@ -1,6 +1,8 @@
 // vellumarch-bench: speed and memory measurements, one subcommand per benchmark.
 #include "BenchCommand.h"
 
+#include "platform/ReleasedMemory.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <memory>
@@ -26,6 +28,8 @@ int usage()
 
 int main(int argc, char **argv)
 {
+    // The memory figures are the program's: its allocator is set up as the program sets it.
+    ReleasedMemory::setUpAllocator();
     const QString name = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     const auto command = std::find_if(BenchCommand::all().cbegin(), BenchCommand::all().cend(),
                                       [&](const BenchCommand &c) { return c.name == name; });

@@ -15,6 +15,7 @@
 #include "model/Settings.h"
 #include "model/DesktopColorScheme.h"
 #include "model/ui/ApplicationAppearance.h"
+#include "platform/ReleasedMemory.h"
 #include "platform/UserDefaults.h"
 #include "platform/UserInputMonitor.h"
 #include "app/ApplicationNotificationHost.h"
@@ -94,6 +95,7 @@ void adoptActivationToken(const QByteArray &token)
 
 int runVellumarch(int argc, char **argv)
 {
+    ReleasedMemory::setUpAllocator();
     QElapsedTimer sinceStart;
     sinceStart.start();
     if (const std::optional<QString> message = missingDisplayMessage(DisplayEnvironment::system())) {
