@@ -1,6 +1,7 @@
 #include "fileops/DataCopier.h"
 
 #include "fileops/Containment.h"
+#include "fileops/CopyWorkers.h"
 #include "fileops/PartialFiles.h"
 #include "fileops/UniqueFd.h"
 #include "platform/FilePath.h"
@@ -158,11 +159,39 @@ bool rangeCopyUnavailable(int error)
         || error == EBADF || error == ETXTBSY;
 }
 
+// Files handed to the workers and not yet started, per worker thread.
+constexpr int backlogPerThread = 8;
+// Folders complete but for files still being copied, beyond those the walk is inside: each holds
+// two descriptors until its last file is done, so the walk waits for the workers beyond these.
+constexpr int waitingFolderLimit = 64;
+
 } // namespace
+
+// A folder the copy made, from its listing until its last entry is complete, when its times,
+// attributes and mode are applied.
+struct DataCopier::Folder
+{
+    UniqueFd source;
+    UniqueFd target;
+    struct stat opened; // the source folder, as opened
+    QByteArray targetPath;
+    FolderPtr parent;
+    std::atomic<int> *openFolders;
+    int pending = 1;      // the listing, and each file and subfolder not yet complete (m_mutex)
+    quint64 finishStep = 0; // applying the attributes, after every entry of the walk inside it
+
+    Folder(std::atomic<int> *counter, FolderPtr parentFolder) : parent(std::move(parentFolder)), openFolders(counter)
+    {
+        ++*openFolders;
+    }
+    ~Folder() { --*openFolders; }
+};
 
 DataCopier::DataCopier() = default;
 
 DataCopier::DataCopier(Options options) : m_options(std::move(options)) {}
+
+DataCopier::~DataCopier() = default;
 
 FileError DataCopier::copy(const QByteArray &sourcePath, const QByteArray &destinationPath)
 {
@@ -172,6 +201,11 @@ FileError DataCopier::copy(const QByteArray &sourcePath, const QByteArray &desti
     m_copied.clear();
     m_refused.clear();
     m_topFolder = {0, 0};
+    m_step = 0;
+    m_walkDepth = 0;
+    m_failedStep = noFailure;
+    m_failure = {};
+    m_emptyPathRefused = false;
     if (cancelled())
         return FileError::cancelled();
 
@@ -203,18 +237,27 @@ FileError DataCopier::copy(const QByteArray &sourcePath, const QByteArray &desti
 
     const Place from{sourceParent.get(), sourceName.constData(), source};
     const Place to{destinationParent.get(), destinationName.constData(), destination};
-    return copyEntry(from, info, to, true);
+    const int threads = m_options.fileThreads < 0 ? CopyWorkers::automaticThreadCount() : m_options.fileThreads;
+    CopyWorkers workers(threads, threads * backlogPerThread);
+    m_workers = &workers;
+    // The walk stops at its first failure, which comes after every step it handed over.
+    if (const FileError walked = copyEntry(from, info, to, true))
+        fail(++m_step, walked);
+    workers.waitUntilIdle(); // nothing of this copy is written once it returns
+    m_workers = nullptr;
+    const std::lock_guard lock(m_mutex);
+    return m_failure;
 }
 
 FileError DataCopier::copyEntry(const Place &from, const struct stat &info, const Place &to,
-                                bool topLevel)
+                                bool topLevel, const FolderPtr &parent)
 {
     if (cancelled())
         return FileError::cancelled();
     if (S_ISREG(info.st_mode))
         return copyFile(from, info, to, topLevel);
     if (S_ISDIR(info.st_mode))
-        return copyFolder(from, info, to, topLevel);
+        return copyFolder(from, info, to, topLevel, parent);
     if (S_ISLNK(info.st_mode))
         return copyLink(from, info, to, topLevel);
     return FileError::specialFile(from.path);
@@ -305,20 +348,19 @@ int DataCopier::createUnnamed(int dirFd)
 // Gives the complete unnamed file fd the name name in dirFd; linkat never replaces (EEXIST).
 bool DataCopier::linkUnnamed(int fd, int dirFd, const char *name)
 {
-    // Through /proc, which any user may do; linking the descriptor itself (AT_EMPTY_PATH) needs a
-    // privilege, and serves only where /proc is not mounted.
+    // The descriptor itself (AT_EMPTY_PATH) where the kernel lets its opener link it (since
+    // Linux 6.10; before, only with a privilege), which spares a walk through /proc for every
+    // file; else through /proc, which any user may do. A refusal is remembered for the copy.
+    if (!m_emptyPathRefused.load(std::memory_order_relaxed)) {
+        if (::linkat(fd, "", dirFd, name, AT_EMPTY_PATH) == 0)
+            return true;
+        if (errno != EPERM && errno != ENOENT && errno != EINVAL)
+            return false;
+        m_emptyPathRefused.store(true, std::memory_order_relaxed);
+    }
     char procPath[64];
     std::snprintf(procPath, sizeof procPath, "/proc/self/fd/%d", fd);
-    if (::linkat(AT_FDCWD, procPath, dirFd, name, AT_SYMLINK_FOLLOW) == 0)
-        return true;
-    if (errno != ENOENT)
-        return false;
-    const int procError = errno;
-    if (::linkat(fd, "", dirFd, name, AT_EMPTY_PATH) == 0)
-        return true;
-    if (errno == EPERM || errno == ENOENT)
-        errno = procError;
-    return false;
+    return ::linkat(AT_FDCWD, procPath, dirFd, name, AT_SYMLINK_FOLLOW) == 0;
 }
 
 // Creates the file a copy writes into, under the temporary name that belongs to the final
@@ -356,13 +398,21 @@ FileError DataCopier::copyContents(int in, int out, const struct stat &info,
     if (info.st_size == 0)
         return {};
     // A file system that cannot clone refuses every file alike: ask once per source device.
-    const bool cloneRefused = std::find(m_cloneRefusedDevices.begin(), m_cloneRefusedDevices.end(), info.st_dev)
-                           != m_cloneRefusedDevices.end();
+    bool cloneRefused;
+    {
+        const std::lock_guard lock(m_mutex);
+        cloneRefused = std::find(m_cloneRefusedDevices.begin(), m_cloneRefusedDevices.end(), info.st_dev)
+                    != m_cloneRefusedDevices.end();
+    }
     if (!cloneRefused) {
         if (::ioctl(out, FICLONE, in) == 0)
             return {};
-        if (cloneUnavailable(errno))
-            m_cloneRefusedDevices.push_back(info.st_dev);
+        if (cloneUnavailable(errno)) {
+            const std::lock_guard lock(m_mutex);
+            if (std::find(m_cloneRefusedDevices.begin(), m_cloneRefusedDevices.end(), info.st_dev)
+                == m_cloneRefusedDevices.end())
+                m_cloneRefusedDevices.push_back(info.st_dev);
+        }
     }
 
     const bool sparse = off_t(info.st_blocks) * 512 < info.st_size;
@@ -419,13 +469,31 @@ FileError DataCopier::copyRange(int in, int out, off_t from, off_t to, const QBy
 FileError DataCopier::copyRangeByReadWrite(int in, int out, off_t offset, off_t to,
                                            const QByteArray &sourcePath, const QByteArray &targetPath)
 {
-    if (m_buffer.size() != chunkSize)
-        m_buffer.resize(chunkSize);
+    // A buffer of this copy's own that no other thread uses meanwhile, given back when done.
+    std::vector<char> buffer;
+    {
+        const std::lock_guard lock(m_mutex);
+        if (!m_buffers.empty()) {
+            buffer = std::move(m_buffers.back());
+            m_buffers.pop_back();
+        }
+    }
+    buffer.resize(chunkSize);
+    struct Return
+    {
+        DataCopier *copier;
+        std::vector<char> &buffer;
+        ~Return()
+        {
+            const std::lock_guard lock(copier->m_mutex);
+            copier->m_buffers.push_back(std::move(buffer));
+        }
+    } giveBack{this, buffer};
     while (to < 0 || offset < to) {
         if (cancelled())
             return FileError::cancelled();
         const size_t wanted = to < 0 ? chunkSize : size_t(std::min<off_t>(chunkSize, to - offset));
-        const ssize_t got = ::pread(in, m_buffer.data(), wanted, offset);
+        const ssize_t got = ::pread(in, buffer.data(), wanted, offset);
         if (got < 0) {
             if (errno == EINTR)
                 continue;
@@ -435,7 +503,7 @@ FileError DataCopier::copyRangeByReadWrite(int in, int out, off_t offset, off_t 
             break;
         ssize_t written = 0;
         while (written < got) {
-            const ssize_t n = ::pwrite(out, m_buffer.data() + written, size_t(got - written), offset + written);
+            const ssize_t n = ::pwrite(out, buffer.data() + written, size_t(got - written), offset + written);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0) // a write that writes nothing is a full disk, never a success
@@ -558,47 +626,58 @@ FileError DataCopier::copyLink(const Place &from, const struct stat &info, const
 }
 
 FileError DataCopier::copyFolder(const Place &from, const struct stat &info, const Place &to,
-                                 bool topLevel)
+                                 bool topLevel, const FolderPtr &parent)
 {
-    UniqueFd source(::openat(from.dirFd, from.name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!source.isValid())
+    // Folders waiting for their last files hold their descriptors: past the limit, the walk
+    // lets the workers catch up first.
+    while (m_openFolders.load() - m_walkDepth > waitingFolderLimit && m_workers->waitForOne()) {
+    }
+    auto folder = std::make_shared<Folder>(&m_openFolders, parent);
+    folder->source = UniqueFd(::openat(from.dirFd, from.name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!folder->source.isValid())
         return errno == ENOENT ? FileError::noSuchFile(from.path)
              : errno == ELOOP || errno == ENOTDIR ? FileError::changed(from.path)
                                                   : FileError::system(errno, from.path);
-    struct stat opened;
-    if (::fstat(source.get(), &opened) != 0)
+    if (::fstat(folder->source.get(), &folder->opened) != 0)
         return FileError::system(errno, from.path);
-    if (!sameFile(opened, info))
+    if (!sameFile(folder->opened, info))
         return FileError::changed(from.path);
 
     if (::mkdirat(to.dirFd, to.name, S_IRWXU) != 0)
         return FileError::system(errno, to.path);
     if (topLevel)
         m_createdDestination = true;
-    UniqueFd target(::openat(to.dirFd, to.name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!target.isValid())
+    folder->target = UniqueFd(::openat(to.dirFd, to.name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!folder->target.isValid())
         return FileError::system(errno, to.path);
     if (topLevel) {
         struct stat created;
-        if (::fstat(target.get(), &created) != 0)
+        if (::fstat(folder->target.get(), &created) != 0)
             return FileError::system(errno, to.path);
         m_topFolder = {created.st_dev, created.st_ino};
     }
+    folder->targetPath = to.path;
 
-    if (FileError error = copyFolderEntries(source.get(), from, target.get(), to))
+    if (parent) {
+        const std::lock_guard lock(m_mutex);
+        ++parent->pending; // complete only once this one is
+    }
+    ++m_walkDepth;
+    const FileError error = copyFolderEntries(folder, from, to);
+    --m_walkDepth;
+    if (error)
         return error;
-    // Only now, so that the copied folder keeps the source's modification time and a read-only
-    // folder is opened up only after its entries are in.
-    if (FileError error = applyAttributes(target.get(), opened, to.path, source.get()))
-        return error;
-    if (target.close() != 0)
-        return FileError::system(errno, to.path);
-    record(opened);
+    // Only once every entry is in, so that the copied folder keeps the source's modification
+    // time and a read-only folder is opened up only after its entries are in.
+    folder->finishStep = ++m_step;
+    finishStep(folder);
     return {};
 }
 
-FileError DataCopier::copyFolderEntries(int sourceFd, const Place &from, int targetFd, const Place &to)
+FileError DataCopier::copyFolderEntries(const FolderPtr &folder, const Place &from, const Place &to)
 {
+    const int sourceFd = folder->source.get();
+    const int targetFd = folder->target.get();
     const int listingFd = ::fcntl(sourceFd, F_DUPFD_CLOEXEC, 0);
     if (listingFd < 0)
         return FileError::system(errno, from.path);
@@ -621,8 +700,11 @@ FileError DataCopier::copyFolderEntries(int sourceFd, const Place &from, int tar
         const char *name = entry->d_name;
         if ((name[0] == '.' && name[1] == '\0') || (name[0] == '.' && name[1] == '.' && name[2] == '\0'))
             continue;
+        if (failedBefore(noFailure))
+            return {}; // a file handed over failed: that failure is the copy's, and it ends here
         if (cancelled())
             return FileError::cancelled();
+        const quint64 step = ++m_step;
         struct stat info;
         const QByteArray entryPath = childPath(from.path, name);
         if (::fstatat(sourceFd, name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -634,9 +716,21 @@ FileError DataCopier::copyFolderEntries(int sourceFd, const Place &from, int tar
         // itself; the entry point refuses that, this guards against a folder moved in meanwhile.
         if (FileId{info.st_dev, info.st_ino} == m_topFolder)
             return FileError::intoItself(entryPath);
+        if (S_ISREG(info.st_mode)) {
+            // Its name in this folder the copy made is free but for a racing writer, which the
+            // no-replace link refuses: the file can be copied beside the next ones.
+            {
+                const std::lock_guard lock(m_mutex);
+                ++folder->pending;
+            }
+            m_workers->submit([this, folder, file = FolderFile{name, info, entryPath, childPath(to.path, name), step}] {
+                copyFolderFile(folder, file);
+            });
+            continue;
+        }
         const Place childFrom{sourceFd, name, entryPath};
         const Place childTo{targetFd, name, childPath(to.path, name)};
-        FileError error = copyEntry(childFrom, info, childTo, false);
+        FileError error = copyEntry(childFrom, info, childTo, false, folder);
         if (error.kind() == FileError::Kind::specialFile) {
             m_refused.push_back({entryPath, childTo.path, error});
             record(info, true);
@@ -647,8 +741,60 @@ FileError DataCopier::copyFolderEntries(int sourceFd, const Place &from, int tar
     }
 }
 
+void DataCopier::copyFolderFile(const FolderPtr &folder, const FolderFile &file)
+{
+    // Not started after an earlier entry failed, as a copy entry by entry would not have.
+    if (!failedBefore(file.step)) {
+        const Place from{folder->source.get(), file.name.constData(), file.sourcePath};
+        const Place to{folder->target.get(), file.name.constData(), file.targetPath};
+        const FileError error = cancelled() ? FileError::cancelled() : copyFile(from, file.info, to, false);
+        if (error)
+            fail(file.step, error);
+    }
+    finishStep(folder);
+}
+
+// One of the folder's pending steps is complete; after the last, the folder is.
+void DataCopier::finishStep(const FolderPtr &folder)
+{
+    bool complete;
+    {
+        const std::lock_guard lock(m_mutex);
+        complete = --folder->pending == 0;
+    }
+    if (complete)
+        finishFolder(folder);
+}
+
+void DataCopier::finishFolder(const FolderPtr &folder)
+{
+    if (failedBefore(folder->finishStep))
+        return; // an entry inside failed (or one before it): the folder stays as it is
+    FileError error = applyAttributes(folder->target.get(), folder->opened, folder->targetPath, folder->source.get());
+    if (!error && folder->target.close() != 0)
+        error = FileError::system(errno, folder->targetPath);
+    if (error) {
+        fail(folder->finishStep, error);
+        return;
+    }
+    record(folder->opened);
+    if (folder->parent)
+        finishStep(folder->parent);
+}
+
+void DataCopier::fail(quint64 step, const FileError &error)
+{
+    const std::lock_guard lock(m_mutex);
+    if (step >= m_failedStep.load(std::memory_order_relaxed))
+        return;
+    m_failure = error;
+    m_failedStep.store(step, std::memory_order_release);
+}
+
 void DataCopier::record(const struct stat &info, bool refused)
 {
-    if (m_options.recordCopiedEntries)
-        m_copied[FileId{info.st_dev, info.st_ino}] = EntryStamp{info.st_mtim, info.st_size, refused};
+    if (!m_options.recordCopiedEntries)
+        return;
+    const std::lock_guard lock(m_mutex);
+    m_copied[FileId{info.st_dev, info.st_ino}] = EntryStamp{info.st_mtim, info.st_size, refused};
 }

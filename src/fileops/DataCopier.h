@@ -5,7 +5,10 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <atomic>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <sys/stat.h>
 #include <unordered_map>
 #include <vector>
@@ -35,11 +38,20 @@
 // - every call is checked, the close of a written file included.
 // Unlike cp -a, hard links are not kept: entries are copied one by one, so every link to one
 // file becomes a file of its own.
-// The cancel check runs before every folder entry and every chunk. A copy that fails or is
-// cancelled removes the temporary file it was writing and leaves the rest of what it wrote;
-// createdDestination() tells the caller whether the destination item is this copy's own (and
-// so may be removed).
+// The regular files of a folder the copy made are copied on a few threads of the copier's own
+// (CopyWorkers), started in the order of the folder's listing, each through its own temporary
+// and no-replace link as above; folders and links are made by the calling thread as it walks,
+// and a folder's times, attributes and mode are applied once every entry in it is complete.
+// The copy returns only when every file it started is finished. Should several entries fail,
+// the failure reported is the one a copy entry by entry would have met first: a file listed
+// after a failed entry is never started, one listed before it still is.
+// The cancel check runs before every folder entry, every file and every chunk, on whichever
+// thread copies it, possibly on several at once. A copy that fails or is cancelled removes the
+// temporary files it was writing and leaves the rest of what it wrote; createdDestination()
+// tells the caller whether the destination item is this copy's own (and so may be removed).
 // Not thread-safe: one copier per worker.
+class CopyWorkers;
+
 class DataCopier
 {
 public:
@@ -53,6 +65,9 @@ public:
         // Write files unnamed where the file system allows it; false always uses the named
         // temporary, as on a file system without O_TMPFILE.
         bool unnamedFiles = true;
+        // Threads that copy the files of the folders a copy makes; 0 copies every file on the
+        // calling thread, one after the other. Negative: CopyWorkers::automaticThreadCount().
+        int fileThreads = -1;
     };
 
     // What a copied source entry looked like when it was copied.
@@ -86,6 +101,9 @@ public:
 
     DataCopier();
     explicit DataCopier(Options options);
+    ~DataCopier();
+    DataCopier(const DataCopier &) = delete;
+    DataCopier &operator=(const DataCopier &) = delete;
 
     // source: the item to copy; destination: the full path of the copy, which must not exist.
     // Both are paths in bytes, exactly as the file system names them.
@@ -104,11 +122,31 @@ private:
         QByteArray path; // the entry's whole path, for messages and refusals
     };
 
-    FileError copyEntry(const Place &from, const struct stat &info, const Place &to, bool topLevel);
+    static constexpr quint64 noFailure = ~quint64(0);
+    struct Folder;
+    using FolderPtr = std::shared_ptr<Folder>;
+    // A regular file of a folder, handed to the workers; step is its place in the walk.
+    struct FolderFile
+    {
+        QByteArray name;
+        struct stat info;
+        QByteArray sourcePath;
+        QByteArray targetPath;
+        quint64 step;
+    };
+
+    FileError copyEntry(const Place &from, const struct stat &info, const Place &to, bool topLevel,
+                        const FolderPtr &parent = {});
     FileError copyFile(const Place &from, const struct stat &info, const Place &to, bool topLevel);
-    FileError copyFolder(const Place &from, const struct stat &info, const Place &to, bool topLevel);
-    FileError copyFolderEntries(int sourceFd, const Place &from, int targetFd, const Place &to);
+    FileError copyFolder(const Place &from, const struct stat &info, const Place &to, bool topLevel,
+                         const FolderPtr &parent);
+    FileError copyFolderEntries(const FolderPtr &folder, const Place &from, const Place &to);
     FileError copyLink(const Place &from, const struct stat &info, const Place &to, bool topLevel);
+    void copyFolderFile(const FolderPtr &folder, const FolderFile &file);
+    void finishStep(const FolderPtr &folder);
+    void finishFolder(const FolderPtr &folder);
+    void fail(quint64 step, const FileError &error);
+    bool failedBefore(quint64 step) const { return m_failedStep.load(std::memory_order_acquire) < step; }
     FileError copyContents(int in, int out, const struct stat &info, const QByteArray &sourcePath,
                            const QByteArray &targetPath);
     FileError copyRange(int in, int out, off_t from, off_t to, const QByteArray &sourcePath,
@@ -121,18 +159,30 @@ private:
                                       const QList<QByteArray> &names);
     int createTemporary(int dirFd, QByteArray *name);
     int createUnnamed(int dirFd);
-    static bool linkUnnamed(int fd, int dirFd, const char *name);
+    bool linkUnnamed(int fd, int dirFd, const char *name);
     void record(const struct stat &info, bool refused = false);
     bool cancelled() const { return m_options.isCancelled && m_options.isCancelled(); }
 
     Options m_options;
     bool m_createdDestination = false;
-    bool m_destinationLacksAttributes = false;
-    // Source devices whose files FICLONE refused in this copy (the destination is one device).
-    std::vector<dev_t> m_cloneRefusedDevices;
+    std::atomic<bool> m_destinationLacksAttributes = false;
+    std::atomic<bool> m_emptyPathRefused = false; // linkat(AT_EMPTY_PATH) refused: link through /proc
     bool m_createdItemsInherit = true; // the destination folder may hand down ACL entries
     FileId m_topFolder{0, 0};
-    CopiedEntries m_copied;
     std::vector<Refusal> m_refused;
-    std::vector<char> m_buffer;
+
+    // The walk (the calling thread only).
+    CopyWorkers *m_workers = nullptr; // during copy()
+    quint64 m_step = 0;               // the last step of the walk given a number
+    int m_walkDepth = 0;              // folders the walk is inside
+
+    // Shared with the workers.
+    mutable std::mutex m_mutex;
+    std::atomic<quint64> m_failedStep = noFailure; // the earliest failed step; none: the largest number
+    FileError m_failure;                // its failure (m_mutex)
+    std::atomic<int> m_openFolders = 0; // folders made and not yet let go of
+    // Source devices whose files FICLONE refused in this copy (the destination is one device).
+    std::vector<dev_t> m_cloneRefusedDevices; // m_mutex
+    CopiedEntries m_copied;                   // m_mutex
+    std::vector<std::vector<char>> m_buffers; // read-and-write buffers not in use (m_mutex)
 };
