@@ -1,9 +1,12 @@
-// "columnview DIR [--png FILE]": shows the folder above DIR in the column view as a pane does,
-// selects DIR in column 0 and measures the time the selection handler holds the window, the time
-// from the selection to the first painted frame of DIR's filled column (listed on a worker), the
-// frames of scrolling that column page by page, and one reload of the chain holding it, with the
-// peak memory. Offscreen: it measures our own work.
+// "columnview DIR [ROUNDS] [--png FILE]": shows the folder above DIR in the column view as a pane
+// does. Each round, alternating with `ls -l DIR` run in the same process, it selects DIR in column
+// 0 and measures the time the selection handler holds the window and the time from the selection
+// to the first painted frame of DIR's filled column (listed on a worker), then clears the
+// selection again. Then the frames of scrolling that column page by page, and one reload of the
+// chain holding it, with the peak memory. Prints medians beside `ls -l`. Offscreen: it measures
+// our own work.
 #include "BenchCommand.h"
+#include "BenchMeasures.h"
 
 #include "browser/BrowserViewModel.h"
 #include "column/ColumnItemModel.h"
@@ -52,11 +55,13 @@ int runColumnView(const QStringList &arguments)
         png = rest.at(at + 1);
         rest.remove(at, 2);
     }
-    if (rest.size() != 1 || !QFileInfo(rest[0]).isDir() || QFileInfo(rest[0]).absoluteFilePath() == QStringLiteral("/")) {
-        std::fprintf(stderr, "usage: vellumarch-bench columnview DIR [--png FILE]\n");
+    if (rest.isEmpty() || rest.size() > 2 || !QFileInfo(rest[0]).isDir()
+        || QFileInfo(rest[0]).absoluteFilePath() == QStringLiteral("/")) {
+        std::fprintf(stderr, "usage: vellumarch-bench columnview DIR [ROUNDS] [--png FILE]\n");
         return 2;
     }
     const QString folder = QFileInfo(rest[0]).absoluteFilePath();
+    const int rounds = rest.size() > 1 ? std::max(1, rest[1].toInt()) : 7;
     const QUrl folderURL = FilePath::standardizedUrl(QUrl::fromLocalFile(folder));
     const long startKb = peakResidentKb();
     BrowserViewModel model(QUrl::fromLocalFile(QFileInfo(folder).absolutePath()));
@@ -79,31 +84,48 @@ int runColumnView(const QStringList &arguments)
         return 1;
     }
 
-    // Selecting: the handler returns at once with an empty column; the rows follow.
-    QElapsedTimer selecting;
-    selecting.start();
-    root->selectRowsExclusively({row});
-    QApplication::processEvents(); // the coalesced report runs the handler
-    const double handlerMs = msSince(selecting);
-    // The longest the window waited for one round of events while the column filled.
-    double longestTurnMs = 0;
+    std::vector<double> handlerRuns, listedRuns, frameRuns, lsRuns;
+    double longestTurnMs = 0; // the longest the window waited for one round of events while a column filled
     ColumnTableView *column = nullptr;
-    double listedMs = -1;
-    for (;;) {
-        QElapsedTimer turn;
-        turn.start();
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-        longestTurnMs = std::max(longestTurnMs, msSince(turn));
-        if (view.columnViews().size() > 1)
-            column = view.columnViews().at(1);
-        if (column && listedMs < 0 && !column->isListing())
-            listedMs = msSince(selecting);
-        if (column && !column->isListing() && !column->hasPendingTableReload()
-            && column->itemModel()->rowCount() == column->items().size())
-            break;
+    QPixmap firstFrame;
+    BenchMeasures::lsLongMs(folder); // both warm: the folder's entries are in the kernel's caches
+    for (int round = 0; round < rounds; ++round) {
+        lsRuns.push_back(BenchMeasures::lsLongMs(folder));
+        if (round > 0) {
+            // Back to the parent alone: the next selection lists DIR anew.
+            root->handleEmptyAreaClick();
+            waitForColumns(view);
+            if (view.columnViews().size() != 1) {
+                std::fprintf(stderr, "clearing the selection left %lld columns\n", qlonglong(view.columnViews().size()));
+                return 1;
+            }
+        }
+
+        // Selecting: the handler returns at once with an empty column; the rows follow.
+        QElapsedTimer selecting;
+        selecting.start();
+        root->selectRowsExclusively({row});
+        QApplication::processEvents(); // the coalesced report runs the handler
+        handlerRuns.push_back(msSince(selecting));
+        column = nullptr;
+        double listedMs = -1;
+        for (;;) {
+            QElapsedTimer turn;
+            turn.start();
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+            longestTurnMs = std::max(longestTurnMs, msSince(turn));
+            if (view.columnViews().size() > 1)
+                column = view.columnViews().at(1);
+            if (column && listedMs < 0 && !column->isListing())
+                listedMs = msSince(selecting);
+            if (column && !column->isListing() && !column->hasPendingTableReload()
+                && column->itemModel()->rowCount() == column->items().size())
+                break;
+        }
+        firstFrame = view.grab();
+        frameRuns.push_back(msSince(selecting));
+        listedRuns.push_back(listedMs);
     }
-    const QPixmap firstFrame = view.grab();
-    const double firstFrameMs = msSince(selecting);
     const qsizetype count = column->items().size();
     if (!png.isEmpty())
         firstFrame.save(png, "PNG");
@@ -132,12 +154,16 @@ int runColumnView(const QStringList &arguments)
     view.grab();
     const double reloadMs = msSince(reload);
 
-    std::printf("columnview %s\n", qPrintable(folder));
+    const double ls = BenchMeasures::median(lsRuns);
+    const double firstFrameMs = BenchMeasures::median(frameRuns);
+    std::printf("columnview %s (median of %d rounds, alternating with ls -l)\n", qPrintable(folder), rounds);
     std::printf("  entries                        %lld\n", static_cast<long long>(count));
-    std::printf("  selection handler              %.1f ms\n", handlerMs);
+    std::printf("  ls -l                          %.1f ms\n", ls);
+    std::printf("  selection handler              %.1f ms\n", BenchMeasures::median(handlerRuns));
     std::printf("  longest event round meanwhile  %.1f ms\n", longestTurnMs);
-    std::printf("  selection to listing arrived   %.1f ms\n", listedMs);
-    std::printf("  selection to first full frame  %.1f ms\n", firstFrameMs);
+    std::printf("  selection to listing arrived   %.1f ms\n", BenchMeasures::median(listedRuns));
+    std::printf("  selection to first full frame  %.1f ms   ratio %.2fx of ls -l (goal <= 1.0x)\n", firstFrameMs,
+                firstFrameMs / ls);
     std::printf("  scrolling, %zu pages            median %.2f ms, worst %.2f ms per frame\n", frames.size(), median,
                 worst);
     std::printf("  reloadColumns: call %.1f ms, until shown %.1f ms (selection kept: %s)\n", reloadCallMs, reloadMs,
@@ -148,6 +174,6 @@ int runColumnView(const QStringList &arguments)
 }
 
 const BenchCommand::Registration registration(
-    {QStringLiteral("columnview"), QStringLiteral("columnview DIR [--png FILE]"), runColumnView, true});
+    {QStringLiteral("columnview"), QStringLiteral("columnview DIR [ROUNDS] [--png FILE]"), runColumnView, true});
 
 } // namespace
