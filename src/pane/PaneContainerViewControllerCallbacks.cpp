@@ -49,10 +49,13 @@ void PaneContainerViewController::fileViewSelectionDidChange(const FileItemList 
     PaneContainerViewControllerDelegate *owner = delegate();
     if (owner && !m_suppression.isSuppressing())
         owner->paneContainerDidBecomeActive(this);
-    // In the reported (view) order, so "the first selected" stays the view's first.
-    m_viewModel->setSelectedItems({});
-    for (const FileItemPtr &item : items)
-        m_viewModel->updateSelection(item, true);
+    // In the reported (view) order, so "the first selected" stays the view's first. Published
+    // once: the window's status bar and menus follow each published selection, so a Select All
+    // of a large folder item by item would cost them once per item.
+    if (items.isEmpty())
+        m_viewModel->setSelectedItems({});
+    else
+        m_viewModel->replaceSelection(items);
     if ((owner = delegate()))
         owner->paneContainerSelectionDidChange(this);
     m_tabs->syncActivePaneTabSnapshot(true, true);

@@ -199,11 +199,26 @@ TEST_F(PaneContainerTest, SelectionReportsFillTheModelAndActivateUnlessSuppresse
     EXPECT_EQ(selectedNames(*right), QStringList{QStringLiteral("c.txt")});
     EXPECT_EQ(right->activationSuppression().value(), 0);
 
+    // The window's status bar and menus follow every published selection: a report is published
+    // once, whole, however many items it holds (a Select All of a big folder, item by item, kept
+    // the window busy for minutes).
+    QList<qsizetype> publishedSizes;
+    QObject observation;
+    NotificationCenter::shared().addObserver(AppNotification::fileSelectionChanged, &observation,
+                                             [&](const Notification &note) {
+                                                 if (note.sender() == right->viewModel())
+                                                     publishedSizes.append(right->viewModel()->selectedItems().size());
+                                             });
     right->fileViewSelectionDidChange(items);
     EXPECT_EQ(owner.active, right.get());
     // In the reported order: "the first selected" is the view's first.
     EXPECT_EQ(selectedNames(*right), (QStringList{QStringLiteral("c.txt"), QStringLiteral("a.txt")}));
+    EXPECT_EQ(publishedSizes, QList<qsizetype>{2});
     EXPECT_GE(owner.count(QStringLiteral("selectionDidChange")), 1);
+
+    // An empty report clears the selection.
+    right->fileViewSelectionDidChange({});
+    EXPECT_TRUE(right->viewModel()->selectedItems().isEmpty());
 }
 
 TEST_F(PaneContainerTest, OpeningEntersFoldersExtractsZipsAndAsksBeforePrograms)
