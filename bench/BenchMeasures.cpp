@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QProcess>
 #include <algorithm>
+#include <sys/resource.h>
 #include <unistd.h>
 
 double BenchMeasures::lsLongMs(const QString &folder)
@@ -36,6 +37,15 @@ long BenchMeasures::privateResidentKb()
             return line.mid(8).trimmed().split(' ').value(0).toLong();
     }
     return 0;
+}
+
+double BenchMeasures::cpuMs(int who)
+{
+    rusage usage {};
+    if (::getrusage(who, &usage) != 0)
+        return 0;
+    const auto ms = [](const timeval &time) { return double(time.tv_sec) * 1e3 + double(time.tv_usec) / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
 double BenchMeasures::median(std::vector<double> values)

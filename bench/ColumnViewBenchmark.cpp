@@ -7,6 +7,7 @@
 // our own work.
 #include "BenchCommand.h"
 #include "BenchMeasures.h"
+#include "RowPaintWatcher.h"
 
 #include "browser/BrowserViewModel.h"
 #include "column/ColumnItemModel.h"
@@ -19,7 +20,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QPointer>
 #include <QScrollBar>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <sys/resource.h>
@@ -84,24 +87,34 @@ int runColumnView(const QStringList &arguments)
         return 1;
     }
 
-    std::vector<double> handlerRuns, listedRuns, frameRuns, lsRuns;
-    double longestTurnMs = 0; // the longest the window waited for one round of events while a column filled
+    std::vector<double> handlerRuns, listedRuns, frameRuns, lsRuns, cpuRuns, lsCpuRuns;
+    double longestTurnMs = 0; // the longest gap between two 5 ms ticks while a column filled
     ColumnTableView *column = nullptr;
-    QPixmap firstFrame;
     BenchMeasures::lsLongMs(folder); // both warm: the folder's entries are in the kernel's caches
     for (int round = 0; round < rounds; ++round) {
+        const double lsCpuBefore = BenchMeasures::cpuMs(RUSAGE_CHILDREN);
         lsRuns.push_back(BenchMeasures::lsLongMs(folder));
+        lsCpuRuns.push_back(BenchMeasures::cpuMs(RUSAGE_CHILDREN) - lsCpuBefore);
         if (round > 0) {
             // Back to the parent alone: the next selection lists DIR anew.
+            const QPointer<ColumnTableView> previous = column;
             root->handleEmptyAreaClick();
             waitForColumns(view);
             if (view.columnViews().size() != 1) {
                 std::fprintf(stderr, "clearing the selection left %lld columns\n", qlonglong(view.columnViews().size()));
                 return 1;
             }
+            // The dropped column and its items go before the next round is timed (the bench runs
+            // no event loop of its own, where a later deletion would otherwise happen).
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            if (previous) {
+                std::fprintf(stderr, "the dropped column is still there\n");
+                return 1;
+            }
         }
 
         // Selecting: the handler returns at once with an empty column; the rows follow.
+        const double cpuBefore = BenchMeasures::cpuMs(RUSAGE_SELF);
         QElapsedTimer selecting;
         selecting.start();
         root->selectRowsExclusively({row});
@@ -109,26 +122,40 @@ int runColumnView(const QStringList &arguments)
         handlerRuns.push_back(msSince(selecting));
         column = nullptr;
         double listedMs = -1;
+        // The loop waits for events as the program's does (a busy loop would count as our CPU
+        // time); a tick every 5 ms measures the longest the window was held between two turns.
+        double lastTickMs = msSince(selecting);
+        QTimer tick;
+        tick.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            const double now = msSince(selecting);
+            longestTurnMs = std::max(longestTurnMs, now - lastTickMs);
+            lastTickMs = now;
+        });
+        tick.start(5);
+        // The frame counts once the new column's table has painted its rows (a column added to
+        // the shown strip shows, and lays out its rows, a turn after it is added).
+        RowPaintWatcher painted;
         for (;;) {
-            QElapsedTimer turn;
-            turn.start();
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
-            longestTurnMs = std::max(longestTurnMs, msSince(turn));
-            if (view.columnViews().size() > 1)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            if (!column && view.columnViews().size() > 1) {
                 column = view.columnViews().at(1);
+                column->tableView()->viewport()->installEventFilter(&painted);
+            }
             if (column && listedMs < 0 && !column->isListing())
                 listedMs = msSince(selecting);
             if (column && !column->isListing() && !column->hasPendingTableReload()
-                && column->itemModel()->rowCount() == column->items().size())
+                && column->itemModel()->rowCount() == column->items().size() && painted.paintedRows)
                 break;
         }
-        firstFrame = view.grab();
         frameRuns.push_back(msSince(selecting));
+        cpuRuns.push_back(BenchMeasures::cpuMs(RUSAGE_SELF) - cpuBefore);
         listedRuns.push_back(listedMs);
+        column->tableView()->viewport()->removeEventFilter(&painted);
+        if (round == rounds - 1 && !png.isEmpty())
+            view.grab().save(png, "PNG");
     }
     const qsizetype count = column->items().size();
-    if (!png.isEmpty())
-        firstFrame.save(png, "PNG");
 
     QScrollBar *bar = column->tableView()->verticalScrollBar();
     std::vector<double> frames;
@@ -160,10 +187,14 @@ int runColumnView(const QStringList &arguments)
     std::printf("  entries                        %lld\n", static_cast<long long>(count));
     std::printf("  ls -l                          %.1f ms\n", ls);
     std::printf("  selection handler              %.1f ms\n", BenchMeasures::median(handlerRuns));
-    std::printf("  longest event round meanwhile  %.1f ms\n", longestTurnMs);
+    std::printf("  longest gap of 5 ms ticks      %.1f ms (the window held while the column filled)\n", longestTurnMs);
     std::printf("  selection to listing arrived   %.1f ms\n", BenchMeasures::median(listedRuns));
     std::printf("  selection to first full frame  %.1f ms   ratio %.2fx of ls -l (goal <= 1.0x)\n", firstFrameMs,
                 firstFrameMs / ls);
+    const double cpu = BenchMeasures::median(cpuRuns);
+    const double lsCpu = BenchMeasures::median(lsCpuRuns);
+    std::printf("  cpu, all threads: ours %.1f ms, ls -l %.1f ms   ratio %.2fx\n", cpu, lsCpu,
+                lsCpu > 0 ? cpu / lsCpu : 0.0);
     std::printf("  scrolling, %zu pages            median %.2f ms, worst %.2f ms per frame\n", frames.size(), median,
                 worst);
     std::printf("  reloadColumns: call %.1f ms, until shown %.1f ms (selection kept: %s)\n", reloadCallMs, reloadMs,

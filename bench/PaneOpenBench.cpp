@@ -16,6 +16,7 @@
 // about 14 MB), which stay mapped however often the folder is shown and left.
 #include "BenchCommand.h"
 #include "BenchMeasures.h"
+#include "RowPaintWatcher.h"
 
 #include "browser/BrowserViewModel.h"
 #include "model/Settings.h"
@@ -57,28 +58,6 @@ QAbstractItemView *shownItemView(PaneContainerViewController &pane)
     }
     return largest;
 }
-
-// Notes every paint of an item view's viewport that has rows to show.
-class RowPaintWatcher : public QObject
-{
-public:
-    bool paintedRows = false;
-    bool paintedEmpty = false;
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            auto *view = qobject_cast<QAbstractItemView *>(watched->parent());
-            if (view && view->viewport() == watched && view->model()) {
-                if (view->model()->rowCount() > 0)
-                    paintedRows = true;
-                else
-                    paintedEmpty = true;
-            }
-        }
-        return false;
-    }
-};
 
 // Runs events until done() holds after a paint the watcher saw; the time when it does.
 template <typename Done>
