@@ -3,6 +3,13 @@
 #include <algorithm>
 #include <system_error>
 
+namespace {
+
+// Tasks waiting per thread awake beyond which another thread is woken.
+constexpr int tasksPerAwakeThread = 8;
+
+} // namespace
+
 int CopyWorkers::automaticThreadCount()
 {
     // Files of one folder link into the same folder, whose lock the kernel holds for each link:
@@ -44,25 +51,31 @@ void CopyWorkers::submit(std::function<void()> task)
         --m_waitingForRoom;
     }
     m_tasks.push_back(std::move(task));
-    // One more thread only while every started one is busy.
-    if (m_idle == 0 && int(m_threads.size()) < m_threadLimit) {
-        try {
-            m_threads.emplace_back([this] { work(); });
-        } catch (const std::system_error &) {
-            if (m_threads.empty()) { // no thread at all: the task runs here, as without threads
-                std::function<void()> own = std::move(m_tasks.back());
-                m_tasks.pop_back();
-                lock.unlock();
-                own();
-                return;
-            }
-        }
-        return; // the new thread takes the task
-    }
-    const bool wake = m_idle > 0;
-    lock.unlock();
-    if (wake)
+    // A thread more only while the tasks waiting outnumber what the awake ones take in a short
+    // while: a small folder's few files are copied by one thread that stays awake, instead of
+    // waking a sleeping thread for each file (a wake-up costs about what a small file does).
+    // There is always one thread awake while tasks wait.
+    if (m_awake >= m_threadLimit || m_tasks.size() < size_t(tasksPerAwakeThread * m_awake))
+        return;
+    if (m_idle > 0) {
+        --m_idle;
+        ++m_awake;
+        ++m_wakeUps;
+        lock.unlock();
         m_taskReady.notify_one();
+        return;
+    }
+    try {
+        m_threads.emplace_back([this] { work(); });
+        ++m_awake;
+    } catch (const std::system_error &) {
+        if (m_awake == 0) { // no thread at all: the task runs here, as without threads
+            std::function<void()> own = std::move(m_tasks.back());
+            m_tasks.pop_back();
+            lock.unlock();
+            own();
+        }
+    }
 }
 
 bool CopyWorkers::waitForOne()
@@ -88,14 +101,32 @@ void CopyWorkers::waitUntilIdle()
 void CopyWorkers::work()
 {
     std::unique_lock lock(m_mutex);
+    bool ranOne = false;
     for (;;) {
-        if (m_tasks.empty() && !m_ending) {
-            ++m_idle;
-            m_taskReady.wait(lock, [this] { return m_ending || !m_tasks.empty(); });
-            --m_idle;
+        if (ranOne) { // counted done under the same lock that takes the next task
+            ranOne = false;
+            --m_running;
+            ++m_finished;
+            if (m_waiting > 0)
+                m_taskDone.notify_all();
         }
-        if (m_tasks.empty())
-            return; // ending, with nothing left to do
+        if (m_tasks.empty() && !m_ending) {
+            // Asleep until a submitter hands this thread a wake-up (and counts it awake again).
+            --m_awake;
+            ++m_idle;
+            m_taskReady.wait(lock, [this] { return m_ending || m_wakeUps > 0; });
+            if (m_wakeUps > 0) {
+                --m_wakeUps;
+            } else {
+                --m_idle;
+                ++m_awake;
+            }
+        }
+        if (m_tasks.empty()) {
+            if (m_ending)
+                return; // with nothing left to do
+            continue; // another thread took the task this one was woken for
+        }
         std::function<void()> task = std::move(m_tasks.front());
         m_tasks.pop_front();
         ++m_running;
@@ -105,10 +136,7 @@ void CopyWorkers::work()
             m_room.notify_all();
         task();
         task = nullptr; // what the task held (its folder) goes before it counts as done
+        ranOne = true;
         lock.lock();
-        --m_running;
-        ++m_finished;
-        if (m_waiting > 0)
-            m_taskDone.notify_all();
     }
 }

@@ -21,6 +21,7 @@
 #include <sys/ioctl.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -177,7 +178,7 @@ struct DataCopier::Folder
     QByteArray targetPath;
     FolderPtr parent;
     std::atomic<int> *openFolders;
-    int pending = 1;      // the listing, and each file and subfolder not yet complete (m_mutex)
+    std::atomic<int> pending = 1; // the listing, and each file and subfolder not yet complete
     quint64 finishStep = 0; // applying the attributes, after every entry of the walk inside it
 
     Folder(std::atomic<int> *counter, FolderPtr parentFolder) : parent(std::move(parentFolder)), openFolders(counter)
@@ -198,6 +199,7 @@ FileError DataCopier::copy(const QByteArray &sourcePath, const QByteArray &desti
     m_createdDestination = false;
     m_destinationLacksAttributes = false;
     m_cloneRefusedDevices.clear();
+    m_lastCloneRefusedDevice = noDevice;
     m_copied.clear();
     m_refused.clear();
     m_topFolder = {0, 0};
@@ -299,8 +301,10 @@ FileError DataCopier::copyFile(const Place &from, const struct stat &info, const
 
     FileError error;
     {
-        std::optional<InFlightFiles::Publication> published; // ends before the descriptor closes
-        if (temporary.isEmpty())
+        // A file of one chunk is written by one call, with nothing to measure in between; the
+        // others are published (for as long as the descriptor is open).
+        std::optional<InFlightFiles::Publication> published;
+        if (temporary.isEmpty() && opened.st_size > off_t(chunkSize))
             published.emplace(to.path, out.get());
         error = copyContents(in.get(), out.get(), opened, from.path, to.path);
         if (!error)
@@ -398,8 +402,9 @@ FileError DataCopier::copyContents(int in, int out, const struct stat &info,
     if (info.st_size == 0)
         return {};
     // A file system that cannot clone refuses every file alike: ask once per source device.
-    bool cloneRefused;
-    {
+    // The last device refused is known without the lock, which is all most copies need.
+    bool cloneRefused = m_lastCloneRefusedDevice.load(std::memory_order_relaxed) == info.st_dev;
+    if (!cloneRefused) {
         const std::lock_guard lock(m_mutex);
         cloneRefused = std::find(m_cloneRefusedDevices.begin(), m_cloneRefusedDevices.end(), info.st_dev)
                     != m_cloneRefusedDevices.end();
@@ -412,6 +417,7 @@ FileError DataCopier::copyContents(int in, int out, const struct stat &info,
             if (std::find(m_cloneRefusedDevices.begin(), m_cloneRefusedDevices.end(), info.st_dev)
                 == m_cloneRefusedDevices.end())
                 m_cloneRefusedDevices.push_back(info.st_dev);
+            m_lastCloneRefusedDevice.store(info.st_dev, std::memory_order_relaxed);
         }
     }
 
@@ -658,10 +664,8 @@ FileError DataCopier::copyFolder(const Place &from, const struct stat &info, con
     }
     folder->targetPath = to.path;
 
-    if (parent) {
-        const std::lock_guard lock(m_mutex);
+    if (parent)
         ++parent->pending; // complete only once this one is
-    }
     ++m_walkDepth;
     const FileError error = copyFolderEntries(folder, from, to);
     --m_walkDepth;
@@ -674,6 +678,9 @@ FileError DataCopier::copyFolder(const Place &from, const struct stat &info, con
     return {};
 }
 
+// The folder's files, links and special files in the order of its listing, then its subfolders
+// in that order: so the files of a folder are all handed to the workers before the walk goes
+// down, and a large file listed after a few subfolders does not wait for everything in them.
 FileError DataCopier::copyFolderEntries(const FolderPtr &folder, const Place &from, const Place &to)
 {
     const int sourceFd = folder->source.get();
@@ -687,15 +694,29 @@ FileError DataCopier::copyFolderEntries(const FolderPtr &folder, const Place &fr
         ::close(listingFd);
         return FileError::system(error, from.path);
     }
-    struct DirCloser { DIR *dir; ~DirCloser() { ::closedir(dir); } } closer{listing};
+    struct DirCloser
+    {
+        DIR *dir;
+        ~DirCloser()
+        {
+            if (dir)
+                ::closedir(dir);
+        }
+    } closer{listing};
 
+    struct Subfolder
+    {
+        QByteArray name;
+        struct stat info;
+    };
+    std::vector<Subfolder> subfolders;
     for (;;) {
         errno = 0;
         const struct dirent *entry = ::readdir(listing);
         if (!entry) {
             if (errno != 0)
                 return FileError::system(errno, from.path);
-            return {};
+            break;
         }
         const char *name = entry->d_name;
         if ((name[0] == '.' && name[1] == '\0') || (name[0] == '.' && name[1] == '.' && name[2] == '\0'))
@@ -716,13 +737,14 @@ FileError DataCopier::copyFolderEntries(const FolderPtr &folder, const Place &fr
         // itself; the entry point refuses that, this guards against a folder moved in meanwhile.
         if (FileId{info.st_dev, info.st_ino} == m_topFolder)
             return FileError::intoItself(entryPath);
+        if (S_ISDIR(info.st_mode)) {
+            subfolders.push_back({name, info});
+            continue;
+        }
         if (S_ISREG(info.st_mode)) {
             // Its name in this folder the copy made is free but for a racing writer, which the
             // no-replace link refuses: the file can be copied beside the next ones.
-            {
-                const std::lock_guard lock(m_mutex);
-                ++folder->pending;
-            }
+            ++folder->pending;
             m_workers->submit([this, folder, file = FolderFile{name, info, entryPath, childPath(to.path, name), step}] {
                 copyFolderFile(folder, file);
             });
@@ -739,6 +761,18 @@ FileError DataCopier::copyFolderEntries(const FolderPtr &folder, const Place &fr
         if (error)
             return error;
     }
+    ::closedir(std::exchange(closer.dir, nullptr)); // not held open while the walk goes down
+
+    for (const Subfolder &subfolder : subfolders) {
+        if (failedBefore(noFailure))
+            return {};
+        ++m_step;
+        const Place childFrom{sourceFd, subfolder.name.constData(), childPath(from.path, subfolder.name.constData())};
+        const Place childTo{targetFd, subfolder.name.constData(), childPath(to.path, subfolder.name.constData())};
+        if (FileError error = copyEntry(childFrom, subfolder.info, childTo, false, folder))
+            return error;
+    }
+    return {};
 }
 
 void DataCopier::copyFolderFile(const FolderPtr &folder, const FolderFile &file)
@@ -757,12 +791,7 @@ void DataCopier::copyFolderFile(const FolderPtr &folder, const FolderFile &file)
 // One of the folder's pending steps is complete; after the last, the folder is.
 void DataCopier::finishStep(const FolderPtr &folder)
 {
-    bool complete;
-    {
-        const std::lock_guard lock(m_mutex);
-        complete = --folder->pending == 0;
-    }
-    if (complete)
+    if (folder->pending.fetch_sub(1, std::memory_order_acq_rel) == 1)
         finishFolder(folder);
 }
 

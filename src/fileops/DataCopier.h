@@ -41,7 +41,8 @@
 // The regular files of a folder the copy made are copied on a few threads of the copier's own
 // (CopyWorkers), started in the order of the folder's listing, each through its own temporary
 // and no-replace link as above; folders and links are made by the calling thread as it walks,
-// and a folder's times, attributes and mode are applied once every entry in it is complete.
+// which hands over a folder's files before it goes down into its subfolders, and a folder's
+// times, attributes and mode are applied once every entry in it is complete.
 // The copy returns only when every file it started is finished. Should several entries fail,
 // the failure reported is the one a copy entry by entry would have met first: a file listed
 // after a failed entry is never started, one listed before it still is.
@@ -183,6 +184,8 @@ private:
     std::atomic<int> m_openFolders = 0; // folders made and not yet let go of
     // Source devices whose files FICLONE refused in this copy (the destination is one device).
     std::vector<dev_t> m_cloneRefusedDevices; // m_mutex
+    static constexpr dev_t noDevice = ~dev_t(0);
+    std::atomic<dev_t> m_lastCloneRefusedDevice = noDevice; // the last one of them
     CopiedEntries m_copied;                   // m_mutex
     std::vector<std::vector<char>> m_buffers; // read-and-write buffers not in use (m_mutex)
 };
