@@ -12,11 +12,12 @@ constexpr int tasksPerAwakeThread = 8;
 
 int CopyWorkers::automaticThreadCount()
 {
-    // Files of one folder link into the same folder, whose lock the kernel holds for each link:
-    // beyond three threads they mostly wait for it, spinning, which costs processor time for
-    // no speed.
+    // Two threads copy small files in about half the time of one; each further one gains less
+    // and costs processor time of its own, as the threads wait for the kernel's locks on the
+    // folders they write into and on the file system's inode allocation (measured on ext4:
+    // two add about a tenth to a copy's processor time, three about a third).
     const int cores = int(std::thread::hardware_concurrency());
-    return std::clamp(cores, 1, 3);
+    return std::clamp(cores, 1, 2);
 }
 
 CopyWorkers::CopyWorkers(int threads, int backlog)

@@ -160,8 +160,10 @@ bool rangeCopyUnavailable(int error)
         || error == EBADF || error == ETXTBSY;
 }
 
-// Files handed to the workers and not yet started, per worker thread.
-constexpr int backlogPerThread = 8;
+// Files handed to the workers and not yet started, per worker thread. Large enough that the
+// walk, which lists far faster than files are copied, waits for room (and is woken) only now
+// and then: a wake-up costs about what copying a small file does.
+constexpr int backlogPerThread = 64;
 // Folders complete but for files still being copied, beyond those the walk is inside: each holds
 // two descriptors until its last file is done, so the walk waits for the workers beyond these.
 constexpr int waitingFolderLimit = 64;
