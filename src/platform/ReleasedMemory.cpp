@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int kLargeBlockBytes = 128 * 1024;
-
 // The returns asked for since the worker's last pass began; above 0 while a worker runs.
 std::atomic<int> returnsAsked = 0;
 
@@ -17,10 +15,9 @@ std::atomic<int> returnsAsked = 0;
 
 void ReleasedMemory::setUpAllocator()
 {
-    // Either setting alone stops the raising; both are set so neither rests on a default. A
-    // refused setting costs only memory kept longer.
-    if (::mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes) != 1 || ::mallopt(M_TRIM_THRESHOLD, kLargeBlockBytes) != 1)
-        Log::plain(QStringLiteral("The allocator refused its limits for returning freed memory"));
+    // A refused setting costs only memory kept longer.
+    if (::mallopt(M_ARENA_MAX, 1) != 1)
+        Log::plain(QStringLiteral("The allocator refused to keep one arena; freed memory may stay with the process"));
 }
 
 void ReleasedMemory::returnToSystem()

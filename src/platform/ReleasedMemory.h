@@ -9,17 +9,18 @@ public:
     // Listings at least this long are large.
     static constexpr long long kLargeListing = 10000;
 
-    // Sets the allocator up at start, before any large block exists: blocks of 128 KiB and more
-    // get pages of their own, given back when they are freed, and a thread's arena gives back the
-    // free space at its end beyond 128 KiB. Left to itself, glibc raises both limits to the size
-    // of the largest block freed so far (up to 32 MiB), so after one large listing the next
-    // listing's arrays and a view's row layout are carved from the arenas, and their space stays
-    // with the process after they are freed.
+    // Sets the allocator up at start, before any thread but the main one runs: every thread
+    // allocates from one arena. Left to itself, glibc gives a thread that meets a busy arena one
+    // of its own (up to eight per core), and memory freed in a worker's arena stays with the
+    // process: malloc_trim cannot shrink the end of a thread's arena, which keeps up to twice
+    // the largest block freed so far (a listing's arrays: megabytes per worker, growing with
+    // every folder shown). The one arena gives back all it has free when returnToSystem() asks;
+    // each thread's small cache of freed blocks still spares most allocations the arena's lock.
     static void setUpAllocator();
 
-    // Returns the freed memory of every allocator arena on a worker. A call while a return is
-    // under way has the worker return once more when it is done: what was freed after its pass
-    // began may lie in an arena the pass had already left.
+    // Returns the allocator's freed memory on a worker. A call while a return is under way has
+    // the worker return once more when it is done: what was freed after its pass began may lie
+    // where the pass had already been.
     static void returnToSystem();
     // Whether a return asked for has not finished yet.
     static bool isReturning();
