@@ -7,7 +7,8 @@
 //     then back to the list;
 //   - in the window, selects every row of the list (Select All) and times it until the pane's
 //     model holds the selection and the list has painted, then switches to the icons again with
-//     everything selected, timed the same way, and back to the list;
+//     everything selected, timed until the grid paints its rows with all of them shown selected,
+//     and back to the list;
 //   - leaves DIR for the empty folder again.
 // Prints medians beside `ls -l`, and the resident memory while DIR is shown and after leaving
 // it (once the memory the pane let go has been returned), measured from the pane on its empty
@@ -57,6 +58,16 @@ QAbstractItemView *shownItemView(PaneContainerViewController &pane)
             largest = view;
     }
     return largest;
+}
+
+// How many rows the view shows selected (counted by ranges: a Select All is one).
+qsizetype shownSelectedRows(const QAbstractItemView &view)
+{
+    qsizetype rows = 0;
+    if (view.selectionModel())
+        for (const QItemSelectionRange &range : view.selectionModel()->selection())
+            rows += range.height();
+    return rows;
 }
 
 // Runs events until done() holds after a paint the watcher saw; the time when it does.
@@ -140,12 +151,13 @@ int runPaneOpen(const QStringList &arguments)
             shownKb = BenchMeasures::residentKb();
 
         const auto switchToIcons = [&] {
+            const qsizetype selected = pane.viewModel()->selectedItems().size();
             timer.restart();
             pane.viewModel()->changeViewMode(ViewMode::icon);
             return runUntilPainted(watcher, timer, [&] {
                 QAbstractItemView *view = shownItemView(pane);
                 return watcher.paintedRows && pane.fileView()->mode() == ViewMode::icon && view
-                       && view->model()->rowCount() > 0;
+                       && view->model()->rowCount() > 0 && shownSelectedRows(*view) == selected;
             });
         };
         const auto backToList = [&] {

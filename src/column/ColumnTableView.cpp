@@ -276,11 +276,24 @@ QSet<QByteArray> ColumnTableView::keysAtSelectedRows() const
 
 void ColumnTableView::selectRowsExclusively(const QList<int> &rows)
 {
-    QItemSelection selection;
+    // One range per run of neighbouring rows: merging row by row compares each new row with
+    // every range so far, which a whole large folder's rows make take minutes.
+    QList<int> sorted;
+    sorted.reserve(rows.size());
+    const int count = m_model->rowCount();
     for (int row : rows) {
-        const QModelIndex index = m_model->index(row);
-        if (index.isValid())
-            selection.merge(QItemSelection(index, index), QItemSelectionModel::Select);
+        if (row >= 0 && row < count)
+            sorted.append(row);
+    }
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    QItemSelection selection;
+    for (qsizetype i = 0; i < sorted.size();) {
+        qsizetype j = i;
+        while (j + 1 < sorted.size() && sorted[j + 1] == sorted[j] + 1)
+            ++j;
+        selection.append(QItemSelectionRange(m_model->index(sorted[i]), m_model->index(sorted[j])));
+        i = j + 1;
     }
     QItemSelectionModel *model = m_tableView->selectionModel();
     model->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -359,6 +372,11 @@ void ColumnTableView::setSelectionURLsForNextReload(const QList<QUrl> &urls)
     QSet<QByteArray> keys;
     for (const QUrl &url : urls)
         keys.insert(keyOf(url));
+    setSelectionKeysForNextReload(keys);
+}
+
+void ColumnTableView::setSelectionKeysForNextReload(const QSet<QByteArray> &keys)
+{
     m_overrideSelectionForNextReload = keys;
     m_pendingSelectionForNextReload = keys;
 }

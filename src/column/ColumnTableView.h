@@ -95,6 +95,8 @@ public:
     void selectItemExclusively(int itemIndex);
 
     void setSelectionURLsForNextReload(const QList<QUrl> &urls);
+    // The same by keys (keyOf) already made.
+    void setSelectionKeysForNextReload(const QSet<QByteArray> &keys);
     // The selection the program has just made: the table's own coming report of it still goes
     // out (the controller follows it like any other), marked as the program's, so it does not
     // make the pane active. A selection the user makes before the report is the user's again.

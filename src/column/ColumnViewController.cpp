@@ -88,6 +88,7 @@ void ColumnViewController::loadViewIfNeeded()
     m_isViewLoaded = true;
     registerObservers();
     rebuildFromCurrentDirectory();
+    showModelSelection();
 }
 
 void ColumnViewController::showEvent(QShowEvent *event)

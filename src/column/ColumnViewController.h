@@ -185,6 +185,9 @@ public:
     QList<QList<QUrl>> selectionsToRestore(const RuntimeColumnSnapshot &snapshot) const;
     void applyColumnSelections(const QList<QList<QUrl>> &selections, const QString &reason);
     void refreshPreviewAfterRuntimeRestore();
+    // A new view's first column selects what the pane's model holds selected in the root folder
+    // (a selection made in the view the pane showed before), its preview following.
+    void showModelSelection();
 
     // OperationSelectionReceiver: items a drop on a column produced, for the pane.
     void selectItemsAfterOperation(const QList<QUrl> &urls) override;

@@ -1,5 +1,6 @@
 // The in-memory column state a pane tab keeps: capturing it from the live columns and rebuilding
-// the columns from it without listing any folder.
+// the columns from it without listing any folder; and the model's selection a new column view
+// starts from, shown the same way.
 #include "column/ColumnViewController.h"
 
 #include "browser/BrowserViewModel.h"
@@ -8,6 +9,8 @@
 #include "column/HorizontalScrollView.h"
 #include "platform/FilePath.h"
 #include "platform/MainQueue.h"
+#include "views/FileViewControllerDelegate.h"
+#include "views/FileViewIdentity.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -164,4 +167,55 @@ void ColumnViewController::refreshPreviewAfterRuntimeRestore()
             showPreviewForItem(items.constFirst());
         return;
     }
+}
+
+void ColumnViewController::showModelSelection()
+{
+    if (!m_viewModel || m_columnViews.isEmpty() || m_viewModel->selectedItems().isEmpty())
+        return;
+    ColumnTableView *root = m_columnViews.constFirst();
+    const FileItemList &items = root->items();
+    const FileViewIdentity::SelectionMatch match =
+        FileViewIdentity::matchSelection(m_viewModel->selectedItems().items(), items);
+    QSet<QByteArray> keys;
+    keys.reserve(match.positions.size());
+    for (const qsizetype position : match.positions)
+        keys.insert(ColumnTableView::keyOf(*items[position]));
+    // The model holds this selection already: the first column's coming pass selects it without
+    // a report, as it does a pane tab's columns that come back, here by the items' own keys (no
+    // retained selection by URL, which would cost a large selection a URL per item now and at
+    // every capture of the pane tab's columns). A selected folder opens no column: the chain's
+    // active folder stays its root, so that leaving the column view goes nowhere.
+    root->setSelectionKeysForNextReload(keys);
+    if (!match.missing.isEmpty()) {
+        // Items outside the root folder (in the list's open folders) leave the model's
+        // selection, as the program's change, so that the commands act only on what is shown
+        // selected.
+        FileItemList found;
+        for (const qsizetype position : match.positions)
+            found << items[position];
+        QPointer<ColumnViewController> self(this);
+        if (FileViewControllerDelegate *pane = delegate()) {
+            const std::shared_ptr<void> programmatic = pane->programmaticSelection();
+            pane->fileViewSelectionDidChange(found);
+        }
+        if (!self)
+            return;
+    }
+    if (match.positions.isEmpty())
+        return;
+    const int firstRow = int(match.positions.constFirst());
+    // One file gets its preview, as a click on it does; several get none, as after Select All:
+    // the summary of a large selection reads the tags of every item.
+    const bool preview = match.positions.size() == 1;
+    QPointer<ColumnViewController> self(this);
+    QPointer<ColumnTableView> column(root);
+    root->performWhenContentsShown([self, column, firstRow, preview] {
+        // Unless a click has chosen something else meanwhile.
+        if (!self || !column || !self->isLive(column) || column->selectedRows().value(0, -1) != firstRow)
+            return;
+        if (preview)
+            self->refreshPreviewAfterRuntimeRestore();
+        column->scrollToRow(firstRow, false);
+    });
 }

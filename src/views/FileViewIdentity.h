@@ -18,4 +18,16 @@ public:
     static QSet<QByteArray> pathKeys(const QList<QUrl> &urls);
     // Plain identity: the URL's path as it stands (a trailing slash makes another item).
     static QByteArray plainKey(const QUrl &url);
+
+    // Where a selection stands in a listing: the positions in listed of the selected items, in
+    // listed's order, and the selected items listed does not hold.
+    struct SelectionMatch
+    {
+        QList<qsizetype> positions;
+        FileItemList missing;
+    };
+    // By object first (a selection holds the very items of the listing it was made in, and a
+    // whole folder of them is matched without hashing a path each), then by path as listed for
+    // the selected items a newer listing replaced.
+    static SelectionMatch matchSelection(const FileItemList &selected, const FileItemList &listed);
 };

@@ -210,13 +210,57 @@ void IconViewController::setSelectionURLsForNextReload(const QList<QUrl> &urls)
 void IconViewController::reloadItems()
 {
     dismissMediaPreview();
-    const QSet<QByteArray> keep = m_selectionPathsForNextReload.value_or(selectedStandardizedPaths());
+    // A new grid starts from the selection the pane's model holds (made in the view the pane
+    // showed before); every later reload keeps the grid's own.
+    const bool firstShow = !std::exchange(m_hasShownItems, true) && !m_selectionPathsForNextReload;
+    const QSet<QByteArray> keep =
+        firstShow ? QSet<QByteArray>() : m_selectionPathsForNextReload.value_or(selectedStandardizedPaths());
     m_selectionPathsForNextReload.reset();
     m_model->setItems(m_viewModel ? m_viewModel->items() : FileItemList(),
                       m_viewModel && m_viewModel->isSearchMode());
+    if (firstShow) {
+        showModelSelection();
+        return;
+    }
     if (keep.isEmpty())
         return;
     MainQueue::async(this, [this, keep] { reselect(keep); });
+}
+
+void IconViewController::showModelSelection()
+{
+    if (!m_viewModel || m_viewModel->selectedItems().isEmpty())
+        return;
+    const FileItemList &items = m_model->items();
+    const FileViewIdentity::SelectionMatch match =
+        FileViewIdentity::matchSelection(m_viewModel->selectedItems().items(), items);
+    QSet<int> rows;
+    rows.reserve(match.positions.size());
+    for (const qsizetype position : match.positions)
+        rows.insert(int(position));
+    // The model holds this selection already, and the window shows it: the grid selects it
+    // without a report, so the pane neither becomes active nor publishes it again.
+    m_grid->selectRows(rows);
+    if (!match.missing.isEmpty()) {
+        // Items the grid does not show (in the list's open folders) leave the model's
+        // selection, as the program's change, so that the commands act only on what is shown
+        // selected.
+        FileViewControllerDelegate *delegate = pane();
+        const std::shared_ptr<void> programmatic = delegate ? delegate->programmaticSelection() : nullptr;
+        FileItemList found;
+        for (const qsizetype position : match.positions)
+            found.append(items[position]);
+        reportSelection(found);
+    }
+    if (rows.isEmpty())
+        return;
+    // The grid is laid out at its width once the pane has shown it, a turn later.
+    const int first = int(match.positions.constFirst());
+    QPointer<IconViewController> self(this);
+    MainQueue::async(this, [self, first] {
+        if (self && first < self->m_model->rowCount())
+            self->m_grid->scrollTo(self->m_model->index(first), QAbstractItemView::EnsureVisible);
+    });
 }
 
 void IconViewController::reselect(const QSet<QByteArray> &paths)

@@ -181,6 +181,8 @@ private:
     void handleUserSelectionChanged(const QItemSelection &selected, const QItemSelection &deselected);
     void reportSelection(const FileItemList &items);
     void reselect(const QSet<QByteArray> &paths);
+    // The first reload selects the model's selected items.
+    void showModelSelection();
     FileItemList itemsAtRows(const QSet<int> &rows) const;
     QSet<QByteArray> selectedStandardizedPaths() const;
     std::optional<int> firstSelectedRow() const;
@@ -205,6 +207,7 @@ private:
     std::optional<QSet<QByteArray>> m_selectionPathsForNextReload;
     QSet<QByteArray> m_lastPresentationPaths;
     bool m_reloadScheduled = false;
+    bool m_hasShownItems = false;
 
     Scheduler::TimerId m_pendingRename = 0;
     QString m_renameOriginalName;

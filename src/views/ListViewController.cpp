@@ -5,6 +5,7 @@
 #include "model/AppNotification.h"
 #include "model/EnterKeyBehavior.h"
 #include "model/Settings.h"
+#include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "progress/FileOperationProgressTracker.h"
@@ -288,9 +289,14 @@ void ListViewController::reloadItems()
     // does not become active (a pane whose folder changed in the background must not take the
     // commands away from the pane the user works in).
     const std::shared_ptr<void> programmatic = programmaticSelection();
+    // A new list starts from the selection the pane's model holds (made in the view the pane
+    // showed before); every later reload keeps the list's own.
+    const bool firstShow = !std::exchange(m_hasShownItems, true);
     QSet<QByteArray> wanted;
-    for (const FileItemPtr &item : selectedFileItems())
-        wanted.insert(item->path());
+    if (!firstShow) {
+        for (const FileItemPtr &item : selectedFileItems())
+            wanted.insert(item->path());
+    }
     const bool hadSelection = !wanted.isEmpty();
 
     m_model->setSearchMode(m_viewModel && m_viewModel->isSearchMode());
@@ -300,6 +306,12 @@ void ListViewController::reloadItems()
     if (m_viewModel)
         restoreExpandedFolders({});
 
+    if (firstShow) {
+        showModelSelection();
+        finishReselectionIfDone();
+        keepVisibleThumbnailRequests();
+        return;
+    }
     QModelIndexList marked;
     // Nothing to select again: a large folder's rows are not walked for nothing.
     for (const QModelIndex &row : hadSelection ? allRows() : QModelIndexList()) {
@@ -320,6 +332,65 @@ void ListViewController::reloadItems()
     }
     finishReselectionIfDone();
     keepVisibleThumbnailRequests();
+}
+
+void ListViewController::showModelSelection()
+{
+    const FileItemList selected = m_viewModel ? m_viewModel->selectedItems().items() : FileItemList();
+    if (selected.isEmpty())
+        return;
+    const QModelIndexList rows = allRows();
+    FileItemList listed;
+    listed.reserve(rows.size());
+    for (const QModelIndex &row : rows)
+        listed.append(m_model->itemAt(row));
+    const FileViewIdentity::SelectionMatch match = FileViewIdentity::matchSelection(selected, listed);
+    QModelIndexList marked;
+    marked.reserve(match.positions.size());
+    for (const qsizetype position : match.positions)
+        marked.append(rows[position]);
+    // The model holds this selection already, and the window shows it: the rows are selected
+    // without a report, so the pane neither becomes active nor publishes it again.
+    if (!marked.isEmpty()) {
+        selectRowsMuted(selectionOf(marked, m_model->columnCount() - 1), QItemSelectionModel::ClearAndSelect);
+        m_outlineView->selectionModel()->setCurrentIndex(marked.constLast(), QItemSelectionModel::NoUpdate);
+        scrollIntoViewOnceShown(marked.constFirst());
+    }
+    if (match.missing.isEmpty())
+        return;
+    // Items of open folders still being read are selected when their rows come, as after a
+    // reload. Any other item this list cannot show: the model gives it up (as the program's
+    // change), so that the commands act only on what is shown selected.
+    for (const FileItemPtr &item : match.missing)
+        m_pendingReselect.insert(item->path());
+    if (marked.isEmpty()) {
+        m_reselectReportOwed = true; // finishReselectionIfDone reports once nothing is read
+    } else if (!hasOpenFolderBeingRead()) {
+        m_pendingReselect.clear();
+        reportSelection(selectedFileItems());
+    }
+}
+
+void ListViewController::scrollIntoViewOnceShown(const QModelIndex &row)
+{
+    // A view just put into the pane gets its size a turn later; scrolling before would measure
+    // a viewport that is not the one shown.
+    const QPersistentModelIndex target(row);
+    QPointer<ListViewController> self(this);
+    MainQueue::async(this, [self, target] {
+        if (self && target.isValid())
+            self->m_outlineView->scrollTo(target, QAbstractItemView::EnsureVisible);
+    });
+}
+
+bool ListViewController::hasOpenFolderBeingRead() const
+{
+    for (const QModelIndex &row : allRows()) {
+        const FileItemPtr item = m_model->itemAt(row);
+        if (item && m_model->isOpen(row) && !item->cachedChildren())
+            return true;
+    }
+    return false;
 }
 
 void ListViewController::restoreExpandedFolders(const QModelIndex &parent)
@@ -400,13 +471,8 @@ void ListViewController::finishReselectionIfDone()
     if (!m_reselectReportOwed)
         return;
     // Children of open folders still being read may hold the selected items.
-    if (!m_pendingReselect.isEmpty()) {
-        for (const QModelIndex &row : allRows()) {
-            const FileItemPtr item = m_model->itemAt(row);
-            if (item && m_model->isOpen(row) && !item->cachedChildren())
-                return;
-        }
-    }
+    if (!m_pendingReselect.isEmpty() && hasOpenFolderBeingRead())
+        return;
     m_reselectReportOwed = false;
     m_pendingReselect.clear();
     const std::shared_ptr<void> programmatic = programmaticSelection();

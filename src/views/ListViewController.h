@@ -144,6 +144,10 @@ private:
     void restoreExpandedFolders(const QModelIndex &parent);
     void applyPendingReselection(const QModelIndex &parent);
     void finishReselectionIfDone();
+    // The first reload selects the model's selected items.
+    void showModelSelection();
+    void scrollIntoViewOnceShown(const QModelIndex &row);
+    bool hasOpenFolderBeingRead() const;
     // The pane's guard that keeps a selection the list makes itself from activating the pane.
     std::shared_ptr<void> programmaticSelection() const;
     void onHeaderClicked(int logicalIndex);
@@ -174,6 +178,7 @@ private:
     int m_sortColumn = -1;
     bool m_sortAscending = true;
     bool m_muteSelectionReport = false;
+    bool m_hasShownItems = false;
     // Reselection after a reload that waits for the children of open folders.
     QSet<QByteArray> m_pendingReselect;
     bool m_reselectReportOwed = false;

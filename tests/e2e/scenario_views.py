@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Views: the list, icon and column views in both panes; sorting by a column's header; typing a
 name after a click on any column of a row; Escape out of a rename, after which the arrow keys
-still move the selection."""
+still move the selection; a switch of views that keeps showing the selection."""
 
 import os
 
@@ -60,6 +60,13 @@ def scenario(s):
     below = names[names.index("banana.txt") + 1]
     s.key("Down")
     left.wait_for_selection([below])
+
+    # The toolbar's view buttons keep the selection, and the new view shows it: the commands act
+    # on what is shown selected.
+    for mode, kind in (("Icons", "icons"), ("List", "list")):
+        s.click(app.toolbar_button(mode))
+        s.wait_for(lambda: left.view_kind() == kind, f"the left pane shows the {kind} view")
+        left.wait_for_selection([below])
 
     # The icon view: the same items; a double-click opens a folder, Back returns.
     left.set_view("Icons")

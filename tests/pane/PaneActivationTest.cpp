@@ -4,6 +4,11 @@
 #include "column/ColumnTableView.h"
 #include "column/ColumnViewController.h"
 #include "column/KeyHandlingTableView.h"
+#include "views/IconGridView.h"
+#include "views/IconItemModel.h"
+#include "views/IconViewController.h"
+#include "views/ListItemModel.h"
+#include "views/ListViewController.h"
 
 #include <QApplication>
 #include <QTest>
@@ -39,6 +44,31 @@ protected:
             return columns && !columns->columnViews().isEmpty() && columns->columnViews()[0]->itemModel()->rowCount() > 0;
         }));
         return columns;
+    }
+
+    // The names the shown view selects (the column view: in its first column), sorted.
+    static QStringList shownSelection(PaneContainerViewController &pane)
+    {
+        FileItemList items;
+        QWidget *view = pane.currentViewController();
+        if (auto *list = qobject_cast<ListViewController *>(view))
+            items = list->selectedFileItems();
+        else if (auto *icons = qobject_cast<IconViewController *>(view))
+            items = icons->selectedFileItems();
+        else if (auto *columns = qobject_cast<ColumnViewController *>(view); columns && !columns->columnViews().isEmpty())
+            items = columns->columnViews()[0]->selectedItems();
+        QStringList names;
+        for (const FileItemPtr &item : items)
+            names << item->name();
+        names.sort();
+        return names;
+    }
+
+    static QStringList sortedModelSelection(const PaneContainerViewController &pane)
+    {
+        QStringList names = selectedNames(pane);
+        names.sort();
+        return names;
     }
 
     // Lets the column tables deliver their deferred reports and the pane its timers.
@@ -109,6 +139,158 @@ TEST_F(PaneActivationTest, ColumnSelectionsMoveTheActiveFolderWithoutActivatingT
     settle();
     EXPECT_EQ(right->viewModel()->activeDirectoryURL(), url({}));
     EXPECT_EQ(selectedNames(*right).size(), 3);
+}
+
+// A switch of views keeps the selection the pane's model holds, and the new view shows it: what
+// the window's commands act on is what the user sees selected. Showing it is the program's doing:
+// the pane stays inactive and nothing is published again.
+TEST_F(PaneActivationTest, ANewViewShowsTheModelsSelectionWithoutActivatingThePane)
+{
+    const std::pair<ViewMode, ViewMode> switches[] = {
+        {ViewMode::list, ViewMode::icon},   {ViewMode::icon, ViewMode::list},   {ViewMode::list, ViewMode::column},
+        {ViewMode::column, ViewMode::list}, {ViewMode::icon, ViewMode::column}, {ViewMode::column, ViewMode::icon},
+    };
+    const QStringList selections[] = {
+        {},
+        {QStringLiteral("b.txt")},
+        {QStringLiteral("a.txt"), QStringLiteral("folder")},
+    };
+    for (const auto &[from, to] : switches) {
+        for (const QStringList &selection : selections) {
+            SCOPED_TRACE(QStringLiteral("%1 -> %2 selecting [%3]")
+                             .arg(int(from))
+                             .arg(int(to))
+                             .arg(selection.join(QStringLiteral(", ")))
+                             .toStdString());
+            auto left = makePane();
+            auto right = makePane({}, false);
+            showMode(*right, from);
+            if (from == ViewMode::column) {
+                ASSERT_NE(columnsOf(*right), nullptr);
+            }
+            if (!selection.isEmpty()) {
+                QList<QUrl> urls;
+                for (const QString &name : selection)
+                    urls << url(name);
+                right->selectURLsInCurrentView(urls, false, false);
+                settle();
+            }
+            ASSERT_EQ(sortedModelSelection(*right), selection);
+            ASSERT_EQ(shownSelection(*right), selection);
+            owner.calls.clear();
+            QSignalSpy published(right->viewModel(), &BrowserViewModel::selectedItemsChanged);
+
+            showMode(*right, to);
+            if (to == ViewMode::column) {
+                ASSERT_NE(columnsOf(*right), nullptr);
+            }
+            settle();
+
+            EXPECT_EQ(shownSelection(*right), selection);
+            EXPECT_EQ(sortedModelSelection(*right), selection);
+            EXPECT_EQ(published.count(), 0);
+            EXPECT_EQ(owner.count(QStringLiteral("didBecomeActive")), 0);
+            EXPECT_EQ(owner.count(QStringLiteral("selectionDidChange")), 0);
+            EXPECT_EQ(owner.active, left.get());
+            if (to == ViewMode::column) {
+                // Nothing navigates: the chain stays at its root.
+                auto *columns = qobject_cast<ColumnViewController *>(right->currentViewController());
+                EXPECT_EQ(columns->columnViews().size(), 1);
+                EXPECT_EQ(right->viewModel()->activeDirectoryURL(), url({}));
+            }
+            owner.panes.clear();
+        }
+    }
+}
+
+// A new view starts at its top; the selected item, further down, is scrolled into view.
+TEST_F(PaneActivationTest, ANewViewScrollsTheSelectedItemIntoView)
+{
+    for (int i = 0; i < 120; ++i)
+        tree.file(QStringLiteral("many %1.txt").arg(i, 3, 10, QLatin1Char('0')));
+    const QString last = QStringLiteral("many 119.txt");
+    const auto onScreen = [&](PaneContainerViewController &pane) {
+        QWidget *view = pane.currentViewController();
+        QAbstractItemView *items = nullptr;
+        int row = -1;
+        if (auto *list = qobject_cast<ListViewController *>(view)) {
+            items = list->outlineView();
+            for (const QModelIndex &index : list->allRows())
+                if (list->itemModel()->itemAt(index)->name() == last)
+                    row = index.row();
+        } else if (auto *icons = qobject_cast<IconViewController *>(view)) {
+            items = icons->gridView();
+            for (const FileItemPtr &item : icons->selectedFileItems())
+                if (item->name() == last)
+                    row = int(icons->itemModel()->items().indexOf(item));
+        } else if (auto *columns = qobject_cast<ColumnViewController *>(view)) {
+            items = columns->columnViews().value(0)->tableView();
+            row = columns->columnViews().value(0)->selectedRow();
+        }
+        if (!items || row < 0)
+            return false;
+        const QRect rect = items->visualRect(items->model()->index(row, 0));
+        return rect.isValid() && items->viewport()->rect().contains(rect.center());
+    };
+    const std::pair<ViewMode, ViewMode> switches[] = {
+        {ViewMode::list, ViewMode::icon}, {ViewMode::icon, ViewMode::list}, {ViewMode::list, ViewMode::column}};
+    for (const auto &[from, to] : switches) {
+        SCOPED_TRACE(QStringLiteral("%1 -> %2").arg(int(from)).arg(int(to)).toStdString());
+        auto pane = makePane();
+        showMode(*pane, from);
+        pane->selectURLsInCurrentView({url(last)}, false, false);
+        settle();
+        ASSERT_TRUE(onScreen(*pane));
+
+        showMode(*pane, to);
+        if (to == ViewMode::column) {
+            ASSERT_NE(columnsOf(*pane), nullptr);
+        }
+        settle();
+        EXPECT_EQ(shownSelection(*pane), QStringList{last});
+        EXPECT_TRUE(onScreen(*pane));
+        owner.panes.clear();
+    }
+}
+
+// Items selected inside the list's open folders cannot be shown by the icons or by the first
+// column: they leave the model's selection with the switch, as the program's change, so a Copy
+// after it takes only what is shown selected.
+TEST_F(PaneActivationTest, ANewViewDropsFromTheModelsSelectionWhatItCannotShow)
+{
+    for (const ViewMode to : {ViewMode::icon, ViewMode::column}) {
+        SCOPED_TRACE(int(to));
+        auto left = makePane();
+        auto right = makePane({}, false);
+        auto *list = qobject_cast<ListViewController *>(right->currentViewController());
+        ASSERT_NE(list, nullptr);
+        QModelIndex folderRow;
+        for (const QModelIndex &row : list->allRows())
+            if (list->itemModel()->itemAt(row)->name() == QStringLiteral("folder"))
+                folderRow = row;
+        ASSERT_TRUE(folderRow.isValid());
+        list->outlineView()->expand(folderRow);
+        ASSERT_TRUE(waitUntil([&] { return list->allRows().size() == 5; }));
+        ASSERT_TRUE(right->fileView()->trySelectItems({url(QStringLiteral("a.txt")), url(QStringLiteral("folder/inside.txt"))}, false));
+        settle();
+        owner.activate(left.get());
+        ASSERT_EQ(sortedModelSelection(*right), (QStringList{QStringLiteral("a.txt"), QStringLiteral("inside.txt")}));
+        owner.calls.clear();
+
+        showMode(*right, to);
+        if (to == ViewMode::column) {
+            ASSERT_NE(columnsOf(*right), nullptr);
+        }
+        settle();
+
+        EXPECT_EQ(shownSelection(*right), QStringList{QStringLiteral("a.txt")});
+        EXPECT_EQ(sortedModelSelection(*right), QStringList{QStringLiteral("a.txt")});
+        // Published once, through the pane, so the window's status bar follows.
+        EXPECT_EQ(owner.count(QStringLiteral("selectionDidChange")), 1);
+        EXPECT_EQ(owner.count(QStringLiteral("didBecomeActive")), 0);
+        EXPECT_EQ(owner.active, left.get());
+        owner.panes.clear();
+    }
 }
 
 } // namespace
