@@ -79,6 +79,10 @@ int run(const QStringList &arguments)
         return 2;
     }
     const QStringList paths = regularFilesUnder(arguments.first());
+    if (paths.isEmpty()) {
+        std::fprintf(stderr, "vellumarch-bench tags: no regular files under %s\n", qPrintable(arguments.first()));
+        return 2;
+    }
     std::printf("tags: %lld files under %s\n", qlonglong(paths.size()), qPrintable(arguments.first()));
     bool allSucceeded = false;
     const double selfBefore = cpuSeconds(RUSAGE_SELF);
