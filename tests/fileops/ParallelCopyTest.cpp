@@ -69,6 +69,8 @@ QStringList temporaryNames(const QString &root)
 }
 
 // Regular files below copy that differ from their source below source (a partial file).
+// A link is compared by what it names: after a failure, the walk may have made a link whose file
+// the copy never got to, which is a link as complete as the original, not a partial file.
 QStringList differingFiles(const QString &copy, const QString &source)
 {
     QStringList differing;
@@ -77,7 +79,10 @@ QStringList differingFiles(const QString &copy, const QString &source)
         const QString path = it.next();
         const QString relative = QDir(copy).relativeFilePath(path);
         const QString original = source + QLatin1Char('/') + relative;
-        if (readFile(path) != readFile(original) || modeOf(path) != modeOf(original))
+        const bool same = it.fileInfo().isSymLink()
+            ? readLink(path) == readLink(original)
+            : readFile(path) == readFile(original) && modeOf(path) == modeOf(original);
+        if (!same)
             differing << relative;
     }
     return differing;
