@@ -287,8 +287,19 @@ void IconViewController::reselect(const QSet<QByteArray> &paths)
     QSet<QByteArray> foundPaths;
     for (const FileItemPtr &item : found.items())
         foundPaths.insert(FileViewIdentity::pathKey(*item));
-    if (!modelPaths.isEmpty() && modelPaths != foundPaths && foundPaths.size() < modelPaths.size())
-        m_viewModel->setSelectedItems(found);
+    if (!modelPaths.isEmpty() && modelPaths != foundPaths && foundPaths.size() < modelPaths.size()) {
+        // Through the pane, as the program's change: the window's status bar and menus follow
+        // the smaller selection, and the pane does not become active.
+        FileViewControllerDelegate *delegate = pane();
+        const std::shared_ptr<void> programmatic = delegate ? delegate->programmaticSelection() : nullptr;
+        FileItemList kept;
+        kept.reserve(rows.size());
+        for (int row = 0; row < items.size(); ++row) {
+            if (rows.contains(row))
+                kept.append(items[row]);
+        }
+        reportSelection(kept);
+    }
 }
 
 void IconViewController::handleCutStateChanged()

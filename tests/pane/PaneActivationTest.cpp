@@ -11,6 +11,7 @@
 #include "views/ListViewController.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTest>
 
 namespace {
@@ -291,6 +292,34 @@ TEST_F(PaneActivationTest, ANewViewDropsFromTheModelsSelectionWhatItCannotShow)
         EXPECT_EQ(owner.active, left.get());
         owner.panes.clear();
     }
+}
+
+// A selected file removed from outside leaves the icon view's selection with the reload that
+// follows; the smaller selection reaches the model through the pane, so the window's status bar
+// follows it, and the pane the user works in stays active.
+TEST_F(PaneActivationTest, AnIconReloadWithoutASelectedFileTellsTheWindow)
+{
+    auto left = makePane();
+    auto right = makePane({}, false);
+    ASSERT_TRUE(right->fileView()->trySelectItems({url(QStringLiteral("a.txt")), url(QStringLiteral("b.txt"))}, false));
+    settle();
+    showMode(*right, ViewMode::icon);
+    settle();
+    ASSERT_EQ(shownSelection(*right), (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
+    owner.activate(left.get());
+    ASSERT_EQ(sortedModelSelection(*right), (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
+    owner.calls.clear();
+
+    ASSERT_TRUE(QFile::remove(tree.path(QStringLiteral("b.txt"))));
+    right->reloadContents();
+    ASSERT_TRUE(waitUntil([&] { return sortedModelSelection(*right) == QStringList{QStringLiteral("a.txt")}; }));
+    settle();
+
+    EXPECT_EQ(shownSelection(*right), QStringList{QStringLiteral("a.txt")});
+    EXPECT_GE(owner.count(QStringLiteral("selectionDidChange")), 1);
+    EXPECT_EQ(owner.count(QStringLiteral("didBecomeActive")), 0);
+    EXPECT_EQ(owner.active, left.get());
+    owner.panes.clear();
 }
 
 } // namespace
