@@ -25,8 +25,6 @@ public:
     CopyWorkers(const CopyWorkers &) = delete;
     CopyWorkers &operator=(const CopyWorkers &) = delete;
 
-    int threadCount() const { return m_threadLimit; }
-
     void submit(std::function<void()> task);
     // Waits until one more task has finished. False at once when no task is waiting or running.
     bool waitForOne();

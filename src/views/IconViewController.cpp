@@ -268,12 +268,15 @@ void IconViewController::reselect(const QSet<QByteArray> &paths)
     if (!m_viewModel)
         return;
     QSet<int> rows;
-    FileItemSet found;
+    FileItemList kept; // in grid order
+    QSet<QByteArray> keptPaths;
     const FileItemList &items = m_model->items();
     for (int row = 0; row < items.size(); ++row) {
-        if (paths.contains(FileViewIdentity::pathKey(*items[row]))) {
+        QByteArray key = FileViewIdentity::pathKey(*items[row]);
+        if (paths.contains(key)) {
             rows.insert(row);
-            found.insert(items[row]);
+            kept.append(items[row]);
+            keptPaths.insert(std::move(key));
         }
     }
     if (rows.isEmpty())
@@ -284,20 +287,11 @@ void IconViewController::reselect(const QSet<QByteArray> &paths)
     QSet<QByteArray> modelPaths;
     for (const FileItemPtr &item : m_viewModel->selectedItems().items())
         modelPaths.insert(FileViewIdentity::pathKey(*item));
-    QSet<QByteArray> foundPaths;
-    for (const FileItemPtr &item : found.items())
-        foundPaths.insert(FileViewIdentity::pathKey(*item));
-    if (!modelPaths.isEmpty() && modelPaths != foundPaths && foundPaths.size() < modelPaths.size()) {
+    if (!modelPaths.isEmpty() && modelPaths != keptPaths && keptPaths.size() < modelPaths.size()) {
         // Through the pane, as the program's change: the window's status bar and menus follow
         // the smaller selection, and the pane does not become active.
         FileViewControllerDelegate *delegate = pane();
         const std::shared_ptr<void> programmatic = delegate ? delegate->programmaticSelection() : nullptr;
-        FileItemList kept;
-        kept.reserve(rows.size());
-        for (int row = 0; row < items.size(); ++row) {
-            if (rows.contains(row))
-                kept.append(items[row]);
-        }
         reportSelection(kept);
     }
 }
