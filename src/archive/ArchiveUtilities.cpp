@@ -1,5 +1,6 @@
 #include "archive/ArchiveUtilities.h"
 
+#include "archive/ArchiveProcessRegistry.h"
 #include "browser/FileItem.h"
 #include "platform/FilePath.h"
 #include "platform/L10n.h"
@@ -70,8 +71,13 @@ void walkBelow(const QByteArray &root, const EntryVisitor &visit)
 
 namespace ArchiveUtilities {
 
-bool isPasswordProtectedArchive(const QUrl &archiveURL, const QString &unzipProgram)
+bool isPasswordProtectedArchive(const QUrl &archiveURL, const QString &unzipProgram,
+                                ArchiveProcessRegistry *registry, const QUuid &operationID,
+                                const std::function<bool()> &isCancelled)
 {
+    const auto cancelled = [&isCancelled] { return isCancelled && isCancelled(); };
+    if (cancelled())
+        return false;
     // The tool reads an archive name as a pattern ("b[1].zip" would test "b1.zip"), so it gets
     // the archive as an open descriptor.
     const int archiveFd = RegularFile::openForReading(FilePath::fromUrl(archiveURL));
@@ -82,10 +88,21 @@ bool isPasswordProtectedArchive(const QUrl &archiveURL, const QString &unzipProg
     request.arguments = {QStringLiteral("-tqq"), ToolProcess::fileDescriptorPath(archiveFd)};
     request.inheritedFileFd = archiveFd;
     QByteArray output;
-    ToolProcess tool;
-    const ToolProcess::Result result = tool.run(request, [&output](const QByteArray &chunk) { output += chunk; });
+    const auto tool = std::make_shared<ToolProcess>();
+    const ToolProcess::Result result = tool->run(
+        request, [&output](const QByteArray &chunk) { output += chunk; },
+        [&] {
+            if (!registry)
+                return;
+            registry->registerArchiveProcess(operationID, tool);
+            // A cancel that came before the entry found no tool to stop: it is stopped now.
+            if (cancelled())
+                registry->cancelArchiveOperation(operationID);
+        });
+    if (registry)
+        registry->removeArchiveProcess(operationID);
     ::close(archiveFd);
-    if (!result.started || result.succeeded())
+    if (!result.started || result.succeeded() || cancelled())
         return false;
     return outputIndicatesEncryptedArchive(QString::fromUtf8(output));
 }

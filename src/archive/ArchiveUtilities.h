@@ -3,8 +3,12 @@
 #include <QList>
 #include <QString>
 #include <QUrl>
+#include <QUuid>
+#include <functional>
 #include <optional>
 #include <sys/types.h>
+
+class ArchiveProcessRegistry;
 
 // Small shared routines of the archive code; they keep no state and run on their caller's
 // thread.
@@ -12,9 +16,14 @@ namespace ArchiveUtilities {
 
 // Whether the unzip tool's test of the archive asks for a password. The test runs with no
 // terminal, so the tool reports "unable to get password" instead of asking. False when the tool
-// cannot be started or the archive tests clean. Blocks until the tool has exited: workers only.
+// cannot be started, the archive tests clean or isCancelled answers true. The test reads the
+// whole archive, which takes long for a large one: while it runs the tool is entered in registry
+// under operationID, so that the operation's Cancel stops it. Blocks until the tool has exited:
+// workers only.
 bool isPasswordProtectedArchive(const QUrl &archiveURL,
-                                const QString &unzipProgram = QStringLiteral("/usr/bin/unzip"));
+                                const QString &unzipProgram = QStringLiteral("/usr/bin/unzip"),
+                                ArchiveProcessRegistry *registry = nullptr, const QUuid &operationID = {},
+                                const std::function<bool()> &isCancelled = {});
 // Whether the tool's output mentions a password or encryption, in any case.
 bool outputIndicatesEncryptedArchive(const QString &output);
 

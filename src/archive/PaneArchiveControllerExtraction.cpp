@@ -338,7 +338,9 @@ void PaneArchiveController::runExtractionInBackground(const std::shared_ptr<Extr
         if (!succeeded && !job->progress->isCancelled()) {
             ArchiveUtilities::removeItemIgnoringErrors(job->destination.targetURL);
             run.passwordProtected = run.reader.error.kind() == ArchiveError::Kind::encryptedEntries
-                                    || ArchiveUtilities::isPasswordProtectedArchive(job->archive, job->unzipProgram);
+                                    || ArchiveUtilities::isPasswordProtectedArchive(
+                                        job->archive, job->unzipProgram, registry.get(), job->operationID,
+                                        [progress] { return progress->isCancelled(); });
         }
     } else {
         // The tool refuses unsafe names and overlapping data itself; the sizes are bounded here

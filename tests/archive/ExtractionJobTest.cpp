@@ -397,6 +397,26 @@ TEST_F(ExtractionJobTest, CancelWhileTheToolRunsStopsIt)
     EXPECT_TRUE(sounds.isEmpty());
 }
 
+// After the own reader refused an archive, the tool tests whether it needs a password; on a
+// large archive that takes long, and Cancel stops it at once. The stand-in tool never ends by
+// itself: only the cancel's signal ends it.
+TEST_F(ExtractionJobTest, CancelStopsTheCleanExtractionsPasswordTest)
+{
+    makeController({}, QStringLiteral(VELLUMARCH_FAKE_TOOL));
+    selectArchive(QStringLiteral("words.zip"), "these words are no zip archive");
+    controller->cleanExtractArchive();
+    ASSERT_TRUE(waitUntil([&] { return !tracker.activeOperations().value().isEmpty(); }));
+    const QUuid id = tracker.activeOperations().value().first()->id;
+    ASSERT_TRUE(waitUntil([&] { return controller->archiveProcesses().archiveProcess(id) != nullptr; }));
+    tracker.cancelOperation(id);
+
+    EXPECT_EQ(waitForResult().outcome, FileOperationOutcome::cancelled);
+    EXPECT_TRUE(controller->archiveProcesses().isEmpty());
+    EXPECT_TRUE(prompter.messages.isEmpty());
+    EXPECT_EQ(QDir(tree.root()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"words.zip"});
+}
+
 // A name taken between the plan and the placement is never replaced: the extraction fails.
 TEST_F(ExtractionJobTest, ANameTakenMeanwhileFailsAndReplacesNothing)
 {
