@@ -40,8 +40,10 @@ int ProgressPopoverModel::rowCount(const QModelIndex &parent) const
     return int(m_operations.size() + m_results.size() + m_failures.size());
 }
 
-ProgressPopoverModel::RowKind ProgressPopoverModel::kind(int row) const
+std::optional<ProgressPopoverModel::RowKind> ProgressPopoverModel::kind(int row) const
 {
+    if (!hasRow(row))
+        return std::nullopt;
     if (row < m_operations.size())
         return RowKind::operation;
     if (row < m_operations.size() + m_results.size())
@@ -49,36 +51,53 @@ ProgressPopoverModel::RowKind ProgressPopoverModel::kind(int row) const
     return RowKind::failure;
 }
 
+const FileOperationInfo *ProgressPopoverModel::operationAt(int row) const
+{
+    return kind(row) == RowKind::operation ? m_operations[row].get() : nullptr;
+}
+
+const FileOperationResult *ProgressPopoverModel::resultAt(int row) const
+{
+    return kind(row) == RowKind::result ? &m_results[row - m_operations.size()] : nullptr;
+}
+
+const FailedFileInfo *ProgressPopoverModel::failureAt(int row) const
+{
+    return kind(row) == RowKind::failure ? &m_failures[row - m_operations.size() - m_results.size()] : nullptr;
+}
+
 QVariant ProgressPopoverModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     const int row = index.row();
-    const RowKind rowKind = kind(row);
+    const std::optional<RowKind> rowKind = kind(row);
+    if (!rowKind)
+        return {};
     switch (role) {
     case KindRole:
-        return int(rowKind);
+        return int(*rowKind);
     case IdRole:
-        switch (rowKind) {
+        switch (*rowKind) {
         case RowKind::operation:
             return operationAt(row)->id;
         case RowKind::result:
-            return resultAt(row).id;
+            return resultAt(row)->id;
         case RowKind::failure:
-            return failureAt(row).id;
+            return failureAt(row)->id;
         }
         return {};
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
     case Qt::AccessibleTextRole:
-        switch (rowKind) {
+        switch (*rowKind) {
         case RowKind::operation:
             return role == Qt::ToolTipRole ? QVariant() : QVariant(operationAt(row)->operationType);
         case RowKind::result:
-            return resultAt(row).localizedSummary();
+            return resultAt(row)->localizedSummary();
         case RowKind::failure:
-            return role == Qt::ToolTipRole ? QVariant(failureAt(row).errorMessage)
-                                            : QVariant(failedRowDescription(failureAt(row)));
+            return role == Qt::ToolTipRole ? QVariant(failureAt(row)->errorMessage)
+                                            : QVariant(failedRowDescription(*failureAt(row)));
         }
         return {};
     default:

@@ -6,6 +6,7 @@
 
 #include <QAbstractListModel>
 #include <QSet>
+#include <optional>
 
 // The rows of the progress popover: the running operations, then the finished results (newest
 // first), then the failed items, as the tracker listed them at the last reload. The lists are
@@ -34,14 +35,18 @@ public:
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
 
-    RowKind kind(int row) const;
+    // Whether row is one of the list's rows. Views ask about row -1 (the empty area below the
+    // last row, a reset that left a persistent index invalid): no row, never the first list's.
+    bool hasRow(int row) const { return row >= 0 && row < rowCount(); }
+    // The kind of a row; none for a row the list does not have.
+    std::optional<RowKind> kind(int row) const;
     qsizetype operationCount() const { return m_operations.size(); }
     qsizetype resultCount() const { return m_results.size(); }
     qsizetype failureCount() const { return m_failures.size(); }
-    // Valid for rows of that kind only.
-    const FileOperationInfoPtr &operationAt(int row) const { return m_operations[row]; }
-    const FileOperationResult &resultAt(int row) const { return m_results[row - m_operations.size()]; }
-    const FailedFileInfo &failureAt(int row) const { return m_failures[row - m_operations.size() - m_results.size()]; }
+    // The item of a row of that kind; null for any other row.
+    const FileOperationInfo *operationAt(int row) const;
+    const FileOperationResult *resultAt(int row) const;
+    const FailedFileInfo *failureAt(int row) const;
     // The row of a result, or -1.
     int rowOfResult(const QUuid &id) const;
 

@@ -256,15 +256,15 @@ void ProgressPopoverViewController::selectionChanged()
         return;
     const QModelIndexList selected = m_listView->selectionModel()->selectedRows();
     const int row = selected.isEmpty() ? -1 : selected.first().row();
-    if (row < 0 || m_model->kind(row) == ProgressPopoverModel::RowKind::operation) {
+    if (!m_model->hasRow(row) || m_model->kind(row) == ProgressPopoverModel::RowKind::operation) {
         if (m_displayingUnavailableResult)
             return;
         clearDetails();
         return;
     }
     m_displayingUnavailableResult = false;
-    if (m_model->kind(row) == ProgressPopoverModel::RowKind::result) {
-        const QUuid id = m_model->resultAt(row).id;
+    if (const FileOperationResult *result = m_model->resultAt(row)) {
+        const QUuid id = result->id;
         if (m_focusedResultID != id)
             m_relatedTargetUnavailable.reset();
         m_focusedFailureID.reset();
@@ -272,9 +272,7 @@ void ProgressPopoverViewController::selectionChanged()
         showResultDetails(id);
         return;
     }
-    if (row >= m_model->rowCount())
-        return;
-    const FailedFileInfo failure = m_model->failureAt(row);
+    const FailedFileInfo failure = *m_model->failureAt(row);
     if (m_focusedFailureID != failure.id)
         m_relatedTargetUnavailable.reset();
     m_focusedResultID.reset();

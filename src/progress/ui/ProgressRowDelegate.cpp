@@ -64,7 +64,7 @@ ProgressRowDelegate::ProgressRowDelegate(const ProgressPopoverModel &model,
 
 QSize ProgressRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    const bool operation = index.row() < m_model.operationCount();
+    const bool operation = m_model.kind(index.row()) == ProgressPopoverModel::RowKind::operation;
     return {option.rect.width(), operation ? operationRowHeight : otherRowHeight};
 }
 
@@ -89,7 +89,7 @@ QRect ProgressRowDelegate::retryButtonRect(const QRect &row)
 void ProgressRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const int row = index.row();
-    if (row >= m_model.rowCount())
+    if (!m_model.hasRow(row))
         return;
     QStyleOptionViewItem background = option;
     initStyleOption(&background, index);
@@ -99,23 +99,18 @@ void ProgressRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     style->drawPrimitive(QStyle::PE_PanelItemViewItem, &background, painter, option.widget);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    switch (m_model.kind(row)) {
-    case ProgressPopoverModel::RowKind::operation:
-        paintOperation(painter, option, row);
-        break;
-    case ProgressPopoverModel::RowKind::result:
-        paintResult(painter, option, row);
-        break;
-    case ProgressPopoverModel::RowKind::failure:
-        paintFailure(painter, option, row);
-        break;
-    }
+    if (const FileOperationInfo *info = m_model.operationAt(row))
+        paintOperation(painter, option, *info);
+    else if (const FileOperationResult *result = m_model.resultAt(row))
+        paintResult(painter, option, *result);
+    else if (const FailedFileInfo *failure = m_model.failureAt(row))
+        paintFailure(painter, option, *failure, row);
     painter->restore();
 }
 
-void ProgressRowDelegate::paintOperation(QPainter *painter, const QStyleOptionViewItem &option, int row) const
+void ProgressRowDelegate::paintOperation(QPainter *painter, const QStyleOptionViewItem &option,
+                                         const FileOperationInfo &info) const
 {
-    const FileOperationInfo &info = *m_model.operationAt(row);
     const OperationRowText text = OperationRowText::make(info, m_fraction(info.id), m_clock.now(), m_model.isCancelling(info.id));
     const QRect rect = option.rect;
     const QRect cancel = cancelButtonRect(rect);
@@ -155,9 +150,9 @@ void ProgressRowDelegate::paintOperation(QPainter *painter, const QStyleOptionVi
         drawSymbol(painter, QStringLiteral("xmark.circle.fill"), cancel, secondaryText(palette));
 }
 
-void ProgressRowDelegate::paintResult(QPainter *painter, const QStyleOptionViewItem &option, int row) const
+void ProgressRowDelegate::paintResult(QPainter *painter, const QStyleOptionViewItem &option,
+                                      const FileOperationResult &result) const
 {
-    const FileOperationResult &result = m_model.resultAt(row);
     const QRect area = option.rect.adjusted(8, 2, -8, -2);
     painter->setFont(font(option.font, 11, QFont::Normal));
     // On the selection's colour, orange would not be readable.
@@ -168,9 +163,9 @@ void ProgressRowDelegate::paintResult(QPainter *painter, const QStyleOptionViewI
     painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, result.localizedSummary());
 }
 
-void ProgressRowDelegate::paintFailure(QPainter *painter, const QStyleOptionViewItem &option, int row) const
+void ProgressRowDelegate::paintFailure(QPainter *painter, const QStyleOptionViewItem &option,
+                                       const FailedFileInfo &failure, int row) const
 {
-    const FailedFileInfo &failure = m_model.failureAt(row);
     const QRect rect = option.rect;
     const QPalette &palette = option.palette;
     drawSymbol(painter, QStringLiteral("exclamationmark.triangle.fill"),
@@ -207,24 +202,16 @@ void ProgressRowDelegate::paintFailure(QPainter *painter, const QStyleOptionView
 
 ProgressRowDelegate::Button ProgressRowDelegate::buttonAt(const QPoint &point, const QRect &rect, int row) const
 {
-    if (row >= m_model.rowCount())
-        return Button::none;
-    switch (m_model.kind(row)) {
-    case ProgressPopoverModel::RowKind::operation: {
-        const FileOperationInfo &info = *m_model.operationAt(row);
-        const bool shown = info.progress->isCancellable() && !info.progress->isCancelled() && !m_model.isCancelling(info.id);
+    // Rows the list does not have (-1 below the last row) and result rows have no buttons.
+    if (const FileOperationInfo *info = m_model.operationAt(row)) {
+        const bool shown = info->progress->isCancellable() && !info->progress->isCancelled() && !m_model.isCancelling(info->id);
         return shown && cancelButtonRect(rect).contains(point) ? Button::cancel : Button::none;
     }
-    case ProgressPopoverModel::RowKind::result:
-        return Button::none;
-    case ProgressPopoverModel::RowKind::failure: {
-        const FailedFileInfo &failure = m_model.failureAt(row);
+    if (const FailedFileInfo *failure = m_model.failureAt(row)) {
         if (dismissButtonRect(rect).contains(point))
             return Button::dismiss;
-        if (failure.canRetry && !m_model.isRetrying(failure.id) && retryButtonRect(rect).contains(point))
+        if (failure->canRetry && !m_model.isRetrying(failure->id) && retryButtonRect(rect).contains(point))
             return Button::retry;
-        return Button::none;
-    }
     }
     return Button::none;
 }
@@ -305,7 +292,8 @@ QString ProgressRowDelegate::buttonDescription(const QPoint &point, const QRect 
 bool ProgressRowDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
                                     const QModelIndex &index)
 {
-    if (event->type() == QEvent::ToolTip) {
+    // Over the empty area below the last row the view asks about row -1: no row, no button.
+    if (event->type() == QEvent::ToolTip && m_model.hasRow(index.row())) {
         const QString description = buttonDescription(event->pos(), option.rect, index.row());
         if (!description.isEmpty()) {
             QToolTip::showText(event->globalPos(), description, view->viewport(), option.rect);

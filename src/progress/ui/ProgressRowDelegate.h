@@ -7,6 +7,9 @@
 
 class Clock;
 class ProgressPopoverModel;
+struct FailedFileInfo;
+struct FileOperationInfo;
+struct FileOperationResult;
 
 // Paints the three kinds of rows of the progress popover (a running operation with its bar,
 // detail line and cancel button; a finished result; a failed item with retry and dismiss
@@ -50,9 +53,10 @@ signals:
 private:
     enum class Button { none, cancel, retry, dismiss };
 
-    void paintOperation(QPainter *painter, const QStyleOptionViewItem &option, int row) const;
-    void paintResult(QPainter *painter, const QStyleOptionViewItem &option, int row) const;
-    void paintFailure(QPainter *painter, const QStyleOptionViewItem &option, int row) const;
+    void paintOperation(QPainter *painter, const QStyleOptionViewItem &option, const FileOperationInfo &info) const;
+    void paintResult(QPainter *painter, const QStyleOptionViewItem &option, const FileOperationResult &result) const;
+    void paintFailure(QPainter *painter, const QStyleOptionViewItem &option, const FailedFileInfo &failure,
+                      int row) const;
     Button buttonAt(const QPoint &point, const QRect &row, int modelRow) const;
     void emitClicked(Button button, const QModelIndex &index);
 

@@ -10,6 +10,8 @@
 #include <QAbstractItemModelTester>
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
@@ -18,6 +20,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 
 namespace {
 
@@ -268,7 +271,7 @@ TEST_F(ProgressPopoverTest, ClearErrorsKeepsOnlySuccessfulResults)
     QTest::mouseClick(popover->clearErrorsButton(), Qt::LeftButton);
     drainEvents();
     ASSERT_EQ(popover->model()->rowCount(), 1);
-    EXPECT_EQ(popover->model()->resultAt(0).id, success);
+    EXPECT_EQ(popover->model()->resultAt(0)->id, success);
     EXPECT_EQ(popover->headerLabel()->text(), L10n::text("progress.popover.header.title"));
     EXPECT_FALSE(popover->clearErrorsButton()->isVisible());
     EXPECT_TRUE(popover->listView()->selectionModel()->selectedRows().isEmpty());
@@ -392,6 +395,53 @@ TEST_F(ProgressPopoverTest, ARowPastTheListPaintsNothing)
     popover->rowDelegate()->paint(&painter, option, stale); // must not read past the lists
     drainEvents();
     EXPECT_EQ(popover->model()->rowCount(), 0);
+}
+
+// Below the last row the view has no row: Qt asks the delegate about row -1 there (a tool tip for
+// the pointer resting on the empty area, the buttons of an item whose index a reset left invalid).
+TEST_F(ProgressPopoverTest, TheEmptyAreaBelowTheRowsHasNoRowToDescribe)
+{
+    finished(0);
+    finished(1);
+    auto popover = makePopover();
+    popover->show();
+    ASSERT_TRUE(waitUntil([&] { return popover->model()->rowCount() == 3; })); // two results, one failure
+    QListView *list = popover->listView();
+    const QRect last = list->visualRect(popover->model()->index(2));
+    const QPoint below(last.center().x(), last.bottom() + 12);
+    ASSERT_TRUE(list->viewport()->rect().contains(below));
+    ASSERT_FALSE(list->indexAt(below).isValid());
+
+    // The tool tip the pointer asks for, through the view as Qt delivers it.
+    QHelpEvent toolTip(QEvent::ToolTip, below, list->viewport()->mapToGlobal(below));
+    QApplication::sendEvent(list->viewport(), &toolTip);
+    EXPECT_FALSE(QToolTip::isVisible() && !QToolTip::text().isEmpty()) << QToolTip::text().toStdString();
+
+    const ProgressPopoverModel &model = *popover->model();
+    const QRect row(0, 0, list->viewport()->width(), 48);
+    for (const int outside : {-1, 3}) {
+        EXPECT_FALSE(model.hasRow(outside)) << outside;
+        EXPECT_FALSE(model.kind(outside).has_value()) << outside;
+        EXPECT_EQ(model.operationAt(outside), nullptr) << outside;
+        EXPECT_EQ(model.resultAt(outside), nullptr) << outside;
+        EXPECT_EQ(model.failureAt(outside), nullptr) << outside;
+        for (QRect (*button)(const QRect &) : {&ProgressRowDelegate::cancelButtonRect, &ProgressRowDelegate::retryButtonRect})
+            EXPECT_EQ(popover->rowDelegate()->buttonDescription(button(row).center(), row, outside), "") << outside;
+        EXPECT_TRUE(popover->rowDelegate()->buttons(row, outside).isEmpty()) << outside;
+    }
+    // A row of one kind is none of the others.
+    EXPECT_NE(model.resultAt(0), nullptr);
+    EXPECT_EQ(model.operationAt(0), nullptr);
+    EXPECT_EQ(model.failureAt(0), nullptr);
+    EXPECT_NE(model.failureAt(2), nullptr);
+    EXPECT_EQ(model.resultAt(2), nullptr);
+
+    QImage image(400, 48, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    QStyleOptionViewItem option;
+    option.rect = row;
+    popover->rowDelegate()->paint(&painter, option, QModelIndex()); // paints nothing, reads nothing
+    EXPECT_EQ(popover->rowDelegate()->sizeHint(option, QModelIndex()).height(), ProgressRowDelegate::otherRowHeight);
 }
 
 } // namespace
