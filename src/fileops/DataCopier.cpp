@@ -35,6 +35,24 @@ bool sameFile(const struct stat &a, const struct stat &b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+bool sameTime(const struct timespec &a, const struct timespec &b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// Whether an open source file is still as it was when its copy began. The data is read until
+// the end of the file, so a file another program cut, grew or rewrote meanwhile leaves a copy
+// that is neither its old content nor its new one; its size, modification or change time tells.
+FileError unchangedSince(int fd, const struct stat &before, const QByteArray &sourcePath)
+{
+    struct stat now;
+    if (::fstat(fd, &now) != 0)
+        return FileError::system(errno, sourcePath);
+    if (now.st_size != before.st_size || !sameTime(now.st_mtim, before.st_mtim) || !sameTime(now.st_ctim, before.st_ctim))
+        return FileError::changed(sourcePath);
+    return {};
+}
+
 // The permission bits a copy keeps. Set-user-ID and set-group-ID survive only where the copy
 // has the source's owner or group, which is the case when nobody else's ownership is involved.
 mode_t keptMode(const struct stat &info)
@@ -311,6 +329,10 @@ FileError DataCopier::copyFile(const Place &from, const struct stat &info, const
         error = copyContents(in.get(), out.get(), opened, from.path, to.path);
         if (!error)
             error = applyAttributes(out.get(), opened, to.path, in.get());
+        // Whichever way the data came over (a clone, copy_file_range, read and write), the
+        // copy gets its final name only if the source did not change while it was read.
+        if (!error)
+            error = unchangedSince(in.get(), opened, from.path);
     }
     if (temporary.isEmpty()) {
         // Linked while still open: an unnamed file lives only as long as its descriptor.

@@ -29,6 +29,8 @@
 //   meanwhile fails with EEXIST at that name;
 // - file data is cloned (FICLONE) where the file system can, else copied with copy_file_range in
 //   chunks of 1 MiB, else with read and write; holes stay holes;
+// - a file whose size, modification or change time differs once its data is copied (another
+//   program cut, grew or rewrote it meanwhile) fails as changed, and its copy never gets a name;
 // - times, then user.* extended attributes, then the mode, then the POSIX ACLs (a folder's
 //   default ACL too) are applied last; where an ACL cannot be carried, the group bits are
 //   narrowed to what the ACL granted the owning group, never widened to its mask;

@@ -12,7 +12,9 @@
 #include <QProcess>
 #include <QTimeZone>
 #include <QDir>
+#include <atomic>
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -241,6 +243,73 @@ TEST(DataCopierTest, CancelStopsBetweenChunksAndBeforeStarting)
                   QStringList{QStringLiteral("large")});
     } else {
         EXPECT_EQ(readFile(tree.path(QStringLiteral("b"))), readFile(tree.path(QStringLiteral("large"))));
+    }
+}
+
+// Another program writes to a file while it is copied, between two chunks: the copy holds
+// neither the old content nor the new one, so the file fails as changed and nothing of it keeps a
+// name; on its own and inside a folder (copied on the workers), written unnamed or under a
+// temporary name.
+TEST(DataCopierTest, AFileChangedWhileItIsCopiedFailsAndLeavesNothing)
+{
+    const qint64 size = 8 * DataCopier::chunkSize;
+    struct Change
+    {
+        const char *name;
+        std::function<void(const QString &)> apply;
+    };
+    const Change changes[] = {
+        {"cut short", [](const QString &path) { ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), 10000), 0); }},
+        {"grown", [](const QString &path) {
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::Append));
+             ASSERT_EQ(file.write(QByteArray(3 * DataCopier::chunkSize, 'g')), 3 * DataCopier::chunkSize);
+         }},
+        {"rewritten in place", [](const QString &path) {
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             ASSERT_EQ(file.write(QByteArray(4096, 'r')), 4096);
+         }},
+    };
+    for (const Change &change : changes) {
+        for (const bool inFolder : {false, true}) {
+            for (const bool unnamed : {true, false}) {
+                const std::string label = std::string(change.name) + (inFolder ? ", in a folder" : ", alone")
+                                        + (unnamed ? ", unnamed" : ", named");
+                TempTree tree;
+                const QString file = tree.path(inFolder ? QStringLiteral("src/f") : QStringLiteral("src"));
+                tree.folder(QStringLiteral("dst"));
+                if (inFolder)
+                    tree.folder(QStringLiteral("src"));
+                writePattern(file, size);
+                // An old time, so that a write within the same clock tick still shows.
+                setModified(file, 981173106, 0);
+
+                // The check before a chunk, once a chunk has arrived: between two chunks.
+                const QString target = tree.path(QStringLiteral("dst/copy"));
+                std::atomic<bool> changed = false;
+                DataCopier::Options options;
+                options.unnamedFiles = unnamed;
+                options.fileThreads = 2;
+                options.isCancelled = [&] {
+                    if (!changed && DestinationSizeMeter::measure(QFile::encodeName(target), inFolder) >= qint64(DataCopier::chunkSize)) {
+                        change.apply(file);
+                        changed = true;
+                    }
+                    return false;
+                };
+                DataCopier copier(options);
+                const FileError error = copier.copy(QFile::encodeName(tree.path(QStringLiteral("src"))), QFile::encodeName(target));
+                if (!changed)
+                    GTEST_SKIP() << "the file system cloned the data at once: nothing was read in chunks";
+                EXPECT_EQ(error.kind(), FileError::Kind::changed) << label << ": " << error.description().toStdString();
+                EXPECT_EQ(error.path(), file) << label;
+                EXPECT_EQ(copier.createdDestination(), inFolder) << label;
+                const QString kept = inFolder ? target : tree.path(QStringLiteral("dst"));
+                EXPECT_EQ(QDir(kept).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList())
+                    << label << ": nothing of the file keeps a name";
+            }
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "fileops/ItemMover.h"
 #include "fileops/ItemRemover.h"
+#include "progress/DestinationSizeMeter.h"
 
 #include "FileTestUtil.h"
 #include "ScratchVolume.h"
@@ -8,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -89,6 +91,45 @@ TEST(ItemMoverTest, AFailedOrCancelledMoveAcrossVolumesKeepsTheSourceAndLeavesNo
         EXPECT_FALSE(exists(volume.path() + QStringLiteral("/folder"))) << c.name << ": partial target left";
         EXPECT_EQ(readFile(tree.path(QStringLiteral("folder/large"))), large) << c.name;
         EXPECT_EQ(tree.read(QStringLiteral("folder/small")), "s");
+    }
+}
+
+// A file cut short by another program while a move copies it to another volume: the move fails
+// as changed, keeps its source (with what the other program left) and leaves nothing at the
+// destination, for the file itself and for a folder that holds it.
+TEST(ItemMoverTest, AFileChangedWhileItIsMovedAcrossVolumesStaysAndNothingArrives)
+{
+    ScratchVolume volume(16 * 1024 * 1024);
+    REQUIRE_SCRATCH_VOLUME(volume);
+    for (const bool inFolder : {false, true}) {
+        TempTree tree;
+        const QString item = tree.path(QStringLiteral("item"));
+        const QString file = inFolder ? tree.path(QStringLiteral("item/large")) : item;
+        if (inFolder)
+            tree.file(QStringLiteral("item/small"), "s");
+        writePattern(file, 8 * DataCopier::chunkSize);
+
+        // The check before a chunk, once a chunk of the large file has arrived: between two chunks.
+        const QString target = volume.path(QStringLiteral("item"));
+        std::atomic<bool> cut = false;
+        ItemMover mover([&] {
+            if (!cut && DestinationSizeMeter::measure(QFile::encodeName(target), inFolder) >= qint64(DataCopier::chunkSize)) {
+                EXPECT_EQ(::truncate(QFile::encodeName(file).constData(), 10000), 0);
+                cut = true;
+            }
+            return false;
+        });
+        const FileError error = mover.move(QFile::encodeName(item), QFile::encodeName(target));
+        EXPECT_TRUE(cut) << inFolder << ": the file was cut while it was copied";
+        EXPECT_TRUE(mover.copiedAcrossVolumes());
+        EXPECT_EQ(error.kind(), FileError::Kind::changed) << inFolder << ": " << error.description().toStdString();
+        EXPECT_FALSE(mover.destinationComplete());
+        EXPECT_EQ(QDir(volume.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList())
+            << inFolder << ": nothing arrives";
+        EXPECT_EQ(lstatOf(file).st_size, 10000) << inFolder << ": the source stays as the other program left it";
+        if (inFolder) {
+            EXPECT_EQ(tree.read(QStringLiteral("item/small")), "s");
+        }
     }
 }
 
