@@ -46,6 +46,11 @@ FileError FileError::intoItself(const QByteArray &path)
     return intoItself(FilePath::displayText(path));
 }
 
+FileError FileError::notInTrash(const QByteArray &path)
+{
+    return notInTrash(FilePath::displayText(path));
+}
+
 FileError FileError::cancelled()
 {
     return FileError(Kind::cancelled, 0, {});
@@ -69,6 +74,11 @@ FileError FileError::changed(const QString &path)
 FileError FileError::intoItself(const QString &path)
 {
     return FileError(Kind::intoItself, 0, path);
+}
+
+FileError FileError::notInTrash(const QString &path)
+{
+    return FileError(Kind::notInTrash, ENOENT, path);
 }
 
 FileError FileError::relocated(const QString &from, const QString &to) const
@@ -103,6 +113,8 @@ QString FileError::localizedDescription() const
         return L10n::format(QStringLiteral("fileOp.error.changedFormat"), {nameOf(m_path)});
     case Kind::intoItself:
         return L10n::format(QStringLiteral("fileOp.error.intoItselfFormat"), {nameOf(m_path)});
+    case Kind::notInTrash:
+        return L10n::format(QStringLiteral("fileOp.error.notInTrashFormat"), {nameOf(m_path)});
     }
     return {};
 }
@@ -112,7 +124,7 @@ QString FileError::description() const
     // Diagnostics carry the kind and code, never file contents; the name is what the user sees
     // in the failure row as well.
     static const char *const kindNames[] = {"none", "system", "cancelled", "noSuchFile",
-                                            "specialFile", "changed", "intoItself"};
+                                            "specialFile", "changed", "intoItself", "notInTrash"};
     return QStringLiteral("%1 (%2, code %3)")
         .arg(localizedDescription(), QLatin1String(kindNames[int(m_kind)]))
         .arg(m_code);

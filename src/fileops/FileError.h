@@ -16,6 +16,7 @@ public:
         specialFile,  // sockets, FIFOs and devices are never copied
         changed,      // the source was replaced or changed while it was being copied
         intoItself,   // a folder cannot be copied or moved into itself or a descendant
+        notInTrash,   // the item an undo or redo brings back is no longer in the Trash
     };
 
     FileError() = default;
@@ -26,12 +27,14 @@ public:
     static FileError specialFile(const QString &path);
     static FileError changed(const QString &path);
     static FileError intoItself(const QString &path);
+    static FileError notInTrash(const QString &path);
     // The same for a path in bytes (kept as display text: the path is for messages only).
     static FileError system(int errorNumber, const QByteArray &path);
     static FileError noSuchFile(const QByteArray &path);
     static FileError specialFile(const QByteArray &path);
     static FileError changed(const QByteArray &path);
     static FileError intoItself(const QByteArray &path);
+    static FileError notInTrash(const QByteArray &path);
 
     // The same error with a path at or below from taken to the same place at or below to: for an
     // item that was being written under a temporary name.

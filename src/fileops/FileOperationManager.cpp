@@ -687,7 +687,7 @@ void FileOperationManager::deleteCopiesForUndo(const QList<QUrl> &urls, std::fun
 {
     QList<TrashedItem> items;
     for (const QUrl &url : urls)
-        items.append(TrashedItem{url, {}, TrashStorageKind::systemTrash});
+        items.append(TrashedItem{url, {}, TrashStorageKind::systemTrash, {}});
     QString actionName = m_undoManager.runningActionName();
     if (actionName.isEmpty())
         actionName = L10n::text(QStringLiteral("menu.undo"));

@@ -100,15 +100,18 @@ FileError FileOperationManager::trashItem(const QUrl &url, TrashedItem *trashed,
     const std::optional<bool> local = m_volumeLocality ? m_volumeLocality(path) : MountTable::isLocal(path);
     QByteArray stored;
     RecoverableRemoval::Place place = RecoverableRemoval::Place::trash;
+    Trash::Identity identity;
     if (FileError error = RecoverableRemoval::putAway(path, &stored, {}, &place,
-                                                      [local](const QByteArray &) { return local; }, isCancelled))
+                                                      [local](const QByteArray &) { return local; }, isCancelled,
+                                                      &identity))
         return error;
     if (place == RecoverableRemoval::Place::undoStash)
         Log::plain((local.value_or(true) ? QStringLiteral("Trash fallback: moved to undo stash for volume without a Trash ")
                                          : QStringLiteral("Trash fallback: moved to undo stash for network volume "))
                    + FilePath::displayText(path));
     *trashed = {url, FilePath::toUrl(stored),
-                place == RecoverableRemoval::Place::trash ? TrashStorageKind::systemTrash : TrashStorageKind::undoStash};
+                place == RecoverableRemoval::Place::trash ? TrashStorageKind::systemTrash : TrashStorageKind::undoStash,
+                identity};
     return {};
 }
 
@@ -238,10 +241,15 @@ void FileOperationManager::runRestoreFromTrash(const Pending<TrashedItem> &items
         plan.currentURL = [](const TrashedItem &item) { return item.stored; };
         plan.targetPath = [](const TrashedItem &item) { return pathOf(item.original); };
         // A plain move back: no parent folder is made, nothing at the original place replaced.
+        // From the Trash only the very item that went there comes back; a stash place is the
+        // item's own folder, which nothing else is ever moved into.
         plan.perform = [](const TrashedItem &item, const DataCopier::CancelCheck &isCancelled, TrashedItem *done) {
             FileError error;
             if (item.storage == TrashStorageKind::systemTrash) {
-                if (const int code = Trash::restore(pathOf(item.stored), pathOf(item.original)))
+                const int code = Trash::restore(pathOf(item.stored), pathOf(item.original), item.identity);
+                if (code == Trash::notInTrash)
+                    error = FileError::notInTrash(pathOf(item.stored));
+                else if (code != 0)
                     error = FileError::system(code, pathOf(item.stored));
             } else {
                 ItemMover mover(isCancelled);
@@ -317,7 +325,7 @@ void FileOperationManager::runMoveToTrashAgain(const Pending<TrashedItem> &items
         };
         const FileOperationManager *manager = self;
         plan.perform = [manager](const TrashedItem &item, const DataCopier::CancelCheck &isCancelled, TrashedItem *done) {
-            TrashedItem again{item.original, {}, item.storage};
+            TrashedItem again{item.original, {}, item.storage, {}};
             // An item of the stash goes back to the very place it held there; an item never put
             // away before goes where trashItem puts it.
             const FileError error = item.storage == TrashStorageKind::undoStash && !item.stored.isEmpty()

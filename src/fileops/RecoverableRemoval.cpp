@@ -15,7 +15,8 @@ QString RecoverableRemoval::undoStashFolder()
 }
 
 FileError RecoverableRemoval::putAway(const QByteArray &path, QByteArray *newPath, const QByteArray &originalPath,
-                                      Place *place, const Locality &locality, const std::function<bool()> &isCancelled)
+                                      Place *place, const Locality &locality, const std::function<bool()> &isCancelled,
+                                      Trash::Identity *identity)
 {
     const std::optional<bool> local = locality ? locality(path) : MountTable::isLocal(path);
     if (local.value_or(true)) {
@@ -25,6 +26,8 @@ FileError RecoverableRemoval::putAway(const QByteArray &path, QByteArray *newPat
                 *newPath = *trashed.trashedPath;
             if (place)
                 *place = Place::trash;
+            if (identity)
+                *identity = trashed.identity;
             return {};
         }
         if (!trashed.noTrashOnVolume)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fileops/FileError.h"
+#include "platform/Trash.h"
 
 #include <QString>
 #include <functional>
@@ -24,9 +25,10 @@ public:
     // A failure to trash on a local volume that has a Trash is returned as it is.
     // locality: MountTable::isLocal when empty. isCancelled stops a move into the undo stash
     // that copies across volumes; the item then stays where it was and nothing partial is left.
+    // identity: which item it is in the Trash, when it went there.
     static FileError putAway(const QByteArray &path, QByteArray *newPath = nullptr, const QByteArray &originalPath = {},
                              Place *place = nullptr, const Locality &locality = {},
-                             const std::function<bool()> &isCancelled = {});
+                             const std::function<bool()> &isCancelled = {}, Trash::Identity *identity = nullptr);
 
     // Moves the item at path into the undo stash: to stashPath when given (where an earlier
     // step kept it), else into a new folder of its own under name (path's name when empty).

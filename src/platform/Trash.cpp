@@ -220,18 +220,46 @@ QByteArray candidateName(const QByteArray &name, int attempt)
     return stem + suffix;
 }
 
-// A volume trash records the path relative to its volume's top folder, so the volume can be
-// mounted elsewhere; the home trash records it whole.
-QByteArray infoContents(const QByteArray &path, const TrashLocation &location)
+// The Path value of an item's .trashinfo. A volume trash records the path relative to its
+// volume's top folder, so the volume can be mounted elsewhere; the home trash records it whole.
+QByteArray storedPathFor(const QByteArray &path, const TrashLocation &location)
 {
     QByteArray stored = path;
     const QByteArray top = location.topdir == "/" ? QByteArray() : location.topdir;
     if (!location.topdir.isEmpty() && path.startsWith(top + '/'))
         stored = path.mid(top.size() + 1);
-    return QByteArrayLiteral("[Trash Info]\nPath=") + Trash::encodePath(stored)
+    return Trash::encodePath(stored);
+}
+
+QByteArray infoContents(const QByteArray &storedPath)
+{
+    return QByteArrayLiteral("[Trash Info]\nPath=") + storedPath
         + QByteArrayLiteral("\nDeletionDate=")
         + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")).toLatin1()
         + '\n';
+}
+
+// The Path value of a .trashinfo file, as stored (percent-encoded); empty when it cannot be read.
+QByteArray storedPathIn(const QByteArray &infoPath)
+{
+    QFile file;
+    // Without waiting, and only a regular file: a pipe in its place must not stall the reader.
+    const int fd = infoPath.isEmpty() ? -1 : ::open(infoPath.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat info;
+    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)
+        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
+        return {};
+    }
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    if (lines.isEmpty() || lines.first().trimmed() != "[Trash Info]")
+        return {};
+    for (const QByteArray &line : lines) {
+        if (line.startsWith("Path="))
+            return line.mid(5).trimmed();
+    }
+    return {};
 }
 
 // Creates info/<name>.trashinfo exclusively. Returns 0, EEXIST when the name is taken, or errno.
@@ -304,7 +332,8 @@ Trash::Outcome Trash::moveToTrash(const QByteArray &path, const QByteArray &orig
     if (info.fd() < 0 || files.fd() < 0)
         return failure(errno);
 
-    const QByteArray contents = infoContents(original, location);
+    const QByteArray storedPath = storedPathFor(original, location);
+    const QByteArray contents = infoContents(storedPath);
     for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
         const QByteArray candidate = candidateName(name, attempt);
         const int created = createInfo(info.fd(), candidate, contents);
@@ -313,8 +342,11 @@ Trash::Outcome Trash::moveToTrash(const QByteArray &path, const QByteArray &orig
         if (created != 0)
             return failure(created);
         if (::renameat2(AT_FDCWD, clean.constData(), files.fd(), candidate.constData(), RENAME_NOREPLACE) == 0) {
+            // A rename keeps the item's inode: it is the one looked at above.
             Outcome done;
             done.trashedPath = location.directory + "/files/" + candidate;
+            done.identity = {item.st_dev, item.st_ino,
+                             FilePath::absolute(location.directory + "/info/" + candidate + ".trashinfo"), storedPath};
             return done;
         }
         const int code = errno;
@@ -325,12 +357,27 @@ Trash::Outcome Trash::moveToTrash(const QByteArray &path, const QByteArray &orig
     return failure(EEXIST);
 }
 
-int Trash::restore(const QByteArray &trashedPath, const QByteArray &originalPath)
+bool Trash::holds(const QByteArray &trashedPath, const Identity &identity)
 {
+    struct stat item {};
+    if (identity.inode == 0 || ::lstat(trashedPath.constData(), &item) != 0 || item.st_dev != identity.device
+        || item.st_ino != identity.inode)
+        return false;
+    // An inode number is used again once its file is gone: the record must be the item's too.
     const QByteArray info = infoPathFor(trashedPath);
+    return !info.isEmpty() && info == identity.infoPath && storedPathIn(info) == identity.storedPath;
+}
+
+int Trash::restore(const QByteArray &trashedPath, const QByteArray &originalPath, const Identity &identity)
+{
+    // The Trash may have been emptied and another item of the same name put there since: only
+    // the very item that was trashed goes back.
+    if (!holds(trashedPath, identity))
+        return notInTrash;
+    const QByteArray info = identity.infoPath;
     if (::renameat2(AT_FDCWD, trashedPath.constData(), AT_FDCWD, originalPath.constData(), RENAME_NOREPLACE) != 0)
         return errno;
-    if (!info.isEmpty() && ::unlink(info.constData()) != 0 && errno != ENOENT)
+    if (::unlink(info.constData()) != 0 && errno != ENOENT)
         Log::write(QStringLiteral("Trash"), QStringLiteral("could not remove trash info"),
                    {{QStringLiteral("errno"), errno}});
     return 0;
@@ -362,34 +409,18 @@ QByteArray Trash::infoPathFor(const QByteArray &trashedPath)
 
 QByteArray Trash::originalPathFor(const QByteArray &trashedPath)
 {
-    const QByteArray infoPath = infoPathFor(trashedPath);
-    QFile file;
-    // Without waiting, and only a regular file: a pipe in its place must not stall the reader.
-    const int fd = infoPath.isEmpty() ? -1 : ::open(infoPath.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    struct stat info;
-    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)
-        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        if (fd >= 0)
-            ::close(fd);
+    const QByteArray stored = storedPathIn(infoPathFor(trashedPath));
+    if (stored.isEmpty())
         return {};
-    }
-    const QList<QByteArray> lines = file.readAll().split('\n');
-    if (lines.isEmpty() || lines.first().trimmed() != "[Trash Info]")
-        return {};
-    for (const QByteArray &line : lines) {
-        if (!line.startsWith("Path="))
-            continue;
-        const QByteArray path = decodePath(line.mid(5).trimmed());
-        if (path.startsWith('/'))
-            return path;
-        // A volume trash stores paths relative to the volume's top folder.
-        const QByteArray trash = FilePath::parent(FilePath::parent(FilePath::absolute(trashedPath)));
-        QByteArray topdir = FilePath::parent(trash);
-        if (FilePath::lastComponent(trash) == userIdText())
-            topdir = FilePath::parent(topdir);
-        return FilePath::absolute(topdir + '/' + path);
-    }
-    return {};
+    const QByteArray path = decodePath(stored);
+    if (path.startsWith('/'))
+        return path;
+    // A volume trash stores paths relative to the volume's top folder.
+    const QByteArray trash = FilePath::parent(FilePath::parent(FilePath::absolute(trashedPath)));
+    QByteArray topdir = FilePath::parent(trash);
+    if (FilePath::lastComponent(trash) == userIdText())
+        topdir = FilePath::parent(topdir);
+    return FilePath::absolute(topdir + '/' + path);
 }
 
 QByteArray Trash::encodePath(const QByteArray &path)

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <optional>
+#include <sys/types.h>
 
 // The user's Trash after the freedesktop.org Trash standard.
 //
@@ -17,9 +18,23 @@
 class Trash
 {
 public:
+    // What tells the item a move to the Trash put there from whatever has its name there later
+    // (the Trash emptied and another item of the same name trashed): the item's device and
+    // inode, and its .trashinfo file with the Path value written into it.
+    struct Identity
+    {
+        dev_t device = 0;
+        ino_t inode = 0;
+        QByteArray infoPath;
+        QByteArray storedPath; // the Path value as written, percent-encoded
+
+        bool operator==(const Identity &) const = default;
+    };
+
     struct Outcome
     {
         std::optional<QByteArray> trashedPath; // where the item now is (inside files/), in bytes
+        Identity identity;                     // of the item at trashedPath
         int errorNumber = 0;                // errno when it could not be trashed
         bool noTrashOnVolume = false;       // no trash folder could be found or made for its volume
 
@@ -32,10 +47,17 @@ public:
     // now (an item just swapped out under a temporary name); its name names the Trash entry.
     static Outcome moveToTrash(const QByteArray &path, const QByteArray &originalPath = {});
 
-    // Brings a trashed item back to originalPath and then removes its .trashinfo. Returns 0, or
-    // the errno of the failure, in which case nothing changed (EEXIST: something is at
-    // originalPath already; ENOENT: the item or the folder it goes back to is gone).
-    static int restore(const QByteArray &trashedPath, const QByteArray &originalPath);
+    // restore's answer when the Trash no longer holds the item that was trashed.
+    static constexpr int notInTrash = -1;
+
+    // Brings the trashed item identity names back from trashedPath to originalPath and then
+    // removes its .trashinfo. Returns 0; notInTrash when what is at trashedPath, or its
+    // .trashinfo, is not that item's (nothing is moved); or the errno of the failure, in which
+    // case nothing changed (EEXIST: something is at originalPath already; ENOENT: the folder it
+    // goes back to is gone).
+    static int restore(const QByteArray &trashedPath, const QByteArray &originalPath, const Identity &identity);
+    // Whether trashedPath is still the item identity names, with its own .trashinfo.
+    static bool holds(const QByteArray &trashedPath, const Identity &identity);
 
     // $XDG_DATA_HOME/Trash.
     static QString homeTrashFolder();

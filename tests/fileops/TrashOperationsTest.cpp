@@ -130,6 +130,75 @@ TEST_F(TrashOperationsTest, RestoreNeverReplacesWhatTookTheNameMeanwhile)
     EXPECT_EQ(directoryChanges, 1);
 }
 
+// The Trash is emptied and another file of the same name is trashed from another folder; then the
+// undo of the move to the Trash, or the redo of an undone duplicate, finds that other file under
+// the name it knows. It fails with a message and moves nothing: the other file stays in the Trash
+// with its record.
+TEST_F(TrashOperationsTest, UndoAndRedoBringBackOnlyTheItemTheyTrashed)
+{
+    const QString notInTrash = L10n::text(QStringLiteral("fileOp.error.notInTrashFormat"));
+    struct Case
+    {
+        const char *name;
+        std::function<QString()> putInTrash; // returns the name the item has in the Trash
+        std::function<void()> bringBack;
+    };
+    const Case cases[] = {
+        {"undo of move to the Trash",
+         [&] {
+             tree.file(QStringLiteral("Docs/notes.txt"), "mine");
+             EXPECT_TRUE(trash(urls({QStringLiteral("Docs/notes.txt")})));
+             return QStringLiteral("notes.txt");
+         },
+         [&] { undoAndSettle(); }},
+        {"redo of an undone duplicate",
+         [&] {
+             tree.file(QStringLiteral("Docs/notes.txt"), "mine");
+             bool duplicated = false;
+             manager.duplicateItems(url(QStringLiteral("Docs/notes.txt")),
+                                    [&](bool, const std::optional<QUrl> &) { duplicated = true; });
+             EXPECT_TRUE(waitUntil([&] { return duplicated; }));
+             EXPECT_EQ(entriesOf(tree.path(QStringLiteral("Docs"))).size(), 2);
+             undoAndSettle();
+             EXPECT_EQ(entriesOf(tree.path(QStringLiteral("Docs"))), QStringList{QStringLiteral("notes.txt")});
+             return entriesOf(Trash::homeFilesFolder()).value(0);
+         },
+         [&] { redoAndSettle(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        forgetTrashStashAndProgress();
+        const QStringList docsBefore = [&] {
+            const QString name = c.putInTrash();
+            EXPECT_EQ(entriesOf(Trash::homeFilesFolder()), QStringList{name});
+            // Empty Trash, then another program trashes a file of that name from elsewhere.
+            EXPECT_TRUE(QDir(Trash::homeTrashFolder()).removeRecursively());
+            tree.file(QStringLiteral("Other/") + name, "someone else's");
+            EXPECT_TRUE(Trash::moveToTrash(QFile::encodeName(tree.path(QStringLiteral("Other/") + name))).trashedPath);
+            EXPECT_EQ(entriesOf(Trash::homeFilesFolder()), QStringList{name});
+            return entriesOf(tree.path(QStringLiteral("Docs")));
+        }();
+        const int failuresBefore = int(failures().size());
+
+        c.bringBack();
+
+        EXPECT_EQ(entriesOf(tree.path(QStringLiteral("Docs"))), docsBefore) << "nothing moved into Docs";
+        const QString name = entriesOf(Trash::homeFilesFolder()).value(0);
+        ASSERT_FALSE(name.isEmpty()) << "the other file stays in the Trash";
+        EXPECT_EQ(readFile(Trash::homeFilesFolder() + QStringLiteral("/") + name), "someone else's");
+        EXPECT_EQ(QFile::decodeName(Trash::originalPathFor(QFile::encodeName(Trash::homeFilesFolder() + QStringLiteral("/") + name))),
+                  tree.path(QStringLiteral("Other/") + name))
+            << "with its record";
+        ASSERT_EQ(failures().size(), failuresBefore + 1);
+        EXPECT_EQ(failures().last().errorMessage, L10n::substitute(notInTrash, {name}));
+        EXPECT_EQ(lastResult().outcome, FileOperationOutcome::failed);
+        EXPECT_FALSE(manager.undoManager().canUndo());
+        EXPECT_FALSE(manager.undoManager().canRedo());
+        QDir(tree.path(QStringLiteral("Docs"))).removeRecursively();
+        QDir(tree.path(QStringLiteral("Other"))).removeRecursively();
+    }
+}
+
 TEST_F(TrashOperationsTest, EmptyListCompletesAtOnceWithoutUndo)
 {
     EXPECT_TRUE(trash({}));

@@ -111,8 +111,8 @@ TEST(TrashTest, EqualNamesAndOrphansNeverReplaceWhatIsInTheTrash)
     EXPECT_FALSE(QFileInfo::exists(Trash::homeTrashFolder() + QStringLiteral("/info/report.2.pdf.trashinfo")));
     EXPECT_EQ(QFile::decodeName(Trash::originalPathFor(QFile::encodeName(*two.trashedPath))), second);
 
-    EXPECT_TRUE(Trash::restore(QFile::encodeName(*one.trashedPath), QFile::encodeName(first)) == 0);
-    EXPECT_TRUE(Trash::restore(QFile::encodeName(*two.trashedPath), QFile::encodeName(second)) == 0);
+    EXPECT_TRUE(Trash::restore(QFile::encodeName(*one.trashedPath), QFile::encodeName(first), one.identity) == 0);
+    EXPECT_TRUE(Trash::restore(QFile::encodeName(*two.trashedPath), QFile::encodeName(second), two.identity) == 0);
     EXPECT_EQ(readAll(first), QByteArray("first"));
     EXPECT_EQ(readAll(second), QByteArray("second"));
 }
@@ -125,7 +125,7 @@ TEST(TrashTest, RestoreRemovesTheInfoAndRefusesATakenName)
     ASSERT_TRUE(trashed.trashedPath.has_value());
     tree.file(QStringLiteral("keep.txt"), "new since");
 
-    const int refused = Trash::restore(QFile::encodeName(*trashed.trashedPath), QFile::encodeName(original));
+    const int refused = Trash::restore(QFile::encodeName(*trashed.trashedPath), QFile::encodeName(original), trashed.identity);
 
     EXPECT_EQ(refused, EEXIST);
     EXPECT_EQ(readAll(original), QByteArray("new since"));
@@ -133,9 +133,50 @@ TEST(TrashTest, RestoreRemovesTheInfoAndRefusesATakenName)
     EXPECT_TRUE(QFileInfo::exists(infoPathOf(*trashed.trashedPath)));
 
     ASSERT_TRUE(QFile::remove(original));
-    EXPECT_TRUE(Trash::restore(QFile::encodeName(*trashed.trashedPath), QFile::encodeName(original)) == 0);
+    EXPECT_TRUE(Trash::restore(QFile::encodeName(*trashed.trashedPath), QFile::encodeName(original), trashed.identity) == 0);
     EXPECT_EQ(readAll(original), QByteArray("trashed"));
     EXPECT_FALSE(QFileInfo::exists(infoPathOf(*trashed.trashedPath)));
+}
+
+// The Trash emptied, then another item of the same name trashed from elsewhere: the restore of
+// the first item finds that one under its name and leaves it, with its record, where it is. An
+// item whose record is not its own any more (its inode number taken again) is refused too.
+TEST(TrashTest, RestoreBringsBackOnlyTheVeryItemThatWasTrashed)
+{
+    TempTree tree;
+    const QString first = tree.file(QStringLiteral("a/report.pdf"), "first");
+    const Trash::Outcome one = Trash::moveToTrash(QFile::encodeName(first));
+    ASSERT_TRUE(one.trashedPath.has_value());
+    EXPECT_EQ(one.identity.infoPath, QFile::encodeName(infoPathOf(*one.trashedPath)));
+    EXPECT_TRUE(Trash::holds(QFile::encodeName(*one.trashedPath), one.identity));
+
+    // Emptied: the item and its record go.
+    ASSERT_TRUE(QFile::remove(*one.trashedPath));
+    ASSERT_TRUE(QFile::remove(infoPathOf(*one.trashedPath)));
+    EXPECT_EQ(Trash::restore(QFile::encodeName(*one.trashedPath), QFile::encodeName(first), one.identity), Trash::notInTrash);
+
+    const QString second = tree.file(QStringLiteral("b/report.pdf"), "second");
+    const Trash::Outcome two = Trash::moveToTrash(QFile::encodeName(second));
+    ASSERT_TRUE(two.trashedPath.has_value());
+    ASSERT_EQ(*two.trashedPath, *one.trashedPath) << "the same name in the Trash";
+
+    EXPECT_FALSE(Trash::holds(QFile::encodeName(*one.trashedPath), one.identity));
+    EXPECT_EQ(Trash::restore(QFile::encodeName(*one.trashedPath), QFile::encodeName(first), one.identity), Trash::notInTrash);
+    EXPECT_FALSE(QFileInfo::exists(first));
+    EXPECT_EQ(readAll(*two.trashedPath), QByteArray("second"));
+    EXPECT_EQ(QFile::decodeName(Trash::originalPathFor(QFile::encodeName(*two.trashedPath))), second);
+
+    // The same item with a record that names another place.
+    Trash::Identity reused = two.identity;
+    reused.storedPath = Trash::encodePath(QFile::encodeName(first));
+    EXPECT_EQ(Trash::restore(QFile::encodeName(*two.trashedPath), QFile::encodeName(first), reused), Trash::notInTrash);
+    EXPECT_EQ(Trash::restore(QFile::encodeName(*two.trashedPath), QFile::encodeName(first), {}), Trash::notInTrash);
+    EXPECT_FALSE(QFileInfo::exists(first));
+    EXPECT_TRUE(QFileInfo::exists(infoPathOf(*two.trashedPath)));
+
+    EXPECT_EQ(Trash::restore(QFile::encodeName(*two.trashedPath), QFile::encodeName(second), two.identity), 0);
+    EXPECT_EQ(readAll(second), QByteArray("second"));
+    EXPECT_FALSE(QFileInfo::exists(infoPathOf(*two.trashedPath)));
 }
 
 TEST(TrashTest, LinksAndFoldersAreMovedAsTheyAre)
@@ -212,7 +253,7 @@ TEST_F(TrashOnSecondVolumeTest, UsesTheUserTrashOfTheVolumeWithRelativePaths)
     EXPECT_EQ(QFile::decodeName(Trash::originalPathFor(QFile::encodeName(*trashed.trashedPath))), original);
     EXPECT_FALSE(QFileInfo::exists(Trash::homeFilesFolder() + QStringLiteral("/song.mp3")));
 
-    EXPECT_TRUE(Trash::restore(QFile::encodeName(*trashed.trashedPath), QFile::encodeName(original)) == 0);
+    EXPECT_TRUE(Trash::restore(QFile::encodeName(*trashed.trashedPath), QFile::encodeName(original), trashed.identity) == 0);
     EXPECT_EQ(readAll(original), QByteArray("song"));
     EXPECT_TRUE(QFile::decodeName(Trash::infoPathFor(QFile::encodeName(*trashed.trashedPath))).isEmpty());
 }
