@@ -76,7 +76,10 @@ still runs to its end but fails with "known fault ... no longer shows: remove it
 fix and the marker's removal land together.
 
 Exit codes: 0 passed, 1 failed, 77 skipped (the machine lacks Xvfb, openbox, xdotool, the AT-SPI
-bus or pyatspi; ctest reports SKIP). On failure the harness saves a screenshot, the accessibility
+bus or pyatspi, or the display or a bus did not start; ctest reports SKIP). With
+VELLUMARCH_E2E_REQUIRED=1 (as CI sets it) a scenario that cannot start fails instead. A program
+that ended during the scenario without the scenario ending it (quit_and_wait, or kill() on
+purpose), or that ends with a non-zero status, fails the scenario. On failure the harness saves a screenshot, the accessibility
 tree and the program's stderr in the scenario's artifact folder (in the build tree) and prints
 their paths.
 
@@ -98,6 +101,8 @@ import time
 import traceback
 
 SKIP = 77
+# Set to 1 (as CI does) to make a scenario that cannot start fail instead of skipping.
+REQUIRED_VARIABLE = "VELLUMARCH_E2E_REQUIRED"
 DEFAULT_TIMEOUT = 25.0
 # How long a check marked as a known fault waits: while the fault shows, every such wait runs out,
 # and once it is mended the marker goes and the check waits the usual time.
@@ -828,6 +833,24 @@ class App:
         self._window = self.session.wait_for(find_window, "the browser window")
         return self._window
 
+    def kill(self):
+        """Ends the program with SIGKILL, as a crash or a power cut would, and waits for it."""
+        self.expect_exit = True
+        self.process.kill()
+        self.process.wait(timeout=30)
+        self._root = None
+
+    def finish(self):
+        """At the end of a scenario: a program still running quits cleanly; one that ended before
+        must have been ended by the scenario (quit, or killed on purpose) with a clean status."""
+        status = self.process.poll()
+        if status is None:
+            self.quit_and_wait()
+            return
+        check(self.expect_exit, f"{self.label} ended during the scenario with status {status}; see {self.stderr_path}")
+        if status != -signal.SIGKILL:  # a kill is the scenario's own doing; the program never kills itself
+            check_equal(status, 0, f"{self.label}'s exit status")
+
     def quit_and_wait(self, timeout=30):
         """Quits by the keys a person uses and waits for a clean exit."""
         self.expect_exit = True
@@ -1351,11 +1374,15 @@ def main(scenario, fixture=None):
             fixture(session.fixture)
         scenario(session)
         for app in session.apps:
-            if app.process.poll() is None:
-                app.quit_and_wait()
+            app.finish()
     except Skip as reason:
-        print(f"SKIPPED: {reason}", flush=True)
         session.stop()
+        if os.environ.get(REQUIRED_VARIABLE) == "1":
+            # CI must not turn green because no scenario could run.
+            log(f"FAILED: the scenario could not start and {REQUIRED_VARIABLE}=1 forbids skipping: {reason}")
+            log("FAILED in 0.0 s")
+            return sys.exit(1)
+        print(f"SKIPPED: {reason}", flush=True)
         return sys.exit(SKIP)
     except BaseException as error:  # noqa: BLE001
         status = 1

@@ -3,7 +3,6 @@
 behind in its destination, and the program started again lists and holds nothing there either."""
 
 import os
-import signal
 import time
 
 import harness
@@ -63,15 +62,12 @@ def scenario(s):
     pid = app.process.pid
     deadline = time.monotonic() + harness.DEFAULT_TIMEOUT
     writing = None
-    while writing is None and time.monotonic() < deadline:
+    while writing is None and time.monotonic() < deadline and not (dest / "big.bin").exists():
         writing = file_being_written(pid, dest)
-        if writing is None and (dest / "big.bin").exists():
-            # A file system that clones data copies at once: there is no moment to kill it in.
-            raise harness.Skip("the copy ended before it could be caught (the file system clones data)")
-    check(writing is not None, "the copy was seen writing into the destination")
-    app.expect_exit = True
-    os.kill(pid, signal.SIGKILL)
-    app.process.wait(timeout=30)
+    # A copy that ended before it could be caught (a file system that clones data copies at once)
+    # tested nothing: that fails rather than passing unseen.
+    check(writing is not None, "the copy was seen writing into the destination before it ended")
+    app.kill()
     harness.log(f"killed the program while it wrote {writing}")
 
     check_equal(sorted(os.listdir(dest)), ["keep.txt"], "nothing of the killed copy is left in the destination")
