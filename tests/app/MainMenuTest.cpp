@@ -39,6 +39,30 @@ QString tr(const char *key)
     return L10n::text(QString::fromLatin1(key));
 }
 
+// The key press a shortcut stands for on a US keyboard: a shifted symbol is its key with Shift
+// (Ctrl+{ and Ctrl+Shift+[ are one press), so two shortcuts that name one press in different
+// words are found to be the same.
+QString keyPress(QKeyCombination combination)
+{
+    static const QHash<int, int> unshifted = {
+        {Qt::Key_AsciiTilde, Qt::Key_QuoteLeft}, {Qt::Key_Exclam, Qt::Key_1}, {Qt::Key_At, Qt::Key_2},
+        {Qt::Key_NumberSign, Qt::Key_3}, {Qt::Key_Dollar, Qt::Key_4}, {Qt::Key_Percent, Qt::Key_5},
+        {Qt::Key_AsciiCircum, Qt::Key_6}, {Qt::Key_Ampersand, Qt::Key_7}, {Qt::Key_Asterisk, Qt::Key_8},
+        {Qt::Key_ParenLeft, Qt::Key_9}, {Qt::Key_ParenRight, Qt::Key_0}, {Qt::Key_Underscore, Qt::Key_Minus},
+        {Qt::Key_Plus, Qt::Key_Equal}, {Qt::Key_BraceLeft, Qt::Key_BracketLeft},
+        {Qt::Key_BraceRight, Qt::Key_BracketRight}, {Qt::Key_Bar, Qt::Key_Backslash},
+        {Qt::Key_Colon, Qt::Key_Semicolon}, {Qt::Key_QuoteDbl, Qt::Key_Apostrophe}, {Qt::Key_Less, Qt::Key_Comma},
+        {Qt::Key_Greater, Qt::Key_Period}, {Qt::Key_Question, Qt::Key_Slash},
+    };
+    Qt::KeyboardModifiers modifiers = combination.keyboardModifiers();
+    int key = combination.key();
+    if (unshifted.contains(key)) {
+        key = unshifted.value(key);
+        modifiers |= Qt::ShiftModifier;
+    }
+    return QKeySequence(QKeyCombination(modifiers, Qt::Key(key))).toString(QKeySequence::PortableText);
+}
+
 // The item commands of a pane, as the menu reaches them: every call is written down.
 class RecordingCommands : public PaneCommands
 {
@@ -425,7 +449,7 @@ TEST_F(MainMenuTest, EveryShortcutOfTheMenuIsUnique)
     }
     for (QAction *entry : items) {
         for (const QKeySequence &keys : entry->shortcuts()) {
-            const QString text = keys.toString(QKeySequence::PortableText);
+            const QString text = keyPress(keys[0]);
             EXPECT_FALSE(owners.contains(text)) << text.toStdString() << " of " << MenuItemInfo::actionName(entry).toStdString()
                                                << " and " << owners.value(text).toStdString();
             owners.insert(text, MenuItemInfo::actionName(entry));
@@ -433,6 +457,24 @@ TEST_F(MainMenuTest, EveryShortcutOfTheMenuIsUnique)
     }
     EXPECT_TRUE(owners.contains(QStringLiteral("Ctrl+Shift+S"))) << "Save Workspace Set keeps its keys";
     EXPECT_TRUE(owners.contains(QStringLiteral("Ctrl+PgDown")));
+    EXPECT_TRUE(owners.contains(QStringLiteral("Ctrl+Shift+["))) << "Previous Tab, bound as Ctrl+{";
+}
+
+TEST(KeyPressTest, AShortcutNamesThePressItStandsFor)
+{
+    const struct {
+        QKeyCombination a, b;
+        bool samePress;
+    } cases[] = {
+        {Qt::CTRL | Qt::SHIFT | Qt::Key_BracketLeft, Qt::CTRL | Qt::Key_BraceLeft, true},
+        {Qt::CTRL | Qt::SHIFT | Qt::Key_BraceLeft, Qt::CTRL | Qt::Key_BraceLeft, true},
+        {Qt::CTRL | Qt::SHIFT | Qt::Key_Period, Qt::CTRL | Qt::Key_Greater, true},
+        {Qt::CTRL | Qt::SHIFT | Qt::Key_1, Qt::CTRL | Qt::Key_Exclam, true},
+        {Qt::CTRL | Qt::Key_BracketLeft, Qt::CTRL | Qt::Key_BraceLeft, false},
+        {Qt::CTRL | Qt::SHIFT | Qt::Key_S, Qt::CTRL | Qt::Key_S, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(keyPress(c.a) == keyPress(c.b), c.samePress) << keyPress(c.a).toStdString() << " / " << keyPress(c.b).toStdString();
 }
 
 // Delete moves the selection to the Trash, as in every Linux file manager, and the File menu

@@ -54,13 +54,13 @@ def scenario(s):
     s.wait_for(lambda: harness.has_state(app.workspace_tabs()[0], "selected"), "a click selects the first workspace tab")
     left.wait_for_rows(["x2.txt", "y2.txt"])
 
-    # Previous and Next Tab by their keys: Ctrl+Shift+] and Ctrl+Page Up.
-    s.key("ctrl+shift+bracketright")
-    s.wait_for(lambda: harness.has_state(app.workspace_tabs()[1], "selected"),
-               "Ctrl+Shift+] selects the next workspace tab")
-    s.key("ctrl+Prior")
-    s.wait_for(lambda: harness.has_state(app.workspace_tabs()[0], "selected"),
-               "Ctrl+Page Up selects the previous workspace tab")
+    # Previous and Next Tab by each of their keys: Ctrl+Shift+[ and ], Ctrl+Page Up and Down.
+    for keys, index, what in (("ctrl+shift+bracketright", 1, "Ctrl+Shift+] selects the next"),
+                              ("ctrl+shift+bracketleft", 0, "Ctrl+Shift+[ selects the previous"),
+                              ("ctrl+Next", 1, "Ctrl+Page Down selects the next"),
+                              ("ctrl+Prior", 0, "Ctrl+Page Up selects the previous")):
+        s.key(keys)
+        s.wait_for(lambda: harness.has_state(app.workspace_tabs()[index], "selected"), f"{what} workspace tab")
     s.click(app.workspace_tabs()[1])
     s.wait_for(lambda: harness.has_state(app.workspace_tabs()[1], "selected"), "the second workspace tab is selected")
 
