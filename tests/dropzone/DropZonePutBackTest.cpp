@@ -127,6 +127,8 @@ TEST_F(PutBackTest, ItemsWithAnOriginGoBackOneRunOneSoundOneNotice)
     const Run run = putBack({"a.txt", "copied.txt", "b.txt"});
     EXPECT_TRUE(run.allSucceeded);
     EXPECT_TRUE(tree.exists("from/a.txt") && tree.exists("from/b.txt"));
+    // Within one volume an item is moved back, never copied: the drop zone no longer holds it.
+    EXPECT_FALSE(tree.exists("zone/a.txt") || tree.exists("zone/b.txt"));
     EXPECT_TRUE(tree.exists("zone/copied.txt"));
     EXPECT_FALSE(hasEntry("a.txt") || hasEntry("b.txt"));
     EXPECT_TRUE(hasEntry("copied.txt"));
@@ -424,9 +426,9 @@ TEST_F(PutBackTest, AnUndoNeverReplacesWhatTookTheNameInTheDropZone)
     putBack({"a.txt"});
     tree.file("zone/a.txt", "newcomer");
 
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     undoAndSettle();
-    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("[DropZoneManager] Put Back Undo失敗: "), std::string::npos);
     EXPECT_EQ(tree.read("zone/a.txt"), "newcomer");
     EXPECT_EQ(tree.read("from/a.txt"), "staged");

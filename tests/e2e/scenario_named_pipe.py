@@ -4,6 +4,7 @@ the selected file) and looking at one with Quick Look never waits on the pipe; t
 responsive, and Quit ends it at once."""
 
 import os
+import stat
 
 import harness
 from harness import check
@@ -38,11 +39,13 @@ def scenario(s):
     select_each_pipe()
 
     # Quick Look on a pipe shows the panel and closes again.
+    def quick_look_windows():
+        return [w for w in app.windows() if harness.is_showing(w) and
+                (harness.role_of(w) != "frame" or harness.name_of(w) == "stream.png")]
     s.key("space")
-    panel = s.wait_for(lambda: [w for w in app.windows() if harness.role_of(w) != "frame" or
-                                harness.name_of(w) == "stream.png"], "Quick Look opens")
-    check(panel, "a Quick Look window")
+    s.wait_for(quick_look_windows, "Quick Look is shown")
     s.key("space")
+    s.wait_for(lambda: not quick_look_windows(), "Quick Look closes")
 
     # Still responsive: a selection, and a file that appears is listed.
     s.click(left.row("after.txt"))
@@ -52,7 +55,9 @@ def scenario(s):
 
     # Quit is not held up by anything that looked at the pipes.
     app.quit_and_wait(timeout=15)
-    check(not (s.fixture / "pipe.txt").is_file(), "the pipes are still pipes")
+    for name in ("pipe.txt", "stream.png"):
+        path = s.fixture / name
+        check(path.exists() and stat.S_ISFIFO(path.lstat().st_mode), f"{name} is still a pipe")
 
 
 if __name__ == "__main__":
