@@ -2,7 +2,10 @@
 
 #include "platform/IconTheme.h"
 
+#include <QGuiApplication>
 #include <QHash>
+#include <QImage>
+#include <QPalette>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
@@ -460,18 +463,33 @@ const QHash<QString, QPainterPath (*)()> &fallbackSymbols()
     return table;
 }
 
+// Symbols are drawn in the colour of text where they are painted, so they read in light and dark
+// alike; the colour is taken when painting, so a change of appearance shows at the next repaint.
+QColor symbolColor(QIcon::Mode mode)
+{
+    const QPalette palette = QGuiApplication::palette();
+    switch (mode) {
+    case QIcon::Disabled:
+        return palette.color(QPalette::Disabled, QPalette::WindowText);
+    case QIcon::Selected:
+        return palette.color(QPalette::Active, QPalette::HighlightedText);
+    default:
+        return palette.color(QPalette::Active, QPalette::WindowText);
+    }
+}
+
 class PaintedSymbolEngine final : public QIconEngine
 {
 public:
     explicit PaintedSymbolEngine(QPainterPath shape) : m_shape(std::move(shape)) {}
 
-    void paint(QPainter *painter, const QRect &rect, QIcon::Mode, QIcon::State) override
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override
     {
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
         painter->translate(rect.topLeft());
         painter->scale(rect.width(), rect.height());
-        painter->fillPath(m_shape, Qt::black);
+        painter->fillPath(m_shape, symbolColor(mode));
         painter->restore();
     }
 
@@ -488,6 +506,58 @@ public:
 
 private:
     QPainterPath m_shape;
+};
+
+// A theme's symbolic icon (drawn dark grey for light backgrounds) in the colour of text.
+class TintedThemeSymbolEngine final : public QIconEngine
+{
+public:
+    explicit TintedThemeSymbolEngine(QIcon source) : m_source(std::move(source)) {}
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        painter->drawPixmap(rect, scaledPixmap(rect.size(), mode, state, ratio));
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        // The shape in its normal form: the disabled and selected looks come from the colour.
+        const QSize pixels = size * scale;
+        QPixmap shape = m_source.pixmap(pixels, QIcon::Normal, state);
+        if (shape.isNull())
+            return shape;
+        QImage image = shape.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(image.rect(), symbolColor(mode));
+        painter.end();
+        QPixmap tinted = QPixmap::fromImage(std::move(image));
+        tinted.setDevicePixelRatio(scale);
+        return tinted;
+    }
+
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return m_source.actualSize(size, mode, state);
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return m_source.availableSizes(mode, state);
+    }
+
+    QString iconName() override { return m_source.name(); }
+    bool isNull() override { return m_source.isNull(); }
+    QIconEngine *clone() const override { return new TintedThemeSymbolEngine(m_source); }
+
+private:
+    QIcon m_source;
 };
 
 } // namespace
@@ -560,7 +630,9 @@ QIcon SymbolIcon::named(const QString &name)
     if (const auto fallback = fallbackSymbols().find(name);
         fallback != fallbackSymbols().end() && !QIcon::hasThemeIcon(themeName))
         return QIcon(new PaintedSymbolEngine((*fallback)()));
-    return QIcon::fromTheme(themeName);
+    if (!themeName.endsWith(QLatin1String("-symbolic")))
+        return QIcon::fromTheme(themeName);
+    return QIcon(new TintedThemeSymbolEngine(QIcon::fromTheme(themeName)));
 }
 
 QPixmap SymbolIcon::tinted(const QString &name, int side, const QColor &color, qreal devicePixelRatio)
