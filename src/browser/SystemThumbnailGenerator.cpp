@@ -64,6 +64,11 @@ QByteArray formatHint(const QByteArray &path)
     return dot > 0 ? name.mid(dot + 1).toLower() : QByteArray();
 }
 
+bool isPaletteFormat(QImage::Format format)
+{
+    return format == QImage::Format_Mono || format == QImage::Format_MonoLSB || format == QImage::Format_Indexed8;
+}
+
 } // namespace
 
 QImage SystemThumbnailGenerator::generate(const ThumbnailJob &job, const std::atomic<bool> &cancelled)
@@ -91,7 +96,10 @@ QImage SystemThumbnailGenerator::imageThumbnail(const QByteArray &path, const QS
     QSize size = reader.size();
     if (reader.transformation() & QImageIOHandler::TransformationRotate90)
         size.transpose();
-    if (size.isValid()) {
+    // A palette image decoded at a reduced size comes back dithered to black and white (a solid
+    // colour saved as a one-bit palette PNG, say): it is read whole and scaled in full colour.
+    const bool palette = isPaletteFormat(reader.imageFormat());
+    if (size.isValid() && !palette) {
         QSize scaled = fitted(size, maxPixels);
         if (reader.transformation() & QImageIOHandler::TransformationRotate90)
             scaled.transpose();
@@ -100,6 +108,8 @@ QImage SystemThumbnailGenerator::imageThumbnail(const QByteArray &path, const QS
     QImage image = reader.read();
     if (image.isNull())
         return {};
+    if (palette || isPaletteFormat(image.format()))
+        image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     // Formats that cannot decode at a reduced size, or of unknown size, are scaled afterwards.
     if (image.width() > maxPixels.width() || image.height() > maxPixels.height())
         image = image.scaled(maxPixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);

@@ -224,6 +224,37 @@ TEST_F(SystemThumbnailTest, PngIsDecodedAtTheReducedSize)
         << "never scaled up";
 }
 
+// Palette images keep their colours in the thumbnail: a solid colour saved with a one-bit or an
+// eight-bit palette (as ImageMagick saves one), with and without transparency.
+TEST_F(SystemThumbnailTest, PaletteImagesKeepTheirColours)
+{
+    const QColor colour(51, 102, 204);
+    const struct {
+        const char *name;
+        QImage::Format format;
+        QList<QRgb> table;
+    } cases[] = {
+        {"one-bit.png", QImage::Format_Mono, {colour.rgb(), colour.rgb()}},
+        {"eight-bit.png", QImage::Format_Indexed8, {colour.rgb(), qRgb(255, 255, 255), qRgb(0, 0, 0)}},
+        {"with-alpha.png", QImage::Format_Indexed8, {colour.rgba(), qRgba(0, 0, 0, 0)}},
+        {"picture.gif", QImage::Format_Indexed8, {colour.rgb(), qRgb(0, 0, 0)}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage source(601, 401, c.format);
+        source.setColorTable(c.table);
+        source.fill(0);
+        const QString path = tree.path(c.name);
+        if (!source.save(path))
+            continue; // a format this Qt cannot write
+        const QImage thumbnail = generator.generate({QFile::encodeName(path), "image/png", QSize(64, 64)}, notCancelled);
+        ASSERT_EQ(thumbnail.width(), 64);
+        ASSERT_GE(thumbnail.height(), 42);
+        for (const QPoint at : {QPoint(0, 0), QPoint(31, 21), QPoint(63, 41), QPoint(10, 30)})
+            EXPECT_EQ(thumbnail.pixelColor(at).rgb(), colour.rgb()) << at.x() << "," << at.y();
+    }
+}
+
 TEST_F(SystemThumbnailTest, PdfShowsItsFirstPage)
 {
     const QString path = tree.path("document.pdf");
