@@ -470,6 +470,13 @@ TEST_F(PaneContainerTest, PreviewPanelIsDrivenByTheActivePaneOnly)
     QKeyEvent other(QEvent::ShortcutOverride, Qt::Key_Down, Qt::NoModifier);
     EXPECT_FALSE(active->previewPanelHandleKeyEvent(panel, other));
 
+    // Escape closes the panel, as preview windows close on this desktop; the pane sees no key.
+    QTest::keyClick(&panel, Qt::Key_Escape);
+    EXPECT_FALSE(panel.isVisible());
+    EXPECT_EQ(selectedNames(*active), QStringList{QStringLiteral("b.txt")});
+    active->toggleQuickLook();
+    EXPECT_TRUE(panel.isVisible());
+
     active->toggleQuickLook();
     EXPECT_FALSE(panel.isVisible());
 }

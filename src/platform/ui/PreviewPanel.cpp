@@ -117,6 +117,11 @@ bool PreviewPanel::forwardKey(QKeyEvent *event)
 
 void PreviewPanel::keyPressEvent(QKeyEvent *event)
 {
+    // Escape closes a preview window on this desktop, whatever the pane would make of the key.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
     if (!forwardKey(event))
         QWidget::keyPressEvent(event);
 }

@@ -7,6 +7,7 @@
 #include "progress/OperationNotificationCoordinator.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -42,11 +43,26 @@ PreferencesWindowController::PreferencesWindowController(QWidget *window,
     layout->setContentsMargins(0, 0, 0, 0);
     m_rootView = new PreferencesRootView(*m_store, notifications, std::move(services), m_window);
     layout->addWidget(m_rootView);
+    m_window->installEventFilter(this);
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         QRect frame(QPoint(), m_window->size());
         frame.moveCenter(screen->availableGeometry().center());
         m_window->move(frame.topLeft());
     }
+}
+
+bool PreferencesWindowController::eventFilter(QObject *watched, QEvent *event)
+{
+    // A key press reaches the window itself only when the focused control left it unhandled, so
+    // an open list or an edit that takes Escape keeps it.
+    if (watched == m_window && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+            m_window->close();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 PreferencesWindowController::~PreferencesWindowController()

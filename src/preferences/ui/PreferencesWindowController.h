@@ -41,6 +41,10 @@ public:
     // Shows the window on the notifications page.
     void showNotificationsPage();
 
+protected:
+    // Escape that no control of the window took closes the window, as settings windows do here.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     PreferencesWindowController(QWidget *window, OperationNotificationCoordinator &notifications,
                                 PreferencesRootView::Services services);

@@ -66,6 +66,29 @@ TEST_F(PreferencesWindowTest, WindowKeepsItsMinimumSizeAndThePageAcrossClosing)
     EXPECT_NE(qobject_cast<PreferencesFileTemplateView *>(controller->rootView()->currentPage()), nullptr);
 }
 
+// Escape closes the window, as settings windows close here, unless an open control takes it.
+TEST_F(PreferencesWindowTest, EscapeClosesTheWindowUnlessAControlTakesIt)
+{
+    auto controller = makeController();
+    controller->show();
+    auto *list = controller->rootView()->findChild<PreferencesNavigationSidebar *>();
+    ASSERT_NE(list, nullptr);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+
+    controller->show();
+    QComboBox *combo = nullptr;
+    for (QComboBox *candidate : controller->rootView()->findChildren<QComboBox *>())
+        combo = combo ? combo : (candidate->isVisible() ? candidate : nullptr);
+    ASSERT_NE(combo, nullptr) << "the first page shows a pop-up menu";
+    combo->showPopup();
+    ASSERT_TRUE(waitUntil([] { return QApplication::activePopupWidget() != nullptr; }));
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([] { return QApplication::activePopupWidget() == nullptr; }));
+    EXPECT_TRUE(window->isVisible()) << "Escape closed the open menu, not the window";
+}
+
 // Scrolling the page over a pop-up menu leaves the menu as it is and passes the wheel on to the
 // page (an ignored wheel event goes to the parents); the menu's value changes by the wheel only
 // once the user has put the focus into it.
