@@ -114,6 +114,10 @@ public:
     QToolButton *smartRenameToolbarButton() const;
     QToolButton *shareToolbarButton() const;
     QLineEdit *searchField() const;
+    // Tab and Shift+Tab: the focus to the next or previous of the window's stops, the file views
+    // left, right and bottom, the sidebar, the search field (KeyboardFocusChain). False when the
+    // window shows none of them.
+    bool moveKeyboardFocus(bool forward);
     void updateThreePaneModeButton();
     void updateHiddenFilesToolbarButton();
     void syncToolbarWithActivePane();

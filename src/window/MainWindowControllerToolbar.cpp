@@ -1,5 +1,6 @@
 #include "window/MainWindowController.h"
 
+#include "browser/BrowserViewModel.h"
 #include "dropzone/DropZoneManager.h"
 #include "model/AppNotification.h"
 #include "model/Settings.h"
@@ -10,19 +11,26 @@
 #include "platform/UserDefaults.h"
 #include "platform/ui/SharingServicePicker.h"
 #include "progress/ui/ProgressToolbarItemView.h"
+#include "sidebar/SidebarOutlineView.h"
+#include "sidebar/SidebarViewController.h"
 #include "tags/TagColor.h"
 #include "tags/TagManager.h"
+#include "tags/ui/TagEditorPopover.h"
 #include "tags/ui/TagEditorPopoverPresenter.h"
 #include "window/ContentTabsViewController.h"
 #include "window/DropZoneToolbarContainerView.h"
+#include "window/KeyboardFocusChain.h"
+#include "window/MainSplitViewController.h"
 #include "window/MainToolbarItems.h"
 #include "window/ProgressPopoverHost.h"
 #include "window/SegmentedControl.h"
 #include "window/StatusLookups.h"
 #include "window/ToolbarCustomizationDialog.h"
+#include "window/VellumarchWindow.h"
 #include "window/WindowPane.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -120,6 +128,22 @@ QToolButton *MainWindowController::shareToolbarButton() const
 QLineEdit *MainWindowController::searchField() const
 {
     return m_searchField;
+}
+
+bool MainWindowController::moveKeyboardFocus(bool forward)
+{
+    QList<KeyboardFocusChain::Stop> stops;
+    if (m_splitViewController) {
+        for (WindowPane *pane : {m_splitViewController->leftPaneContainer(), m_splitViewController->rightPaneContainer(),
+                                 m_splitViewController->bottomPaneContainer()})
+            if (pane)
+                stops.append({pane, [pane] { pane->focusFileView(); }});
+        if (SidebarViewController *sidebar = m_splitViewController->sidebarViewController())
+            stops.append({sidebar, [sidebar] { sidebar->outlineView()->setFocus(Qt::TabFocusReason); }});
+    }
+    if (QLineEdit *field = m_searchField)
+        stops.append({field, [field] { field->setFocus(Qt::TabFocusReason); }});
+    return KeyboardFocusChain::move(stops, QApplication::focusWidget(), forward);
 }
 
 ProgressToolbarItemView *MainWindowController::progressToolbarView() const

@@ -98,8 +98,8 @@ bool VellumarchWindow::focusNextPrevChild(bool next)
     // Qt hands the focus on along the window's chain when the widget holding it is hidden or
     // disabled (a preview rebuilt under its button, a view replaced), and the chain leads to the
     // toolbar's search field. The keys belong to the pane the user works in: its file view takes
-    // them. A Tab press, whose widget still shows, walks the chain as usual, and so does a holder
-    // going with the view itself (the view takes the focus back once its successor shows).
+    // them. A holder going with the view itself walks the chain as usual (the view takes the focus
+    // back once its successor shows).
     QWidget *holder = QApplication::focusWidget();
     if (m_controller && holder && isAncestorOf(holder) && (!holder->isVisible() || !holder->isEnabled())) {
         if (WindowPane *pane = m_controller->activePane()) {
@@ -107,6 +107,10 @@ bool VellumarchWindow::focusNextPrevChild(bool next)
             if (QApplication::focusWidget() != holder)
                 return true;
         }
+        return QMainWindow::focusNextPrevChild(next);
     }
+    // A Tab press, whose widget still shows, goes along the window's own stops.
+    if (m_controller && m_controller->moveKeyboardFocus(next))
+        return true;
     return QMainWindow::focusNextPrevChild(next);
 }

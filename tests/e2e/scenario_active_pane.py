@@ -29,6 +29,37 @@ def scenario(s):
     left.select("file2.txt")
     s.wait_for(lambda: app.window_title() == "left", "the left pane is active (the window is titled 'left')")
 
+    # Tab walks the window's stops: the left pane's view, the right pane's (which becomes the active
+    # pane), the sidebar, the search field, and round to the left pane; Shift+Tab walks back.
+    def focus_place():
+        focused = s.focused()
+        if focused is None:
+            return None
+        node = focused
+        for _ in range(60):
+            if node is None:
+                break
+            for position, label in harness.PANE_NAMES.items():
+                if harness.name_of(node) == label:
+                    return position
+            node = node.parent
+        x, y, w, h = harness.extents(focused)
+        sx, sy, sw, sh = harness.extents(app.sidebar())
+        if sx <= x + w // 2 < sx + sw and sy <= y + h // 2 < sy + sh:
+            return "sidebar"
+        return "search" if harness.role_of(focused) == "text" else harness.role_of(focused)
+
+    left.activate()
+    s.wait_for(lambda: focus_place() == "left", "the keyboard is in the left pane's view")
+    for keys, places in (("Tab", ["right", "sidebar", "search", "left"]),
+                         ("shift+Tab", ["search", "sidebar", "right", "left"])):
+        for place in places:
+            s.key(keys)
+            s.wait_for(lambda: focus_place() == place, f"{keys} takes the keyboard to the {place}")
+            if place in ("left", "right"):
+                s.wait_for(lambda: app.window_title() == place, f"the {place} pane is active after {keys}")
+    left.select("file2.txt")
+
     # Something else changes the right pane's folder; the pane reloads and keeps its selection.
     (s.fixture / "right" / "new.txt").write_text("from outside")
     right.wait_for_rows(["new.txt", "r1.txt"])
