@@ -1,6 +1,7 @@
 #include "pane/PathBarView.h"
 
 #include "browser/FileSystemRoot.h"
+#include "browser/UrlHelpers.h"
 #include "pane/PaneChromeColors.h"
 #include "pane/PathBarViewDelegate.h"
 #include "platform/FileIconProvider.h"
@@ -8,8 +9,10 @@
 #include "platform/L10n.h"
 #include "platform/MainQueue.h"
 #include "platform/SymbolIcon.h"
+#include "platform/Trash.h"
 
 #include <QEvent>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -81,9 +84,16 @@ QList<PathBarView::Component> PathBarView::components(const QUrl &url)
 {
     QList<Component> result;
     QByteArray path = FilePath::standardized(FilePath::fromUrl(url));
+    const QByteArray trashFiles = FilePath::standardized(QFile::encodeName(Trash::homeFilesFolder()));
     while (!path.isEmpty()) {
         if (path == fileSystemRootPath()) {
             result.prepend({QStringLiteral("/"), fileSystemRootURL()});
+            break;
+        }
+        // The Trash is one place to the user, named as the header and the title name it, not the
+        // hidden folders it lives in.
+        if (path == trashFiles) {
+            result.prepend({urlDisplayName(FilePath::toUrl(path)), FilePath::toUrl(path)});
             break;
         }
         QString title = FilePath::displayText(FilePath::lastComponent(path));

@@ -1,8 +1,11 @@
 #include "pane/PathBarView.h"
 #include "pane/PathBarViewDelegate.h"
+#include "platform/L10n.h"
+#include "platform/Trash.h"
 #include "support/TempTree.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -64,6 +67,26 @@ TEST_F(PathBarViewTest, RootIsOneComputerButtonWithoutAction)
     EXPECT_EQ(bar.separatorCount(), 0);
     root->click();
     EXPECT_TRUE(delegate.selected.isEmpty());
+}
+
+// The Trash's own folder is named as the Trash, without the hidden folders that hold it.
+TEST_F(PathBarViewTest, TheTrashIsOneButtonNamedTrash)
+{
+    const QString files = Trash::homeFilesFolder();
+    ASSERT_TRUE(QDir().mkpath(files + "/kept/inner"));
+    const QString trash = L10n::text("sidebar.system.trash");
+    const struct {
+        QString folder;
+        QStringList titles;
+    } cases[] = {
+        {files, {trash}},
+        {files + "/kept/inner", {trash, "kept", "inner"}},
+    };
+    for (const auto &c : cases) {
+        showFolder(QUrl::fromLocalFile(c.folder));
+        EXPECT_EQ(titles(), c.titles) << c.folder.toStdString();
+        EXPECT_EQ(PathBarView::folderOf(bar.pathButtons().first()), QUrl::fromLocalFile(files));
+    }
 }
 
 TEST_F(PathBarViewTest, ButtonsFromTheRootAndClicks)
