@@ -318,7 +318,7 @@ void AppDelegate::applicationDidFinishLaunching()
     // An account that never trashed anything has no Trash yet: its sidebar row, its pane and
     // Empty Trash work from the start.
     if (!Trash::ensureHomeTrash())
-        Log::write(QStringLiteral("AppDelegate"), QStringLiteral("the Trash could not be made"),
+        Log::warning(QStringLiteral("AppDelegate"), QStringLiteral("the Trash could not be made"),
                    {{QStringLiteral("errno"), QString::number(errno)}});
     MainQueue::async(this, [this] { launchStep(); });
     m_scheduler.after(menuStepDelayMs, this, [this] { menuStep(); });

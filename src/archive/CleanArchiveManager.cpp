@@ -40,7 +40,7 @@ CleanArchiveManager::CompressResult failure(const FileError &error,
 {
     if (callbacks.onProcessChange)
         callbacks.onProcessChange(nullptr);
-    Log::plain(QStringLiteral("Clean compress failed: ") + error.description());
+    Log::warning(QString(), QStringLiteral("Clean compress failed: ") + error.description());
     return {false, error.localizedDescription(), {}};
 }
 
@@ -144,7 +144,7 @@ CleanArchiveManager::CompressResult CleanArchiveManager::compress(const QList<QU
     if (!run.started) {
         if (callbacks.onProcessChange)
             callbacks.onProcessChange(nullptr);
-        Log::plain(QStringLiteral("Clean compress failed: ") + run.startError);
+        Log::warning(QString(), QStringLiteral("Clean compress failed: ") + run.startError);
         return {false, run.startError, {}};
     }
     if (callbacks.onProcessChange)

@@ -40,7 +40,7 @@ UniqueFd openFolderChain(int rootFd, const QByteArrayList &components, const QBy
 
 ZipArchiveExtractor::Result failure(const ArchiveError &error, QStringList rejectedNames = {})
 {
-    Log::plain(QStringLiteral("Clean extract failed: ") + error.description());
+    Log::warning(QString(), QStringLiteral("Clean extract failed: ") + error.description());
     ZipArchiveExtractor::Result result;
     result.error = error;
     result.message = error.localizedDescription();
@@ -64,7 +64,7 @@ ZipArchiveExtractor::Result ZipArchiveExtractor::extractArchive(const QByteArray
 {
     const UniqueFd archive(RegularFile::openForReading(archivePath));
     if (!archive.isValid()) {
-        Log::plain(QStringLiteral("Clean extract failed: ファイルを開けません"));
+        Log::warning(QString(), QStringLiteral("Clean extract failed: ファイルを開けません"));
         Result result;
         result.error = ArchiveError::fileSystem(FileError::noSuchFile(archivePath));
         result.message = result.error.localizedDescription();

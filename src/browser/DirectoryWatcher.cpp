@@ -26,7 +26,7 @@ void DirectoryWatcher::start()
         path, [callback = m_callback](DirectoryEventSource::Events) { callback(); }, &descriptor, &error);
     if (m_token == 0) {
         m_fileDescriptor = -1;
-        Log::plain(QStringLiteral("Failed to open directory for watching: ") + FilePath::displayText(path));
+        Log::warning(QString(), QStringLiteral("Failed to open directory for watching: ") + FilePath::displayText(path));
         return;
     }
     m_fileDescriptor = descriptor;

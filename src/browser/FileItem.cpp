@@ -384,7 +384,7 @@ FileItemList FileItem::children(bool showHiddenFiles, std::shared_ptr<const Dest
         const int error = errno;
         if (dirFd >= 0)
             ::close(dirFd);
-        Log::plain(QStringLiteral("Error reading directory: ") + folderListingError(error));
+        Log::warning(QString(), QStringLiteral("Error reading directory: ") + folderListingError(error));
         return {};
     }
 
@@ -421,7 +421,7 @@ FileItemList FileItem::children(bool showHiddenFiles, std::shared_ptr<const Dest
     }
     if (readError != 0) {
         ::closedir(dir);
-        Log::plain(QStringLiteral("Error reading directory: ") + folderListingError(readError));
+        Log::warning(QString(), QStringLiteral("Error reading directory: ") + folderListingError(readError));
         return {};
     }
     // Only the reading runs on several threads: the items are all made here, on one thread, so

@@ -34,7 +34,7 @@ FileItemList FolderListing::run() const
     const FileItem item(folder);
     if (!item.isNavigableFolder() && !(listsPackage && item.isDirectory() && item.isPackage())) {
         // The pane would show an empty folder: say why.
-        Log::plain(QStringLiteral("Error reading directory: ") + reasonNotAFolder(FilePath::fromUrl(folder)));
+        Log::warning(QString(), QStringLiteral("Error reading directory: ") + reasonNotAFolder(FilePath::fromUrl(folder)));
         return {};
     }
     FileItemList items = item.children(showHiddenFiles, inFlight, listsPackage);

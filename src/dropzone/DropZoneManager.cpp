@@ -126,7 +126,7 @@ void DropZoneManager::ensureDropZoneFolder()
 {
     if (!anythingAt(m_folderPath) && !QDir().mkpath(m_folderPath)) {
         const int error = errno;
-        Log::write(component, QStringLiteral("フォルダ作成失敗: ") + systemError(error));
+        Log::warning(component, QStringLiteral("フォルダ作成失敗: ") + systemError(error));
         return;
     }
     const QString noIndex = m_folderPath + QStringLiteral("/.noindex");
@@ -157,14 +157,14 @@ void DropZoneManager::loadMetadata()
     else
         decoded = DropZoneMetadataCodec::decode(file.readAll(), &error);
     if (!decoded) {
-        Log::write(component, QStringLiteral("メタデータ読み込み失敗: ") + error);
+        Log::warning(component, QStringLiteral("メタデータ読み込み失敗: ") + error);
         // Unreadable is not empty: the file is kept aside before anything replaces it.
         m_fileNeedsKeepingAside = true;
         setMetadata({});
         return;
     }
     if (decoded->unreadableEntries > 0) {
-        Log::write(component, QStringLiteral("メタデータ読み込み失敗: unreadable entries"),
+        Log::warning(component, QStringLiteral("メタデータ読み込み失敗: unreadable entries"),
                    {{QStringLiteral("count"), decoded->unreadableEntries}});
         m_fileNeedsKeepingAside = true;
     }
@@ -194,7 +194,7 @@ bool DropZoneManager::keepUnreadableFileAside()
     }
     if (!anythingAt(metadataFilePath()))
         return true; // gone meanwhile: nothing left to keep
-    Log::write(component, QStringLiteral("メタデータ保存失敗: ") + QStringLiteral("cannot keep the unreadable file aside"));
+    Log::warning(component, QStringLiteral("メタデータ保存失敗: ") + QStringLiteral("cannot keep the unreadable file aside"));
     return false;
 }
 
@@ -208,7 +208,7 @@ bool DropZoneManager::saveMetadata()
     QSaveFile file(metadataFilePath());
     const QByteArray bytes = DropZoneMetadataCodec::encode(m_metadata);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        Log::write(component, QStringLiteral("メタデータ保存失敗: ") + file.errorString());
+        Log::warning(component, QStringLiteral("メタデータ保存失敗: ") + file.errorString());
         return false;
     }
     return true;
@@ -345,7 +345,7 @@ void DropZoneManager::safePutBack()
         // window left to show it, so such an item waits for the next run.
         if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, destination.constData(), RENAME_NOREPLACE) != 0) {
             const int error = errno;
-            Log::write(component, QStringLiteral("safePutBack失敗: ") + it.key() + QStringLiteral(" - ")
+            Log::warning(component, QStringLiteral("safePutBack失敗: ") + it.key() + QStringLiteral(" - ")
                        + systemError(error));
             continue;
         }
@@ -372,7 +372,7 @@ void DropZoneManager::trashAll()
                 continue;
             const Trash::Outcome outcome = Trash::moveToTrash(FilePath::join(folder, bytes));
             if (!outcome.trashedPath) {
-                Log::write(component, QStringLiteral("trashAll失敗: ") + name + QStringLiteral(" - ")
+                Log::warning(component, QStringLiteral("trashAll失敗: ") + name + QStringLiteral(" - ")
                            + outcome.errorDescription());
                 continue;
             }
@@ -380,7 +380,7 @@ void DropZoneManager::trashAll()
         }
     } else {
         const int error = errno;
-        Log::write(component, QStringLiteral("trashAll: フォルダ読み取り失敗: ") + systemError(error));
+        Log::warning(component, QStringLiteral("trashAll: フォルダ読み取り失敗: ") + systemError(error));
     }
     saveMetadata();
 }

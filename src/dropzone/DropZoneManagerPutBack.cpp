@@ -87,7 +87,7 @@ void DropZoneManager::undoPutBack(const QList<PutBackMove> &moves)
         const FileError error =
             ItemMover(isCancelled).move(FilePath::fromUrl(move.currentURL), FilePath::fromUrl(move.stagedURL));
         if (error && !error.isCancelled())
-            Log::plain(QStringLiteral("[DropZoneManager] Put Back Undo失敗: ") + error.description());
+            Log::warning(QString(), QStringLiteral("[DropZoneManager] Put Back Undo失敗: ") + error.description());
         *done = move;
         return error;
     };

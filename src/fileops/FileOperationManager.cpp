@@ -635,7 +635,7 @@ void FileOperationManager::runMoveStep(const Pending<MovedPair> &items, std::fun
             bool sourceFolderKept = false;
             if (FileError error = moveBack(pair, isCancelled, &sourceFolderKept)) {
                 if (!error.isCancelled())
-                    Log::plain((isUndo ? QStringLiteral("Undo move failed: ") : QStringLiteral("Redo move failed: "))
+                    Log::warning(QString(), (isUndo ? QStringLiteral("Undo move failed: ") : QStringLiteral("Redo move failed: "))
                                + error.description());
                 return error;
             }

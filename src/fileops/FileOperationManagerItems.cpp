@@ -73,7 +73,7 @@ FailedFileInfo failureRow(const QUuid &operationID, const QUrl &source, const QU
 void appendRefusals(const FileOperationInfoPtr &info, const std::vector<DataCopier::Refusal> &refused)
 {
     for (const DataCopier::Refusal &refusal : refused) {
-        Log::plain(QStringLiteral("Left out: ") + refusal.error.description());
+        Log::warning(QString(), QStringLiteral("Left out: ") + refusal.error.description());
         FileOperationProgressTracker::shared().appendFailure(
             failureRow(info->id, FilePath::toUrl(refusal.source), FilePath::toUrl(refusal.target),
                        info->operationType, refusal.error.localizedDescription(), true));
@@ -137,7 +137,7 @@ void FileOperationManager::createNewFolder(const QUrl &url, ItemCompletion compl
         QUrl made;
         const FileError error = createAtFreeName(url, makeFolder, &made);
         if (error)
-            Log::plain(QStringLiteral("Create folder failed: ") + error.description());
+            Log::warning(QString(), QStringLiteral("Create folder failed: ") + error.description());
         MainQueue::async(this, [this, url, made, info, error, completion] {
             auto &tracker = FileOperationProgressTracker::shared();
             if (error) {
@@ -186,7 +186,7 @@ void FileOperationManager::renameItem(const QUrl &url, const QString &newName, c
             failureRow(recordID, url, target, L10n::text(QStringLiteral("menu.rename")), problem, false));
         if (info)
             tracker.completeOperation(info->id, 0, false, QDateTime::currentDateTime(), {}, {});
-        Log::plain(QStringLiteral("Rename failed: ") + problem);
+        Log::warning(QString(), QStringLiteral("Rename failed: ") + problem);
         if (completion)
             completion(false, std::nullopt);
         return;
@@ -219,7 +219,7 @@ void FileOperationManager::undoRename(const QUrl &url, const QByteArray &name)
         tracker.appendFailure(
             failureRow(info->id, url, target, info->operationType, error.localizedDescription(), false));
         tracker.completeOperation(info->id, 0, false, QDateTime::currentDateTime(), {}, {});
-        Log::plain(QStringLiteral("Undo rename failed: ") + error.localizedDescription());
+        Log::warning(QString(), QStringLiteral("Undo rename failed: ") + error.localizedDescription());
         return;
     }
     QPointer<FileOperationManager> self(this);
@@ -242,7 +242,7 @@ void FileOperationManager::makeAliases(const QUrl &source, const QUrl &destinati
         QUrl alias;
         const FileError error = makeAlias(source, destinationFolder, &alias);
         if (error)
-            Log::plain(QStringLiteral("Create alias failed: ") + error.description());
+            Log::warning(QString(), QStringLiteral("Create alias failed: ") + error.description());
         MainQueue::async(this, [this, source, alias, info, error, completion] {
             auto &tracker = FileOperationProgressTracker::shared();
             if (error) {
@@ -294,7 +294,7 @@ void FileOperationManager::makeAliasesInFolder(const QList<QUrl> &sources, const
             QUrl alias;
             if (const FileError error = makeAlias(source, destinationFolder, &alias)) {
                 success = false;
-                Log::plain(QStringLiteral("Create alias failed for %1: %2").arg(source.toString(), error.description()));
+                Log::warning(QString(), QStringLiteral("Create alias failed for %1: %2").arg(source.toString(), error.description()));
                 const FailedFileInfo row =
                     failureRow(id, source, alias, info->operationType, error.localizedDescription(), false);
                 MainQueue::async(this, [row] {
@@ -378,7 +378,7 @@ void FileOperationManager::duplicateItems(const QUrl &url, ItemCompletion comple
             progress->cancel();
             Log::plain(QStringLiteral("Duplicate cancelled by user"));
         } else {
-            Log::plain(QStringLiteral("Duplicate failed: ") + error.description());
+            Log::warning(QString(), QStringLiteral("Duplicate failed: ") + error.description());
         }
         MainQueue::async(this, [this, info, url, destination, path, error, refused, completion] {
             auto &tracker = FileOperationProgressTracker::shared();

@@ -161,7 +161,7 @@ void FileOperationManager::moveItemsToTrash(const QList<QUrl> &urls, std::functi
             }
             if (error) {
                 success = false;
-                Log::plain(QStringLiteral("Trash failed: ") + error.description());
+                Log::warning(QString(), QStringLiteral("Trash failed: ") + error.description());
                 const FailedFileInfo row = failureRow(info->id, url, url, info->operationType, error);
                 MainQueue::async(this, [info, row] {
                     auto &tracker = FileOperationProgressTracker::shared();
@@ -257,7 +257,7 @@ void FileOperationManager::runRestoreFromTrash(const Pending<TrashedItem> &items
             }
             if (error) {
                 if (!error.isCancelled())
-                    Log::plain(QStringLiteral("Restore from trash failed: ") + error.description());
+                    Log::warning(QString(), QStringLiteral("Restore from trash failed: ") + error.description());
                 return error;
             }
             *done = item;
@@ -333,7 +333,7 @@ void FileOperationManager::runMoveToTrashAgain(const Pending<TrashedItem> &items
                 : manager->trashItem(item.original, &again, isCancelled);
             if (error) {
                 if (!error.isCancelled())
-                    Log::plain(QStringLiteral("Move to trash again failed: ") + error.description());
+                    Log::warning(QString(), QStringLiteral("Move to trash again failed: ") + error.description());
                 return error;
             }
             *done = again;
@@ -394,7 +394,7 @@ void FileOperationManager::deleteItemsPermanently(const QList<QUrl> &urls, std::
             const QByteArray trashInfo = Trash::infoPathFor(path);
             if (const FileError error = ItemRemover::removeTree(path)) {
                 success = false;
-                Log::plain(QStringLiteral("Delete failed: ") + error.description());
+                Log::warning(QString(), QStringLiteral("Delete failed: ") + error.description());
                 const FailedFileInfo row = failureRow(info->id, url, url, info->operationType, error);
                 MainQueue::async(this, [info, row] {
                     auto &tracker = FileOperationProgressTracker::shared();
@@ -405,7 +405,7 @@ void FileOperationManager::deleteItemsPermanently(const QList<QUrl> &urls, std::
             } else {
                 ++removed;
                 if (!trashInfo.isEmpty() && ::unlink(trashInfo.constData()) != 0 && errno != ENOENT)
-                    Log::write(QStringLiteral("Trash"), QStringLiteral("could not remove trash info"),
+                    Log::warning(QStringLiteral("Trash"), QStringLiteral("could not remove trash info"),
                                {{QStringLiteral("errno"), errno}});
             }
             progress->addCompletedUnits(totals[i]);

@@ -87,7 +87,7 @@ FileError ItemReplacer::swapIn(const QByteArray &temporary, const QByteArray &de
             const QByteArray visible = FilePath::fromUrl(NameConflicts::uniqueDestinationURL(FilePath::toUrl(destination)));
             if (!ItemMover().move(temporary, visible))
                 m_putAwayPath = visible;
-            Log::write(QStringLiteral("FileOperationManager"), QStringLiteral("replace: old item could not be put away"),
+            Log::warning(QStringLiteral("FileOperationManager"), QStringLiteral("replace: old item could not be put away"),
                        {{QStringLiteral("error"), error.description()}});
         }
         return {};

@@ -126,14 +126,14 @@ void TransferJob::run()
             break;
         }
         if (result.error) {
-            Log::plain((isCopy ? QStringLiteral("Copy failed: ") : QStringLiteral("Move failed: ")) + result.error.description());
+            Log::warning(QString(), (isCopy ? QStringLiteral("Copy failed: ") : QStringLiteral("Move failed: ")) + result.error.description());
             recordFailure(source, result.target.isEmpty() ? destination : result.target, result.error);
             m_outcome.success = false;
         } else if (!result.skipped) {
             recordSuccess(source, result.target, !result.refused.empty());
         }
         for (const DataCopier::Refusal &refusal : result.refused) {
-            Log::plain((isCopy ? QStringLiteral("Copy failed: ") : QStringLiteral("Move failed: ")) + refusal.error.description());
+            Log::warning(QString(), (isCopy ? QStringLiteral("Copy failed: ") : QStringLiteral("Move failed: ")) + refusal.error.description());
             recordFailure(refusal.source, refusal.target, refusal.error);
             m_outcome.success = false;
         }

@@ -156,7 +156,7 @@ bool WorkspaceLibrary::saveWorkspaces(const QList<WorkspaceSnapshot> &workspaces
 {
     const auto data = encodeWorkspaces(workspaces);
     if (!data) {
-        Log::write(component, QStringLiteral("cannot encode workspaces"), {{QStringLiteral("key"), key}});
+        Log::warning(component, QStringLiteral("cannot encode workspaces"), {{QStringLiteral("key"), key}});
         return false;
     }
     return storeWorkspacesData(key, *data);
@@ -166,7 +166,7 @@ bool WorkspaceLibrary::saveWorkspaceSets(const QList<WorkspaceSetSnapshot> &sets
 {
     const auto data = encodeWorkspaceSets(sets);
     if (!data) {
-        Log::write(component, QStringLiteral("cannot encode workspace sets"), {{QStringLiteral("key"), key}});
+        Log::warning(component, QStringLiteral("cannot encode workspace sets"), {{QStringLiteral("key"), key}});
         return false;
     }
     return storeWorkspaceSetsData(key, *data);
@@ -256,7 +256,7 @@ void WorkspaceLibrary::commitBoth(const QList<WorkspaceSnapshot> &list, const QL
     const auto workspacesData = encodeWorkspaces(normalizedWorkspaces);
     const auto setsData = encodeWorkspaceSets(normalizedSets);
     if (!workspacesData || !setsData) {
-        Log::write(component, QStringLiteral("move not stored: a list cannot be encoded"));
+        Log::warning(component, QStringLiteral("move not stored: a list cannot be encoded"));
         return;
     }
     storeWorkspacesData(workspacesKey, *workspacesData);

@@ -82,7 +82,7 @@ void DirectoryEventSource::unwatch(Token token)
     if (watch.value().empty()) {
         m_watchers.erase(watch);
         if (::inotify_rm_watch(m_fd, wd) != 0 && errno != EINVAL)
-            Log::write(QStringLiteral("DirectoryWatcher"), QStringLiteral("cannot remove watch"),
+            Log::warning(QStringLiteral("DirectoryWatcher"), QStringLiteral("cannot remove watch"),
                        {{QStringLiteral("error"), QString::fromLocal8Bit(std::strerror(errno))}});
     }
 }

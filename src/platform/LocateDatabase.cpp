@@ -88,7 +88,7 @@ bool LocateDatabase::findNames(const QString &text, const TextMatcher &matcher,
     const bool failed = process.exitStatus() != QProcess::NormalExit
                         || (process.exitCode() != 0 && !process.readAllStandardError().trimmed().isEmpty());
     if (failed) {
-        Log::write(QStringLiteral("MetadataQuery"), QStringLiteral("plocate failed"),
+        Log::warning(QStringLiteral("MetadataQuery"), QStringLiteral("plocate failed"),
                    {{QStringLiteral("exitCode"), process.exitCode()}});
         return false;
     }

@@ -378,7 +378,7 @@ int Trash::restore(const QByteArray &trashedPath, const QByteArray &originalPath
     if (::renameat2(AT_FDCWD, trashedPath.constData(), AT_FDCWD, originalPath.constData(), RENAME_NOREPLACE) != 0)
         return errno;
     if (::unlink(info.constData()) != 0 && errno != ENOENT)
-        Log::write(QStringLiteral("Trash"), QStringLiteral("could not remove trash info"),
+        Log::warning(QStringLiteral("Trash"), QStringLiteral("could not remove trash info"),
                    {{QStringLiteral("errno"), errno}});
     return 0;
 }

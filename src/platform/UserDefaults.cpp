@@ -89,7 +89,7 @@ void UserDefaults::load()
     if (!file.exists())
         return;
     if (!file.open(QIODevice::ReadOnly)) {
-        Log::write(QStringLiteral("UserDefaults"), QStringLiteral("cannot read defaults"),
+        Log::warning(QStringLiteral("UserDefaults"), QStringLiteral("cannot read defaults"),
                    {{QStringLiteral("error"), file.errorString()}});
         m_fileUnreadable = true;
         return;
@@ -322,7 +322,7 @@ bool UserDefaults::keepUnreadableFile()
                    {{QStringLiteral("path"), aside}});
         return true;
     }
-    Log::write(QStringLiteral("UserDefaults"), QStringLiteral("cannot keep unreadable defaults"),
+    Log::warning(QStringLiteral("UserDefaults"), QStringLiteral("cannot keep unreadable defaults"),
                {{QStringLiteral("path"), stem}});
     return false;
 }
@@ -341,7 +341,7 @@ bool UserDefaults::flush()
     }
     const auto bytes = PropertyList::serialize(m_values, PropertyList::Format::Xml);
     if (!bytes) {
-        Log::write(QStringLiteral("UserDefaults"), QStringLiteral("cannot encode defaults"),
+        Log::warning(QStringLiteral("UserDefaults"), QStringLiteral("cannot encode defaults"),
                    {{QStringLiteral("keys"), m_values.size()}});
         return false;
     }
@@ -349,7 +349,7 @@ bool UserDefaults::flush()
     // QSaveFile writes a temporary file and renames it over the old one only when complete.
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit()) {
-        Log::write(QStringLiteral("UserDefaults"), QStringLiteral("cannot write defaults"),
+        Log::warning(QStringLiteral("UserDefaults"), QStringLiteral("cannot write defaults"),
                    {{QStringLiteral("error"), file.errorString()}});
         return false;
     }

@@ -84,7 +84,7 @@ void NetworkBrowserManager::prepareBrowser(const QString &type, quint64 generati
         if (generation != m_generation)
             return; // a later start replaced this search
         if (reply.isError() || reply.reply().service() != m_daemonOwner) {
-            Log::plain(QStringLiteral("NetServiceBrowser error: ") + reply.error().name());
+            Log::warning(QString(), QStringLiteral("NetServiceBrowser error: ") + reply.error().name());
             return;
         }
         Browser browser;
@@ -191,7 +191,7 @@ void NetworkBrowserManager::resolve(const Service &service)
         const QDBusMessage reply = pending->reply();
         if (reply.type() != QDBusMessage::ReplyMessage || reply.service() != owner) {
             // The advertised name comes from the network: the line names the type only.
-            Log::plain(QStringLiteral("Failed to resolve service: ") + service.type + QStringLiteral(", error: ")
+            Log::warning(QString(), QStringLiteral("Failed to resolve service: ") + service.type + QStringLiteral(", error: ")
                        + (reply.type() == QDBusMessage::ErrorMessage ? reply.errorName() : QStringLiteral("unexpected sender")));
             return;
         }

@@ -40,7 +40,7 @@ void SystemSidebarServices::ejectOrUnmount(const QUrl &volume, QObject *context,
     VolumeMonitor::shared().ejectOrUnmount(FilePath::fromUrl(volume), context,
                                            [completion](bool succeeded, const QString &) {
                                                if (!succeeded)
-                                                   Log::write(QStringLiteral("[Sidebar]"), QStringLiteral("eject failed"));
+                                                   Log::warning(QStringLiteral("[Sidebar]"), QStringLiteral("eject failed"));
                                                completion(succeeded);
                                            });
 }
@@ -67,7 +67,7 @@ void SystemSidebarServices::connectToServer(const QUrl &server, QWidget *parent,
         },
         [onMounted, server](bool succeeded, const QByteArray &mountedPath, const QString &) {
             if (!succeeded) {
-                Log::write(QStringLiteral("[Sidebar]"), QStringLiteral("connect failed"),
+                Log::warning(QStringLiteral("[Sidebar]"), QStringLiteral("connect failed"),
                            {{QStringLiteral("scheme"), server.scheme()}});
                 return;
             }

@@ -495,7 +495,7 @@ void TagManager::setFailureSink(FailureSink sink)
 void TagManager::reportFailure(const std::optional<QUuid> &operationID, const QUrl &url,
                                const WriteError &error)
 {
-    Log::plain(QStringLiteral("Failed to set tags for ") + FilePath::displayText(pathOf(url)) + QStringLiteral(": ")
+    Log::warning(QString(), QStringLiteral("Failed to set tags for ") + FilePath::displayText(pathOf(url)) + QStringLiteral(": ")
                + error.description);
     // No window is known off the main thread, and none exists yet on it.
     const std::optional<QUuid> originWindowID;

@@ -3,12 +3,12 @@
 #include "fileops/FileOperationManager.h"
 #include "model/AppNotification.h"
 #include "platform/L10n.h"
+#include "platform/Log.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UndoManager.h"
 
 #include <QAction>
 #include <QWidget>
-#include <cstdio>
 
 namespace {
 
@@ -19,8 +19,7 @@ UndoManager &fileUndoManager()
 
 void printUndoLine(const QString &line)
 {
-    std::printf("%s\n", qPrintable(line));
-    std::fflush(stdout);
+    Log::plain(line);
 }
 
 QAction *makeUndoAction(QWidget *view, const char *key, const char *name, QKeySequence::StandardKey shortcut)

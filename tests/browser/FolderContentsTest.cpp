@@ -216,9 +216,9 @@ TEST_F(FolderContentsTest, UnreadableFolderGivesEmptyListAndOneLogLine)
     tree.folder("vanishing");
     const FileItemPtr item = folderItem("vanishing");
     ASSERT_TRUE(QDir(tree.path("vanishing")).removeRecursively());
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_TRUE(item->children(true).isEmpty());
-    const std::string output = testing::internal::GetCapturedStdout();
+    const std::string output = testing::internal::GetCapturedStderr();
     EXPECT_EQ(output.rfind("Error reading directory: ", 0), 0u) << output;
     EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1);
 }
@@ -258,17 +258,17 @@ TEST_F(FolderContentsTest, AFolderInsideAParentThatCanOnlyBeEnteredIsListed)
 
     FileItemList items;
     bool isFolder = false;
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     {
         UnprivilegedScope unprivileged;
         if (::access(QFile::encodeName(tree.path("home")).constData(), R_OK) == 0) {
-            testing::internal::GetCapturedStdout();
+            testing::internal::GetCapturedStderr();
             GTEST_SKIP() << "permissions are not enforced for this user";
         }
         isFolder = FileItem(folder).isNavigableFolder();
         items = listingOf(folder).run();
     }
-    const std::string output = testing::internal::GetCapturedStdout();
+    const std::string output = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(isFolder);
     EXPECT_EQ(namesOf(items), QStringList({"page.html"}));
     EXPECT_EQ(output, "");
@@ -282,16 +282,16 @@ TEST_F(FolderContentsTest, AListingOfAFolderThatCannotBeReachedSaysWhy)
     const QUrl folder = QUrl::fromLocalFile(tree.path("closed/inner"));
 
     FileItemList items{FileItem::make(folder)};
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     {
         UnprivilegedScope unprivileged;
         if (::access(QFile::encodeName(tree.path("closed/inner")).constData(), F_OK) == 0) {
-            testing::internal::GetCapturedStdout();
+            testing::internal::GetCapturedStderr();
             GTEST_SKIP() << "permissions are not enforced for this user";
         }
         items = listingOf(folder).run();
     }
-    const std::string output = testing::internal::GetCapturedStdout();
+    const std::string output = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(items.isEmpty());
     EXPECT_EQ(output, "Error reading directory: " + std::string(std::strerror(EACCES)) + "\n");
 }

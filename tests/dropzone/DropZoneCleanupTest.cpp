@@ -99,9 +99,9 @@ TEST_F(DropZoneCleanupTest, SafePutBackMovesOnlyWhatCanGoBackUntouched)
     stage("copied.txt", std::nullopt);                 // no origin: stays
     record("missing.txt", tree.path("from/missing.txt")); // nothing staged: the entry stays
 
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     dropZone.safePutBack();
-    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(log, "") << "nothing here is worth a log line";
     EXPECT_EQ(tree.read("from/a.txt"), "staged");
     EXPECT_EQ(tree.read("from/taken.txt"), "someone else's");
@@ -123,9 +123,9 @@ TEST_F(DropZoneCleanupTest, SafePutBackLeavesAnItemOfAnotherVolumeWithALogLine)
     REQUIRE_SCRATCH_VOLUME(volume);
     QDir().mkpath(volume.path("from"));
     stage("far.txt", volume.path("from/far.txt"));
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     dropZone.safePutBack();
-    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("[DropZoneManager] safePutBack失敗: far.txt - "), std::string::npos) << log;
     EXPECT_TRUE(tree.exists("zone/far.txt"));
     EXPECT_FALSE(QFileInfo::exists(volume.path("from/far.txt")));
@@ -143,9 +143,9 @@ TEST_F(DropZoneCleanupTest, TrashAllTrashesEveryItemButTheDropZonesOwnFiles)
     if (!stuck.isSet())
         GTEST_SKIP() << "cannot make a file immutable here";
 
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     dropZone.trashAll();
-    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("[DropZoneManager] trashAll失敗: stuck.txt - "), std::string::npos) << log;
     EXPECT_EQ(zoneContents(), (QStringList{".noindex", "Icon\r", "README.txt", "dropzone_metadata.json", "stuck.txt"}));
     EXPECT_EQ(savedNames(), QStringList{"stuck.txt"});

@@ -71,9 +71,9 @@ TEST_F(DropZoneStoreTest, FolderThatCannotBeCreatedIsLoggedAndStopsThere)
 {
     tree.file("blocker", "a file where a folder is needed");
     DropZoneManager blocked(tree.path("blocker/DropZone"));
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     blocked.ensureDropZoneFolder();
-    const std::string output = testing::internal::GetCapturedStdout();
+    const std::string output = testing::internal::GetCapturedStderr();
     EXPECT_EQ(output.rfind("[DropZoneManager] フォルダ作成失敗: ", 0), 0u) << output;
 }
 
@@ -123,9 +123,9 @@ TEST_F(DropZoneStoreTest, OneCorruptEntryLosesOnlyItselfAndTheFileIsKeptAside)
         "undated.txt": {"operation": "copy"},
         "../escape": {"addedDate": "2026-02-03T09:30:15Z", "operation": "copy"}}})";
     writeMetadata(original);
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     manager.loadMetadata();
-    const std::string output = testing::internal::GetCapturedStdout();
+    const std::string output = testing::internal::GetCapturedStderr();
     EXPECT_NE(output.find("[DropZoneManager] メタデータ読み込み失敗: "), std::string::npos);
     EXPECT_EQ(manager.metadata().files.keys(), QStringList({"good.txt"}));
 
@@ -149,9 +149,9 @@ TEST_F(DropZoneStoreTest, TruncatedOrForeignFilesReadAsEmptyAndAreKept)
     QList<QByteArray> keptSoFar;
     for (const QByteArray &content : cases) {
         writeMetadata(content);
-        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         manager.loadMetadata();
-        const std::string output = testing::internal::GetCapturedStdout();
+        const std::string output = testing::internal::GetCapturedStderr();
         EXPECT_EQ(output.rfind("[DropZoneManager] メタデータ読み込み失敗: ", 0), 0u) << output;
         EXPECT_TRUE(manager.metadata().files.isEmpty());
         EXPECT_EQ(tree.read("data/Vellumarch/DropZone/dropzone_metadata.json"), content); // untouched
@@ -168,9 +168,9 @@ TEST_F(DropZoneStoreTest, TruncatedOrForeignFilesReadAsEmptyAndAreKept)
 TEST_F(DropZoneStoreTest, MissingFileIsAnEmptyRecordWithoutALogLine)
 {
     manager.modifyMetadata([](DropZoneManager::Metadata &m) { m.files.insert("x", FileEntry{{}, at(1, 0, 0), Operation::Copy}); });
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     manager.loadMetadata();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_TRUE(manager.metadata().files.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(metadataFile()));
 }
@@ -178,9 +178,9 @@ TEST_F(DropZoneStoreTest, MissingFileIsAnEmptyRecordWithoutALogLine)
 TEST_F(DropZoneStoreTest, FailedSaveIsLoggedAndKeepsTheRecord)
 {
     manager.modifyMetadata([](DropZoneManager::Metadata &m) { m.files.insert("x", FileEntry{{}, at(1, 0, 0), Operation::Copy}); });
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_FALSE(manager.saveMetadata()); // the folder does not exist
-    const std::string output = testing::internal::GetCapturedStdout();
+    const std::string output = testing::internal::GetCapturedStderr();
     EXPECT_EQ(output.rfind("[DropZoneManager] メタデータ保存失敗: ", 0), 0u) << output;
     EXPECT_EQ(manager.metadata().files.size(), 1);
 }

@@ -2,6 +2,7 @@
 // inside a QCoreApplication (core tests) or an offscreen QApplication (widget tests).
 #include "support/TestEnvironment.h"
 
+#include <QLoggingCategory>
 #include <gtest/gtest.h>
 
 #ifdef VELLUMARCH_TEST_WITH_WIDGETS
@@ -17,6 +18,8 @@ int main(int argc, char **argv)
     TestEnvironment environment; // before the application reads any path
     qputenv("QT_QPA_PLATFORM", "offscreen");
     TestApplication app(argc, argv);
+    // Cases read the program's diagnostic lines, which a user's run leaves off.
+    QLoggingCategory::setFilterRules(QStringLiteral("vellumarch.diagnostics.debug=true"));
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
