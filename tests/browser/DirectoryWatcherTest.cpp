@@ -117,9 +117,9 @@ TEST_F(DirectoryWatcherTest, MissingFolderLogsOnceAndNeverCallsBack)
 {
     const QString missing = tree.path("absent");
     DirectoryWatcher watcher(QUrl::fromLocalFile(missing), recorder.callback());
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     watcher.start();
-    const std::string output = testing::internal::GetCapturedStdout();
+    const std::string output = testing::internal::GetCapturedStderr();
     EXPECT_EQ(output, "Failed to open directory for watching: " + missing.toStdString() + "\n");
     EXPECT_LT(watcher.fileDescriptor(), 0);
     EXPECT_FALSE(watcher.isWatching());
