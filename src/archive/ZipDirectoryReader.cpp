@@ -1,5 +1,7 @@
 #include "archive/ZipDirectoryReader.h"
 
+#include <algorithm>
+
 #include "archive/ZipNameDecoder.h"
 #include "fileops/UniqueFd.h"
 #include "platform/RegularFile.h"
@@ -49,6 +51,12 @@ std::optional<QByteArray> ZipDirectoryReader::readAt(int fd, qint64 offset, qint
 {
     if (offset < 0 || length < 0)
         return std::nullopt;
+    // A stated size is the archive's word, not a fact (a ZIP64 archive states 0xFFFFFFFF in
+    // its end record): never ask for more than the file holds past the offset.
+    struct stat status;
+    if (::fstat(fd, &status) != 0)
+        return std::nullopt;
+    length = std::clamp<qint64>(qint64(status.st_size) - offset, 0, length);
     QByteArray bytes(length, Qt::Uninitialized);
     qint64 filled = 0;
     while (filled < length) {
