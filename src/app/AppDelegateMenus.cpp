@@ -182,8 +182,9 @@ void AppDelegate::buildBaseMainMenu()
     add(file, "common.duplicate", "duplicate:", {keys(Qt::CTRL | Qt::Key_D)});
     add(file, "menu.makeAlias", "makeAlias:");
     add(file, "menu.smartRename", "smartRename:");
-    // Delete, as in every Linux file manager (Ctrl+Backspace stays with the file views).
-    add(file, "menu.moveToTrash", "performDelete:", {keys(QKeyCombination(Qt::Key_Delete))});
+    // Delete, as in every Linux file manager, is the file views' own key (as Ctrl+Backspace
+    // is): the item only shows it, so that Delete in the sidebar or a text field trashes nothing.
+    add(file, "menu.moveToTrash", "performDelete:");
     file->addSeparator();
     add(file, "menu.closeTab", "closeTab:", {keys(Qt::CTRL | Qt::Key_W)});
     add(file, "menu.close", "closeWindow:", {keys(Qt::CTRL | Qt::SHIFT | Qt::Key_W)});
@@ -291,6 +292,10 @@ void AppDelegate::registerCommands()
                 return undo();
             if (action == QLatin1String("redo:"))
                 return redo();
+            // A copy made inside the drop zone would be staged there with no record of where
+            // it came from.
+            if (action == QLatin1String("duplicate:") && activePane() && activePane()->isDropZoneMode())
+                return;
             runPaneCommand([action](PaneCommands &pane) {
                 if (pane.canPerformEditCommand(action))
                     pane.performEditCommand(action);
@@ -450,6 +455,8 @@ bool AppDelegate::validateMenuItem(QAction *item, bool log)
     } else if (paneItemCommands.contains(action)) {
         WindowPane *pane = window ? window->activePane() : nullptr;
         enabled = pane && pane->commands() && pane->viewModel()->selectedItemCount() > 0;
+        if (action == QLatin1String("performDelete:"))
+            item->setText(withShownKeys(text("menu.moveToTrash"), QKeySequence(Qt::Key_Delete)));
     } else if (action == QLatin1String("showInFinder:") || action == QLatin1String("newFolder:")) {
         WindowPane *pane = window ? window->activePane() : nullptr;
         enabled = pane && pane->commands();

@@ -160,6 +160,10 @@ void AppDelegate::toggleThreePaneMode()
 
 void AppDelegate::toggleStatusBar()
 {
+    // The key window's bar changes: a half-typed name in its active pane is dropped first, as
+    // every window command drops it, rather than left open while the layout moves under it.
+    if (MainWindowController *key = controllerOfWindow(QApplication::activeWindow()))
+        key->activePane()->cancelInlineRename();
     NotificationCenter::shared().post(AppNotification::statusBarVisibilityToggled);
 }
 

@@ -482,6 +482,12 @@ void PaneContainerViewController::focusFileView()
         m_fileView->focus();
 }
 
+bool PaneContainerViewController::isFileViewFocused() const
+{
+    QWidget *focused = QApplication::focusWidget();
+    return m_fileView && focused && m_fileView->widget()->isAncestorOf(focused);
+}
+
 // Model subscriptions ----------------------------------------------------------------------------
 
 void PaneContainerViewController::setupBindings()
@@ -585,9 +591,7 @@ void PaneContainerViewController::switchViewMode(ViewMode mode)
 
 void PaneContainerViewController::hostFileView(std::unique_ptr<PaneFileView> view)
 {
-    QWidget *focused = QApplication::focusWidget();
-    const bool takeFocus = std::exchange(m_focusFileViewWhenShown, false)
-                           || (m_fileView && focused && m_fileView->widget()->isAncestorOf(focused));
+    const bool takeFocus = std::exchange(m_focusFileViewWhenShown, false) || isFileViewFocused();
     removeFileView();
     m_fileView = std::move(view);
     m_fileView->widget()->installEventFilter(this);

@@ -193,6 +193,8 @@ public:
     void cancelInlineRename();
     void discardInlineTagEditing();
     void focusFileView() override;
+    // The keyboard focus is in the file view (or its open name editor).
+    bool isFileViewFocused() const;
     void applyPaneHeaderVisibility();
     QUrl displayedDirectoryURL() const;
     void updateHeaderFolderButton(const QUrl &folder);

@@ -16,6 +16,7 @@
 #include "platform/FileNameValidator.h"
 #include "platform/FilePath.h"
 #include "platform/ui/PreviewPanel.h"
+#include "views/FileViewKeyMap.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -315,7 +316,10 @@ void PaneContainerViewController::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    if (key == Qt::Key_Backspace && (event->modifiers() & Qt::ControlModifier)) {
+    // Delete is the file view's own key: in the pane's other controls (its path bar, its tab
+    // pills) it means nothing, and a text field keeps it for its text.
+    if (FileViewKeyMap::command(*event) == FileViewKeyMap::Command::moveToTrash
+        && (key != Qt::Key_Delete || isFileViewFocused())) {
         if (m_env.deleteSelectedItems)
             m_env.deleteSelectedItems(*this);
         else

@@ -12,6 +12,7 @@
 #include "platform/FilePath.h"
 #include "platform/L10n.h"
 #include "platform/Scheduler.h"
+#include "platform/ui/MenuItemInfo.h"
 #include "progress/FileOperationProgressTracker.h"
 #include "progress/OriginWindow.h"
 
@@ -126,9 +127,9 @@ void PaneContainerViewController::createNewFileFromTemplate(QAction *sender)
     if (!sender)
         return;
     const QList<FileTemplate> templates = Settings::shared().fileTemplates();
-    bool ok = false;
-    const int index = sender->property("tag").toInt(&ok);
-    if (!ok || index < 0 || index >= templates.size())
+    // The menus file the template's index as the item's tag.
+    const qint64 index = MenuItemInfo::tag(sender);
+    if (index < 0 || index >= templates.size())
         return;
     createNewFile(templates.at(index).fileExtension, templates.at(index).content);
 }
@@ -174,7 +175,7 @@ void PaneContainerViewController::showNewFileMenu(QWidget *button)
         const QMimeType type = types.mimeTypeForFile(QStringLiteral("x.") + suffix, QMimeDatabase::MatchExtension);
         QIcon icon = QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName(), icons.icon(QFileIconProvider::File)));
         QAction *entry = m_newFileMenu->addAction(icon, fileTemplate.name);
-        entry->setProperty("tag", index);
+        MenuItemInfo::setTag(entry, index);
         QPointer<PaneContainerViewController> self(this);
         connect(entry, &QAction::triggered, this, [self, entry] {
             if (self)

@@ -16,6 +16,9 @@ FileViewKeyMap::Command FileViewKeyMap::command(const QKeyEvent &event)
         return event.modifiers() & Qt::ControlModifier ? Command::openSelectedFolder : Command::none;
     case Qt::Key_Backspace:
         return event.modifiers() & Qt::ControlModifier ? Command::moveToTrash : Command::none;
+    case Qt::Key_Delete:
+        // The Linux desktops' key for it, beside the original Ctrl+Backspace.
+        return hasSelectionModifiers(event.modifiers()) ? Command::none : Command::moveToTrash;
     case Qt::Key_Left:
         return Command::left;
     case Qt::Key_Right:

@@ -19,7 +19,7 @@ public:
         openSelectedFolder, // Ctrl+Down (Command+Down on the original keyboard layout)
         left,
         right,
-        moveToTrash, // Ctrl+Backspace
+        moveToTrash, // Ctrl+Backspace, or Delete
     };
 
     static Command command(const QKeyEvent &event);

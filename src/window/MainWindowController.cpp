@@ -585,7 +585,9 @@ void MainWindowController::navigateToPathMenuItem(QAction *item)
     const QVariant data = item ? item->data() : QVariant();
     if (data.typeId() != QMetaType::QUrl)
         return;
-    activePane()->viewModel()->navigate(data.toUrl(), true);
+    // A pane in the drop zone leaves it first, as for the Go menu: a folder shown under the drop
+    // zone's header, bar and menus would be taken for the drop zone.
+    activePaneForNavigation()->viewModel()->navigate(data.toUrl(), true);
 }
 
 

@@ -7,8 +7,10 @@
 #include "app/GoToFolderResolver.h"
 #include "app/RecentFolders.h"
 #include "browser/BrowserViewModel.h"
+#include "dropzone/DropZoneManager.h"
 #include "model/Settings.h"
 #include "model/WorkspaceLibrary.h"
+#include "pane/PaneContainerViewController.h"
 #include "platform/FilePath.h"
 #include "platform/L10n.h"
 #include "platform/UserDefaults.h"
@@ -16,12 +18,16 @@
 #include "platform/ui/MenuItemInfo.h"
 #include "preferences/PreferencesStore.h"
 #include "preferences/ui/PreferencesWindowController.h"
+#include "views/KeyHandlingOutlineView.h"
+#include "views/ListViewController.h"
 #include "window/MainSplitViewController.h"
+#include "window/PaneContainerWindowPane.h"
 #include "window/VellumarchWindow.h"
 #include "window/WindowAlerts.h"
 #include "window/WindowPane.h"
 
 #include "support/EventLoop.h"
+#include "support/FileOperationsSettled.h"
 #include "support/FreshStoredDefaults.h"
 #include "support/TempTree.h"
 
@@ -30,6 +36,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTest>
@@ -45,6 +52,16 @@ QString tr(const char *key)
 QUrl url(const QString &path)
 {
     return FilePath::toUrl(QFile::encodeName(path));
+}
+
+// Whether the pane's model lists the item at path.
+bool somethingListed(WindowPane *pane, const QString &path)
+{
+    for (const FileItemPtr &item : pane->viewModel()->items()) {
+        if (item->url() == url(path))
+            return true;
+    }
+    return false;
 }
 
 // Every case starts from and leaves no stored defaults, also when the whole program runs as one
@@ -569,4 +586,70 @@ TEST_F(AppCommandsTest, SettingsOpensOnePreferencesWindowAndNotificationsOpenIts
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(preferences->store().selectedTab(), PreferencesTab::notifications);
     EXPECT_EQ(beeps, 0);
+}
+
+// File ▸ Duplicate copies the selected item next to it, but in the drop zone it does nothing:
+// a copy made there would be staged with no record of where it came from.
+TEST_F(AppCommandsTest, DuplicateDoesNothingInTheDropZone)
+{
+    delegate->menuStep();
+    MainWindowController *window = keyWindow();
+    auto *pane = static_cast<PaneContainerWindowPane *>(window->activePane());
+    QAction *duplicate = MenuItemInfo::findInTree(delegate->mainMenu(), QStringLiteral("duplicate:"));
+    ASSERT_TRUE(duplicate);
+    const auto select = [&](const QString &path) {
+        pane->viewModel()->reloadContents();
+        EXPECT_TRUE(waitUntil([&] { return somethingListed(pane, path); })) << path.toStdString();
+        pane->scheduleSelection({url(path)});
+        EXPECT_TRUE(waitUntil([&] { return pane->container()->areURLsSelected({url(path)}); })) << path.toStdString();
+        // The item answers as it shows: enabled for the one selected item.
+        delegate->refreshMenuStates();
+        EXPECT_TRUE(duplicate->isEnabled()) << path.toStdString();
+    };
+
+    pane->enterDropZoneMode();
+    ASSERT_TRUE(pane->isDropZoneMode());
+    const QString zone = DropZoneManager::shared().dropZoneFolderPath();
+    QFile staged(zone + QStringLiteral("/staged.txt"));
+    ASSERT_TRUE(staged.open(QIODevice::WriteOnly | QIODevice::NewOnly));
+    staged.close();
+    select(staged.fileName());
+    duplicate->trigger();
+
+    pane->exitDropZoneMode();
+    ASSERT_TRUE(pane->viewModel()->navigate(url(tree.root()), true));
+    select(tree.file(QStringLiteral("a.txt")));
+    duplicate->trigger();
+    ASSERT_TRUE(waitUntil([&] { return tree.exists(QStringLiteral("a copy.txt")); }));
+    ASSERT_TRUE(waitForFileOperationsToSettle());
+    EXPECT_EQ(QDir(zone).entryList({QStringLiteral("staged*")}, QDir::Files), QStringList{QStringLiteral("staged.txt")});
+}
+
+// View ▸ Status Bar ends a running inline rename first: the half-typed name is dropped and the
+// item keeps its name.
+TEST_F(AppCommandsTest, TheStatusBarToggleCancelsTheInlineRename)
+{
+    delegate->menuStep();
+    MainWindowController *window = keyWindow();
+    auto *pane = static_cast<PaneContainerWindowPane *>(window->activePane());
+    const QString path = tree.file(QStringLiteral("a.txt"));
+    ASSERT_TRUE(pane->viewModel()->navigate(url(tree.root()), true));
+    ASSERT_TRUE(waitUntil([&] { return somethingListed(pane, path); }));
+    pane->scheduleSelection({url(path)});
+    ASSERT_TRUE(waitUntil([&] { return pane->container()->areURLsSelected({url(path)}); }));
+    auto *list = qobject_cast<ListViewController *>(pane->container()->currentViewController());
+    ASSERT_TRUE(list);
+    pane->container()->beginInlineRename();
+    ASSERT_TRUE(waitUntil([&] { return list->outlineView()->isEditingName(); }));
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_TRUE(editor);
+    editor->setText(QStringLiteral("half"));
+
+    const bool shown = window->isStatusBarShown();
+    MenuItemInfo::findInTree(delegate->mainMenu(), QStringLiteral("toggleStatusBar:"))->trigger();
+    EXPECT_NE(window->isStatusBarShown(), shown);
+    EXPECT_FALSE(list->outlineView()->isEditingName());
+    drainEvents();
+    EXPECT_TRUE(tree.exists(QStringLiteral("a.txt")));
+    EXPECT_FALSE(tree.exists(QStringLiteral("half")));
 }

@@ -11,6 +11,8 @@
 #include "platform/UserDefaults.h"
 #include "platform/ui/MenuAlternates.h"
 #include "platform/ui/MenuItemInfo.h"
+#include "pane/PaneContainerViewController.h"
+#include "sidebar/SidebarOutlineView.h"
 #include "sidebar/SidebarViewController.h"
 #include "window/ContentTabsViewController.h"
 #include "window/MainSplitViewController.h"
@@ -24,11 +26,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QSplitter>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -477,24 +481,27 @@ TEST(KeyPressTest, AShortcutNamesThePressItStandsFor)
         EXPECT_EQ(keyPress(c.a) == keyPress(c.b), c.samePress) << keyPress(c.a).toStdString() << " / " << keyPress(c.b).toStdString();
 }
 
-// Delete moves the selection to the Trash, as in every Linux file manager, and the File menu
-// shows the key; in a text field Delete stays the field's own.
-TEST_F(MainMenuTest, DeleteMovesTheSelectionToTheTrash)
+// Delete moves the selection to the Trash, as in every Linux file manager, but only where a
+// file view has the focus: the File menu shows the key without claiming it, so Delete in the
+// sidebar trashes nothing, and a text field keeps Delete for its text.
+TEST_F(MainMenuTest, DeleteTrashesOnlyFromTheFileView)
 {
     delegate->menuStep();
     MainWindowController *window = keyWindow();
-    drainEvents();
     TempTree tree;
     const QString path = tree.file(QStringLiteral("a.txt"));
-    window->activePane()->viewModel()->setSelectedItems(FileItemSet{std::make_shared<FileItem>(QUrl::fromLocalFile(path))});
+    WindowPane *pane = window->activePane();
+    ASSERT_TRUE(pane->viewModel()->navigate(QUrl::fromLocalFile(tree.root()), true));
+    ASSERT_TRUE(waitUntil([&] { return pane->viewModel()->items().size() == 1; }));
+    pane->viewModel()->setSelectedItems(FileItemSet{pane->viewModel()->items().constFirst()});
     delegate->refreshMenuStates();
-    EXPECT_EQ(item("performDelete:")->shortcut(), QKeySequence(Qt::Key_Delete));
+    EXPECT_TRUE(item("performDelete:")->shortcut().isEmpty());
+    EXPECT_TRUE(item("performDelete:")->text().endsWith(QLatin1Char('\t') + QKeySequence(Qt::Key_Delete).toString(QKeySequence::NativeText)));
 
-    window->activePane()->focusFileView();
-    drainEvents();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
-    EXPECT_EQ(paneOf(window)->recorder.calls, QStringList{QStringLiteral("delete")});
-
+    QWidget *sidebar = window->splitViewController()->sidebarViewController()->outlineView();
+    sidebar->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == sidebar; }));
+    QTest::keyClick(sidebar, Qt::Key_Delete);
     QLineEdit field(window->window());
     field.setText(QStringLiteral("ab"));
     field.show();
@@ -502,7 +509,14 @@ TEST_F(MainMenuTest, DeleteMovesTheSelectionToTheTrash)
     field.setCursorPosition(0);
     QTest::keyClick(&field, Qt::Key_Delete);
     EXPECT_EQ(field.text(), QStringLiteral("b"));
-    EXPECT_EQ(paneOf(window)->recorder.calls.size(), 1);
+    drainEvents();
+    EXPECT_TRUE(paneOf(window)->recorder.calls.isEmpty());
+    EXPECT_TRUE(QFile::exists(path));
+
+    pane->focusFileView();
+    ASSERT_TRUE(waitUntil([&] { return static_cast<PaneContainerWindowPane *>(pane)->container()->isFileViewFocused(); }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    EXPECT_TRUE(waitUntil([&] { return !QFile::exists(path); }));
 }
 
 // F10 opens the first menu of the window's menu bar, as on Linux desktops.

@@ -20,6 +20,7 @@
 #include "views/IconViewController.h"
 #include "views/ListViewController.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -404,6 +405,7 @@ TEST_F(PaneContainerTest, KeysAndPreviewPanelControl)
         bool editing;
         int deletes;
         bool accepted;
+        bool viewFocused = true;
     };
     const QList<Case> cases = {
         {"space with a selection", true, Qt::Key_Space, Qt::NoModifier, true, false, 0, true},
@@ -413,7 +415,10 @@ TEST_F(PaneContainerTest, KeysAndPreviewPanelControl)
         {"return without a selection", false, Qt::Key_Return, Qt::NoModifier, false, false, 0, true},
         {"ctrl+backspace deletes", true, Qt::Key_Backspace, Qt::ControlModifier, false, false, 1, true},
         {"backspace passes on", true, Qt::Key_Backspace, Qt::NoModifier, false, false, 0, false},
-        {"delete passes on", true, Qt::Key_Delete, Qt::NoModifier, false, false, 0, false},
+        {"delete from the file view deletes", true, Qt::Key_Delete, Qt::NoModifier, false, false, 1, true},
+        {"shift+delete passes on", true, Qt::Key_Delete, Qt::ShiftModifier, false, false, 0, false},
+        // From the pane's other controls (its path bar, its tab pills) Delete means nothing.
+        {"delete from elsewhere passes on", true, Qt::Key_Delete, Qt::NoModifier, false, false, 0, false, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -422,6 +427,12 @@ TEST_F(PaneContainerTest, KeysAndPreviewPanelControl)
         auto pane = makePane();
         if (c.selection)
             pane->selectURLsInCurrentView({url(QStringLiteral("a.txt"))}, true, false);
+        drainEvents();
+        if (!c.viewFocused && QApplication::focusWidget())
+            QApplication::focusWidget()->clearFocus();
+        if (c.selection) {
+            ASSERT_EQ(pane->isFileViewFocused(), c.viewFocused);
+        }
         QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers);
         press.setAccepted(false);
         QCoreApplication::sendEvent(pane.get(), &press);

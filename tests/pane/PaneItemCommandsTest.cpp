@@ -258,16 +258,16 @@ TEST_F(PaneItemCommandsTest, NewFilesFromTemplates)
     auto pane = makeCommandPane(url({}));
     const QString base = L10n::text(QStringLiteral("file.newBaseName"));
     QAction entry;
-    entry.setProperty("tag", 0);
+    MenuItemInfo::setTag(&entry, 0);
     pane->createNewFileFromTemplate(&entry);
     EXPECT_EQ(tree.read(base + QStringLiteral(".md")), QByteArray("# Title\n"));
     EXPECT_TRUE(waitForSelection(*pane, {base + QStringLiteral(".md")}));
-    entry.setProperty("tag", 1);
+    MenuItemInfo::setTag(&entry, 1);
     pane->createNewFileFromTemplate(&entry);
     EXPECT_TRUE(tree.exists(base));
     const int files = int(QDir(tree.root()).entryList(QDir::Files).size());
     for (int tag : {-1, 2}) {
-        entry.setProperty("tag", tag);
+        MenuItemInfo::setTag(&entry, tag);
         pane->createNewFileFromTemplate(&entry);
     }
     EXPECT_EQ(QDir(tree.root()).entryList(QDir::Files).size(), files);
@@ -277,7 +277,7 @@ TEST_F(PaneItemCommandsTest, NewFilesFromTemplates)
     ASSERT_NE(poppedMenu, nullptr);
     ASSERT_EQ(poppedMenu->actions().size(), 2);
     EXPECT_EQ(poppedMenu->actions().at(1)->text(), QStringLiteral("Plain"));
-    EXPECT_EQ(poppedMenu->actions().at(1)->property("tag").toInt(), 1);
+    EXPECT_EQ(MenuItemInfo::tag(poppedMenu->actions().at(1)), 1);
 }
 
 TEST_F(PaneItemCommandsTest, TheToolbarMenuMakesATextFileAtOnceWithoutTemplatesAndBeepsInTheTrash)

@@ -2,6 +2,7 @@
 
 #include "commands/ExtensionActionManager.h"
 #include "model/AppNotification.h"
+#include "model/Settings.h"
 #include "pane/TagQuickPickerHoverButton.h"
 #include "pane/TagQuickPickerRow.h"
 #include "platform/L10n.h"
@@ -14,6 +15,7 @@
 #include "tags/TagManager.h"
 
 #include <QAction>
+#include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -444,6 +446,35 @@ TEST_F(PaneItemMenuTest, EveryEntryReachesTheCommandBehindIt)
     MenuItemInfo::setActionName(&respecify, "respecifyOriginalLocation");
     pane->performItemMenuAction(&respecify);
     EXPECT_EQ(originChoices, QStringList{L10n::format("panel.chooseOriginalLocation.messageFormat", {"a.txt"})});
+}
+
+// The New File submenu's entries make a file from the template they name, triggered as the
+// menu built them (its own entries, with the index each carries), from an item's menu and from
+// the empty space's menu alike.
+TEST_F(PaneItemMenuTest, NewFileEntriesMakeTheirTemplatesFile)
+{
+    tree.file("a.txt");
+    Settings::shared().setFileTemplates({{QStringLiteral("Markdown"), QStringLiteral("md"), QStringLiteral("# Title\n")},
+                                         {QStringLiteral("Shell"), QStringLiteral("sh"), QStringLiteral("#!/bin/sh\n")}});
+    auto pane = makeMenuPane();
+    const auto madeFiles = [&] { return QDir(tree.root()).entryList({QStringLiteral("*.sh")}, QDir::Files); };
+    const QList<QStringList> menus{{"a.txt"}, {}};
+    for (const QStringList &items : menus) {
+        reloadAndWait(*pane);
+        auto menu = pane->makeItemContextMenu(itemsOf(*pane, items), QRect());
+        QList<QAction *> entries;
+        for (QAction *entry : MenuItemInfo::allMenuItems(menu.get())) {
+            if (MenuItemInfo::actionName(entry) == QLatin1String("createNewFileFromTemplate:"))
+                entries << entry;
+        }
+        ASSERT_EQ(entries.size(), 2) << items.join(',').toStdString();
+        EXPECT_EQ(entries.at(1)->text(), QStringLiteral("Shell"));
+        const qsizetype before = madeFiles().size();
+        entries.at(1)->trigger();
+        ASSERT_TRUE(waitUntil([&] { return madeFiles().size() == before + 1; })) << items.join(',').toStdString();
+    }
+    for (const QString &made : madeFiles())
+        EXPECT_EQ(tree.read(made), QByteArray("#!/bin/sh\n")) << made.toStdString();
 }
 
 TEST_F(PaneItemMenuTest, EditEntriesAreValidatedWhenTheMenuShows)

@@ -476,6 +476,19 @@ TEST_F(WindowsTest, ThePathMenuListsTheFolderUpToTheRootAndNavigates)
     EXPECT_EQ(items.last()->data().toUrl(), url(QStringLiteral("/")));
     items.at(1)->trigger();
     EXPECT_EQ(window->activePane()->viewModel()->currentURL(), url(tree.path("a")));
+
+    // From the drop zone the pane leaves it first, as the Go menu does.
+    WindowPane *pane = window->activePane();
+    pane->enterDropZoneMode();
+    ASSERT_TRUE(pane->isDropZoneMode());
+    window->updateWindowTitle();
+    menu.reset(window->window()->createPopupMenu());
+    items = menu->actions();
+    items.resize(items.size() - 2);
+    const QUrl parent = items.at(1)->data().toUrl();
+    items.at(1)->trigger();
+    EXPECT_FALSE(pane->isDropZoneMode());
+    EXPECT_EQ(pane->viewModel()->currentURL(), parent);
 }
 
 TEST_F(WindowsTest, InitialPaneSettingsPutOnePaneInTheDropZoneAndRestoreTheSidebarWidth)
