@@ -6,6 +6,7 @@
 #include "column/HorizontalScrollView.h"
 #include "views/FileViewKeyMap.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QDropEvent>
@@ -14,6 +15,7 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -72,18 +74,30 @@ void KeyHandlingTableView::mousePressEvent(QMouseEvent *event)
         ColumnTableViewDelegate *delegate = column->delegate();
         renameWanted = !delegate || delegate->columnTableViewShouldBeginRenameOnClick(column);
     }
+    m_clickRenameArmed = false;
     QListView::mousePressEvent(event);
     if (!column || event->button() != Qt::LeftButton)
         return;
     column->handleSingleClick();
     if (!column)
         return;
-    if (gate) {
-        if (renameWanted)
-            column->scheduleInlineRename();
-    } else if (row < 0) {
+    // The rename waits for the release: a press held on the row may still become a drag ("click
+    // a file, then drag it"), and the editor must not open under it.
+    m_clickRenameArmed = gate && renameWanted;
+    m_clickRenamePressPosition = event->position().toPoint();
+    if (!gate && row < 0)
         column->handleEmptyAreaClick();
-    }
+}
+
+void KeyHandlingTableView::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool armed = std::exchange(m_clickRenameArmed, false);
+    const bool moved =
+        (event->position().toPoint() - m_clickRenamePressPosition).manhattanLength() >= QApplication::startDragDistance();
+    QPointer<ColumnTableView> column = m_column;
+    QListView::mouseReleaseEvent(event);
+    if (armed && event->button() == Qt::LeftButton && !moved && column)
+        column->scheduleInlineRename();
 }
 
 void KeyHandlingTableView::mouseDoubleClickEvent(QMouseEvent *event)
@@ -168,6 +182,7 @@ std::pair<int, bool> KeyHandlingTableView::dropPosition(const QPoint &pos) const
 
 void KeyHandlingTableView::startDrag(Qt::DropActions)
 {
+    m_clickRenameArmed = false;
     if (!m_column)
         return;
     std::unique_ptr<QMimeData> data = m_column->makeDragData();

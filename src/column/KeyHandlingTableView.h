@@ -9,7 +9,8 @@
 class ColumnTableView;
 
 // The table of one column. Its column's controller has the first say on every key; a plain
-// click on the only selected row of a focused table may start the click-to-rename; a click
+// click on the only selected row of a focused table may start the click-to-rename once released
+// without a drag; a click
 // below the rows empties the column's selection after the list's own handling; Undo and Redo
 // act on the file operations' undo manager (see FileUndoActions); mostly sideways scrolling goes to the strip of
 // columns (see ScrollAxisLock).
@@ -47,6 +48,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
@@ -62,6 +64,9 @@ private:
     void answerDrag(QDragMoveEvent *event, bool entered);
 
     ScrollAxisLock m_axisLock;
+    // A click-to-rename armed by the press, started by a release that did not move.
+    bool m_clickRenameArmed = false;
+    QPoint m_clickRenamePressPosition;
     int m_blinkRow = -1;
     BlinkState m_blinkState = BlinkState::none;
 };

@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -416,6 +417,7 @@ void IconGridView::paintEvent(QPaintEvent *event)
 
 void IconGridView::mousePressEvent(QMouseEvent *event)
 {
+    m_clickOnSelectedItem = false;
     const QPointF point = toContent(event->position());
     if (m_keyDelegate)
         m_keyDelegate->gridMouseDown(point);
@@ -447,8 +449,9 @@ void IconGridView::mousePressEvent(QMouseEvent *event)
         renameClick = selection.size() == 1 && selection.first().top() == row && selection.first().bottom() == row;
     }
     QAbstractItemView::mousePressEvent(event);
-    if (renameClick && m_keyDelegate)
-        m_keyDelegate->gridClickOnSelectedItem();
+    // Told on the release: a press held on the item may still become a drag ("click a file,
+    // then drag it"), and the rename it starts must not open the editor under the drag.
+    m_clickOnSelectedItem = renameClick;
 }
 
 void IconGridView::mouseDoubleClickEvent(QMouseEvent *event)
@@ -501,9 +504,15 @@ void IconGridView::mouseMoveEvent(QMouseEvent *event)
 
 void IconGridView::mouseReleaseEvent(QMouseEvent *event)
 {
+    // A drag that started cleared the press point; a release away from it ends no click either.
+    const bool clickOnSelectedItem =
+        std::exchange(m_clickOnSelectedItem, false) && event->button() == Qt::LeftButton && m_itemPressPoint
+        && (event->position() - *m_itemPressPoint).manhattanLength() < QApplication::startDragDistance();
     m_itemPressPoint.reset();
     if (!m_marquee.isArmed()) {
         QAbstractItemView::mouseReleaseEvent(event);
+        if (clickOnSelectedItem && m_keyDelegate)
+            m_keyDelegate->gridClickOnSelectedItem();
         return;
     }
     event->accept();

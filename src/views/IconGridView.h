@@ -146,6 +146,7 @@ private:
     IconGridKeyDelegate *m_keyDelegate = nullptr;
     CollectionViewDropDelegate *m_dropDelegate = nullptr;
     std::optional<QPointF> m_itemPressPoint; // where a press on an item began, for a drag
+    bool m_clickOnSelectedItem = false;      // the press was a plain click on the only selected item
     QPointer<QWidget> m_overlayHost;
     MarqueeOverlay *m_overlay = nullptr;
     MarqueeSelection m_marquee;

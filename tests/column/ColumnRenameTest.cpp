@@ -5,6 +5,7 @@
 #include "column/ColumnCellView.h"
 #include "platform/Progress.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -153,6 +154,40 @@ TEST_F(ColumnRenameTest, AClickRenamesOnlyInTheRightmostSelectionOfTheActivePane
     column(1)->scheduleInlineRename();
     time.advance(std::max(QApplication::doubleClickInterval(), ColumnTableView::kMinimumClickRenameDelayMs) + 10);
     EXPECT_TRUE(column(1)->isEditingName());
+}
+
+// "Click a file, then drag it": a press held on the only selected row opens no editor, however
+// long it is held; the rename waits for the release, and a release away from the press (the end
+// of a drag) starts none.
+TEST_F(ColumnRenameTest, APressHeldOnTheSelectedRowRenamesOnlyWhenReleased)
+{
+    tree.file(QStringLiteral("a.txt"), "a");
+    open();
+    pane.active = true;
+    choose(0, QStringLiteral("a.txt"));
+    QAbstractItemView *table = column(0)->tableView();
+    table->setFocus();
+    ASSERT_EQ(table->window()->focusWidget(), table);
+    const int delay = std::max(QApplication::doubleClickInterval(), ColumnTableView::kMinimumClickRenameDelayMs) + 10;
+    const QPoint at = table->visualRect(table->model()->index(rowOf(0, QStringLiteral("a.txt")), 0)).center();
+
+    QTest::mousePress(table->viewport(), Qt::LeftButton, {}, at);
+    time.advance(delay * 3);
+    EXPECT_FALSE(column(0)->isInlineRenameScheduled());
+    EXPECT_FALSE(column(0)->isEditingName());
+    QTest::mouseRelease(table->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_TRUE(column(0)->isInlineRenameScheduled());
+    time.advance(delay);
+    EXPECT_TRUE(column(0)->isEditingName());
+    column(0)->cancelInlineRename();
+
+    choose(0, QStringLiteral("a.txt"));
+    table->setFocus();
+    QTest::mousePress(table->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(table->viewport(), Qt::LeftButton, {}, at + QPoint(QApplication::startDragDistance() + 2, 0));
+    time.advance(delay);
+    EXPECT_FALSE(column(0)->isInlineRenameScheduled());
+    EXPECT_FALSE(column(0)->isEditingName());
 }
 
 TEST_F(ColumnRenameTest, ReloadsWaitUntilTheEditEnds)

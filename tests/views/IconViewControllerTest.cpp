@@ -686,6 +686,32 @@ TEST_F(IconViewFixture, AClickOnTheOnlySelectedItemRenamesAfterTheDelay)
     EXPECT_FALSE(controller->isRenamePending());
 }
 
+// "Click a file, then drag it": a press held on the only selected item opens no editor, however
+// long it is held; the rename waits for the release, and a press that becomes a drag starts none.
+TEST_F(IconViewFixture, APressHeldOnTheSelectedItemRenamesOnlyWhenReleased)
+{
+    makeFolder(3);
+    const int delay = std::max(QApplication::styleHints()->mouseDoubleClickInterval(), 150);
+    controller->gridView()->selectRows({1});
+    press(centerOf(1));
+    time.advance(delay * 3);
+    EXPECT_FALSE(controller->isRenamePending());
+    EXPECT_FALSE(controller->isEditing());
+    release(centerOf(1));
+    EXPECT_TRUE(controller->isRenamePending());
+    time.advance(delay);
+    EXPECT_TRUE(controller->isEditing());
+    controller->cancelInlineRename();
+
+    // A release away from the press ends no click (the drag it was began and ended in between).
+    controller->gridView()->selectRows({1});
+    press(centerOf(1));
+    release(centerOf(1) + QPoint(QApplication::startDragDistance() + 2, 0));
+    time.advance(delay);
+    EXPECT_FALSE(controller->isRenamePending());
+    EXPECT_FALSE(controller->isEditing());
+}
+
 TEST_F(IconViewFixture, ANewItemIsSelectedAndRenamedAfterATenthOfASecond)
 {
     makeFolder(3);
