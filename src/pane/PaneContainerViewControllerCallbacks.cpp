@@ -52,11 +52,9 @@ void PaneContainerViewController::fileViewSelectionDidChange(const FileItemList 
         owner->paneContainerDidBecomeActive(this);
     // In the reported (view) order, so "the first selected" stays the view's first. Published
     // once: the window's status bar and menus follow each published selection, so a Select All
-    // of a large folder item by item would cost them once per item.
-    if (items.isEmpty())
-        m_viewModel->setSelectedItems({});
-    else
-        m_viewModel->replaceSelection(items);
+    // of a large folder item by item would cost them once per item. An emptied selection is
+    // published too, or the status bar would go on counting what is no longer selected.
+    m_viewModel->replaceSelection(items);
     if ((owner = delegate()))
         owner->paneContainerSelectionDidChange(this);
     m_tabs->syncActivePaneTabSnapshot(true, true);

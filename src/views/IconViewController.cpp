@@ -279,11 +279,11 @@ void IconViewController::reselect(const QSet<QByteArray> &paths)
             keptPaths.insert(std::move(key));
         }
     }
-    if (rows.isEmpty())
-        return;
     // Not reported to the pane as a user's change. Files that are gone since leave the model's
-    // selection too, so that the grid and the model always select the same items.
-    m_grid->selectRows(rows);
+    // selection too, so that the grid and the model always select the same items; when every
+    // one is gone, the selection the model reports is empty.
+    if (!rows.isEmpty())
+        m_grid->selectRows(rows);
     QSet<QByteArray> modelPaths;
     for (const FileItemPtr &item : m_viewModel->selectedItems().items())
         modelPaths.insert(FileViewIdentity::pathKey(*item));

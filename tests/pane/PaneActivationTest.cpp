@@ -294,32 +294,44 @@ TEST_F(PaneActivationTest, ANewViewDropsFromTheModelsSelectionWhatItCannotShow)
     }
 }
 
-// A selected file removed from outside leaves the icon view's selection with the reload that
-// follows; the smaller selection reaches the model through the pane, so the window's status bar
-// follows it, and the pane the user works in stays active.
+// Selected files removed from outside leave the icon view's selection with the reload that
+// follows; the smaller selection, empty when every selected file went, reaches the model
+// through the pane, so the window's status bar follows it, and the pane the user works in stays
+// active.
 TEST_F(PaneActivationTest, AnIconReloadWithoutASelectedFileTellsTheWindow)
 {
-    auto left = makePane();
-    auto right = makePane({}, false);
-    ASSERT_TRUE(right->fileView()->trySelectItems({url(QStringLiteral("a.txt")), url(QStringLiteral("b.txt"))}, false));
-    settle();
-    showMode(*right, ViewMode::icon);
-    settle();
-    ASSERT_EQ(shownSelection(*right), (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
-    owner.activate(left.get());
-    ASSERT_EQ(sortedModelSelection(*right), (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
-    owner.calls.clear();
+    struct Case
+    {
+        QStringList removed;
+        QStringList left;
+    };
+    const QList<Case> cases{{{"b.txt"}, {"a.txt"}}, {{"a.txt", "b.txt"}, {}}};
+    for (const Case &c : cases) {
+        for (const QString &name : {QStringLiteral("a.txt"), QStringLiteral("b.txt")})
+            tree.file(name);
+        auto left = makePane();
+        auto right = makePane({}, false);
+        ASSERT_TRUE(right->fileView()->trySelectItems({url(QStringLiteral("a.txt")), url(QStringLiteral("b.txt"))}, false));
+        settle();
+        showMode(*right, ViewMode::icon);
+        settle();
+        ASSERT_EQ(shownSelection(*right), (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
+        owner.activate(left.get());
+        ASSERT_EQ(sortedModelSelection(*right), (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
+        owner.calls.clear();
 
-    ASSERT_TRUE(QFile::remove(tree.path(QStringLiteral("b.txt"))));
-    right->reloadContents();
-    ASSERT_TRUE(waitUntil([&] { return sortedModelSelection(*right) == QStringList{QStringLiteral("a.txt")}; }));
-    settle();
+        for (const QString &name : c.removed)
+            ASSERT_TRUE(QFile::remove(tree.path(name)));
+        right->reloadContents();
+        EXPECT_TRUE(waitUntil([&] { return sortedModelSelection(*right) == c.left; })) << c.left.join(',').toStdString();
+        settle();
 
-    EXPECT_EQ(shownSelection(*right), QStringList{QStringLiteral("a.txt")});
-    EXPECT_GE(owner.count(QStringLiteral("selectionDidChange")), 1);
-    EXPECT_EQ(owner.count(QStringLiteral("didBecomeActive")), 0);
-    EXPECT_EQ(owner.active, left.get());
-    owner.panes.clear();
+        EXPECT_EQ(shownSelection(*right), c.left);
+        EXPECT_GE(owner.count(QStringLiteral("selectionDidChange")), 1);
+        EXPECT_EQ(owner.count(QStringLiteral("didBecomeActive")), 0);
+        EXPECT_EQ(owner.active, left.get());
+        owner.panes.clear();
+    }
 }
 
 } // namespace

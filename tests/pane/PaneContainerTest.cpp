@@ -217,9 +217,11 @@ TEST_F(PaneContainerTest, SelectionReportsFillTheModelAndActivateUnlessSuppresse
     EXPECT_EQ(publishedSizes, QList<qsizetype>{2});
     EXPECT_GE(owner.count(QStringLiteral("selectionDidChange")), 1);
 
-    // An empty report clears the selection.
+    // An empty report (a click on empty space) clears the selection and is published as well,
+    // so the window's status bar stops counting the items that were selected.
     right->fileViewSelectionDidChange({});
     EXPECT_TRUE(right->viewModel()->selectedItems().isEmpty());
+    EXPECT_EQ(publishedSizes, (QList<qsizetype>{2, 0}));
 }
 
 TEST_F(PaneContainerTest, OpeningEntersFoldersExtractsZipsAndAsksBeforePrograms)
