@@ -250,10 +250,12 @@ void ColumnViewController::scrollColumnToVisible(QWidget *view)
 {
     if (!view)
         return;
-    // The strip first takes the width of its new columns, so that the last one can be reached.
+    // The strip first takes the width of its new columns, so that the last one can be reached:
+    // the stack lays out the columns, and the scroll area, told through its viewport, resizes
+    // the strip to them (before, a new column still had no place of its own in the strip).
     QCoreApplication::sendPostedEvents(m_document, QEvent::LayoutRequest);
     m_stack->activate();
-    QCoreApplication::sendPostedEvents(m_document, QEvent::LayoutRequest);
+    QCoreApplication::sendPostedEvents(m_scrollView->viewport(), QEvent::LayoutRequest);
     m_scrollView->ensureWidgetVisible(view, 0, 0);
 }
 

@@ -181,6 +181,29 @@ TEST_F(ColumnKeysTest, RightIntoAnEmptyFolderScrollsItIntoView)
     EXPECT_GT(bar->value(), 0);
 }
 
+// Each Right opens the first row's folder as a new column at the strip's right edge: the newest
+// column is shown whole, scrolled to once the strip has taken its width, not left cut off (or
+// out of sight) beyond the edge.
+TEST_F(ColumnKeysTest, RightShowsTheNewestColumnWhole)
+{
+    tree.folder(QStringLiteral("D1/D2/D3/D4/D5"));
+    open();
+    view->resize(420, 500);
+    view->activateWindow();
+    choose(0, "D1");
+    QWidget *viewport = view->scrollView()->viewport();
+    for (int i = 1; i <= 3; ++i) {
+        press(column(i - 1), Qt::Key_Right);
+        settle();
+        ASSERT_EQ(columnCount(), i + 2);
+        ASSERT_TRUE(column(i)->tableView()->isFocusedInWindow());
+        ColumnTableView *newest = column(i + 1);
+        const QRect shown(newest->mapTo(viewport, QPoint(0, 0)), newest->size());
+        EXPECT_TRUE(viewport->rect().contains(shown))
+            << "column " << i + 1 << " spans " << shown.left() << " to " << shown.right() << " of " << viewport->width();
+    }
+}
+
 TEST_F(ColumnKeysTest, RightIntoAColumnStillBeingReadWaitsForItsRows)
 {
     choose(0, "A");
