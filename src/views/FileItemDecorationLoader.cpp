@@ -19,9 +19,23 @@ bool FileItemDecorationLoader::needsRead(const FileItem &item) const
     return !item.decorations().isTagAnswerFresh(m_clock);
 }
 
+namespace {
+
+bool sameItem(const std::weak_ptr<FileItem> &a, const std::weak_ptr<FileItem> &b)
+{
+    return !a.owner_before(b) && !b.owner_before(a);
+}
+
+} // namespace
+
 void FileItemDecorationLoader::request(const FileItemPtr &item, const QModelIndex &row)
 {
-    if (!item || m_reading.contains(item->path()))
+    if (!item)
+        return;
+    // A read for the path that answers another item (the one a reload replaced) leaves this one
+    // without an answer: it is read on its own.
+    if (const auto reading = m_reading.constFind(item->path());
+        reading != m_reading.cend() && sameItem(*reading, std::weak_ptr<FileItem>(item)))
         return;
     m_pending.insert(item->path(), Request{item->path(), item, QPersistentModelIndex(row)});
     if (m_batchQueued)
@@ -41,10 +55,11 @@ void FileItemDecorationLoader::startBatch()
         if (const FileItemPtr item = it->item.lock()) {
             batch.append(*it);
             copies.append(*item);
-            m_reading.insert(it.key());
+            m_reading.insert(it.key(), it->item);
         }
     }
     m_pending.clear();
+    m_readsInFlight += int(batch.size());
     const quint64 generation = TagManager::shared().tagCacheGeneration();
     QPointer<FileItemDecorationLoader> self(this);
     QThreadPool::globalInstance()->start([self, batch, copies, generation] {
@@ -71,8 +86,11 @@ void FileItemDecorationLoader::startBatch()
 
 void FileItemDecorationLoader::finish(const QList<Request> &batch, const QList<Answer> &answers, quint64 generation)
 {
+    m_readsInFlight -= int(batch.size());
     for (qsizetype i = 0; i < batch.size() && i < answers.size(); ++i) {
-        m_reading.remove(batch[i].path);
+        if (const auto reading = m_reading.constFind(batch[i].path);
+            reading != m_reading.cend() && sameItem(*reading, batch[i].item))
+            m_reading.erase(reading);
         const FileItemPtr item = batch[i].item.lock();
         if (!item)
             continue;

@@ -6,14 +6,14 @@
 #include <QHash>
 #include <QObject>
 #include <QPersistentModelIndex>
-#include <QSet>
 
 // Reads what a painted row shows beyond its listing (tags, the further-tags flag, whether a
 // folder is gone) on a worker, for the rows being painted only, and hands each answer to the
 // item's decorations on the main thread. Painting asks with request() when the item's answer is
 // missing or no longer trusted; a changed answer is announced by decorationsChanged with the
 // row, so the view repaints it. Requests are gathered for one turn of the main queue and read in
-// one batch; an item already being read is not read twice.
+// one batch; an item already being read is not read twice, but a new item for the same path
+// (after a reload) is read for itself.
 class FileItemDecorationLoader : public QObject
 {
     Q_OBJECT
@@ -26,7 +26,7 @@ public:
     void request(const FileItemPtr &item, const QModelIndex &row);
 
     // Number of items whose read has not come back (tests wait on it).
-    int pendingCount() const { return int(m_pending.size() + m_reading.size()); }
+    int pendingCount() const { return int(m_pending.size()) + m_readsInFlight; }
 
 signals:
     void decorationsChanged(const QPersistentModelIndex &row);
@@ -50,6 +50,7 @@ private:
 
     const Clock &m_clock;
     QHash<QByteArray, Request> m_pending;
-    QSet<QByteArray> m_reading;
+    QHash<QByteArray, std::weak_ptr<FileItem>> m_reading; // the item each running read answers
+    int m_readsInFlight = 0; // items of every batch not back yet (two may share a path)
     bool m_batchQueued = false;
 };

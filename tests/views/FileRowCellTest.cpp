@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QLocale>
 #include <QScrollBar>
+#include <QThreadPool>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -192,6 +193,61 @@ TEST_F(FileItemCellServicesTest, TagsAreReadOnAWorkerAndTheRowIsToldWhenTheyChan
     services.tagAnswer(item, {});
     EXPECT_EQ(services.decorationLoader().pendingCount(), 1);
     ASSERT_TRUE(waitUntil([&] { return services.decorationLoader().pendingCount() == 0; }));
+}
+
+// A reload replaces a row's item while the old item's tags are still being read: the new item
+// is read for itself, not left waiting for an answer that goes to the old one (its dots would
+// stay away until the folder was opened again).
+TEST_F(FileItemCellServicesTest, ANewItemForAPathBeingReadGetsItsOwnAnswer)
+{
+    const QUrl url = QUrl::fromLocalFile(tree.file(QStringLiteral("tagged.txt")));
+    if (!TagManager::shared().setColorTags({TagColor::Green}, url))
+        GTEST_SKIP() << "no user extended attributes here";
+    FakeTime time;
+    FileItemCellSources sources;
+    sources.clock = &time;
+    FileItemCellServices services(sources);
+
+    // Every worker held, so the first read stays under way while the second item asks: the
+    // reads queue behind the held tasks.
+    struct HeldPool
+    {
+        std::mutex mutex;
+        std::condition_variable released;
+        bool open = false;
+        void release()
+        {
+            {
+                std::lock_guard lock(mutex);
+                open = true;
+            }
+            released.notify_all();
+        }
+        ~HeldPool()
+        {
+            release();
+            QThreadPool::globalInstance()->waitForDone();
+        }
+    } held;
+    QThreadPool *pool = QThreadPool::globalInstance();
+    for (int i = 0; i < pool->maxThreadCount(); ++i)
+        pool->start([&held] {
+            std::unique_lock lock(held.mutex);
+            held.released.wait(lock, [&held] { return held.open; });
+        });
+
+    const FileItemPtr before = FileItem::make(url);
+    services.tagAnswer(before, {});
+    drainEvents(); // its read is handed to the (held) workers
+    const FileItemPtr after = FileItem::make(url);
+    services.tagAnswer(after, {});
+    drainEvents();
+    held.release();
+    ASSERT_TRUE(waitUntil([&] { return services.decorationLoader().pendingCount() == 0; }));
+    for (const FileItemPtr &item : {before, after}) {
+        ASSERT_TRUE(item->decorations().cachedTagAnswer().has_value()) << (item == before ? "before" : "after");
+        EXPECT_EQ(item->decorations().cachedTagAnswer()->colors, TagColorList{TagColor::Green});
+    }
 }
 
 // A generator that can make no picture and counts how often it was asked.
