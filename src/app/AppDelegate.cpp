@@ -140,7 +140,11 @@ void AppDelegate::registerWindowController(MainWindowController *controller)
             [this](MainWindowController *closing) { removeWindowController(closing->window()); });
     QMenuBar *bar = makeMenuBar(controller->window());
     controller->window()->setMenuBar(bar);
-    new SidebarSupportTitlebarController(bar, controller->splitViewController()->sidebarViewController(), bar);
+    auto *support = new SidebarSupportTitlebarController(bar, controller->splitViewController()->sidebarViewController(), bar);
+    support->isSidebarCollapsed = [window = QPointer<MainWindowController>(controller)] {
+        return !window || window->splitViewController()->isSidebarCollapsed();
+    };
+    support->updateLayout();
     m_windowControllers.append(controller);
 }
 
@@ -312,14 +316,18 @@ void AppDelegate::quit()
     QApplication::quit();
 }
 
-void AppDelegate::applicationDidFinishLaunching()
+void AppDelegate::applicationWillFinishLaunching()
 {
-    DropZoneManager::shared().ensureDropZoneFolder();
     // An account that never trashed anything has no Trash yet: its sidebar row, its pane and
-    // Empty Trash work from the start.
+    // Empty Trash work from the start. A window built before would draw the row as missing.
     if (!Trash::ensureHomeTrash())
         Log::warning(QStringLiteral("AppDelegate"), QStringLiteral("the Trash could not be made"),
                    {{QStringLiteral("errno"), QString::number(errno)}});
+}
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    DropZoneManager::shared().ensureDropZoneFolder();
     MainQueue::async(this, [this] { launchStep(); });
     m_scheduler.after(menuStepDelayMs, this, [this] { menuStep(); });
     // The desktop's volume services answer slowly; the first window goes on screen without its

@@ -91,6 +91,9 @@ public:
     void quit();
     bool isQuitting() const { return m_quitting; }
 
+    // Before any window, also one for the folders given on the command line: an account that
+    // never trashed anything gets its Trash, so that the first window's sidebar finds it.
+    void applicationWillFinishLaunching();
     // Launch: queues the launch step (the first window unless one exists already) and, 0.25 s
     // later, the menu step.
     void applicationDidFinishLaunching();

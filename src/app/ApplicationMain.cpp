@@ -149,6 +149,7 @@ int runVellumarch(int argc, char **argv)
     // Smart rename opens its rules and preview in the panes' rename sheets.
     SmartRenameViewController::installAsSheetContent();
     AppDelegate delegate;
+    delegate.applicationWillFinishLaunching();
     // A name taken at the destination of a copy, a move or a put back is asked about; without a
     // question every such item would be skipped as if cancelled.
     FileOperationManager::shared().setConflictPrompter(std::make_shared<MessageBoxConflictPrompter>());

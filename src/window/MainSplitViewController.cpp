@@ -238,6 +238,11 @@ bool MainSplitViewController::isWorkspaceTabBarVisible() const
            || m_tabs->temporaryTabBarVisibleForDrag || m_tabs->userTabBarVisible;
 }
 
+bool MainSplitViewController::isSidebarCollapsed() const
+{
+    return !m_splitter || m_splitter->count() == 0 || m_splitter->sizes().constFirst() == 0;
+}
+
 double MainSplitViewController::currentSidebarWidth() const
 {
     if (!m_splitter || m_splitter->count() == 0)

@@ -67,6 +67,9 @@ public:
     bool containsPaneContainer(const WindowPane *pane) const;
     std::optional<QString> selectedWorkspaceTabTitle() const;
     bool isWorkspaceTabBarVisible() const;
+    // The sidebar is collapsed: the split view holds no items, or its first one (the sidebar)
+    // has been pushed shut.
+    bool isSidebarCollapsed() const;
     double currentSidebarWidth() const;
 
     void setActivePaneContainer(WindowPane *pane);

@@ -1,5 +1,8 @@
 #include "app/AppDelegate.h"
 #include "sidebar/SidebarOutlineView.h"
+#include "sidebar/SidebarItemModel.h"
+#include "sidebar/SidebarViewController.h"
+#include "sidebar/SystemSidebarItems.h"
 
 #include "platform/ui/MenuItemInfo.h"
 
@@ -305,11 +308,34 @@ TEST_F(AppDelegateTest, TheLaunchWindowIsHandedOutOnceAndOnlyUntouched)
 }
 
 // An account that never trashed anything has no Trash: the launch makes it, private, so that
-// the sidebar's row, the Trash pane and Empty Trash work from the start.
+// the sidebar's row, the Trash pane and Empty Trash work from the start, before any window: the
+// window of a folder given on the command line, built before launch completes, shows the
+// sidebar's Trash row as present, not as a missing folder.
 TEST_F(AppDelegateTest, TheLaunchMakesTheTrashOfAnAccountThatHasNone)
 {
     ASSERT_TRUE(QDir(Trash::homeTrashFolder()).removeRecursively());
+    tree.folder("given");
+    delegate->applicationWillFinishLaunching();
+    ASSERT_TRUE(delegate->openURLsFromOutside({url(tree.path("given"))}));
     delegate->applicationDidFinishLaunching();
+    ASSERT_EQ(windowCount(), 1);
+    const SidebarItemModel *sidebar =
+        delegate->windowControllers().first()->splitViewController()->sidebarViewController()->model();
+    std::optional<bool> trashRowMissing;
+    const std::function<void(const QModelIndex &)> visit = [&](const QModelIndex &parent) {
+        for (int row = 0; row < sidebar->rowCount(parent); ++row) {
+            const QModelIndex index = sidebar->index(row, 0, parent);
+            const SidebarItem *item = sidebar->itemAt(index);
+            if (item && item->systemItemID == SystemSidebarItemID::trash)
+                trashRowMissing = index.data(SidebarItemModel::IsMissingRole).toBool();
+            visit(index);
+        }
+    };
+    ASSERT_TRUE(waitUntil([&] {
+        visit({});
+        return trashRowMissing.has_value();
+    })) << "the sidebar has a Trash row";
+    EXPECT_FALSE(*trashRowMissing);
     for (const QString &folder : {Trash::homeTrashFolder(), Trash::homeFilesFolder(), Trash::homeTrashFolder() + "/info"}) {
         struct stat info {};
         ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &info), 0) << folder.toStdString();

@@ -732,6 +732,15 @@ TEST_F(MainMenuTest, TheSupportHeartFollowsTheSettingAndTheSidebarsWidth)
     Settings::shared().setShowDevelopmentSupport(true);
     MainWindowController *window = keyWindow();
     EXPECT_TRUE(window->window()->menuBar()->findChild<QWidget *>(QStringLiteral("supportAccessory")));
+    // The window's heart asks the window whether its sidebar is collapsed.
+    auto *windowSupport = window->window()->menuBar()->findChild<SidebarSupportTitlebarController *>();
+    ASSERT_TRUE(windowSupport);
+    QSplitter *split = window->splitViewController()->splitView();
+    ASSERT_TRUE(waitUntil([&] { return split->sizes().value(0) > 0; }));
+    EXPECT_FALSE(windowSupport->isSidebarCollapsed());
+    split->setSizes({0, split->width()});
+    EXPECT_TRUE(windowSupport->isSidebarCollapsed());
+    EXPECT_TRUE(windowSupport->isHidden());
 
     QMainWindow host;
     QWidget sidebar(&host);
