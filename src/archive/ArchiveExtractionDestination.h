@@ -8,7 +8,7 @@
 // and the name the result gets there.
 struct ArchiveExtractionDestination
 {
-    // ".Vellumarch-extract-" and a new UUID, in the archive's folder; made by the caller.
+    // ArchiveWorkingName::forExtraction(), in the archive's folder; made by the caller.
     QUrl targetURL;
     // Named after the archive's single top-level entry, else after the archive without its
     // extension; made unique with " 1", " 2", ... when planned.

@@ -2,6 +2,9 @@
 
 #include "archive/ArchiveUtilities.h"
 #include "archive/ZipOutputReader.h"
+#include "fileops/PartialFiles.h"
+#include "fileops/UniqueFd.h"
+#include "platform/ArchiveWorkingName.h"
 #include "platform/FilePath.h"
 #include "platform/L10n.h"
 #include "platform/Log.h"
@@ -10,6 +13,7 @@
 #include <QScopeGuard>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
@@ -83,13 +87,32 @@ CleanArchiveManager::CompressResult CleanArchiveManager::compress(const QList<QU
     if (callbacks.isCancelled && callbacks.isCancelled())
         return {false, QStringLiteral("cancelled"), {}};
 
-    // The archive travels as an argument, which must be text: relative to the working folder
-    // when it lies inside it (the usual case: a hidden ASCII name beside the items), else through
-    // a descriptor of its folder when that folder's path is not UTF-8.
+    // The zip tool writes its scratch file and then the archive into a private folder of ours
+    // beside the archive, locked while this run uses it: the tool can crash in its own interrupt
+    // handler and leave its scratch file, and a program killed meanwhile leaves the folder, which
+    // a later listing of the folder then removes. The folder goes whatever the outcome; the
+    // finished archive leaves it, still locked, under the name the caller chose.
     const QByteArray archivePath = FilePath::standardized(FilePath::fromUrl(archiveURL));
     const QByteArray archiveFolder = FilePath::parent(archivePath);
+    QByteArray scratchFolder = FilePath::join(archiveFolder, ArchiveWorkingName::scratchFolderTemplate());
+    if (!::mkdtemp(scratchFolder.data()))
+        return failure(FileError::system(errno, archiveFolder), callbacks);
+    const UniqueFd scratchLock(PartialFiles::claimFolder(scratchFolder));
     int archiveFolderFd = -1;
-    const auto toolArgument = [&](const QByteArray &path) -> std::optional<QByteArray> {
+    const auto removeScratch = qScopeGuard([&] {
+        ArchiveUtilities::removeItemIgnoringErrors(FilePath::toUrl(scratchFolder));
+        if (archiveFolderFd >= 0)
+            ::close(archiveFolderFd);
+    });
+    if (!scratchLock.isValid())
+        return failure(FileError::system(errno, scratchFolder), callbacks);
+    const QByteArray scratchArchive = FilePath::join(scratchFolder, FilePath::lastComponent(archivePath));
+
+    // The paths travel as arguments, which must be text: relative to the working folder when
+    // they lie inside it (the usual case: hidden ASCII names beside the items), else through a
+    // descriptor of the archive's folder when that folder's path is not UTF-8.
+    const auto toolArgument = [&](const QByteArray &nameInArchiveFolder) -> std::optional<QByteArray> {
+        const QByteArray path = FilePath::join(archiveFolder, nameInArchiveFolder);
         const QByteArray argument =
             FilePath::isSameOrInside(path, base) ? "./" + relativeMemberPath(base, path) : path;
         if (FilePath::isValidUtf8(argument))
@@ -98,21 +121,12 @@ CleanArchiveManager::CompressResult CleanArchiveManager::compress(const QList<QU
             archiveFolderFd = ::open(archiveFolder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (archiveFolderFd < 0)
             return std::nullopt;
-        return ToolProcess::descriptorPath(archiveFolderFd, FilePath::lastComponent(path)).toUtf8();
+        return ToolProcess::descriptorPath(archiveFolderFd, nameInArchiveFolder).toUtf8();
     };
-    // zip writes into a scratch file that it takes away when interrupted, but it can crash in
-    // its own interrupt handler and leave it: the scratch file goes into a private folder of
-    // ours beside the archive, removed whatever the outcome.
-    QByteArray scratchFolder = FilePath::join(archiveFolder, ".Vellumarch-scratch-XXXXXX");
-    if (!::mkdtemp(scratchFolder.data()))
-        return failure(FileError::system(errno, archiveFolder), callbacks);
-    const auto removeScratch = qScopeGuard([&] {
-        ArchiveUtilities::removeItemIgnoringErrors(FilePath::toUrl(scratchFolder));
-        if (archiveFolderFd >= 0)
-            ::close(archiveFolderFd);
-    });
-    const std::optional<QByteArray> archiveArgument = toolArgument(archivePath);
-    const std::optional<QByteArray> scratchArgument = toolArgument(scratchFolder);
+    const QByteArray scratchName = FilePath::lastComponent(scratchFolder);
+    const std::optional<QByteArray> archiveArgument =
+        toolArgument(scratchName + '/' + FilePath::lastComponent(archivePath));
+    const std::optional<QByteArray> scratchArgument = toolArgument(scratchName);
     if (!archiveArgument || !scratchArgument)
         return failure(FileError::system(errno, archiveFolder), callbacks);
 
@@ -152,11 +166,33 @@ CleanArchiveManager::CompressResult CleanArchiveManager::compress(const QList<QU
     const QString output = reader.collectedText();
     if (callbacks.isCancelled && callbacks.isCancelled())
         return {false, output, {}};
+    if (!run.succeeded())
+        return {false, output, {}};
+    return finishArchive(scratchArchive, archivePath, output, skipped);
+}
+
+CleanArchiveManager::CompressResult CleanArchiveManager::finishArchive(const QByteArray &scratchArchive,
+                                                                       const QByteArray &archivePath,
+                                                                       const QString &output,
+                                                                       const QList<QByteArray> &skipped)
+{
+    // The tool has ended and its end was reported: the failures here report nothing more.
+    const CompressCallbacks callbacks{};
+    // Locked before it takes its working name beside the archive, so that no listing ever finds
+    // it there unheld.
+    auto archiveLock = std::make_shared<UniqueFd>(
+        ::open(scratchArchive.constData(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+    if (!archiveLock->isValid())
+        return failure(FileError::system(errno, scratchArchive), callbacks);
+    if (!PartialFiles::claim(archiveLock->get()))
+        return failure(FileError::system(ENOENT, scratchArchive), callbacks);
     // Made in the scratch folder, the archive has the private mode of a scratch file: it gets the
     // one any new file of the user's would.
-    if (run.succeeded() && ::chmod(archivePath.constData(), ArchiveUtilities::defaultFolderMode() & 0666) != 0)
+    if (::fchmod(archiveLock->get(), ArchiveUtilities::defaultFolderMode() & 0666) != 0)
+        return failure(FileError::system(errno, scratchArchive), callbacks);
+    if (::renameat2(AT_FDCWD, scratchArchive.constData(), AT_FDCWD, archivePath.constData(), RENAME_NOREPLACE) != 0)
         return failure(FileError::system(errno, archivePath), callbacks);
-    return {run.succeeded(), output, run.succeeded() ? skipped : QList<QByteArray>{}};
+    return {true, output, skipped, std::move(archiveLock)};
 }
 
 QList<QByteArray> CleanArchiveManager::collectMemberPaths(const QList<QUrl> &items, bool clean, FileError &error) const

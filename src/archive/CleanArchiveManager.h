@@ -14,10 +14,13 @@
 #include <set>
 
 class ToolProcess;
+class UniqueFd;
 
 // Turns a set of items into one zip archive by running the system's zip tool: it decides which
 // paths go into the archive, hands the tool that list on its standard input, reports progress
-// member by member from the tool's output, and turns the exit status into a result. "Clean"
+// member by member from the tool's output, and turns the exit status into a result. The tool
+// writes into a locked working folder beside the archive; the archive leaves it under the name
+// given, still locked, once the tool has succeeded. "Clean"
 // leaves macOS metadata out (".DS_Store", "._" files and the volume bookkeeping folders).
 //
 // Member paths are bytes relative to the working folder (the deepest folder that holds every
@@ -34,6 +37,10 @@ public:
         QString message;
         // Members left out because a name with a line break cannot travel in the list.
         QList<QByteArray> skippedMembers;
+        // A finished archive's lock (see PartialFiles), held until the caller has given it its
+        // final name or removed it: until then a listing of its folder must not take it for the
+        // leftover of a killed program.
+        std::shared_ptr<const UniqueFd> archiveLock = nullptr;
     };
 
     struct CompressCallbacks
@@ -79,6 +86,9 @@ public:
     void setZipProgram(const QString &program) { m_zipProgram = program; }
 
 private:
+    // The tool's archive, made in the scratch folder, locked and moved to archivePath.
+    static CompressResult finishArchive(const QByteArray &scratchArchive, const QByteArray &archivePath,
+                                        const QString &output, const QList<QByteArray> &skipped);
     FileError walkFolder(const QByteArray &folder, const QByteArray &base, bool clean,
                          std::set<QByteArray> &members) const;
 

@@ -7,6 +7,7 @@
 #include "browser/BrowserViewModel.h"
 #include "fileops/FileError.h"
 #include "fileops/FileOperationManager.h"
+#include "platform/ArchiveWorkingName.h"
 #include "platform/Clock.h"
 #include "platform/FilePath.h"
 #include "platform/L10n.h"
@@ -171,9 +172,7 @@ void PaneArchiveController::performArchiveCompression(const QList<QUrl> &items, 
                                                       const QString &title, const QString &failureKey, Work work)
 {
     const QByteArray folder = FilePath::parent(FilePath::standardized(FilePath::fromUrl(destination)));
-    const QByteArray temporaryName =
-        ".Vellumarch-" + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toLatin1() + ".zip.partial";
-    const QUrl temporaryURL = FilePath::toUrl(FilePath::join(folder, temporaryName));
+    const QUrl temporaryURL = FilePath::toUrl(FilePath::join(folder, ArchiveWorkingName::forPartialArchive()));
 
     const QUuid operationID = beginCompressionProgress(items, temporaryURL, destination, title);
 

@@ -23,6 +23,7 @@ class FileOperationProgressTracker;
 class Progress;
 class QThreadPool;
 class Scheduler;
+class UniqueFd;
 
 // What the archive commands run on; tests replace the services, the dialog and the start of
 // the background step.
@@ -71,7 +72,6 @@ public:
         const QUuid &operationID, const std::shared_ptr<Progress> &progress, const QUrl &archiveURL)>;
 
     static constexpr const char *kSoundName = "Volume Mount";
-    static constexpr const char *kExtractionFolderPrefix = ".Vellumarch-extract-";
 
     // One run of the unzip tool: status -1 with "cancelled" when the run was cancelled, -1 with
     // the reason when it could not run, else the tool's exit status (128 + the signal when a
@@ -173,6 +173,9 @@ private:
     void recordImmediateExtractionFailure(const QString &title, const QString &failureKey, const FileError &error,
                                           const QUrl &archive, const QUrl &targetURL);
     std::optional<QString> askForPassword(const QString &messageKey);
+    // Makes the private folder an extraction fills and locks it for as long as the extraction
+    // holds the result; none (errno set) when it cannot be made.
+    static std::shared_ptr<UniqueFd> makeExtractionFolder(const QByteArray &path);
     static void removeInBackground(const QUrl &url);
 
     ArchiveHost &m_host;

@@ -12,7 +12,9 @@
 #include "platform/FilePath.h"
 #include "browser/UrlHelpers.h"
 #include "fileops/FileOperationManager.h"
+#include "fileops/PartialFiles.h"
 #include "fileops/UniqueFd.h"
+#include "platform/ArchiveWorkingName.h"
 #include "platform/Clock.h"
 #include "platform/L10n.h"
 #include "platform/MainQueue.h"
@@ -52,6 +54,8 @@ struct PaneArchiveController::Extraction
     FileOperationProgressTracker *tracker = nullptr;
     Clock *clock = nullptr;
     QString unzipProgram;
+    // Held while the extraction uses its folder: a listing removes only folders nobody holds.
+    std::shared_ptr<UniqueFd> folderLock;
 };
 
 // What becomes the result: the temporary folder itself, or the one item in it.
@@ -158,6 +162,8 @@ void PaneArchiveController::planExtraction(const QUrl &archive, bool clean)
     startInBackground([self, registry, archive, folder, clean] {
         if (registry.expired())
             return; // the pane has gone; nothing was started
+        // What an extraction killed with the program left in this folder goes first.
+        PartialFiles::removeAbandonedIn(pathOf(folder));
         const bool needsDetection = !clean && ZipDirectoryReader::hasNonUTF8EntryNames(pathOf(archive));
         const ArchiveExtractionDestination destination =
             needsDetection ? ArchiveExtractionDestination() : makeExtractionDestination(archive, folder);
@@ -177,10 +183,8 @@ void PaneArchiveController::planExtraction(const QUrl &archive, bool clean)
 ArchiveExtractionDestination PaneArchiveController::makeExtractionDestination(const QUrl &archive, const QUrl &folder)
 {
     const QByteArray folderPath = pathOf(folder);
-    const QByteArray temporaryName =
-        kExtractionFolderPrefix + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toLatin1();
     ArchiveExtractionDestination destination;
-    destination.targetURL = FilePath::toUrl(FilePath::join(folderPath, temporaryName));
+    destination.targetURL = FilePath::toUrl(FilePath::join(folderPath, ArchiveWorkingName::forExtraction()));
     destination.singleRootEntryName = singleRootName(ZipDirectoryReader::topLevelEntryNames(pathOf(archive)));
     const QByteArray finalName = destination.singleRootEntryName
                                      ? destination.singleRootEntryName->toUtf8()
@@ -212,8 +216,8 @@ void PaneArchiveController::startExtraction(const QUrl &archive, const QUrl &fol
                                             const ArchiveExtractionDestination &destination, bool clean)
 {
     const QByteArray target = pathOf(destination.targetURL);
-    // Private while it fills; it gets the usual mode only when it becomes the result.
-    if (::mkdir(target.constData(), 0700) != 0) {
+    std::shared_ptr<UniqueFd> folderLock = makeExtractionFolder(target);
+    if (!folderLock) {
         recordImmediateExtractionFailure(
             L10n::text(clean ? QStringLiteral("operation.cleanExtract") : QStringLiteral("operation.extract")),
             clean ? QStringLiteral("archive.error.cleanExtractFailed") : QStringLiteral("archive.error.extractFailed"),
@@ -221,6 +225,7 @@ void PaneArchiveController::startExtraction(const QUrl &archive, const QUrl &fol
         return;
     }
     const std::shared_ptr<Extraction> job = makeExtraction(archive, folder, destination, clean);
+    job->folderLock = std::move(folderLock);
     job->operationID = beginExtractionProgress(archive, destination.targetURL, destination.finalURL, job->title);
     for (const FileOperationInfoPtr &info : m_tracker.activeOperations().value())
         if (info->id == job->operationID)
@@ -480,7 +485,8 @@ void PaneArchiveController::finishCleanExtraction(const std::shared_ptr<Extracti
 
     // The own reader does not decrypt: the unzip tool extracts the archive, as a second operation.
     const QByteArray target = pathOf(job->destination.targetURL);
-    if (::mkdir(target.constData(), 0700) != 0) {
+    std::shared_ptr<UniqueFd> folderLock = makeExtractionFolder(target);
+    if (!folderLock) {
         pane->recordImmediateExtractionFailure(L10n::text(QStringLiteral("operation.extract")),
                                                QStringLiteral("archive.error.extractFailed"),
                                                FileError::system(errno, target), job->archive,
@@ -488,6 +494,7 @@ void PaneArchiveController::finishCleanExtraction(const std::shared_ptr<Extracti
         return;
     }
     const std::shared_ptr<Extraction> retry = pane->makeExtraction(job->archive, job->folder, job->destination, false);
+    retry->folderLock = std::move(folderLock);
     retry->kind = Extraction::Kind::passwordRetry;
     retry->password = password;
     retry->operationID =
@@ -613,6 +620,21 @@ std::optional<QString> PaneArchiveController::askForPassword(const QString &mess
         return std::nullopt;
     return m_environment.passwordPrompter->promptForPassword(L10n::text(QStringLiteral("dialog.passwordZip.title")),
                                                              L10n::text(messageKey), false);
+}
+
+std::shared_ptr<UniqueFd> PaneArchiveController::makeExtractionFolder(const QByteArray &path)
+{
+    // Private while it fills; it gets the usual mode only when it becomes the result.
+    if (::mkdir(path.constData(), 0700) != 0)
+        return nullptr;
+    const int lock = PartialFiles::claimFolder(path);
+    if (lock < 0) {
+        const int error = errno;
+        ::rmdir(path.constData()); // made just now, so empty; gone already when taken for a leftover
+        errno = error;
+        return nullptr;
+    }
+    return std::make_shared<UniqueFd>(lock);
 }
 
 void PaneArchiveController::removeInBackground(const QUrl &url)

@@ -8,6 +8,7 @@
 #include "browser/TypeNameTable.h"
 #include "browser/UrlHelpers.h"
 #include "fileops/PartialFiles.h"
+#include "platform/ArchiveWorkingName.h"
 #include "platform/ChunkedWork.h"
 #include "platform/FilePath.h"
 #include "platform/L10n.h"
@@ -409,6 +410,10 @@ FileItemList FileItem::children(bool showHiddenFiles, std::shared_ptr<const Dest
             PartialFiles::removeIfAbandoned(dirFd, entry->d_name);
             continue;
         }
+        // What a killed extraction or compression left behind goes too; a running one's stays.
+        if ((ArchiveWorkingName::isWorkingFolder(name) || ArchiveWorkingName::isPartialArchive(name))
+            && PartialFiles::removeIfAbandoned(dirFd, entry->d_name))
+            continue;
         const bool hidden = name.startsWith('.') || hiddenNames.contains(name);
         if (hidden && !showHiddenFiles)
             continue;

@@ -78,6 +78,12 @@ FileError ItemRemover::removeTree(const QByteArray &path)
     return removeEntry(walk, parent.get(), FilePath::lastComponent(absolute).constData(), FilePath::displayText(path));
 }
 
+FileError ItemRemover::removeTreeAt(int dirFd, const char *name)
+{
+    Walk walk;
+    return removeEntry(walk, dirFd, name, QFile::decodeName(name));
+}
+
 FileError ItemRemover::removeCopiedSource(const QByteArray &path, const DataCopier::CopiedEntries &copied)
 {
     Walk walk;

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -294,8 +295,16 @@ ToolProcess::Result ToolProcess::run(const Request &request, const OutputHandler
     const int slave = terminal.slave();
     const int inherited = request.inheritedDirectoryFd;
     const int inheritedFile = request.inheritedFileFd;
+    const pid_t parent = ::getpid();
     // Runs in the child between fork and exec: only async-signal-safe calls.
-    process.setChildProcessModifier([slave, directoryFd, inherited, inheritedFile] {
+    process.setChildProcessModifier([slave, directoryFd, inherited, inheritedFile, parent] {
+        // The tool dies with the program: one that outlived a crash would go on writing into a
+        // working folder that nothing will ever move into place. The kernel sends the signal
+        // when the thread that started the child ends; run() starts the tool and waits for it
+        // on its caller's thread, which therefore outlives it. A program that died before this
+        // point is caught by its process id: the child then has another parent already.
+        if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent)
+            ::_exit(127);
         ::setsid();
         if (slave >= 0 && ::ioctl(slave, TIOCSCTTY, 0) != 0)
             ::_exit(127);

@@ -20,8 +20,10 @@
 // as the tool has turned echo off, and the prompt text is kept out of the output; a prompt that comes again after all
 // answers were given, or out of order, stops the tool (zip asks again and again after "line too long").
 //
+// The tool never outlives the program: it is killed when the program dies, however it dies.
+//
 // Threads: run() blocks its calling thread (a worker, never the main thread) until the tool has
-// ended. isRunning(), interrupt() and terminate() may be called from any thread; signals go
+// ended; the tool is started and waited for on that one thread. isRunning(), interrupt() and terminate() may be called from any thread; signals go
 // through a pidfd, so a finished tool's reused process id is never signalled.
 class ToolProcess
 {

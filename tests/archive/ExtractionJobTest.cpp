@@ -2,6 +2,7 @@
 #include "archive/ArchiveUtilities.h"
 #include "archive/PaneArchiveController.h"
 #include "browser/BrowserViewModel.h"
+#include "browser/FileItem.h"
 #include "platform/ByteCountText.h"
 #include "platform/L10n.h"
 #include "platform/Progress.h"
@@ -388,6 +389,9 @@ TEST_F(ExtractionJobTest, CancelWhileTheToolRunsStopsIt)
     ASSERT_TRUE(waitUntil([&] { return !tracker.activeOperations().value().isEmpty(); }));
     const QUuid id = tracker.activeOperations().value().first()->id;
     ASSERT_TRUE(waitUntil([&] { return controller->archiveProcesses().archiveProcess(id) != nullptr; }));
+    // The folder the tool fills is held: a listing meanwhile keeps it.
+    FileItem::make(QUrl::fromLocalFile(tree.root()))->children(true);
+    EXPECT_EQ(temporaryFolders().size(), 1);
     tracker.cancelOperation(id);
 
     EXPECT_EQ(waitForResult().outcome, FileOperationOutcome::cancelled);

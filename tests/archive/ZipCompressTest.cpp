@@ -1,5 +1,8 @@
 #include "archive/ArchiveUtilities.h"
 #include "archive/CleanArchiveManager.h"
+#include "browser/FileItem.h"
+#include "platform/ArchiveWorkingName.h"
+#include "platform/FilePath.h"
 #include "platform/L10n.h"
 #include "platform/ToolProcess.h"
 
@@ -146,6 +149,37 @@ TEST_F(ZipCompressTest, TheArchiveGetsTheUsualModeAndNoScratchIsLeft)
     EXPECT_FALSE(manager.compress({urlAt("doc")}, urlAt("blocker.zip.partial"), std::nullopt, false).succeeded);
     EXPECT_EQ(QDir(tree.root()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
               (QStringList{".Vellumarch-test.zip.partial", "blocker.zip.partial", "doc"}));
+}
+
+// The tool's working folder, and then the finished archive under its working name, are held
+// for as long as they are in use: a listing of their folder meanwhile keeps them. Once the
+// caller lets the archive go without placing it (as a killed program does), a listing removes it.
+TEST_F(ZipCompressTest, AListingKeepsTheWorkingItemsOfARunningCompression)
+{
+    writeFile(at("doc"), "contents");
+    const QByteArray partial = at(ArchiveWorkingName::forPartialArchive());
+    const auto listFolder = [&] {
+        FileItem::make(urlOf(root()))->children(true);
+        return QDir(QFile::decodeName(root())).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    QStringList whileRunning;
+    CleanArchiveManager::CompressCallbacks callbacks;
+    callbacks.onProcessChange = [&](const std::shared_ptr<ToolProcess> &tool) {
+        if (tool)
+            whileRunning = listFolder();
+    };
+    CleanArchiveManager::CompressResult result = manager.compress({urlAt("doc")}, urlOf(partial), std::nullopt,
+                                                                  false, callbacks);
+    ASSERT_TRUE(result.succeeded) << result.message.toStdString();
+    ASSERT_EQ(whileRunning.size(), 2) << whileRunning.join(' ').toStdString();
+    EXPECT_TRUE(whileRunning.contains(QLatin1String("doc")));
+    EXPECT_TRUE(whileRunning.filter(QStringLiteral(".Vellumarch-scratch-")).size() == 1) << whileRunning.join(' ').toStdString();
+
+    const QString partialName = QFile::decodeName(FilePath::lastComponent(partial));
+    EXPECT_EQ(listFolder(), (QStringList{partialName, "doc"}));
+    EXPECT_EQ(zipMembers(partial), QList<QByteArray>{"doc"});
+    result.archiveLock.reset();
+    EXPECT_EQ(listFolder(), QStringList{"doc"});
 }
 
 // A name with a line break cannot travel in the one-name-a-line list: it is left out and named.

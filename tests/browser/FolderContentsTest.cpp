@@ -1,5 +1,7 @@
 #include "browser/FileItem.h"
 #include "browser/FolderListing.h"
+#include "fileops/PartialFiles.h"
+#include "platform/ArchiveWorkingName.h"
 #include "platform/FilePath.h"
 #include "platform/TemporaryName.h"
 #include "progress/FileOperationProgressTracker.h"
@@ -113,6 +115,49 @@ TEST_F(FolderContentsTest, AListingRemovesTheLeftoversOfKilledCopiesOnly)
     ::close(writer); // the copy ended without renaming its file: now it is a leftover
     folderItem()->children(true);
     EXPECT_FALSE(QFileInfo::exists(running));
+}
+
+// What a killed extraction or compression left beside its archive (its working folder with what
+// the tool wrote, the finished archive waiting for its name) is removed by a listing of the
+// folder, shown hidden files or not; a running one's (locked), and whatever might not be ours,
+// stays.
+TEST_F(FolderContentsTest, AListingRemovesTheLeftoversOfKilledArchiveCommandsOnly)
+{
+    const auto named = [](const QByteArray &name) { return QString::fromLatin1(name); };
+    const QString extractionName = named(ArchiveWorkingName::forExtraction());
+    const QString extraction = tree.folder(extractionName);
+    tree.file(extractionName + "/pack/deep/file.txt", "extracted");
+    const QString scratch = tree.folder(".Vellumarch-scratch-a1B2c3");
+    tree.file(".Vellumarch-scratch-a1B2c3/zi8Xk2Q", "zip's scratch file");
+    const QString partial = tree.file(named(ArchiveWorkingName::forPartialArchive()), "PK");
+    const QString runningName = named(ArchiveWorkingName::forExtraction());
+    const QString runningFolder = tree.folder(runningName);
+    tree.file(runningName + "/being-extracted", "x");
+    const QString runningArchive = tree.file(named(ArchiveWorkingName::forPartialArchive()), "PK");
+    const QString notOurs = tree.folder(".Vellumarch-extract-notes");
+    const QString linkToFolder = tree.symlink(named(ArchiveWorkingName::forExtraction()), tree.folder("target"));
+    const int folderLock = PartialFiles::claimFolder(QFile::encodeName(runningFolder));
+    ASSERT_GE(folderLock, 0);
+    const int archiveLock = ::open(QFile::encodeName(runningArchive).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_TRUE(PartialFiles::claim(archiveLock));
+
+    folderItem()->children(false);
+    for (const QString &gone : {extraction, scratch, partial})
+        EXPECT_FALSE(QFileInfo::exists(gone)) << gone.toStdString();
+    for (const QString &kept : {runningFolder, runningArchive, notOurs, linkToFolder, tree.path("target")})
+        EXPECT_TRUE(QFileInfo::exists(kept)) << kept.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(runningFolder + "/being-extracted"));
+
+    // The extraction and the compression were killed: their items are leftovers now.
+    ::close(folderLock);
+    ::close(archiveLock);
+    QStringList listed = namesOf(folderItem()->children(true));
+    listed.sort();
+    QStringList expected{".Vellumarch-extract-notes", QFileInfo(linkToFolder).fileName(), "target"};
+    expected.sort();
+    EXPECT_EQ(listed, expected);
+    EXPECT_FALSE(QFileInfo::exists(runningFolder));
+    EXPECT_FALSE(QFileInfo::exists(runningArchive));
 }
 
 TEST_F(FolderContentsTest, ListingIsFlatAndCarriesAttributes)

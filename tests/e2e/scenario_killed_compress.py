@@ -1,0 +1,53 @@
+#!/usr/bin/python3
+"""A compression killed part of the way (SIGKILL, as a crash would end it): the zip tool dies
+with the program, and the program started again removes the scratch folder the compression left
+when it lists the folder."""
+
+import os
+import signal
+
+import harness
+from harness import check_equal
+from scenario_killed_extract import children_named, is_running
+
+SIZE = 2 << 30  # a sparse file of zeros: quick to make, long enough to compress
+
+
+def fixture(root):
+    (root / "data").mkdir()
+    with open(root / "data" / "zeros.bin", "wb") as out:
+        out.truncate(SIZE)
+
+
+def left_behind(folder):
+    return sorted(p.name for p in folder.iterdir() if p.name.startswith(".Vellumarch-"))
+
+
+def scenario(s):
+    folder = s.fixture / "data"
+    app = s.start_program([folder / "zeros.bin"])
+    left = app.pane("left")
+    left.wait_for_rows(["zeros.bin"])
+    left.wait_for_selection(["zeros.bin"])
+
+    menu = s.context_menu(left.at("zeros.bin"))
+    s.choose_popup_item(menu, lambda title: title.startswith("Compress") and "Password" not in title)
+
+    pid = app.process.pid
+    tools = s.wait_for(lambda: left_behind(folder) and children_named(pid, "zip"),
+                       "the compression's scratch folder exists and the zip tool runs")
+    app.expect_exit = True
+    os.kill(pid, signal.SIGKILL)
+    app.process.wait(timeout=30)
+    harness.log(f"killed the program while zip (pid {tools[0]}) ran; left: {left_behind(folder)}")
+    s.wait_for(lambda: not is_running(tools[0]), "the zip tool ends with the program")
+    check_equal(sorted(os.listdir(folder)), sorted(["zeros.bin"] + left_behind(folder)),
+                "no archive appeared under a final name")
+
+    again = s.start_program([folder / "zeros.bin"])
+    again.pane("left").wait_for_rows(["zeros.bin"])
+    s.wait_for(lambda: sorted(os.listdir(folder)) == ["zeros.bin"], "the listing removed what the compression left")
+
+
+if __name__ == "__main__":
+    harness.main(scenario, fixture)

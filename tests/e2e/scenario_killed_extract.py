@@ -1,0 +1,103 @@
+#!/usr/bin/python3
+"""An extraction killed part of the way (SIGKILL, as a crash would end it): the unzip tool dies
+with the program instead of writing on, and the program started again removes the hidden folder
+the extraction left when it lists the archive's folder."""
+
+import os
+import signal
+import zipfile
+
+import harness
+from harness import check, check_equal
+
+CHUNK = 1 << 20
+CHUNKS = 1024  # 1 GiB: the tool is still writing when the kill lands
+FULL_SIZE = CHUNK * CHUNKS
+
+
+def fixture(root):
+    (root / "arch").mkdir()
+    zeros = bytes(CHUNK)
+    # One member: the tool writes nothing to its output while it inflates it, so only the
+    # program's death can stop it (not a write into the program's closed pipe).
+    with zipfile.ZipFile(root / "arch" / "big.zip", "w", compression=zipfile.ZIP_DEFLATED, compresslevel=1) as archive:
+        with archive.open("zeros.bin", "w") as member:
+            for _ in range(CHUNKS):
+                member.write(zeros)
+
+
+def children_named(pid, command):
+    """The process ids of pid's children running command."""
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as stat:
+                fields = stat.read().rsplit(")", 1)
+            name = fields[0].split("(", 1)[1]
+            parent = int(fields[1].split()[1])
+        except (OSError, IndexError, ValueError):
+            continue
+        if parent == pid and name == command:
+            found.append(int(entry))
+    return found
+
+
+def is_running(pid):
+    try:
+        with open(f"/proc/{pid}/stat") as stat:
+            return stat.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except OSError:
+        return False
+
+
+def bytes_below(folder):
+    total = 0
+    for path, _, names in os.walk(folder):
+        for name in names:
+            try:
+                total += os.lstat(os.path.join(path, name)).st_size
+            except OSError:
+                pass
+    return total
+
+
+def working_folders(folder):
+    return [p for p in folder.iterdir() if p.name.startswith(".Vellumarch-extract-")]
+
+
+def scenario(s):
+    folder = s.fixture / "arch"
+    app = s.start_program([folder / "big.zip"])
+    left = app.pane("left")
+    left.wait_for_rows(["big.zip"])
+    left.wait_for_selection(["big.zip"])
+
+    menu = s.context_menu(left.at("big.zip"))
+    s.choose_popup_item(menu, "Extract")
+
+    # Killed while the tool writes: once its working folder exists and the unzip tool runs.
+    pid = app.process.pid
+    tools = s.wait_for(lambda: working_folders(folder) and children_named(pid, "unzip"),
+                       "the extraction's folder exists and the unzip tool runs", )
+    working = working_folders(folder)[0]
+    app.expect_exit = True
+    os.kill(pid, signal.SIGKILL)
+    app.process.wait(timeout=30)
+    harness.log(f"killed the program while unzip (pid {tools[0]}) wrote into {working.name}")
+
+    s.wait_for(lambda: not is_running(tools[0]), "the unzip tool ends with the program")
+    written = bytes_below(working)
+    check(written < FULL_SIZE, f"the tool stopped part of the way ({written} of {FULL_SIZE} bytes written)")
+    check_equal(sorted(p.name for p in folder.iterdir()), sorted(["big.zip", working.name]),
+                "the killed extraction left its working folder only")
+
+    # Started again, the program lists the folder and removes what the killed extraction left.
+    again = s.start_program([folder / "big.zip"])
+    again.pane("left").wait_for_rows(["big.zip"])
+    s.wait_for(lambda: sorted(os.listdir(folder)) == ["big.zip"], "the listing removed the leftover folder")
+
+
+if __name__ == "__main__":
+    harness.main(scenario, fixture)
