@@ -201,14 +201,15 @@ FileOperationManager::FileOperationManager(QObject *parent) : QObject(parent)
     // Workers block on file systems, so the queue sets no practical limit.
     m_operationQueue.setMaxThreadCount(256);
     if (SystemClipboard::isAvailable())
-        m_clipboard = std::make_shared<SystemClipboard>();
+        setClipboard(std::make_shared<SystemClipboard>());
     else
-        m_clipboard = std::make_shared<MemoryClipboard>();
+        setClipboard(std::make_shared<MemoryClipboard>());
     configureUndoManager();
 }
 
 FileOperationManager::~FileOperationManager()
 {
+    m_clipboard->setChangeHandler({});
     m_operationQueue.waitForDone();
 }
 
@@ -219,7 +220,10 @@ void FileOperationManager::setConflictPrompter(std::shared_ptr<ConflictPrompter>
 
 void FileOperationManager::setClipboard(std::shared_ptr<ClipboardAccess> clipboard)
 {
+    if (m_clipboard)
+        m_clipboard->setChangeHandler({});
     m_clipboard = std::move(clipboard);
+    m_clipboard->setChangeHandler([this] { forgetItemsOnceClipboardTaken(); });
 }
 
 void FileOperationManager::setOriginWindowProvider(std::function<std::optional<QUuid>()> provider)
@@ -282,6 +286,10 @@ void FileOperationManager::cutToClipboard(const QList<QUrl> &urls)
 // schemes) is not an item that can be copied or moved.
 void FileOperationManager::pasteItems(const QUrl &destinationFolder, TransferCompletion completion)
 {
+    // The items this manager copied or cut are pasted only while the clipboard still holds
+    // them: once another program has put something else there (text, an image), that is what
+    // the user means to paste, and files copied long before must not appear instead.
+    forgetItemsOnceClipboardTaken();
     const QList<QUrl> pasteboard = localFilesOnly(m_clipboard->readURLs());
     const bool cut = m_clipboardOperation == ClipboardOperation::cut;
     auto clearingCompletion = [this, completion](bool success, const QList<QUrl> &urls) {
@@ -308,7 +316,20 @@ void FileOperationManager::pasteItems(const QUrl &destinationFolder, TransferCom
 
 bool FileOperationManager::hasItemsToPaste() const
 {
-    return !localFilesOnly(m_clipboard->readURLs()).isEmpty() || !m_clipboardURLs.isEmpty();
+    return !localFilesOnly(m_clipboard->readURLs()).isEmpty()
+           || (!m_clipboardURLs.isEmpty() && m_clipboard->holdsOwnContents());
+}
+
+void FileOperationManager::forgetItemsOnceClipboardTaken()
+{
+    if (m_clipboardURLs.isEmpty() || m_clipboard->holdsOwnContents())
+        return;
+    const bool cutWasPending = m_clipboardOperation == ClipboardOperation::cut;
+    m_clipboardURLs.clear();
+    m_clipboardOperation = ClipboardOperation::copy;
+    // Items shown dimmed as cut are drawn normally again: nothing will move them.
+    if (cutWasPending)
+        NotificationCenter::shared().post(AppNotification::cutStateChanged);
 }
 
 void FileOperationManager::clearClipboardAfterCutPaste(bool success, const QList<QUrl> &urls,

@@ -67,7 +67,7 @@ public:
     void cutToClipboard(const QList<QUrl> &urls);
     void pasteItems(const QUrl &destinationFolder, TransferCompletion completion);
     // Paste has something to paste: local files on the system clipboard, or the items this
-    // manager copied or cut.
+    // manager copied or cut while the clipboard still holds them.
     bool hasItemsToPaste() const;
     void clearClipboardAfterCutPaste(bool success, const QList<QUrl> &urls, const TransferCompletion &completion);
 
@@ -160,6 +160,9 @@ public:
 private:
     // Tells every pane that folders changed (a post without an object: reload all).
     static void postDirectoryChanged();
+    // Once another program has written the clipboard, the items copied or cut here are no
+    // longer pasteable: they are forgotten, and a pending cut ends (cutStateChanged).
+    void forgetItemsOnceClipboardTaken();
 
     friend class TransferJob;
 

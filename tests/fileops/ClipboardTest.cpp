@@ -3,6 +3,8 @@
 #include "model/AppNotification.h"
 #include "platform/NotificationCenter.h"
 
+#include <QDir>
+
 namespace {
 
 class ClipboardTest : public ManagerFixture
@@ -67,13 +69,56 @@ TEST_F(ClipboardTest, PasteTakesLocalFilesOnlyAndReportsWhenThereIsNothing)
     EXPECT_FALSE(manager.hasItemsToPaste());
     clipboard->replaceContents({url(QStringLiteral("x"))});
     EXPECT_TRUE(manager.hasItemsToPaste());
-    // What this manager copied stays pasteable when the system clipboard moves on to text.
-    manager.copyToClipboard({url(QStringLiteral("x"))});
-    clipboard->replaceContents({QUrl(QStringLiteral("https://example.org/a"))});
-    EXPECT_TRUE(manager.hasItemsToPaste());
 }
 
-TEST_F(ClipboardTest, AnotherApplicationsFilesAreCopiedAndTheCutStaysPending)
+// Items copied or cut here are pasted only while the clipboard still holds them. Once another
+// program has put something else there (text, a web address, nothing at all), Paste finds
+// nothing: the old items are never pasted in its place, a pending cut ends, and its items are
+// drawn normally again.
+TEST_F(ClipboardTest, ItemsAreForgottenOnceAnotherProgramWritesTheClipboard)
+{
+    struct Case
+    {
+        const char *name;
+        bool cut;
+        QList<QUrl> written;
+    };
+    const QList<Case> cases{
+        {"copy, then text", false, {}},
+        {"cut, then text", true, {}},
+        {"copy, then a web address", false, {QUrl(QStringLiteral("https://example.org/a"))}},
+        {"cut, then a web address", true, {QUrl(QStringLiteral("https://example.org/a"))}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('-'));
+        tree.file(folder + QStringLiteral("/src/a"), "a");
+        tree.folder(folder + QStringLiteral("/dst"));
+        if (c.cut)
+            manager.cutToClipboard(urls({folder + QStringLiteral("/src/a")}));
+        else
+            manager.copyToClipboard(urls({folder + QStringLiteral("/src/a")}));
+        EXPECT_TRUE(manager.hasItemsToPaste());
+        const int changesBefore = cutStateChanges;
+
+        clipboard->replaceContents(c.written);
+        EXPECT_FALSE(manager.hasItemsToPaste());
+        EXPECT_TRUE(manager.clipboardURLs().isEmpty());
+        EXPECT_EQ(manager.clipboardOperation(), FileOperationManager::ClipboardOperation::copy);
+        EXPECT_EQ(cutStateChanges, changesBefore + (c.cut ? 1 : 0));
+
+        Completion done;
+        manager.pasteItems(url(folder + QStringLiteral("/dst")), recorder(done));
+        EXPECT_TRUE(done.called);
+        EXPECT_FALSE(done.success);
+        drainEvents();
+        EXPECT_EQ(tree.read(folder + QStringLiteral("/src/a")), "a");
+        EXPECT_TRUE(QDir(tree.path(folder + QStringLiteral("/dst"))).isEmpty());
+    }
+}
+
+// Another program's files are what Paste copies; the cut made here before has ended.
+TEST_F(ClipboardTest, AnotherApplicationsFilesAreCopiedAndTheCutEnds)
 {
     tree.file(QStringLiteral("cut/a"), "a");
     tree.file(QStringLiteral("other/b"), "b");
@@ -85,8 +130,10 @@ TEST_F(ClipboardTest, AnotherApplicationsFilesAreCopiedAndTheCutStaysPending)
     ASSERT_TRUE(waitUntil([&] { return done.called; }));
     EXPECT_EQ(tree.read(QStringLiteral("other/b")), "b");
     EXPECT_EQ(tree.read(QStringLiteral("dst/b")), "b");
-    EXPECT_EQ(manager.clipboardOperation(), FileOperationManager::ClipboardOperation::cut);
-    EXPECT_EQ(manager.clipboardURLs(), urls({QStringLiteral("cut/a")}));
+    EXPECT_EQ(tree.read(QStringLiteral("cut/a")), "a");
+    EXPECT_EQ(manager.clipboardOperation(), FileOperationManager::ClipboardOperation::copy);
+    EXPECT_TRUE(manager.clipboardURLs().isEmpty());
+    EXPECT_EQ(cutStateChanges, 2);
 }
 
 } // namespace

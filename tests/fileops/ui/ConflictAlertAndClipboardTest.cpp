@@ -1,6 +1,9 @@
 #include "fileops/FileOperationManager.h"
 #include "fileops/SystemClipboard.h"
 #include "fileops/ui/MessageBoxConflictPrompter.h"
+#include "model/AppNotification.h"
+#include "platform/NotificationCenter.h"
+#include "support/EventLoop.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -71,6 +74,27 @@ TEST(SystemClipboardTest, ACutIsMarkedForOtherFileManagers)
     data = QGuiApplication::clipboard()->mimeData();
     EXPECT_EQ(data->urls(), QList<QUrl>{urls[1]});
     EXPECT_FALSE(data->hasFormat(QStringLiteral("x-special/gnome-copied-files")));
+}
+
+// Text put on the clipboard after a cut (by another program, or copied as text here) ends the
+// cut: nothing is left to paste, and the cut items are drawn normally again.
+TEST(SystemClipboardTest, TextWrittenAfterACutEndsIt)
+{
+    ASSERT_TRUE(SystemClipboard::isAvailable());
+    QObject context;
+    int cutStateChanges = 0;
+    NotificationCenter::shared().addObserver(AppNotification::cutStateChanged, &context,
+                                             [&](const Notification &) { ++cutStateChanges; });
+    FileOperationManager manager;
+    manager.cutToClipboard({QUrl::fromLocalFile(QStringLiteral("/tmp/a"))});
+    ASSERT_TRUE(manager.hasItemsToPaste());
+    const int changesAfterCut = cutStateChanges;
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("some words"));
+    EXPECT_TRUE(waitUntil([&] { return manager.clipboardURLs().isEmpty(); }));
+    EXPECT_EQ(manager.clipboardOperation(), FileOperationManager::ClipboardOperation::copy);
+    EXPECT_FALSE(manager.hasItemsToPaste());
+    EXPECT_EQ(cutStateChanges, changesAfterCut + 1);
 }
 
 } // namespace
