@@ -1,5 +1,6 @@
 #include "browser/BrowserViewModel.h"
 
+#include "browser/FileAttributes.h"
 #include "browser/FolderListing.h"
 #include "browser/InFlightOperations.h"
 #include "browser/ItemOrder.h"
@@ -20,6 +21,8 @@
 #include <QFile>
 #include <QPointer>
 #include <QThreadPool>
+#include <QTimer>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,6 +44,26 @@ bool isReadable(const QByteArray &path)
     return ::access(path.constData(), R_OK) == 0;
 }
 
+// How long changes of entries are gathered before they are read: a writer appending in many
+// small writes, or a tool touching many files, costs one read per entry.
+constexpr int kChangedItemsDelayMs = 150;
+
+// The entries named, read again in the folder; an entry that is gone or unreadable is left out
+// (its removal is a change of names, which lists the folder again). Runs on a worker.
+FileItemList readItems(const QByteArray &folder, const QSet<QByteArray> &names)
+{
+    FileItemList items;
+    const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return items;
+    const QSet<QByteArray> hiddenNames = FileAttributes::hiddenNamesAt(dirFd);
+    for (const QByteArray &name : names)
+        if (const std::optional<FileItem::Attributes> attributes = FileAttributes::readAt(dirFd, name, hiddenNames))
+            items.append(std::make_shared<FileItem>(FilePath::join(folder, name), *attributes));
+    ::close(dirFd);
+    return items;
+}
+
 } // namespace
 
 BrowserViewModel::BrowserViewModel(const std::optional<QUrl> &startURL, Services services, QObject *parent)
@@ -48,6 +71,10 @@ BrowserViewModel::BrowserViewModel(const std::optional<QUrl> &startURL, Services
 {
     m_currentURL = startURL ? *startURL : QUrl::fromLocalFile(QDir::homePath());
     m_activeDirectoryURL = m_currentURL;
+    m_changedItemsTimer = new QTimer(this);
+    m_changedItemsTimer->setSingleShot(true);
+    m_changedItemsTimer->setInterval(kChangedItemsDelayMs);
+    connect(m_changedItemsTimer, &QTimer::timeout, this, &BrowserViewModel::refreshChangedItems);
     NotificationCenter::shared().addObserver(AppNotification::toggleHiddenFiles, this,
                                              [this](const Notification &) { setShowHiddenFiles(!m_showHiddenFiles); });
     NotificationCenter::shared().addObserver(AppNotification::transferStateChanged, this,
@@ -285,13 +312,22 @@ void BrowserViewModel::restartDirectoryWatcher(const QUrl &url)
 {
     if (m_directoryWatcher)
         m_directoryWatcher->stop();
+    // Changes gathered in the folder shown before are of no concern any more.
+    m_changedItemsTimer->stop();
+    m_changedItemNames.clear();
     QPointer<BrowserViewModel> self(this);
-    m_directoryWatcher = std::make_unique<DirectoryWatcher>(url, [self] {
-        MainQueue::async(self.data(), [self] {
+    m_directoryWatcher = std::make_unique<DirectoryWatcher>(
+        url,
+        [self] {
+            MainQueue::async(self.data(), [self] {
+                if (self)
+                    self->onWatcherEvent();
+            });
+        },
+        [self](const QSet<QByteArray> &names) {
             if (self)
-                self->onWatcherEvent();
+                self->noteChangedItems(names);
         });
-    });
     m_directoryWatcher->start();
 }
 
@@ -301,6 +337,70 @@ void BrowserViewModel::onWatcherEvent()
         reloadContents();
     else
         m_hasPendingReload = true;
+}
+
+// An entry written or touched by another program keeps its place and the selection: only its
+// attributes are read again, never the whole folder. The timer is not restarted by later
+// changes, so an entry written without pause is still shown anew every moment.
+void BrowserViewModel::noteChangedItems(const QSet<QByteArray> &names)
+{
+    m_changedItemNames.unite(names);
+    if (!m_changedItemsTimer->isActive())
+        m_changedItemsTimer->start();
+}
+
+void BrowserViewModel::refreshChangedItems()
+{
+    QSet<QByteArray> names = std::exchange(m_changedItemNames, {});
+    // Search results come from anywhere, and a search of its own renews them.
+    if (m_isSearchMode || names.isEmpty())
+        return;
+    const QUrl folder = standardized(m_currentURL);
+    const QByteArray folderPath = FilePath::fromUrl(folder);
+    // Only entries the pane shows are read: a hidden file, or one a copy is writing, is not.
+    QSet<QByteArray> shown;
+    for (const FileItemPtr &item : std::as_const(m_items))
+        if (!item->isInProgress() && FilePath::parent(item->path()) == folderPath)
+            shown.insert(FilePath::lastComponent(item->path()));
+    names.intersect(shown);
+    if (names.isEmpty())
+        return;
+    QPointer<BrowserViewModel> self(this);
+    QThreadPool::globalInstance()->start([self, folder, folderPath, names] {
+        FileItemList refreshed = readItems(folderPath, names);
+        MainQueue::async(nullptr, [self, folder, refreshed = std::move(refreshed)] {
+            if (self)
+                self->replaceRefreshedItems(folder, refreshed);
+        });
+    });
+}
+
+void BrowserViewModel::replaceRefreshedItems(const QUrl &folder, const FileItemList &refreshed)
+{
+    if (standardized(m_currentURL) != folder || m_isSearchMode || refreshed.isEmpty())
+        return;
+    FileItemList items = m_items;
+    const ItemOrder order(m_sortDescriptor);
+    bool replaced = false;
+    for (const FileItemPtr &item : refreshed) {
+        const auto old = std::find_if(items.begin(), items.end(), [&](const FileItemPtr &shown) {
+            return !shown->isInProgress() && shown->path() == item->path();
+        });
+        if (old == items.end())
+            continue; // gone meanwhile, or a newer listing no longer shows it
+        // An entry that became a folder, or stopped being one, is a change the listing makes.
+        if ((*old)->isDirectory() != item->isDirectory())
+            continue;
+        // A folder open in the list's outline keeps the children read for it.
+        if (const FileItemList *children = (*old)->cachedChildren())
+            item->setCachedChildren(*children);
+        items.erase(old);
+        // Its new size or date may move it in the pane's order.
+        order.insert(items, item);
+        replaced = true;
+    }
+    if (replaced)
+        setItems(items);
 }
 
 // Selection

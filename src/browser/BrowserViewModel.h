@@ -21,6 +21,7 @@
 #include <optional>
 
 class FolderListing;
+class QTimer;
 
 Q_DECLARE_METATYPE(FileItemPtr)
 Q_DECLARE_METATYPE(FileItemList)
@@ -212,6 +213,11 @@ private:
     void dropEndedPlaceholders();
     void mergeInFlightItems(const QUrl &folder, FileItemList &items) const;
     void onWatcherEvent();
+    // Entries of the shown folder that another writer changed in place: gathered for a moment,
+    // so that a burst of writes reads each entry once, then read again and swapped in.
+    void noteChangedItems(const QSet<QByteArray> &names);
+    void refreshChangedItems();
+    void replaceRefreshedItems(const QUrl &folder, const FileItemList &refreshed);
     void finishChildListing(const std::weak_ptr<FileItem> &item, const FileItemList &children,
                             const std::optional<SortDescriptor> &sortedWith);
     void finishSort(quint64 itemsRevision, const std::optional<SortDescriptor> &sortedWith,
@@ -229,6 +235,8 @@ private:
     int m_historyIndex = -1;
     QUrl m_activeDirectoryURL;
     std::unique_ptr<DirectoryWatcher> m_directoryWatcher;
+    QSet<QByteArray> m_changedItemNames;
+    QTimer *m_changedItemsTimer = nullptr;
     int m_reloadSuspendCount = 0;
     bool m_hasPendingReload = false;
     int m_contentsLoadGeneration = 0;

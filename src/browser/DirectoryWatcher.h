@@ -2,18 +2,25 @@
 
 #include "platform/DirectoryEventSource.h"
 
+#include <QByteArray>
+#include <QSet>
 #include <QUrl>
 #include <functional>
 
 // Tells its owner that the entries of one folder may have changed: an entry was added, removed
 // or renamed, or the folder itself was deleted, renamed or became unreachable. It never says
 // what happened and neither debounces nor filters; events that arrive together give one
-// callback. The callback runs on the main thread. Creation, start and stop happen on the main
-// thread; the owner keeps the watcher and stops it (or destroys it, which stops it).
+// callback. An owner that also gives itemsChanged hears which entries another writer changed in
+// place (data written, or attributes changed), by name, so that it can show their new size and
+// dates without listing the folder again. Callbacks run on the main thread. Creation, start and
+// stop happen on the main thread; the owner keeps the watcher and stops it (or destroys it, which
+// stops it).
 class DirectoryWatcher
 {
 public:
-    DirectoryWatcher(const QUrl &url, std::function<void()> callback);
+    using ItemsChanged = std::function<void(const QSet<QByteArray> &names)>;
+
+    DirectoryWatcher(const QUrl &url, std::function<void()> callback, ItemsChanged itemsChanged = {});
     ~DirectoryWatcher();
     DirectoryWatcher(const DirectoryWatcher &) = delete;
     DirectoryWatcher &operator=(const DirectoryWatcher &) = delete;
@@ -32,6 +39,7 @@ public:
 private:
     const QUrl m_url;
     const std::function<void()> m_callback;
+    const ItemsChanged m_itemsChanged;
     int m_fileDescriptor = -1;
     DirectoryEventSource::Token m_token = 0;
 };

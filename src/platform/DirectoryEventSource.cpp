@@ -12,11 +12,15 @@
 namespace {
 
 constexpr uint32_t watchedMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO
-    | IN_DELETE_SELF | IN_MOVE_SELF;
+    | IN_DELETE_SELF | IN_MOVE_SELF | IN_CLOSE_WRITE | IN_ATTRIB;
 
-DirectoryEventSource::Events eventsOf(uint32_t mask)
+DirectoryEventSource::Events eventsOf(const inotify_event &event)
 {
+    const uint32_t mask = event.mask;
     DirectoryEventSource::Events events;
+    // Only an entry's changes count: the folder's own attributes are no change of its entries.
+    if ((mask & (IN_CLOSE_WRITE | IN_ATTRIB)) && event.len > 0)
+        events |= DirectoryEventSource::ItemChanged;
     if (mask & (IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO))
         events |= DirectoryEventSource::Write;
     if (mask & IN_DELETE_SELF)
@@ -91,7 +95,7 @@ void DirectoryEventSource::readEvents()
 {
     // Everything already queued is read before anyone is told, so a burst of changes becomes
     // one delivery per watcher.
-    std::vector<std::pair<int, Events>> batch;
+    std::vector<Delivery> batch;
     bool overflow = false;
     alignas(inotify_event) char buffer[64 * 1024];
     for (;;) {
@@ -107,27 +111,32 @@ void DirectoryEventSource::readEvents()
                 overflow = true;
                 continue;
             }
-            const auto entry = std::find_if(batch.begin(), batch.end(),
-                                            [&](const auto &item) { return item.first == event->wd; });
+            const Events events = eventsOf(*event);
+            if (!events)
+                continue;
+            auto entry = std::find_if(batch.begin(), batch.end(),
+                                      [&](const Delivery &item) { return item.watchDescriptor == event->wd; });
             if (entry == batch.end())
-                batch.emplace_back(event->wd, eventsOf(event->mask));
-            else
-                entry->second |= eventsOf(event->mask);
+                entry = batch.insert(batch.end(), Delivery{event->wd, {}, {}});
+            entry->events |= events;
+            if (events & ItemChanged)
+                entry->changedNames.insert(QByteArray(event->name));
         }
     }
     if (overflow) {
         // Events were lost: every watcher may have missed a change.
         for (auto it = m_watchers.cbegin(); it != m_watchers.cend(); ++it) {
-            if (std::none_of(batch.begin(), batch.end(), [&](const auto &item) { return item.first == it.key(); }))
-                batch.emplace_back(it.key(), Write);
+            if (std::none_of(batch.begin(), batch.end(),
+                             [&](const Delivery &item) { return item.watchDescriptor == it.key(); }))
+                batch.push_back(Delivery{it.key(), Write, {}});
         }
     }
     deliver(batch);
 }
 
-void DirectoryEventSource::deliver(const std::vector<std::pair<int, Events>> &batch)
+void DirectoryEventSource::deliver(const std::vector<Delivery> &batch)
 {
-    for (const auto &[wd, events] : batch) {
+    for (const auto &[wd, events, changedNames] : batch) {
         const auto watch = m_watchers.constFind(wd);
         if (watch == m_watchers.cend())
             continue;
@@ -143,7 +152,7 @@ void DirectoryEventSource::deliver(const std::vector<std::pair<int, Events>> &ba
             if (subscription == m_subscriptions.end())
                 continue;
             const Handler handler = subscription->second.handler;
-            handler(events);
+            handler(events, changedNames);
         }
     }
 }

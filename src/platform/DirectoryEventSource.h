@@ -4,6 +4,7 @@
 #include <QFlags>
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -14,7 +15,8 @@ class QSocketNotifier;
 // Events on folders' own directory nodes, through one inotify instance for the whole process.
 // Watches are reference-counted per watched node: many watchers of one folder share one kernel
 // watch. Events are read on the main thread through a QSocketNotifier; everything that arrived
-// in one read is merged into one delivery per watcher.
+// in one read is merged into one delivery per watcher, with the names of the entries whose data
+// or attributes changed.
 class DirectoryEventSource : public QObject
 {
     Q_OBJECT
@@ -24,11 +26,15 @@ public:
         Write = 0x2,  // an entry was added, removed or renamed
         Rename = 0x20, // the folder itself was renamed or moved
         Revoke = 0x40, // access ended: unmounted, or the kernel dropped the watch
+        // An entry's data was written (a writer closed it) or its attributes changed (times,
+        // mode, owner, extended attributes); the delivery names the entries.
+        ItemChanged = 0x100,
     };
     Q_DECLARE_FLAGS(Events, Event)
 
     using Token = std::uint64_t;
-    using Handler = std::function<void(Events)>;
+    // changedNames: the entries an ItemChanged event names (empty without one).
+    using Handler = std::function<void(Events, const QSet<QByteArray> &changedNames)>;
 
     // The shared instance, created on first use on the main thread; it lives as long as the
     // process.
@@ -49,8 +55,15 @@ public:
 private:
     DirectoryEventSource();
 
+    struct Delivery
+    {
+        int watchDescriptor;
+        Events events;
+        QSet<QByteArray> changedNames;
+    };
+
     void readEvents();
-    void deliver(const std::vector<std::pair<int, Events>> &batch);
+    void deliver(const std::vector<Delivery> &batch);
 
     struct Subscription
     {

@@ -305,6 +305,46 @@ TEST_F(BrowserViewModelTest, TheWatcherReloadsUnlessReloadsAreSuspended)
     EXPECT_EQ(model->items().size(), 2);
 }
 
+// A file another program appends to, or touches, shows its new size and date while the folder
+// stays shown: only that item is read again and swapped in, in its place, with the selection and
+// the other items untouched and the folder not listed again. A burst of writes is read together.
+TEST_F(BrowserViewModelTest, AFileChangedByAnotherProgramShowsItsNewSizeAndDateInPlace)
+{
+    tree.file("shown/appended", "12");
+    tree.file("shown/other", "o");
+    tree.file("shown/touched", "t");
+    auto model = makeModel(urlOf(tree.path("shown")));
+    ASSERT_EQ(namesOf(model->items()), (QStringList{"appended", "other", "touched"}));
+    const FileItemPtr other = model->items().at(1);
+    model->updateSelection(model->items().at(0), false);
+    const int generation = model->contentsLoadGeneration();
+    QSignalSpy published(model.get(), &BrowserViewModel::itemsChanged);
+
+    constexpr int writes = 40;
+    for (int i = 0; i < writes; ++i) {
+        QFile file(tree.path("shown/appended"));
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write("ab");
+    }
+    const QDateTime touched = QDateTime::fromSecsSinceEpoch(1'000'000'000);
+    setModified(tree.path("shown/touched"), touched);
+
+    const auto itemNamed = [&](const QString &name) {
+        for (const FileItemPtr &item : model->items())
+            if (item->name() == name)
+                return item;
+        return FileItemPtr();
+    };
+    ASSERT_TRUE(waitUntil([&] {
+        return itemNamed("appended")->size() == 2 + 2 * writes && itemNamed("touched")->modificationDate() == touched;
+    })) << itemNamed("appended")->size();
+    EXPECT_EQ(namesOf(model->items()), (QStringList{"appended", "other", "touched"}));
+    EXPECT_EQ(model->contentsLoadGeneration(), generation);
+    EXPECT_EQ(model->items().at(1).get(), other.get());
+    EXPECT_EQ(model->selectedItems(), FileItemSet{itemNamed("appended")});
+    EXPECT_LT(published.count(), writes);
+}
+
 TEST_F(BrowserViewModelTest, SelectionIsKeptByURLAcrossReloads)
 {
     tree.file("shown/x");

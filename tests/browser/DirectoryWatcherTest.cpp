@@ -9,6 +9,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -78,18 +79,29 @@ TEST_F(DirectoryWatcherTest, EachChangeOfTheFolderGivesOneCallbackOnTheMainThrea
     EXPECT_TRUE(recorder.allOnMainThread);
 }
 
-TEST_F(DirectoryWatcherTest, WritingIntoAFileOfTheFolderIsNotReported)
+// Writing into a file, or changing its attributes, is no change of the folder's entries: the
+// watcher's owner hears of it by name alone, and only when it asked to.
+TEST_F(DirectoryWatcherTest, WritingIntoAFileOfTheFolderIsReportedByNameOnly)
 {
     const QString folder = tree.folder("watched");
     tree.file("watched/data.txt", "1");
-    DirectoryWatcher watcher(QUrl::fromLocalFile(folder), recorder.callback());
+    tree.file("watched/touched.txt", "2");
+    QSet<QByteArray> changed;
+    DirectoryWatcher watcher(QUrl::fromLocalFile(folder), recorder.callback(),
+                             [&](const QSet<QByteArray> &names) { changed.unite(names); });
+    DirectoryWatcher namesOnly(QUrl::fromLocalFile(folder), recorder.callback());
     watcher.start();
+    namesOnly.start();
     QFile file(tree.path("watched/data.txt"));
     ASSERT_TRUE(file.open(QIODevice::Append));
     file.write("more");
     file.close();
-    // A change that is reported, made afterwards, proves the earlier write was read and skipped.
-    EXPECT_EQ(callbacksFor([&] { tree.file("watched/marker"); }), 1);
+    ASSERT_EQ(::chmod(QFile::encodeName(tree.path("watched/touched.txt")).constData(), 0600), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0700), 0);
+    EXPECT_TRUE(waitUntil([&] { return changed == QSet<QByteArray>{"data.txt", "touched.txt"}; }));
+    // A change that is reported, made afterwards, proves the earlier ones were read and did not
+    // count as changes of the entries, for either watcher.
+    EXPECT_EQ(callbacksFor([&] { tree.file("watched/marker"); }), 2);
 }
 
 TEST_F(DirectoryWatcherTest, RenamingTheFolderItselfIsReported)
