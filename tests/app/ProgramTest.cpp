@@ -20,6 +20,8 @@ QProcessEnvironment programEnvironment()
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // The cases read the program's diagnostic lines, which are off unless asked for.
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("vellumarch.diagnostics.debug=true"));
     // Never the desktop's own bus: the program would offer itself there.
     environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     return environment;

@@ -77,8 +77,10 @@ TEST_F(WindowFocusTest, TheFocusOfAWidgetThatGoesReachesTheActivePanesView)
         }
         drainEvents();
         if (c.going == Going::stays) {
+            // Tab from a control that is none of the window's stops goes to the first stop, the
+            // left pane's view (the active pane here).
             EXPECT_FALSE(button->hasFocus());
-            EXPECT_FALSE(inFileView(QApplication::focusWidget())) << "Tab walks the chain";
+            EXPECT_TRUE(inFileView(QApplication::focusWidget())) << "Tab goes along the window's stops";
         } else {
             EXPECT_TRUE(inFileView(QApplication::focusWidget()));
             EXPECT_FALSE(controller->searchField()->hasFocus());
