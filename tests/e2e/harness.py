@@ -40,7 +40,8 @@ Writing a scenario:
 
 The pieces (see each one's docstring):
 
-  - Session `s`: start_program, wait_for(condition, what), key("ctrl+z"), type_text, click,
+  - Session `s`: start_program, start_with_destination(file, folder) (file selected on the
+    left, folder in the right pane's list view), wait_for(condition, what), key("ctrl+z"), type_text, click,
     double_click, drag(source, destination, modifiers=("ctrl",)), context_menu(target) and
     choose_popup_item(menu, title), focused(), run_tool(["getfattr", ...]). Targets are
     accessibles, (x, y) points, or locators.
@@ -422,6 +423,15 @@ class Session:
         log(f"started {label} (pid {process.pid})")
         app.wait_ready()
         return app
+
+    def start_with_destination(self, selected, destination):
+        """Starts the program showing `selected` selected in the left pane and shows the folder
+        `destination` in the right pane's list view; returns (app, left pane, right pane)."""
+        app = self.start_program([selected])
+        left, right = app.pane("left"), app.pane("right")
+        left.wait_for_selection([pathlib.Path(selected).name])
+        right.show_folder_in_list_view(destination)
+        return app, left, right
 
     # ---- waiting
 

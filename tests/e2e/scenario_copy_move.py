@@ -19,11 +19,8 @@ def fixture(root):
 def scenario(s):
     src = s.fixture / "src"
     dst = s.fixture / "dst"
-    app = s.start_program([src / "a.txt"])
-    left = app.pane("left")
-    right = app.pane("right")
+    app, left, right = s.start_with_destination(src / "a.txt", dst)
     left.wait_for_rows(FILES)
-    right.show_folder_in_list_view(dst)
 
     def src_has(*names):
         return sorted(p.name for p in src.iterdir()) == sorted(names)

@@ -22,12 +22,8 @@ def fixture(root):
 def scenario(s):
     documents = s.home / "Documents"
     dst = s.fixture / "dst"
-    app = s.start_program([documents / "keep.txt"])
-    left = app.pane("left")
-    right = app.pane("right")
+    app, left, right = s.start_with_destination(documents / "keep.txt", dst)
     left.wait_for_rows(DOCUMENTS)
-    left.wait_for_selection(["keep.txt"])
-    right.show_folder_in_list_view(dst)
     left.select("keep.txt")
 
     # Delete with the keyboard in the sidebar trashes nothing; in the file view it trashes the

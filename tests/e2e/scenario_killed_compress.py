@@ -4,7 +4,6 @@ with the program, and the program started again removes the scratch folder the c
 when it lists the folder."""
 
 import os
-import signal
 
 import harness
 from harness import check_equal
@@ -36,9 +35,7 @@ def scenario(s):
     pid = app.process.pid
     tools = s.wait_for(lambda: left_behind(folder) and children_named(pid, "zip"),
                        "the compression's scratch folder exists and the zip tool runs")
-    app.expect_exit = True
-    os.kill(pid, signal.SIGKILL)
-    app.process.wait(timeout=30)
+    app.kill()
     harness.log(f"killed the program while zip (pid {tools[0]}) ran; left: {left_behind(folder)}")
     s.wait_for(lambda: not is_running(tools[0]), "the zip tool ends with the program")
     check_equal(sorted(os.listdir(folder)), sorted(["zeros.bin"] + left_behind(folder)),

@@ -4,7 +4,6 @@ with the program instead of writing on, and the program started again removes th
 the extraction left when it lists the archive's folder."""
 
 import os
-import signal
 import zipfile
 
 import harness
@@ -82,9 +81,7 @@ def scenario(s):
     tools = s.wait_for(lambda: working_folders(folder) and children_named(pid, "unzip"),
                        "the extraction's folder exists and the unzip tool runs", )
     working = working_folders(folder)[0]
-    app.expect_exit = True
-    os.kill(pid, signal.SIGKILL)
-    app.process.wait(timeout=30)
+    app.kill()
     harness.log(f"killed the program while unzip (pid {tools[0]}) wrote into {working.name}")
 
     s.wait_for(lambda: not is_running(tools[0]), "the unzip tool ends with the program")

@@ -22,11 +22,8 @@ def fixture(root):
 def scenario(s):
     src = s.fixture / "src"
     dst = s.fixture / "dst"
-    app = s.start_program([src / "a.txt"])
-    left = app.pane("left")
-    right = app.pane("right")
+    app, left, right = s.start_with_destination(src / "a.txt", dst)
     left.wait_for_rows(["a.txt", "b.txt"])
-    right.show_folder_in_list_view(dst)
 
     left.select("a.txt")
     s.key("ctrl+c")
