@@ -163,6 +163,8 @@ private:
     static void finishExtraction(const std::shared_ptr<Extraction> &job, const ExtractionRun &run);
     static void finishUnzipExtraction(const std::shared_ptr<Extraction> &job, const ExtractionRun &run);
     static void finishCleanExtraction(const std::shared_ptr<Extraction> &job, const ExtractionRun &run);
+    static void testPasswordProtectionInBackground(const std::shared_ptr<Extraction> &job);
+    static void askForCleanExtractionPassword(const std::shared_ptr<Extraction> &job);
     static void finishPasswordUnzipExtraction(const std::shared_ptr<Extraction> &job, const ExtractionRun &run);
     static Placement preparePlacement(const ArchiveExtractionDestination &destination);
     static void moveExtractedItemsIntoPlace(const std::shared_ptr<Extraction> &job, const Placement &placement,

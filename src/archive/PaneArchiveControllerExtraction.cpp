@@ -74,7 +74,7 @@ struct PaneArchiveController::ExtractionRun
     // The tool succeeded but wrote names that are not text (not UTF-8).
     bool namesNotText = false;
     ZipArchiveExtractor::Result reader;
-    // A failed clean extraction of an archive that needs a password.
+    // The own reader refused the archive for its encrypted entries: it needs a password.
     bool passwordProtected = false;
     std::optional<Placement> placement;
 };
@@ -342,10 +342,7 @@ void PaneArchiveController::runExtractionInBackground(const std::shared_ptr<Extr
         succeeded = run.reader.succeeded;
         if (!succeeded && !job->progress->isCancelled()) {
             ArchiveUtilities::removeItemIgnoringErrors(job->destination.targetURL);
-            run.passwordProtected = run.reader.error.kind() == ArchiveError::Kind::encryptedEntries
-                                    || ArchiveUtilities::isPasswordProtectedArchive(
-                                        job->archive, job->unzipProgram, registry.get(), job->operationID,
-                                        [progress] { return progress->isCancelled(); });
+            run.passwordProtected = run.reader.error.kind() == ArchiveError::Kind::encryptedEntries;
         }
     } else {
         // The tool refuses unsafe names and overlapping data itself; the sizes are bounded here
@@ -475,7 +472,33 @@ void PaneArchiveController::finishCleanExtraction(const std::shared_ptr<Extracti
                             ArchiveUtilities::trimmedNameOrLocalizedDefault(
                                 run.reader.message, QStringLiteral("archive.error.cleanExtractFailed")),
                             job->archive, job->destination.finalURL);
-    if (!run.passwordProtected || !job->pane)
+    if (!job->pane)
+        return;
+    if (run.passwordProtected) {
+        askForCleanExtractionPassword(job);
+        return;
+    }
+    // The tool's test reads the whole archive, which takes long for a big one: the failure is
+    // shown first, and the password is asked for only if the test finds it needs one.
+    job->pane->startInBackground([job] { testPasswordProtectionInBackground(job); });
+}
+
+void PaneArchiveController::testPasswordProtectionInBackground(const std::shared_ptr<Extraction> &job)
+{
+    const std::shared_ptr<ArchiveProcessRegistry> registry = job->registry.lock();
+    if (!registry)
+        return;
+    const std::shared_ptr<Progress> progress = job->progress;
+    if (!ArchiveUtilities::isPasswordProtectedArchive(job->archive, job->unzipProgram, registry.get(),
+                                                      job->operationID,
+                                                      [progress] { return progress->isCancelled(); }))
+        return;
+    MainQueue::async(nullptr, [job, registry] { askForCleanExtractionPassword(job); });
+}
+
+void PaneArchiveController::askForCleanExtractionPassword(const std::shared_ptr<Extraction> &job)
+{
+    if (!job->pane)
         return;
     const std::optional<QString> password =
         job->pane->askForPassword(QStringLiteral("dialog.passwordZip.cleanExtractRetry.message"));

@@ -402,20 +402,24 @@ TEST_F(ExtractionJobTest, CancelWhileTheToolRunsStopsIt)
 }
 
 // After the own reader refused an archive, the tool tests whether it needs a password; on a
-// large archive that takes long, and Cancel stops it at once. The stand-in tool never ends by
-// itself: only the cancel's signal ends it.
-TEST_F(ExtractionJobTest, CancelStopsTheCleanExtractionsPasswordTest)
+// large archive that takes long, so the failure is shown first, and nothing is asked while the
+// test runs. The stand-in tool never ends by itself: only a signal ends it.
+TEST_F(ExtractionJobTest, ACleanExtractionsFailureShowsBeforeThePasswordTestEnds)
 {
     makeController({}, QStringLiteral(VELLUMARCH_FAKE_TOOL));
     selectArchive(QStringLiteral("words.zip"), "these words are no zip archive");
     controller->cleanExtractArchive();
-    ASSERT_TRUE(waitUntil([&] { return !tracker.activeOperations().value().isEmpty(); }));
-    const QUuid id = tracker.activeOperations().value().first()->id;
-    ASSERT_TRUE(waitUntil([&] { return controller->archiveProcesses().archiveProcess(id) != nullptr; }));
-    tracker.cancelOperation(id);
+    ASSERT_TRUE(waitUntil([&] { return !tracker.results().value().isEmpty(); }));
+    const FileOperationResult result = tracker.results().value().first();
+    EXPECT_EQ(result.operationType, text("operation.cleanExtract"));
+    EXPECT_EQ(result.outcome, FileOperationOutcome::failed);
+    EXPECT_TRUE(tracker.activeOperations().value().isEmpty());
 
-    EXPECT_EQ(waitForResult().outcome, FileOperationOutcome::cancelled);
-    EXPECT_TRUE(controller->archiveProcesses().isEmpty());
+    const QUuid id = result.id;
+    ASSERT_TRUE(waitUntil([&] { return controller->archiveProcesses().archiveProcess(id) != nullptr; }));
+    controller->archiveProcesses().cancelArchiveOperation(id);
+    ASSERT_TRUE(waitUntil([&] { return controller->archiveProcesses().isEmpty(); }));
+    drainEvents();
     EXPECT_TRUE(prompter.messages.isEmpty());
     EXPECT_EQ(QDir(tree.root()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{"words.zip"});
