@@ -16,6 +16,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace {
@@ -283,6 +284,13 @@ int createInfo(int infoFd, const QByteArray &name, const QByteArray &contents)
     return 0;
 }
 
+bool keepsInodeNumbersAt(int folderFd)
+{
+    struct statfs fileSystem {};
+    // Unknown counts as stable: the stricter identity then refuses rather than takes a stranger.
+    return ::fstatfs(folderFd, &fileSystem) != 0 || Trash::keepsInodeNumbers(long(fileSystem.f_type));
+}
+
 } // namespace
 
 QString Trash::Outcome::errorDescription() const
@@ -346,7 +354,8 @@ Trash::Outcome Trash::moveToTrash(const QByteArray &path, const QByteArray &orig
             Outcome done;
             done.trashedPath = location.directory + "/files/" + candidate;
             done.identity = {item.st_dev, item.st_ino,
-                             FilePath::absolute(location.directory + "/info/" + candidate + ".trashinfo"), storedPath};
+                             FilePath::absolute(location.directory + "/info/" + candidate + ".trashinfo"), storedPath,
+                             keepsInodeNumbersAt(files.fd())};
             return done;
         }
         const int code = errno;
@@ -360,12 +369,22 @@ Trash::Outcome Trash::moveToTrash(const QByteArray &path, const QByteArray &orig
 bool Trash::holds(const QByteArray &trashedPath, const Identity &identity)
 {
     struct stat item {};
-    if (identity.inode == 0 || ::lstat(trashedPath.constData(), &item) != 0 || item.st_dev != identity.device
-        || item.st_ino != identity.inode)
+    if (identity.inode == 0 || ::lstat(trashedPath.constData(), &item) != 0 || item.st_dev != identity.device)
+        return false;
+    if (identity.inodeIsStable && item.st_ino != identity.inode)
         return false;
     // An inode number is used again once its file is gone: the record must be the item's too.
     const QByteArray info = infoPathFor(trashedPath);
     return !info.isEmpty() && info == identity.infoPath && storedPathIn(info) == identity.storedPath;
+}
+
+bool Trash::keepsInodeNumbers(long fileSystemType)
+{
+    // These number an item by where its entry lies or by the kernel's passing cache.
+    constexpr long msdos = 0x4d44;
+    constexpr long exfat = 0x2011BAB0;
+    constexpr long fuse = 0x65735546;
+    return fileSystemType != msdos && fileSystemType != exfat && fileSystemType != fuse;
 }
 
 int Trash::restore(const QByteArray &trashedPath, const QByteArray &originalPath, const Identity &identity)

@@ -20,13 +20,16 @@ class Trash
 public:
     // What tells the item a move to the Trash put there from whatever has its name there later
     // (the Trash emptied and another item of the same name trashed): the item's device and
-    // inode, and its .trashinfo file with the Path value written into it.
+    // inode, and its .trashinfo file with the Path value written into it. FAT, exFAT and FUSE
+    // file systems may give an item a new inode number once the kernel forgets it: there the
+    // inode is not part of the identity.
     struct Identity
     {
         dev_t device = 0;
         ino_t inode = 0;
         QByteArray infoPath;
         QByteArray storedPath; // the Path value as written, percent-encoded
+        bool inodeIsStable = true;
 
         bool operator==(const Identity &) const = default;
     };
@@ -58,6 +61,9 @@ public:
     static int restore(const QByteArray &trashedPath, const QByteArray &originalPath, const Identity &identity);
     // Whether trashedPath is still the item identity names, with its own .trashinfo.
     static bool holds(const QByteArray &trashedPath, const Identity &identity);
+    // Whether a file system of this type (statfs's f_type) keeps an item's inode number for
+    // the item's whole life.
+    static bool keepsInodeNumbers(long fileSystemType);
 
     // $XDG_DATA_HOME/Trash.
     static QString homeTrashFolder();

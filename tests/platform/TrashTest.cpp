@@ -179,6 +179,45 @@ TEST(TrashTest, RestoreBringsBackOnlyTheVeryItemThatWasTrashed)
     EXPECT_FALSE(QFileInfo::exists(infoPathOf(*two.trashedPath)));
 }
 
+// On FAT, exFAT and FUSE an item may get a new inode number while it lies in the Trash (the
+// kernel forgot it); there the item is known by its device and its own record, and Undo still
+// brings it back. Elsewhere the inode must match too.
+TEST(TrashTest, AnItemWhoseFileSystemRenumbersItIsKnownByItsRecord)
+{
+    struct Case
+    {
+        long type;
+        bool keeps;
+    };
+    const Case cases[] = {{0xEF53, true},     {0x9123683E, true}, {0x58465342, true}, {0x01021994, true},
+                          {0x4d44, false},    {0x2011BAB0, false}, {0x65735546, false}};
+    for (const Case &c : cases)
+        EXPECT_EQ(Trash::keepsInodeNumbers(c.type), c.keeps) << std::hex << c.type;
+
+    TempTree tree;
+    const QString original = tree.file(QStringLiteral("card/DCIM.jpg"), "photo");
+    const Trash::Outcome trashed = Trash::moveToTrash(QFile::encodeName(original));
+    ASSERT_TRUE(trashed.trashedPath.has_value());
+    EXPECT_TRUE(trashed.identity.inodeIsStable) << "the test folders are on a disk that keeps inode numbers";
+
+    Trash::Identity renumbered = trashed.identity;
+    renumbered.inode += 1;
+    const QByteArray at = QFile::encodeName(*trashed.trashedPath);
+    EXPECT_FALSE(Trash::holds(at, renumbered));
+    renumbered.inodeIsStable = false;
+    EXPECT_TRUE(Trash::holds(at, renumbered));
+    Trash::Identity otherRecord = renumbered;
+    otherRecord.storedPath = Trash::encodePath(QFile::encodeName(tree.path(QStringLiteral("elsewhere.jpg"))));
+    EXPECT_FALSE(Trash::holds(at, otherRecord));
+    Trash::Identity otherDevice = renumbered;
+    otherDevice.device += 1;
+    EXPECT_FALSE(Trash::holds(at, otherDevice));
+
+    EXPECT_EQ(Trash::restore(at, QFile::encodeName(original), renumbered), 0);
+    EXPECT_EQ(readAll(original), QByteArray("photo"));
+    EXPECT_FALSE(QFileInfo::exists(infoPathOf(*trashed.trashedPath)));
+}
+
 TEST(TrashTest, LinksAndFoldersAreMovedAsTheyAre)
 {
     TempTree tree;
