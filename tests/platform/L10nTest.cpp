@@ -40,6 +40,15 @@ TEST(L10nTest, LanguageFollowsTheVolatileChoice)
     UserDefaults::shared().removeVolatileValue("AppleLanguages");
 }
 
+// Japanese writes no space between a word and its particle: "移動を取り消す", never "移動 を取り消す".
+TEST(L10nTest, JapaneseUndoAndRedoTitlesJoinTheActionName)
+{
+    UserDefaults::shared().setVolatileValue("AppleLanguages", QStringList{"ja"});
+    EXPECT_EQ(L10n::format(QStringLiteral("menu.undo.withAction"), {QStringLiteral("移動")}), QStringLiteral("移動を取り消す"));
+    EXPECT_EQ(L10n::format(QStringLiteral("menu.redo.withAction"), {QStringLiteral("コピー")}), QStringLiteral("コピーをやり直す"));
+    UserDefaults::shared().removeVolatileValue("AppleLanguages");
+}
+
 TEST(L10nTest, MissingKeyShowsTheKey)
 {
     EXPECT_EQ(L10n::text("no.such.key"), QStringLiteral("no.such.key"));
