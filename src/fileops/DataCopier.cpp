@@ -327,6 +327,8 @@ FileError DataCopier::copyFile(const Place &from, const struct stat &info, const
         if (temporary.isEmpty() && opened.st_size > off_t(chunkSize))
             published.emplace(to.path, out.get());
         error = copyContents(in.get(), out.get(), opened, from.path, to.path);
+        if (!error && m_options.dataArrived)
+            m_options.dataArrived(from.path);
         if (!error)
             error = applyAttributes(out.get(), opened, to.path, in.get());
         // Whichever way the data came over (a clone, copy_file_range, read and write), the
@@ -433,7 +435,7 @@ FileError DataCopier::copyContents(int in, int out, const struct stat &info,
         cloneRefused = std::find(m_cloneRefusedDevices.begin(), m_cloneRefusedDevices.end(), info.st_dev)
                     != m_cloneRefusedDevices.end();
     }
-    if (!cloneRefused) {
+    if (!cloneRefused && m_options.cloneData) {
         if (::ioctl(out, FICLONE, in) == 0)
             return {};
         if (cloneUnavailable(errno)) {

@@ -71,6 +71,12 @@ public:
         // Threads that copy the files of the folders a copy makes; 0 copies every file on the
         // calling thread, one after the other. Negative: CopyWorkers::automaticThreadCount().
         int fileThreads = -1;
+        // Clone file data where the file system can; false always copies it, as on a file system
+        // that cannot clone.
+        bool cloneData = true;
+        // Called on the copying thread once a file's data has arrived, before the copy is
+        // checked against its source (the seam where a test changes the source meanwhile).
+        std::function<void(const QByteArray &sourcePath)> dataArrived = nullptr;
     };
 
     // What a copied source entry looked like when it was copied.

@@ -5,6 +5,7 @@
 
 #include "FileTestUtil.h"
 #include "ScratchVolume.h"
+#include "support/ReflinkVolume.h"
 #include "support/TempTree.h"
 
 #include <QDateTime>
@@ -246,51 +247,78 @@ TEST(DataCopierTest, CancelStopsBetweenChunksAndBeforeStarting)
     }
 }
 
+// How another program changes a file while it is copied.
+struct SourceChange
+{
+    const char *name;
+    std::function<void(const QString &)> apply;
+};
+
+const SourceChange sourceChanges[] = {
+    {"cut short", [](const QString &path) { ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), 10000), 0); }},
+    {"grown", [](const QString &path) {
+         QFile file(path);
+         ASSERT_TRUE(file.open(QIODevice::Append));
+         ASSERT_EQ(file.write(QByteArray(3 * DataCopier::chunkSize, 'g')), 3 * DataCopier::chunkSize);
+     }},
+    {"rewritten in place", [](const QString &path) {
+         QFile file(path);
+         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+         ASSERT_EQ(file.write(QByteArray(4096, 'r')), 4096);
+     }},
+};
+
+// Copies root/src (a file, or a folder holding the file f) to root/dst/copy with the options,
+// the source changed by options' hooks; the copy must fail as changed and leave nothing named.
+void expectAChangedSourceFailsTheCopy(const QString &root, bool inFolder, DataCopier::Options options,
+                                      const std::string &label)
+{
+    const QString file = root + (inFolder ? QStringLiteral("/src/f") : QStringLiteral("/src"));
+    const QString target = root + QStringLiteral("/dst/copy");
+    DataCopier copier(std::move(options));
+    const FileError error = copier.copy(QFile::encodeName(root + QStringLiteral("/src")), QFile::encodeName(target));
+    EXPECT_EQ(error.kind(), FileError::Kind::changed) << label << ": " << error.description().toStdString();
+    EXPECT_EQ(error.path(), file) << label;
+    EXPECT_EQ(copier.createdDestination(), inFolder) << label;
+    const QString kept = inFolder ? target : root + QStringLiteral("/dst");
+    EXPECT_EQ(QDir(kept).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList())
+        << label << ": nothing of the file keeps a name";
+}
+
+// Makes root/src: the file itself, or a folder holding it as f. Returns the file's path.
+QString makeChangingSource(const QString &root, bool inFolder, qint64 size)
+{
+    const QString file = root + (inFolder ? QStringLiteral("/src/f") : QStringLiteral("/src"));
+    QDir().mkpath(root + QStringLiteral("/dst"));
+    if (inFolder)
+        QDir().mkpath(root + QStringLiteral("/src"));
+    writePattern(file, size);
+    // An old time, so that a write within the same clock tick still shows.
+    setModified(file, 981173106, 0);
+    return file;
+}
+
 // Another program writes to a file while it is copied, between two chunks: the copy holds
 // neither the old content nor the new one, so the file fails as changed and nothing of it keeps a
 // name; on its own and inside a folder (copied on the workers), written unnamed or under a
-// temporary name.
+// temporary name. The data is copied, never cloned, so that chunks are read on every disk.
 TEST(DataCopierTest, AFileChangedWhileItIsCopiedFailsAndLeavesNothing)
 {
     const qint64 size = 8 * DataCopier::chunkSize;
-    struct Change
-    {
-        const char *name;
-        std::function<void(const QString &)> apply;
-    };
-    const Change changes[] = {
-        {"cut short", [](const QString &path) { ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), 10000), 0); }},
-        {"grown", [](const QString &path) {
-             QFile file(path);
-             ASSERT_TRUE(file.open(QIODevice::Append));
-             ASSERT_EQ(file.write(QByteArray(3 * DataCopier::chunkSize, 'g')), 3 * DataCopier::chunkSize);
-         }},
-        {"rewritten in place", [](const QString &path) {
-             QFile file(path);
-             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-             ASSERT_EQ(file.write(QByteArray(4096, 'r')), 4096);
-         }},
-    };
-    for (const Change &change : changes) {
+    for (const SourceChange &change : sourceChanges) {
         for (const bool inFolder : {false, true}) {
             for (const bool unnamed : {true, false}) {
                 const std::string label = std::string(change.name) + (inFolder ? ", in a folder" : ", alone")
                                         + (unnamed ? ", unnamed" : ", named");
                 TempTree tree;
-                const QString file = tree.path(inFolder ? QStringLiteral("src/f") : QStringLiteral("src"));
-                tree.folder(QStringLiteral("dst"));
-                if (inFolder)
-                    tree.folder(QStringLiteral("src"));
-                writePattern(file, size);
-                // An old time, so that a write within the same clock tick still shows.
-                setModified(file, 981173106, 0);
-
-                // The check before a chunk, once a chunk has arrived: between two chunks.
+                const QString file = makeChangingSource(tree.root(), inFolder, size);
                 const QString target = tree.path(QStringLiteral("dst/copy"));
+                // The check before a chunk, once a chunk has arrived: between two chunks.
                 std::atomic<bool> changed = false;
                 DataCopier::Options options;
                 options.unnamedFiles = unnamed;
                 options.fileThreads = 2;
+                options.cloneData = false;
                 options.isCancelled = [&] {
                     if (!changed && DestinationSizeMeter::measure(QFile::encodeName(target), inFolder) >= qint64(DataCopier::chunkSize)) {
                         change.apply(file);
@@ -298,17 +326,44 @@ TEST(DataCopierTest, AFileChangedWhileItIsCopiedFailsAndLeavesNothing)
                     }
                     return false;
                 };
-                DataCopier copier(options);
-                const FileError error = copier.copy(QFile::encodeName(tree.path(QStringLiteral("src"))), QFile::encodeName(target));
-                if (!changed)
-                    GTEST_SKIP() << "the file system cloned the data at once: nothing was read in chunks";
-                EXPECT_EQ(error.kind(), FileError::Kind::changed) << label << ": " << error.description().toStdString();
-                EXPECT_EQ(error.path(), file) << label;
-                EXPECT_EQ(copier.createdDestination(), inFolder) << label;
-                const QString kept = inFolder ? target : tree.path(QStringLiteral("dst"));
-                EXPECT_EQ(QDir(kept).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList())
-                    << label << ": nothing of the file keeps a name";
+                expectAChangedSourceFailsTheCopy(tree.root(), inFolder, options, label);
+                EXPECT_TRUE(changed) << label << ": the data came in chunks";
             }
+        }
+    }
+}
+
+// The same on a disk that clones the data at once: a change between the opening of the source
+// and the end of the clone fails the copy just the same.
+TEST(DataCopierTest, AFileChangedWhileItIsClonedFailsAndLeavesNothing)
+{
+    ReflinkVolume volume;
+    if (!volume.isMounted())
+        GTEST_SKIP() << volume.message().toStdString();
+    for (const SourceChange &change : sourceChanges) {
+        for (const bool inFolder : {false, true}) {
+            const std::string label = std::string(change.name) + (inFolder ? ", in a folder" : ", alone");
+            const QString root = volume.path(QString::fromStdString(change.name).replace(' ', '-')
+                                             + (inFolder ? QStringLiteral("-folder") : QStringLiteral("-file")));
+            const QString file = makeChangingSource(root, inFolder, 8 * DataCopier::chunkSize);
+            std::atomic<int> arrivals = 0;
+            DataCopier::Options options;
+            options.fileThreads = 2;
+            options.dataArrived = [&](const QByteArray &source) {
+                ++arrivals;
+                change.apply(QFile::decodeName(source));
+            };
+            // Nothing was read in chunks: the size measured between them never grows.
+            std::atomic<qint64> chunksSeen = 0;
+            options.isCancelled = [&] {
+                chunksSeen = std::max<qint64>(chunksSeen, DestinationSizeMeter::measure(
+                                                              QFile::encodeName(root + QStringLiteral("/dst/copy")), inFolder));
+                return false;
+            };
+            expectAChangedSourceFailsTheCopy(root, inFolder, options, label);
+            EXPECT_EQ(arrivals, 1) << label;
+            EXPECT_EQ(chunksSeen, 0) << label << ": the data was cloned, not read in chunks";
+            EXPECT_TRUE(QFileInfo::exists(file)) << label;
         }
     }
 }
