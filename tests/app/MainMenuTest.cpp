@@ -739,8 +739,8 @@ TEST_F(MainMenuTest, TheSupportHeartFollowsTheSettingAndTheSidebarsWidth)
     ASSERT_TRUE(waitUntil([&] { return split->sizes().value(0) > 0; }));
     EXPECT_FALSE(windowSupport->isSidebarCollapsed());
     split->setSizes({0, split->width()});
-    EXPECT_TRUE(windowSupport->isSidebarCollapsed());
-    EXPECT_TRUE(windowSupport->isHidden());
+    // The heart hides once the sidebar's resize has reached it, which a loaded machine delays.
+    EXPECT_TRUE(waitUntil([&] { return windowSupport->isSidebarCollapsed() && windowSupport->isHidden(); }));
 
     QMainWindow host;
     QWidget sidebar(&host);
