@@ -16,6 +16,7 @@
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SystemSound.h"
+#include "platform/Trash.h"
 #include "platform/TreeSize.h"
 #include "progress/FileOperationProgressTracker.h"
 
@@ -160,6 +161,17 @@ FileError mergeBack(const QByteArray &from, const QByteArray &to, const DataCopi
     return {};
 }
 
+// An item that went back into a Trash gets its record again; one that left it loses it.
+void moveTrashRecord(const QByteArray &from, const QByteArray &to, const QByteArray &record)
+{
+    Trash::forgetRecord(from);
+    if (Trash::recordPathFor(to).isEmpty())
+        return;
+    if (const int code = Trash::writeRecord(to, record))
+        Log::warning(QStringLiteral("Trash"), QStringLiteral("could not write trash info"),
+                     {{QStringLiteral("errno"), code}});
+}
+
 // Moves one entry of an undo or redo of a move from where it is to where it was.
 // *sourceFolderKept: this step left special files in the folder it moved from.
 FileError moveBack(const MovedPair &pair, const DataCopier::CancelCheck &isCancelled, bool *sourceFolderKept)
@@ -177,6 +189,8 @@ FileError moveBack(const MovedPair &pair, const DataCopier::CancelCheck &isCance
             ::rmdir(folder.constData()); // only what this made, only when empty
     }
     *sourceFolderKept = !mover.refused().empty();
+    if (!error && !pair.trashRecord.isEmpty())
+        moveTrashRecord(from, to, pair.trashRecord);
     return error;
 }
 
@@ -661,7 +675,7 @@ void FileOperationManager::runMoveStep(const Pending<MovedPair> &items, std::fun
                 return error;
             }
             // Going forward again, no folder is remade: the merge removed none there.
-            *done = {pair.destination, pair.source, {}, sourceFolderKept};
+            *done = {pair.destination, pair.source, {}, sourceFolderKept, pair.trashRecord};
             Log::write(undoLog, (isUndo ? QStringLiteral("undoMove: moved %1 back to %2") : QStringLiteral("redoMove: moved %1 to %2"))
                                     .arg(fileName(pair.destination),
                                          FilePath::displayText(FilePath::lastComponent(parentPath(pair.source)))));

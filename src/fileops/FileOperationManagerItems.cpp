@@ -14,6 +14,7 @@
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SystemSound.h"
+#include "platform/Trash.h"
 #include "progress/FileOperationProgressTracker.h"
 
 #include <QDateTime>
@@ -56,6 +57,22 @@ QUrl childURL(const QByteArray &folder, const QByteArray &name)
 }
 
 // A name made from one of our name formats ("%1 copy") around the exact bytes of another.
+// Renames an item in its folder. Inside a Trash its record is renamed with it, so other programs
+// still find it; a rename whose record cannot follow is refused.
+FileError renameInFolder(const QByteArray &from, const QByteArray &to)
+{
+    const bool recorded = !Trash::infoPathFor(from).isEmpty();
+    if (recorded) {
+        if (const int code = Trash::renameRecord(from, to))
+            return FileError::system(code, Trash::recordPathFor(to));
+    }
+    ItemMover mover;
+    const FileError error = mover.move(from, to);
+    if (recorded)
+        Trash::forgetRecord(error ? to : from);
+    return error;
+}
+
 QByteArray formattedName(const QString &formatKey, const QByteArray &name)
 {
     const QString marker = QStringLiteral("\u2063");
@@ -177,8 +194,7 @@ void FileOperationManager::renameItem(const QUrl &url, const QString &newName, c
     // A typed name must name one item in this folder; it is refused, never rewritten.
     QString problem = FileNameValidator::problem(newName);
     if (problem.isEmpty()) {
-        ItemMover mover;
-        if (const FileError error = mover.move(pathOf(url), pathOf(target)))
+        if (const FileError error = renameInFolder(pathOf(url), pathOf(target)))
             problem = error.localizedDescription();
     }
     if (!problem.isEmpty()) {
@@ -214,8 +230,7 @@ void FileOperationManager::undoRename(const QUrl &url, const QByteArray &name)
     const QUrl target = childURL(folderOf(url), name);
     const QByteArray currentName = rawNameOf(url);
     auto &tracker = FileOperationProgressTracker::shared();
-    ItemMover mover;
-    if (const FileError error = mover.move(pathOf(url), pathOf(target))) {
+    if (const FileError error = renameInFolder(pathOf(url), pathOf(target))) {
         tracker.appendFailure(
             failureRow(info->id, url, target, info->operationType, error.localizedDescription(), false));
         tracker.completeOperation(info->id, 0, false, QDateTime::currentDateTime(), {}, {});

@@ -24,12 +24,15 @@
 #include <QDateTime>
 #include <QFile>
 #include <QUuid>
+#include <algorithm>
 #include <cerrno>
 #include <unistd.h>
 
 namespace {
 
 const QString undoLog = QStringLiteral("UndoManager");
+// A record younger than this may belong to an item on its way into the Trash.
+constexpr int kOrphanRecordAgeSeconds = 60;
 
 // Paths come from URLs through FilePath::fromUrl: exactly the bytes the URL names.
 QByteArray pathOf(const QUrl &url)
@@ -413,6 +416,11 @@ void FileOperationManager::deleteItemsPermanently(const QList<QUrl> &urls, std::
         QList<QUrl> folders;
         for (const QUrl &url : urls)
             folders << parentOf(url);
+        // Emptying the Trash also clears the records that other programs, or a move out of the
+        // Trash by an older version, left without their item: they would show as phantoms.
+        const QByteArray homeFiles = QFile::encodeName(Trash::homeFilesFolder());
+        if (std::ranges::any_of(folders, [&](const QUrl &folder) { return pathOf(folder) == homeFiles; }))
+            Trash::removeOrphanRecords(QDateTime::currentDateTime().addSecs(-kOrphanRecordAgeSeconds));
         MainQueue::async(this, [info, removed, folders, success, completion] {
             FileOperationProgressTracker::shared().completeOperation(
                 info->id, removed, info->progress->isCancelled(), QDateTime::currentDateTime(), {}, folders);

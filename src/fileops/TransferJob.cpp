@@ -12,6 +12,7 @@
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
+#include "platform/Trash.h"
 #include "progress/FileOperationProgressTracker.h"
 
 #include <QDateTime>
@@ -113,6 +114,8 @@ void TransferJob::run()
             FileOperationProgressTracker::shared().registerDestination(destination, id, size, folderFlag, std::nullopt);
         });
 
+        // Other programs list the Trash by its records: an item moved out takes its record along.
+        const QByteArray trashRecord = isCopy ? QByteArray() : Trash::recordOf(source);
         const ItemResult result = transferItem(entry, destination);
         if (result.error.isCancelled()) {
             m_progress->cancel();
@@ -132,6 +135,8 @@ void TransferJob::run()
         } else if (!result.skipped) {
             recordSuccess(source, result.target, !result.refused.empty());
         }
+        if (!trashRecord.isEmpty() && !exists(source))
+            forgetTrashRecord(source, trashRecord);
         for (const DataCopier::Refusal &refusal : result.refused) {
             Log::warning(QString(), (isCopy ? QStringLiteral("Copy failed: ") : QStringLiteral("Move failed: ")) + refusal.error.description());
             recordFailure(refusal.source, refusal.target, refusal.error);
@@ -261,6 +266,16 @@ void TransferJob::recordSuccess(const QByteArray &source, const QByteArray &targ
         m_outcome.undoMoves.append({FilePath::toUrl(source), targetURL, {}, sourceFolderKept});
     }
     m_merger.reset();
+}
+
+void TransferJob::forgetTrashRecord(const QByteArray &source, const QByteArray &record)
+{
+    Trash::forgetRecord(source);
+    // Undo puts the item back with its record. A merge moved entries one by one: its folder's
+    // record is not written back.
+    if (!m_outcome.undoMoves.isEmpty() && m_outcome.undoMoves.last().source == FilePath::toUrl(source)
+        && m_outcome.undoMoves.last().mergedFolder.isEmpty())
+        m_outcome.undoMoves.last().trashRecord = record;
 }
 
 void TransferJob::recordFailure(const QByteArray &source, const QByteArray &target, const FileError &error)

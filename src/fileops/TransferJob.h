@@ -60,6 +60,7 @@ private:
     ItemResult merge(const QByteArray &source, const QByteArray &destination);
     void recordSuccess(const QByteArray &source, const QByteArray &target, bool sourceFolderKept);
     void recordFailure(const QByteArray &source, const QByteArray &target, const FileError &error);
+    void forgetTrashRecord(const QByteArray &source, const QByteArray &record);
     bool cancelled() const;
     QString typeText() const;
 

@@ -29,6 +29,9 @@ struct MovedPair
     // volume), so that folder still exists: going back merges the entries into it, moving back
     // only these and replacing nothing.
     bool sourceFolderKept = false;
+    // The .trashinfo of an item moved out of a Trash: it goes with the item when the item goes
+    // back there, and is removed again when it leaves.
+    QByteArray trashRecord = {};
     bool operator==(const MovedPair &) const = default;
 };
 

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
@@ -241,19 +242,31 @@ QByteArray infoContents(const QByteArray &storedPath)
 }
 
 // The Path value of a .trashinfo file, as stored (percent-encoded); empty when it cannot be read.
-QByteArray storedPathIn(const QByteArray &infoPath)
+// A .trashinfo is a few lines; anything much larger is not one of them.
+constexpr qint64 kMaxInfoSize = 64 * 1024;
+
+// The whole of a .trashinfo; empty when it cannot be read or is no trash record.
+QByteArray readInfo(const QByteArray &infoPath)
 {
     QFile file;
     // Without waiting, and only a regular file: a pipe in its place must not stall the reader.
     const int fd = infoPath.isEmpty() ? -1 : ::open(infoPath.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     struct stat info;
-    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)
+    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxInfoSize
         || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         if (fd >= 0)
             ::close(fd);
         return {};
     }
-    const QList<QByteArray> lines = file.readAll().split('\n');
+    const QByteArray contents = file.read(kMaxInfoSize);
+    if (!contents.startsWith("[Trash Info]"))
+        return {};
+    return contents;
+}
+
+QByteArray storedPathIn(const QByteArray &infoPath)
+{
+    const QList<QByteArray> lines = readInfo(infoPath).split('\n');
     if (lines.isEmpty() || lines.first().trimmed() != "[Trash Info]")
         return {};
     for (const QByteArray &line : lines) {
@@ -413,17 +426,92 @@ bool Trash::isTrashFolder(const QByteArray &folder)
     return name == userIdText() && FilePath::lastComponent(FilePath::parent(clean)) == ".Trash";
 }
 
-QByteArray Trash::infoPathFor(const QByteArray &trashedPath)
+QByteArray Trash::recordPathFor(const QByteArray &trashedPath)
 {
     const QByteArray stored = FilePath::absolute(trashedPath);
     const QByteArray filesFolder = FilePath::parent(stored);
     if (FilePath::lastComponent(filesFolder) != "files" || !isTrashFolder(FilePath::parent(filesFolder)))
         return {};
-    const QByteArray info = FilePath::parent(filesFolder) + "/info/" + FilePath::lastComponent(stored) + ".trashinfo";
+    return FilePath::parent(filesFolder) + "/info/" + FilePath::lastComponent(stored) + ".trashinfo";
+}
+
+QByteArray Trash::infoPathFor(const QByteArray &trashedPath)
+{
+    const QByteArray info = recordPathFor(trashedPath);
     struct stat status {};
-    if (::lstat(info.constData(), &status) != 0 || !S_ISREG(status.st_mode))
+    if (info.isEmpty() || ::lstat(info.constData(), &status) != 0 || !S_ISREG(status.st_mode))
         return {};
     return info;
+}
+
+QByteArray Trash::recordOf(const QByteArray &trashedPath)
+{
+    return readInfo(infoPathFor(trashedPath));
+}
+
+void Trash::forgetRecord(const QByteArray &trashedPath)
+{
+    const QByteArray info = infoPathFor(trashedPath);
+    if (!info.isEmpty() && ::unlink(info.constData()) != 0 && errno != ENOENT)
+        Log::warning(QStringLiteral("Trash"), QStringLiteral("could not remove trash info"),
+                     {{QStringLiteral("errno"), errno}});
+}
+
+int Trash::writeRecord(const QByteArray &trashedPath, const QByteArray &record)
+{
+    const QByteArray info = recordPathFor(trashedPath);
+    if (info.isEmpty())
+        return ENOTDIR;
+    const FolderHandle folder(FilePath::parent(info));
+    if (folder.fd() < 0)
+        return errno;
+    const QByteArray name = FilePath::lastComponent(info);
+    return createInfo(folder.fd(), name.left(name.size() - qsizetype(strlen(".trashinfo"))), record);
+}
+
+int Trash::renameRecord(const QByteArray &trashedPath, const QByteArray &newPath)
+{
+    const QByteArray info = infoPathFor(trashedPath);
+    const QByteArray renamed = recordPathFor(newPath);
+    if (info.isEmpty() || renamed.isEmpty())
+        return ENOENT;
+    // A second name first, so that the record is never missing and never replaces another.
+    if (::link(info.constData(), renamed.constData()) != 0)
+        return errno;
+    return 0;
+}
+
+void Trash::removeOrphanRecords(const QDateTime &writtenBefore)
+{
+    const QByteArray trash = QFile::encodeName(homeTrashFolder());
+    const FolderHandle info(trash + "/info");
+    const FolderHandle files(trash + "/files");
+    if (info.fd() < 0 || files.fd() < 0)
+        return;
+    const int listFd = ::dup(info.fd());
+    DIR *directory = listFd < 0 ? nullptr : ::fdopendir(listFd);
+    if (!directory) {
+        if (listFd >= 0)
+            ::close(listFd);
+        return;
+    }
+    const qint64 limit = writtenBefore.toSecsSinceEpoch();
+    while (const dirent *entry = ::readdir(directory)) {
+        const QByteArray file(entry->d_name);
+        if (!file.endsWith(".trashinfo") || file.size() == qsizetype(strlen(".trashinfo")))
+            continue;
+        const QByteArray name = file.left(file.size() - qsizetype(strlen(".trashinfo")));
+        struct stat record {};
+        struct stat item {};
+        // A record written just now may belong to an item on its way in: it is written first.
+        if (::fstatat(info.fd(), file.constData(), &record, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(record.st_mode)
+            || record.st_mtime >= limit)
+            continue;
+        if (::fstatat(files.fd(), name.constData(), &item, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT)
+            continue;
+        ::unlinkat(info.fd(), file.constData(), 0);
+    }
+    ::closedir(directory);
 }
 
 QByteArray Trash::originalPathFor(const QByteArray &trashedPath)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <optional>
 #include <sys/types.h>
@@ -80,6 +81,27 @@ public:
     // The .trashinfo that belongs to an item directly inside a trash's files/ folder, when it
     // exists; empty otherwise.
     static QByteArray infoPathFor(const QByteArray &trashedPath);
+    // Where that .trashinfo is or would be; empty for a path outside a trash's files/ folder.
+    static QByteArray recordPathFor(const QByteArray &trashedPath);
+
+    // Other programs list the Trash by its records: a record follows its item in and out.
+    // The whole .trashinfo of an item directly inside a trash's files/ folder; empty when it
+    // has none or it cannot be read.
+    static QByteArray recordOf(const QByteArray &trashedPath);
+    // Removes the .trashinfo of an item that has left trashedPath (moved out of the Trash).
+    static void forgetRecord(const QByteArray &trashedPath);
+    // Writes record as the .trashinfo of the item that came back to trashedPath, never
+    // replacing one. Returns 0 or errno (EEXIST: that name has a record).
+    static int writeRecord(const QByteArray &trashedPath, const QByteArray &record);
+    // Gives the .trashinfo of the item at trashedPath a second name, that of newPath (in the
+    // same files/ folder), before the item is renamed; the old name is then forgotten with
+    // forgetRecord, or the new one if the rename failed. Returns 0 or errno (EEXIST: newPath
+    // has a record already; ENOENT: the item has none).
+    static int renameRecord(const QByteArray &trashedPath, const QByteArray &newPath);
+    // Removes the home Trash's records whose item is gone (left behind by other programs or
+    // older versions), those written before writtenBefore only: a move to the Trash writes its
+    // record just before the item arrives.
+    static void removeOrphanRecords(const QDateTime &writtenBefore);
 
     // The original path recorded in an item's .trashinfo; empty when it cannot be read.
     static QByteArray originalPathFor(const QByteArray &trashedPath);

@@ -9,6 +9,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <unistd.h>
 
 using namespace FileTestUtil;
@@ -350,4 +352,133 @@ TEST_F(TrashOperationsTest, PermanentDeleteGoesOnPastAFailedItemAndKeepsLinkTarg
     EXPECT_FALSE(failures()[0].canRetry);
     EXPECT_EQ(lastResult().outcome, FileOperationOutcome::partiallyFailed);
     EXPECT_FALSE(manager.undoManager().canUndo());
+}
+
+namespace {
+
+QString trashed(const QString &name)
+{
+    return Trash::homeFilesFolder() + QLatin1Char('/') + name;
+}
+
+QString recordOf(const QString &name)
+{
+    return Trash::homeTrashFolder() + QStringLiteral("/info/") + name + QStringLiteral(".trashinfo");
+}
+
+void writeFile(const QString &path, const QByteArray &contents)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::NewOnly));
+    ASSERT_EQ(file.write(contents), contents.size());
+}
+
+} // namespace
+
+// Other programs (trash-list, other file managers) list the Trash by its records: an item moved
+// out of the Trash takes its record along, Undo puts both back, and Redo takes them out again.
+TEST_F(TrashOperationsTest, AnItemMovedOutOfTheTrashTakesItsRecordAlong)
+{
+    tree.file(QStringLiteral("Docs/a.txt"), "a");
+    tree.folder(QStringLiteral("Out"));
+    ASSERT_TRUE(trash(urls({QStringLiteral("Docs/a.txt")})));
+    const QByteArray record = readFile(recordOf(QStringLiteral("a.txt")));
+    ASSERT_FALSE(record.isEmpty());
+
+    Completion done;
+    manager.moveItems({QUrl::fromLocalFile(trashed(QStringLiteral("a.txt")))}, url(QStringLiteral("Out")), recorder(done));
+    ASSERT_TRUE(waitUntil([&] { return done.called; }));
+    EXPECT_TRUE(done.success);
+    EXPECT_EQ(readFile(tree.path(QStringLiteral("Out/a.txt"))), "a");
+    EXPECT_EQ(entriesOf(Trash::homeTrashFolder() + QStringLiteral("/info")), QStringList());
+
+    undoAndSettle();
+    EXPECT_EQ(readFile(trashed(QStringLiteral("a.txt"))), "a");
+    EXPECT_EQ(readFile(recordOf(QStringLiteral("a.txt"))), record);
+
+    redoAndSettle();
+    EXPECT_EQ(readFile(tree.path(QStringLiteral("Out/a.txt"))), "a");
+    EXPECT_EQ(entriesOf(Trash::homeTrashFolder() + QStringLiteral("/info")), QStringList());
+    EXPECT_TRUE(failures().isEmpty());
+}
+
+// A rename in the Trash renames the record with the item (Path and date unchanged), so the item
+// can still be put back by other programs; a rename whose record cannot follow is refused.
+TEST_F(TrashOperationsTest, ARenameInTheTrashTakesTheRecordAlongOrIsRefused)
+{
+    tree.file(QStringLiteral("Docs/a.txt"), "a");
+    ASSERT_TRUE(trash(urls({QStringLiteral("Docs/a.txt")})));
+    const QByteArray record = readFile(recordOf(QStringLiteral("a.txt")));
+
+    bool renamed = false;
+    manager.renameItem(QUrl::fromLocalFile(trashed(QStringLiteral("a.txt"))), QStringLiteral("b.txt"), std::nullopt,
+                       [&](bool ok, const std::optional<QUrl> &) { renamed = ok; });
+    EXPECT_TRUE(renamed);
+    EXPECT_EQ(entriesOf(Trash::homeFilesFolder()), QStringList{QStringLiteral("b.txt")});
+    EXPECT_EQ(entriesOf(Trash::homeTrashFolder() + QStringLiteral("/info")), QStringList{QStringLiteral("b.txt.trashinfo")});
+    EXPECT_EQ(readFile(recordOf(QStringLiteral("b.txt"))), record);
+
+    undoAndSettle();
+    EXPECT_EQ(entriesOf(Trash::homeFilesFolder()), QStringList{QStringLiteral("a.txt")});
+    EXPECT_EQ(readFile(recordOf(QStringLiteral("a.txt"))), record);
+    EXPECT_FALSE(exists(recordOf(QStringLiteral("b.txt"))));
+
+    // Another program left a record under the new name: the item keeps its name and record.
+    writeFile(recordOf(QStringLiteral("c.txt")), "[Trash Info]\nPath=/elsewhere/c.txt\n");
+    manager.renameItem(QUrl::fromLocalFile(trashed(QStringLiteral("a.txt"))), QStringLiteral("c.txt"), std::nullopt,
+                       [&](bool ok, const std::optional<QUrl> &) { renamed = ok; });
+    EXPECT_FALSE(renamed);
+    EXPECT_EQ(entriesOf(Trash::homeFilesFolder()), QStringList{QStringLiteral("a.txt")});
+    EXPECT_EQ(readFile(recordOf(QStringLiteral("a.txt"))), record);
+    EXPECT_EQ(readFile(recordOf(QStringLiteral("c.txt"))), "[Trash Info]\nPath=/elsewhere/c.txt\n");
+}
+
+// Emptying the Trash also clears records left without their item, except one written just now,
+// which may belong to an item on its way in.
+TEST_F(TrashOperationsTest, EmptyingTheTrashClearsRecordsLeftWithoutTheirItem)
+{
+    tree.file(QStringLiteral("x.txt"), "x");
+    ASSERT_TRUE(trash(urls({QStringLiteral("x.txt")})));
+    writeFile(recordOf(QStringLiteral("phantom.txt")), "[Trash Info]\nPath=/gone/phantom.txt\n");
+    setModified(recordOf(QStringLiteral("phantom.txt")), QDateTime::currentSecsSinceEpoch() - 3600, 0);
+    writeFile(recordOf(QStringLiteral("arriving.txt")), "[Trash Info]\nPath=/here/arriving.txt\n");
+
+    EXPECT_TRUE(deleteForGood({QUrl::fromLocalFile(trashed(QStringLiteral("x.txt")))}));
+
+    EXPECT_EQ(entriesOf(Trash::homeTrashFolder() + QStringLiteral("/info")), QStringList{QStringLiteral("arriving.txt.trashinfo")});
+}
+
+// What another program makes of the Trash after items left it or were renamed in it: trash-list
+// shows no phantom of the item moved out, and trash-restore puts the renamed one back where it
+// came from.
+TEST_F(TrashOperationsTest, AnotherProgramListsAndRestoresTheTrashAsItIs)
+{
+    const QString list = QStandardPaths::findExecutable(QStringLiteral("trash-list"));
+    const QString restore = QStandardPaths::findExecutable(QStringLiteral("trash-restore"));
+    if (list.isEmpty() || restore.isEmpty())
+        GTEST_SKIP() << "trash-cli is not installed (scripts/install-deps installs it)";
+    tree.file(QStringLiteral("Docs/a.txt"), "a");
+    tree.file(QStringLiteral("Docs/b.txt"), "b");
+    tree.folder(QStringLiteral("Out"));
+    ASSERT_TRUE(trash(urls({QStringLiteral("Docs/a.txt"), QStringLiteral("Docs/b.txt")})));
+    Completion done;
+    manager.moveItems({QUrl::fromLocalFile(trashed(QStringLiteral("a.txt")))}, url(QStringLiteral("Out")), recorder(done));
+    ASSERT_TRUE(waitUntil([&] { return done.called; }));
+    manager.renameItem(QUrl::fromLocalFile(trashed(QStringLiteral("b.txt"))), QStringLiteral("renamed.txt"), std::nullopt, {});
+
+    QProcess lister;
+    lister.start(list, {});
+    ASSERT_TRUE(lister.waitForFinished(30000));
+    const QString listed = QString::fromUtf8(lister.readAllStandardOutput());
+    EXPECT_FALSE(listed.contains(tree.path(QStringLiteral("Docs/a.txt")))) << listed.toStdString();
+    EXPECT_TRUE(listed.contains(tree.path(QStringLiteral("Docs/b.txt")))) << listed.toStdString();
+
+    QProcess restorer;
+    restorer.setWorkingDirectory(tree.path(QStringLiteral("Docs")));
+    restorer.start(restore, {tree.path(QStringLiteral("Docs"))});
+    restorer.write("0\n");
+    restorer.closeWriteChannel();
+    ASSERT_TRUE(restorer.waitForFinished(30000));
+    EXPECT_EQ(readFile(tree.path(QStringLiteral("Docs/b.txt"))), "b") << restorer.readAll().toStdString();
+    EXPECT_EQ(entriesOf(Trash::homeTrashFolder() + QStringLiteral("/info")), QStringList());
 }
