@@ -8,6 +8,7 @@
 #include "browser/BrowserViewModel.h"
 #include "dropzone/DropZoneManager.h"
 #include "fileops/FileOperationManager.h"
+#include "info/ui/FileInfoWindowController.h"
 #include "model/AppNotification.h"
 #include "model/Settings.h"
 #include "platform/FilePath.h"
@@ -35,6 +36,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <sys/stat.h>
 
 namespace {
 AppDelegate *currentDelegate = nullptr;
@@ -157,7 +159,12 @@ MainWindowController *AppDelegate::takeUnusedLaunchWindow()
 
 void AppDelegate::openFolderInNewWindow(const QUrl &folder)
 {
-    MainWindowController *window = openNewWindow(false);
+    showFolderIn(openNewWindow(false), folder);
+}
+
+void AppDelegate::showFolderIn(MainWindowController *window, const QUrl &folder)
+{
+    window->showWindow();
     window->activePaneForNavigation()->viewModel()->navigate(FilePath::standardizedUrl(folder), true);
     window->updateWindowTitle();
     window->refreshStatusBar();
@@ -220,6 +227,41 @@ bool AppDelegate::openURLsFromOutside(const QList<QUrl> &urls)
     if (files.isEmpty())
         return false;
     return open(files);
+}
+
+bool AppDelegate::openFoldersFromOutside(const QList<QUrl> &urls)
+{
+    QList<QUrl> folders;
+    QList<QUrl> items;
+    for (const QUrl &url : urls) {
+        struct stat status {};
+        if (!url.isLocalFile() || ::stat(FilePath::fromUrl(url).constData(), &status) != 0)
+            continue;
+        (S_ISDIR(status.st_mode) ? folders : items).append(url);
+    }
+    const bool itemsShown = !items.isEmpty() && openURLsFromOutside(items);
+    for (qsizetype i = 0; i < folders.size(); ++i) {
+        // The first folder takes the window a request from outside goes to, unless items did.
+        if (i == 0 && !itemsShown)
+            showFolderIn(windowControllerForExternalOpen(), folders.at(i));
+        else
+            openFolderInNewWindow(folders.at(i));
+    }
+    return itemsShown || !folders.isEmpty();
+}
+
+bool AppDelegate::showItemPropertiesFromOutside(const QList<QUrl> &urls)
+{
+    if (!openURLsFromOutside(urls))
+        return false;
+    QList<QUrl> present;
+    for (const QUrl &url : urls) {
+        struct stat status {};
+        if (url.isLocalFile() && ::lstat(FilePath::fromUrl(url).constData(), &status) == 0)
+            present.append(FilePath::standardizedUrl(url));
+    }
+    FileInfoWindowController::showWindows(present, false);
+    return true;
 }
 
 void AppDelegate::newWindow()

@@ -77,6 +77,13 @@ public:
     MainWindowController *windowControllerForExternalOpen();
     // Shows items handed in from outside; true when anything usable arrived.
     bool openURLsFromOutside(const QList<QUrl> &urls);
+    // Another program's request to open folders: the first in the window that takes requests
+    // from outside, each further one in a window of its own. A URL that is no folder is shown
+    // selected in its folder, as openURLsFromOutside shows it.
+    bool openFoldersFromOutside(const QList<QUrl> &folders);
+    // Another program's request for items' properties: the items are shown as
+    // openURLsFromOutside shows them, then their Get Info windows open.
+    bool showItemPropertiesFromOutside(const QList<QUrl> &items);
 
     // Window commands.
     void newWindow();
@@ -196,6 +203,8 @@ protected:
 
 private:
     void launchStep();
+    // Shows the window and the folder in its active pane.
+    void showFolderIn(MainWindowController *window, const QUrl &folder);
     MainWindowController *controllerOfWindow(QWidget *window) const;
     void buildBaseMainMenu();
     void registerCommands();

@@ -170,7 +170,10 @@ int runVellumarch(int argc, char **argv)
         std::fprintf(stderr, "vellumarch: cannot listen for later starts\n");
     startLock.reset();
 
-    FileManagerService fileManager([&delegate](const QList<QUrl> &items) { return delegate.openURLsFromOutside(items); });
+    FileManagerService fileManager(
+        {[&delegate](const QList<QUrl> &items) { return delegate.openURLsFromOutside(items); },
+         [&delegate](const QList<QUrl> &folders) { return delegate.openFoldersFromOutside(folders); },
+         [&delegate](const QList<QUrl> &items) { return delegate.showItemPropertiesFromOutside(items); }});
     fileManager.registerOnBus();
 
     TerminationSignals signalsToQuit;

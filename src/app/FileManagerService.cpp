@@ -5,9 +5,9 @@
 #include <QDBusError>
 #include <QUrl>
 
-FileManagerService::FileManagerService(Show show, QObject *parent)
+FileManagerService::FileManagerService(Handlers handlers, QObject *parent)
     : QObject(parent)
-    , m_show(std::move(show))
+    , m_handlers(std::move(handlers))
 {
 }
 
@@ -42,15 +42,20 @@ bool FileManagerService::registerOnBus(const QDBusConnection &connection)
 
 void FileManagerService::ShowFolders(const QStringList &uris, const QString &startupId)
 {
-    show(uris, startupId);
+    show(m_handlers.showFolders, uris, startupId);
 }
 
 void FileManagerService::ShowItems(const QStringList &uris, const QString &startupId)
 {
-    show(uris, startupId);
+    show(m_handlers.showItems, uris, startupId);
 }
 
-void FileManagerService::show(const QStringList &uris, const QString &startupId)
+void FileManagerService::ShowItemProperties(const QStringList &uris, const QString &startupId)
+{
+    show(m_handlers.showProperties, uris, startupId);
+}
+
+void FileManagerService::show(const Show &how, const QStringList &uris, const QString &startupId)
 {
     if (!startupId.isEmpty()) {
         // Lets the window raise itself with the caller's activation token.
@@ -63,7 +68,7 @@ void FileManagerService::show(const QStringList &uris, const QString &startupId)
         if (url.isValid() && url.isLocalFile())
             files.append(url);
     }
-    const bool shown = !files.isEmpty() && m_show(files);
+    const bool shown = !files.isEmpty() && how && how(files);
     if (!shown && calledFromDBus())
         sendErrorReply(QDBusError::InvalidArgs, QStringLiteral("nothing to show"));
 }

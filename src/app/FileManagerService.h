@@ -20,9 +20,15 @@ public:
     static constexpr const char *serviceName = "org.freedesktop.FileManager1";
     static constexpr const char *objectPath = "/org/freedesktop/FileManager1";
 
-    // show: shows the file URLs; true when anything usable arrived.
+    // Each shows the file URLs its way; true when anything usable arrived.
     using Show = std::function<bool(const QList<QUrl> &)>;
-    explicit FileManagerService(Show show, QObject *parent = nullptr);
+    struct Handlers
+    {
+        Show showItems;      // each item selected in its folder
+        Show showFolders;    // each folder opened
+        Show showProperties; // the items shown as by showItems, then their Get Info windows
+    };
+    explicit FileManagerService(Handlers handlers, QObject *parent = nullptr);
     ~FileManagerService() override;
 
     // Registers the object and takes the name when it is free; false without a bus or when
@@ -32,11 +38,12 @@ public:
 public slots:
     void ShowFolders(const QStringList &uris, const QString &startupId);
     void ShowItems(const QStringList &uris, const QString &startupId);
+    void ShowItemProperties(const QStringList &uris, const QString &startupId);
 
 private:
-    void show(const QStringList &uris, const QString &startupId);
+    void show(const Show &how, const QStringList &uris, const QString &startupId);
 
-    Show m_show;
+    Handlers m_handlers;
     QDBusConnection m_bus{QString()};
     bool m_registered = false;
 };

@@ -251,6 +251,43 @@ TEST_F(AppDelegateTest, HandOversGoToTheWindowInFront)
     EXPECT_EQ(windowCount(), 2);
 }
 
+// The desktop's "show folders" request opens each folder itself, the first in the window in
+// front and each further one in a window of its own; a file among them is shown in its folder.
+TEST_F(AppDelegateTest, FoldersFromOutsideOpenEachFolder)
+{
+    const QUrl photos = url(tree.folder("Photos"));
+    const QUrl music = url(tree.folder("Music"));
+    MainWindowController *front = delegate->openNewWindow(true);
+    makeKey(front);
+    EXPECT_TRUE(delegate->openFoldersFromOutside({photos, music}));
+    ASSERT_EQ(windowCount(), 2);
+    EXPECT_EQ(front->activePane()->viewModel()->currentURL(), photos);
+    EXPECT_EQ(delegate->windowControllers().last()->activePane()->viewModel()->currentURL(), music);
+
+    EXPECT_FALSE(delegate->openFoldersFromOutside({url(tree.path("gone"))}));
+    EXPECT_EQ(windowCount(), 2);
+}
+
+// The desktop's "show item properties" request shows the item in its folder, then its Get Info.
+TEST_F(AppDelegateTest, ItemPropertiesFromOutsideShowTheItemAndItsInfo)
+{
+    const QUrl file = url(tree.file("A/b.txt"));
+    MainWindowController *front = delegate->openNewWindow(true);
+    makeKey(front);
+    EXPECT_TRUE(delegate->showItemPropertiesFromOutside({file}));
+    EXPECT_EQ(front->activePane()->viewModel()->currentURL(), url(tree.path("A")));
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (widget->isVisible() && widget->windowTitle().contains(QStringLiteral("b.txt")))
+                return true;
+        return false;
+    }));
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (widget->windowTitle().contains(QStringLiteral("b.txt")))
+            widget->close();
+    EXPECT_FALSE(delegate->showItemPropertiesFromOutside({url(tree.path("gone.txt"))}));
+}
+
 // Operations record the main window they were started in: the window in front, a dialog
 // standing for its window; a pane's own commands name the pane's window whatever is in front.
 TEST_F(AppDelegateTest, OperationsRecordTheWindowTheyWereStartedIn)

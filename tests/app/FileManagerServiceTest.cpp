@@ -18,10 +18,17 @@ protected:
     PrivateBus bus;
     TempTree tree;
     QList<QList<QUrl>> shown;
-    FileManagerService service{[this](const QList<QUrl> &urls) {
-        shown.append(urls);
-        return true;
-    }};
+    QList<QList<QUrl>> opened;
+    QList<QList<QUrl>> described;
+    FileManagerService service{{record(shown), record(opened), record(described)}};
+
+    FileManagerService::Show record(QList<QList<QUrl>> &into)
+    {
+        return [&into](const QList<QUrl> &urls) {
+            into.append(urls);
+            return true;
+        };
+    }
 
     QDBusMessage call(const QString &method, const QStringList &uris)
     {
@@ -43,10 +50,14 @@ TEST_F(FileManagerServiceTest, ShowsItemsAndFoldersOfOtherPrograms)
     const QUrl file = FilePath::toUrl(QFile::encodeName(tree.file("a.txt")));
     EXPECT_EQ(call(QStringLiteral("ShowItems"), {QString::fromLatin1(file.toEncoded())}).type(),
               QDBusMessage::ReplyMessage);
-    EXPECT_EQ(call(QStringLiteral("ShowFolders"), {QString::fromLatin1(file.toEncoded())}).type(),
+    const QUrl folder = FilePath::toUrl(QFile::encodeName(tree.folder("Photos")));
+    EXPECT_EQ(call(QStringLiteral("ShowFolders"), {QString::fromLatin1(folder.toEncoded())}).type(),
               QDBusMessage::ReplyMessage);
-    ASSERT_EQ(shown.size(), 2);
-    EXPECT_EQ(shown.first(), QList<QUrl>{file});
+    EXPECT_EQ(call(QStringLiteral("ShowItemProperties"), {QString::fromLatin1(file.toEncoded())}).type(),
+              QDBusMessage::ReplyMessage);
+    EXPECT_EQ(shown, QList<QList<QUrl>>{{file}});
+    EXPECT_EQ(opened, QList<QList<QUrl>>{{folder}});
+    EXPECT_EQ(described, QList<QList<QUrl>>{{file}});
 }
 
 TEST_F(FileManagerServiceTest, NothingUsableIsAnsweredWithAnError)
@@ -64,7 +75,7 @@ TEST_F(FileManagerServiceTest, TheNameIsTakenOnlyWhenFree)
 {
     if (!bus.ok())
         GTEST_SKIP() << "dbus-daemon is not available";
-    FileManagerService other([](const QList<QUrl> &) { return true; });
+    FileManagerService other({});
     ASSERT_TRUE(other.registerOnBus(bus.connect(QStringLiteral("desktop"))));
     EXPECT_FALSE(service.registerOnBus(bus.connect(QStringLiteral("service"))));
 }
