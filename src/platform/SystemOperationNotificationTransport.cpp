@@ -12,7 +12,11 @@
 namespace {
 
 // What the desktop finds our launcher and icon by.
-const QString desktopEntry = QStringLiteral("vellumarch");
+// The installed desktop entry, without ".desktop": servers take the program's name and icon,
+// and the user's settings for it, from there.
+const QString desktopEntry = QStringLiteral("com.vellumarch.Vellumarch");
+// The entry's icon, for servers that show the icon given with the notification.
+const QString applicationIcon = QStringLiteral("system-file-manager");
 const QString applicationName = QStringLiteral("Vellumarch");
 
 QDBusMessage call(const QString &method)
@@ -119,7 +123,7 @@ void SystemOperationNotificationTransport::notify(const NotificationRequest &req
     };
     const uint replaces = m_serverIDs.value(request.identifier, 0);
     QDBusMessage message = call(QStringLiteral("Notify"));
-    message << applicationName << replaces << QString() << request.title << body << actions << hints << -1;
+    message << applicationName << replaces << applicationIcon << request.title << body << actions << hints << -1;
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(message), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, request, completion](QDBusPendingCallWatcher *finished) {
         finished->deleteLater();

@@ -28,6 +28,7 @@ public:
         QStringList actions;
         QVariantMap hints;
         int timeout;
+        QString icon;
     };
     QStringList capabilities = {"actions", "body-markup", "body"};
     QList<Call> calls;
@@ -36,10 +37,10 @@ public:
 
 public slots:
     QStringList GetCapabilities() { return capabilities; }
-    uint Notify(const QString &appName, uint replacesID, const QString &, const QString &summary, const QString &body,
+    uint Notify(const QString &appName, uint replacesID, const QString &icon, const QString &summary, const QString &body,
                 const QStringList &actions, const QVariantMap &hints, int timeout)
     {
-        calls.append({appName, replacesID, summary, body, actions, hints, timeout});
+        calls.append({appName, replacesID, summary, body, actions, hints, timeout, icon});
         return replacesID ? replacesID : nextID++;
     }
     void CloseNotification(uint id) { closed.append(id); }
@@ -103,7 +104,9 @@ TEST_F(NotificationTransportTest, NotifyCarriesTheRequestAndReplacesBySameIdenti
     EXPECT_EQ(call.summary, "Vellumarch");
     EXPECT_EQ(call.body, "&lt;b&gt;a &amp; b&lt;/b&gt;") << "file names stay text for a markup server";
     EXPECT_EQ(call.actions, (QStringList{"default", "Vellumarch", "Vellumarch.operationDetails", "Details"}));
-    EXPECT_EQ(call.hints.value("desktop-entry"), "vellumarch");
+    // The installed desktop entry and its icon name the program.
+    EXPECT_EQ(call.hints.value("desktop-entry"), "com.vellumarch.Vellumarch");
+    EXPECT_EQ(call.icon, "system-file-manager");
     EXPECT_EQ(call.hints.value("category"), "Vellumarch.operationResult");
     EXPECT_EQ(call.timeout, -1);
     EXPECT_EQ(call.replacesID, 0u);
