@@ -144,6 +144,13 @@ PreviewView::PreviewView(QWidget *parent) : QWidget(parent)
         else
             m_player->pause();
     });
+    // A movie or sound the installed decoders cannot read shows as the icon form instead of a
+    // black box with a play button that does nothing.
+    connect(m_player, &QMediaPlayer::errorOccurred, this, [this] { showUndecodableMedia(); });
+    connect(m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
+        if (status == QMediaPlayer::InvalidMedia)
+            showUndecodableMedia();
+    });
 
     m_iconPage = new QWidget(this);
     auto *iconLayout = new QVBoxLayout(m_iconPage);
@@ -262,7 +269,11 @@ void PreviewView::showLoaded(quint64 generation, const std::shared_ptr<Loaded> &
         m_pdfView->setDocument(m_pdf.get());
         break;
     case Kind::media:
+        m_mediaMime = loaded->mimeName;
+        m_mediaSize = loaded->size;
         m_player->setSource(FilePath::toUrl(*m_path));
+        if (m_kind == Kind::icon)
+            return; // refused at once: shown as the icon form already
         if (m_autostarts)
             m_playButton->setChecked(true);
         break;
@@ -275,6 +286,15 @@ void PreviewView::showLoaded(quint64 generation, const std::shared_ptr<Loaded> &
     }
     setKind(loaded->kind);
     emit previewReady(loaded->kind);
+}
+
+void PreviewView::showUndecodableMedia()
+{
+    if (m_kind == Kind::icon || !m_path || m_player->source().isEmpty())
+        return;
+    m_playButton->setChecked(false);
+    showIconForm(*m_path, m_mediaMime, m_mediaSize);
+    emit previewReady(Kind::icon);
 }
 
 void PreviewView::showIconForm(const QByteArray &path, const QString &mimeName, qint64 size)

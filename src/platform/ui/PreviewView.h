@@ -18,7 +18,8 @@ class QVideoWidget;
 // An embeddable preview of one file: a picture, the start of a text (first 256 KiB), a PDF, a
 // movie or sound with its own play button (never started by itself), else the file's large
 // icon with its name, kind and size. The file is read and decoded on a worker; a file that
-// cannot be read or decoded shows the icon form. Main thread only.
+// cannot be read or decoded (a movie or sound too, once the player gives up on it) shows the
+// icon form. Main thread only.
 class PreviewView : public QWidget
 {
     Q_OBJECT
@@ -56,6 +57,7 @@ private:
     struct Loaded;
     void showLoaded(quint64 generation, const std::shared_ptr<Loaded> &loaded);
     void showIconForm(const QByteArray &path, const QString &mimeName, qint64 size);
+    void showUndecodableMedia();
     void setKind(Kind kind);
 
     std::optional<QByteArray> m_path;
@@ -74,6 +76,8 @@ private:
     QVideoWidget *m_video = nullptr;
     QToolButton *m_playButton = nullptr;
     QMediaPlayer *m_player = nullptr;
+    QString m_mediaMime; // of the movie or sound shown, for its icon form
+    qint64 m_mediaSize = 0;
     QWidget *m_iconPage = nullptr;
     QLabel *m_iconLabel = nullptr;
     QLabel *m_nameLabel = nullptr;

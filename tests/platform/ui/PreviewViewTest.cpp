@@ -98,6 +98,19 @@ TEST_F(PreviewViewTest, EachKindOfFileShowsItsOwnPreview)
     EXPECT_NE(view.mediaPlayer()->playbackState(), QMediaPlayer::PlayingState);
 }
 
+// A movie the installed decoders cannot read falls back to the icon form with its name, kind
+// and size, instead of a black box whose play button does nothing.
+TEST_F(PreviewViewTest, AMovieThatCannotBeDecodedShowsTheIconForm)
+{
+    const QString movie = tree.file(QStringLiteral("clip.mp4"), QByteArray(4096, '\x07'));
+    show(movie);
+    EXPECT_TRUE(waitUntil([&] { return view.kind() == PreviewView::Kind::icon; }));
+    QStringList texts;
+    for (const QLabel *label : view.findChildren<QLabel *>())
+        texts << label->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("clip.mp4"))) << texts.join('|').toStdString();
+}
+
 TEST_F(PreviewViewTest, TextShowsOnlyTheFirst256KiB)
 {
     const QString path = tree.file(QStringLiteral("long.txt"), QByteArray(300 * 1024, 'a'));
