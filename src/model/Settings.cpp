@@ -95,7 +95,7 @@ void Settings::storeData(const QString &key, const std::optional<QByteArray> &da
     if (!data)
         return;
     m_defaults.setValue(key, *data);
-    m_defaults.flush();
+    m_defaults.save();
 }
 
 // Notifications and toasts.
@@ -203,7 +203,7 @@ void Settings::setLastResizedWindowSize(const std::optional<WindowSize> &size)
 {
     if (!size) {
         m_defaults.remove(Key::lastResizedWindowSize);
-        m_defaults.flush();
+        m_defaults.save();
         return;
     }
     storeData(Key::lastResizedWindowSize, size->encode());

@@ -69,8 +69,10 @@ QString UserDefaults::defaultPath()
 }
 
 UserDefaults::UserDefaults(const QString &path, QObject *parent)
-    : QObject(parent), m_path(path)
+    : QObject(parent), m_path(path), m_fileWriter(writeAtomically)
 {
+    // One writer thread keeps the writes in order.
+    m_writer.setMaxThreadCount(1);
     load();
     // A change made just before quitting is still waiting for its coalesced save, and the event
     // loop that would run it is ending. Direct: the loop of this object's thread may be gone.
@@ -303,7 +305,7 @@ void UserDefaults::scheduleSave()
             return;
         m_saveScheduled = true;
     }
-    QMetaObject::invokeMethod(this, [this] { flush(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { save(); }, Qt::QueuedConnection);
 }
 
 bool UserDefaults::keepUnreadableFile()
@@ -327,12 +329,44 @@ bool UserDefaults::keepUnreadableFile()
     return false;
 }
 
+void UserDefaults::save()
+{
+    if (!encodePending())
+        return;
+    {
+        std::lock_guard lock(m_writeMutex);
+        if (m_writing)
+            return; // the running writer takes the newest values when it is done
+        m_writing = true;
+    }
+    m_writer.start([this] { writePending(); });
+}
+
 bool UserDefaults::flush()
+{
+    save();
+    bool succeeded = false;
+    {
+        std::unique_lock lock(m_writeMutex);
+        m_written.wait(lock, [this] { return !m_writing; });
+        succeeded = m_lastWriteSucceeded;
+    }
+    std::lock_guard values(m_mutex);
+    return succeeded && !m_dirty;
+}
+
+void UserDefaults::setFileWriter(FileWriter writer)
+{
+    std::lock_guard lock(m_writeMutex);
+    m_fileWriter = std::move(writer);
+}
+
+bool UserDefaults::encodePending()
 {
     std::lock_guard lock(m_mutex);
     m_saveScheduled = false;
     if (!m_dirty)
-        return true;
+        return false;
     if (m_fileUnreadable) {
         // Never write over a file we could not read before a copy of it is safe.
         if (!keepUnreadableFile())
@@ -345,14 +379,48 @@ bool UserDefaults::flush()
                    {{QStringLiteral("keys"), m_values.size()}});
         return false;
     }
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    m_dirty = false;
+    std::lock_guard write(m_writeMutex);
+    m_pendingBytes = *bytes;
+    return true;
+}
+
+void UserDefaults::writePending()
+{
+    for (;;) {
+        QByteArray bytes;
+        FileWriter writer;
+        {
+            std::lock_guard lock(m_writeMutex);
+            if (!m_pendingBytes) {
+                m_writing = false;
+                m_written.notify_all();
+                return;
+            }
+            bytes = std::move(*m_pendingBytes);
+            m_pendingBytes.reset();
+            writer = m_fileWriter;
+        }
+        const bool succeeded = writer(m_path, bytes);
+        if (!succeeded) {
+            // The values stay to be saved: the next save encodes and tries again.
+            std::lock_guard values(m_mutex);
+            m_dirty = true;
+        }
+        std::lock_guard lock(m_writeMutex);
+        m_lastWriteSucceeded = succeeded;
+    }
+}
+
+bool UserDefaults::writeAtomically(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
     // QSaveFile writes a temporary file and renames it over the old one only when complete.
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit()) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         Log::warning(QStringLiteral("UserDefaults"), QStringLiteral("cannot write defaults"),
                    {{QStringLiteral("error"), file.errorString()}});
         return false;
     }
-    m_dirty = false;
     return true;
 }

@@ -5,15 +5,22 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 #include <QVariant>
+#include <condition_variable>
+#include <functional>
 #include <mutex>
+#include <optional>
 
 // The user defaults database: a typed store kept as an XML property list, plus a volatile
 // domain that lives only for this run and is read before the stored values.
 //
-// Writes are coalesced: a change schedules one save on the owning thread's event loop; flush()
-// saves at once, and so does the application's quitting. The file is replaced atomically, so a
-// crash never leaves half a file. A file that cannot be parsed reads as empty, and one holding
+// Writes are coalesced: a change schedules one save on the owning thread's event loop. A save
+// encodes the values on the calling thread and writes the file on a writer thread of its own,
+// so the window never waits on the disk; saves are written in the order they were made, and one
+// that is overtaken by a newer save before its turn is not written at all. flush() saves and
+// waits until the file is written, and so does the application's quitting. The file is
+// replaced atomically, so a crash never leaves half a file. A file that cannot be parsed reads as empty, and one holding
 // undecodable values reads without them; either is kept aside as "<file>.corrupt-<date>[-<n>]"
 // before the store writes again.
 class UserDefaults : public QObject
@@ -55,8 +62,16 @@ public:
     void removeVolatileValue(const QString &key);
     QVariant volatileValue(const QString &key) const;
 
-    // Writes pending changes now. Returns false when the file could not be written.
+    // Hands pending changes to the writer and returns at once.
+    void save();
+    // Writes pending changes and waits until the file is written. Returns false when the file
+    // could not be written.
     bool flush();
+
+    // How the file is written (atomically), on the writer thread: tests put a writer of their
+    // own here to see when and where the writes happen.
+    using FileWriter = std::function<bool(const QString &path, const QByteArray &bytes)>;
+    void setFileWriter(FileWriter writer);
 
     // The conversions, for callers that read raw values.
     static bool toBool(const QVariant &value);
@@ -73,6 +88,10 @@ private:
     void load();
     void scheduleSave();
     bool keepUnreadableFile();
+    // Encodes the values for the writer; false when there is nothing to write or they cannot be.
+    bool encodePending();
+    void writePending();
+    static bool writeAtomically(const QString &path, const QByteArray &bytes);
 
     const QString m_path;
     mutable std::recursive_mutex m_mutex;
@@ -81,4 +100,14 @@ private:
     bool m_dirty = false;
     bool m_saveScheduled = false;
     bool m_fileUnreadable = false;
+
+    // The writer's side, under m_writeMutex: the newest encoded values not yet written, whether
+    // a write is under way, and how the last one went.
+    std::mutex m_writeMutex;
+    std::condition_variable m_written;
+    std::optional<QByteArray> m_pendingBytes;
+    bool m_writing = false;
+    bool m_lastWriteSucceeded = true;
+    FileWriter m_fileWriter;
+    QThreadPool m_writer;
 };

@@ -2,9 +2,11 @@
 #include "model/Settings.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "support/EventLoop.h"
 #include "support/TempTree.h"
 
 #include <QObject>
+
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -245,11 +247,13 @@ TEST_F(SettingsTest, RecordsFallBackAndFlush)
     settings.setWindowState(state);
     EXPECT_EQ(defaults.dataForKey("windowState"), QByteArray("{}")) << "an unencodable value stores nothing";
 
+    // Record setters save at once, without waiting for the event loop; the writer writes them.
     settings.setLastResizedWindowSize(WindowSize{800, 600});
-    EXPECT_EQ(UserDefaults(defaultsPath()).dataForKey("lastResizedWindowSize"), *(WindowSize{800, 600}.encode()))
-        << "record setters flush at once";
+    EXPECT_TRUE(waitUntil([&] {
+        return UserDefaults(defaultsPath()).dataForKey("lastResizedWindowSize") == *(WindowSize{800, 600}.encode());
+    }));
     settings.setLastResizedWindowSize(std::nullopt);
-    EXPECT_FALSE(UserDefaults(defaultsPath()).contains("lastResizedWindowSize"));
+    EXPECT_TRUE(waitUntil([&] { return !UserDefaults(defaultsPath()).contains("lastResizedWindowSize"); }));
 }
 
 TEST_F(SettingsTest, AppearanceIsStoredAndApplied)

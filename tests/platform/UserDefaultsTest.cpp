@@ -2,6 +2,7 @@
 
 #include "platform/PropertyList.h"
 #include "support/CommaLocale.h"
+#include "support/EventLoop.h"
 #include "support/TempTree.h"
 #include "support/TestData.h"
 
@@ -12,6 +13,9 @@
 #include <QPoint>
 #include <QFile>
 #include <QTimeZone>
+#include <QThread>
+#include <condition_variable>
+#include <mutex>
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstdlib>
@@ -129,7 +133,62 @@ TEST_F(UserDefaultsTest, ChangesAreWrittenOnceTheEventLoopRuns)
     defaults.setValue("b", 2);
     EXPECT_FALSE(QFile::exists(path()));
     QCoreApplication::processEvents();
-    EXPECT_EQ(UserDefaults(path()).integerForKey("b"), 2);
+    EXPECT_TRUE(waitUntil([&] { return UserDefaults(path()).integerForKey("b") == 2; }));
+}
+
+// A save encodes the values at once and leaves the disk to the writer thread: the window goes on
+// while a slow disk writes. Saves are written in order, and one overtaken by a newer save before
+// its turn is skipped; flush waits for the disk. A failed write keeps the values to be saved.
+TEST_F(UserDefaultsTest, TheDiskIsWrittenOnAWriterInOrderWhileTheCallerGoesOn)
+{
+    UserDefaults defaults(path());
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool released = false;
+    bool failing = false;
+    QList<qint64> written;
+    QList<QThread *> threads;
+    defaults.setFileWriter([&](const QString &, const QByteArray &bytes) {
+        std::unique_lock lock(mutex);
+        threads << QThread::currentThread();
+        changed.notify_all();
+        changed.wait(lock, [&] { return released; });
+        if (failing)
+            return false;
+        written << (bytes.contains("<integer>1</integer>") ? 1 : bytes.contains("<integer>2</integer>") ? 2 : 3);
+        return true;
+    });
+    defaults.setValue("n", 1);
+    defaults.save();
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(30), [&] { return !threads.isEmpty(); }));
+    }
+    // The writer is stuck on the disk; the caller is not.
+    defaults.setValue("n", 2);
+    defaults.save();
+    defaults.setValue("n", 3);
+    defaults.save();
+    {
+        std::lock_guard lock(mutex);
+        released = true;
+        changed.notify_all();
+    }
+    EXPECT_TRUE(defaults.flush());
+    EXPECT_EQ(written, (QList<qint64>{1, 3}));
+    ASSERT_FALSE(threads.isEmpty());
+    EXPECT_NE(threads.first(), QThread::currentThread());
+
+    const auto setFailing = [&](bool value) {
+        std::lock_guard lock(mutex);
+        failing = value;
+    };
+    setFailing(true);
+    defaults.setValue("n", 4);
+    EXPECT_FALSE(defaults.flush());
+    setFailing(false);
+    EXPECT_TRUE(defaults.flush()) << "the values that failed are written by the next save";
+    EXPECT_EQ(written.size(), 3);
 }
 
 TEST_F(UserDefaultsTest, BadFilesReadAsEmptyAndAreKeptAsideBeforeTheNextWrite)
