@@ -4,6 +4,7 @@
 #include "archive/ZipOutputReader.h"
 #include "fileops/PartialFiles.h"
 #include "fileops/UniqueFd.h"
+#include "fileops/WorkingItemClaim.h"
 #include "platform/ArchiveWorkingName.h"
 #include "platform/FilePath.h"
 #include "platform/L10n.h"
@@ -88,23 +89,23 @@ CleanArchiveManager::CompressResult CleanArchiveManager::compress(const QList<QU
         return {false, QStringLiteral("cancelled"), {}};
 
     // The zip tool writes its scratch file and then the archive into a private folder of ours
-    // beside the archive, locked while this run uses it: the tool can crash in its own interrupt
+    // beside the archive, claimed while this run uses it: the tool can crash in its own interrupt
     // handler and leave its scratch file, and a program killed meanwhile leaves the folder, which
-    // a later listing of the folder then removes. The folder goes whatever the outcome; the
-    // finished archive leaves it, still locked, under the name the caller chose.
+    // its record then lets a later listing of the folder remove. The folder goes whatever the
+    // outcome; the finished archive leaves it, still claimed, under the name the caller chose.
     const QByteArray archivePath = FilePath::standardized(FilePath::fromUrl(archiveURL));
     const QByteArray archiveFolder = FilePath::parent(archivePath);
-    QByteArray scratchFolder = FilePath::join(archiveFolder, ArchiveWorkingName::scratchFolderTemplate());
-    if (!::mkdtemp(scratchFolder.data()))
+    const QByteArray scratchFolder = makeScratchFolder(archiveFolder);
+    if (scratchFolder.isEmpty())
         return failure(FileError::system(errno, archiveFolder), callbacks);
-    const UniqueFd scratchLock(PartialFiles::claimFolder(scratchFolder));
+    const std::shared_ptr<WorkingItemClaim> scratchClaim = PartialFiles::claimFolder(scratchFolder);
     int archiveFolderFd = -1;
     const auto removeScratch = qScopeGuard([&] {
         ArchiveUtilities::removeItemIgnoringErrors(FilePath::toUrl(scratchFolder));
         if (archiveFolderFd >= 0)
             ::close(archiveFolderFd);
     });
-    if (!scratchLock.isValid())
+    if (!scratchClaim)
         return failure(FileError::system(errno, scratchFolder), callbacks);
     const QByteArray scratchArchive = FilePath::join(scratchFolder, FilePath::lastComponent(archivePath));
 
@@ -171,6 +172,18 @@ CleanArchiveManager::CompressResult CleanArchiveManager::compress(const QList<QU
     return finishArchive(scratchArchive, archivePath, output, skipped);
 }
 
+QByteArray CleanArchiveManager::makeScratchFolder(const QByteArray &folder)
+{
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const QByteArray path = FilePath::join(folder, ArchiveWorkingName::forScratchFolder());
+        if (::mkdir(path.constData(), 0700) == 0)
+            return path;
+        if (errno != EEXIST)
+            return {};
+    }
+    return {};
+}
+
 CleanArchiveManager::CompressResult CleanArchiveManager::finishArchive(const QByteArray &scratchArchive,
                                                                        const QByteArray &archivePath,
                                                                        const QString &output,
@@ -178,21 +191,21 @@ CleanArchiveManager::CompressResult CleanArchiveManager::finishArchive(const QBy
 {
     // The tool has ended and its end was reported: the failures here report nothing more.
     const CompressCallbacks callbacks{};
-    // Locked before it takes its working name beside the archive, so that no listing ever finds
-    // it there unheld.
-    auto archiveLock = std::make_shared<UniqueFd>(
-        ::open(scratchArchive.constData(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
-    if (!archiveLock->isValid())
+    // Claimed (locked, and recorded under its working name) before it takes that name beside
+    // the archive, so that no listing ever finds it there unheld or unproven.
+    UniqueFd archiveFd(::open(scratchArchive.constData(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+    if (!archiveFd.isValid())
         return failure(FileError::system(errno, scratchArchive), callbacks);
-    if (!PartialFiles::claim(archiveLock->get()))
-        return failure(FileError::system(ENOENT, scratchArchive), callbacks);
+    const std::shared_ptr<const WorkingItemClaim> archiveLock = PartialFiles::claim(std::move(archiveFd), archivePath);
+    if (!archiveLock)
+        return failure(FileError::system(errno, scratchArchive), callbacks);
     // Made in the scratch folder, the archive has the private mode of a scratch file: it gets the
     // one any new file of the user's would.
-    if (::fchmod(archiveLock->get(), ArchiveUtilities::defaultFolderMode() & 0666) != 0)
+    if (::fchmod(archiveLock->fd(), ArchiveUtilities::defaultFolderMode() & 0666) != 0)
         return failure(FileError::system(errno, scratchArchive), callbacks);
     if (::renameat2(AT_FDCWD, scratchArchive.constData(), AT_FDCWD, archivePath.constData(), RENAME_NOREPLACE) != 0)
         return failure(FileError::system(errno, archivePath), callbacks);
-    return {true, output, skipped, std::move(archiveLock)};
+    return {true, output, skipped, archiveLock};
 }
 
 QList<QByteArray> CleanArchiveManager::collectMemberPaths(const QList<QUrl> &items, bool clean, FileError &error) const

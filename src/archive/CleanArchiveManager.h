@@ -14,7 +14,7 @@
 #include <set>
 
 class ToolProcess;
-class UniqueFd;
+class WorkingItemClaim;
 
 // Turns a set of items into one zip archive by running the system's zip tool: it decides which
 // paths go into the archive, hands the tool that list on its standard input, reports progress
@@ -37,10 +37,10 @@ public:
         QString message;
         // Members left out because a name with a line break cannot travel in the list.
         QList<QByteArray> skippedMembers;
-        // A finished archive's lock (see PartialFiles), held until the caller has given it its
+        // A finished archive's claim (see PartialFiles), held until the caller has given it its
         // final name or removed it: until then a listing of its folder must not take it for the
-        // leftover of a killed program.
-        std::shared_ptr<const UniqueFd> archiveLock = nullptr;
+        // leftover of a killed program, and after a kill its record proves it one.
+        std::shared_ptr<const WorkingItemClaim> archiveLock = nullptr;
     };
 
     struct CompressCallbacks
@@ -86,7 +86,10 @@ public:
     void setZipProgram(const QString &program) { m_zipProgram = program; }
 
 private:
-    // The tool's archive, made in the scratch folder, locked and moved to archivePath.
+    // A new private folder for the zip tool in folder (mode 0700, an unguessable name): its path,
+    // or empty with errno set.
+    static QByteArray makeScratchFolder(const QByteArray &folder);
+    // The tool's archive, made in the scratch folder, claimed and moved to archivePath.
     static CompressResult finishArchive(const QByteArray &scratchArchive, const QByteArray &archivePath,
                                         const QString &output, const QList<QByteArray> &skipped);
     FileError walkFolder(const QByteArray &folder, const QByteArray &base, bool clean,

@@ -23,7 +23,7 @@ class FileOperationProgressTracker;
 class Progress;
 class QThreadPool;
 class Scheduler;
-class UniqueFd;
+class WorkingItemClaim;
 
 // What the archive commands run on; tests replace the services, the dialog and the start of
 // the background step.
@@ -175,10 +175,10 @@ private:
     void recordImmediateExtractionFailure(const QString &title, const QString &failureKey, const FileError &error,
                                           const QUrl &archive, const QUrl &targetURL);
     std::optional<QString> askForPassword(const QString &messageKey);
-    // Makes the private folder an extraction fills and locks it for as long as the extraction
-    // holds the result; none (errno set) when it cannot be made.
-    static std::shared_ptr<UniqueFd> makeExtractionFolder(const QByteArray &path);
-    static void removeInBackground(const QUrl &url);
+    // Makes the private folder an extraction fills and claims it (see PartialFiles) for as long
+    // as the extraction holds the result; none (errno set) when it cannot be made.
+    static std::shared_ptr<WorkingItemClaim> makeExtractionFolder(const QByteArray &path);
+    static void removeInBackground(const QUrl &url, std::shared_ptr<WorkingItemClaim> claim);
 
     ArchiveHost &m_host;
     PaneArchiveEnvironment m_environment;

@@ -13,6 +13,7 @@
 #include "browser/UrlHelpers.h"
 #include "fileops/FileOperationManager.h"
 #include "fileops/PartialFiles.h"
+#include "fileops/WorkingItemClaim.h"
 #include "fileops/UniqueFd.h"
 #include "platform/ArchiveWorkingName.h"
 #include "platform/Clock.h"
@@ -54,8 +55,9 @@ struct PaneArchiveController::Extraction
     FileOperationProgressTracker *tracker = nullptr;
     Clock *clock = nullptr;
     QString unzipProgram;
-    // Held while the extraction uses its folder: a listing removes only folders nobody holds.
-    std::shared_ptr<UniqueFd> folderLock;
+    // Held while the extraction uses its folder: a listing removes only folders whose record
+    // names a writer that is gone and that nobody holds.
+    std::shared_ptr<WorkingItemClaim> folderLock;
 };
 
 // What becomes the result: the temporary folder itself, or the one item in it.
@@ -216,7 +218,7 @@ void PaneArchiveController::startExtraction(const QUrl &archive, const QUrl &fol
                                             const ArchiveExtractionDestination &destination, bool clean)
 {
     const QByteArray target = pathOf(destination.targetURL);
-    std::shared_ptr<UniqueFd> folderLock = makeExtractionFolder(target);
+    std::shared_ptr<WorkingItemClaim> folderLock = makeExtractionFolder(target);
     if (!folderLock) {
         recordImmediateExtractionFailure(
             L10n::text(clean ? QStringLiteral("operation.cleanExtract") : QStringLiteral("operation.extract")),
@@ -446,7 +448,7 @@ void PaneArchiveController::finishUnzipExtraction(const std::shared_ptr<Extracti
                                              : ArchiveUtilities::trimmedNameOrLocalizedDefault(
                                                    run.unzip.output, QStringLiteral("archive.error.extractFailed"));
     recordExtractionFailure(*job, job->title, message, job->archive, job->destination.finalURL);
-    removeInBackground(job->destination.targetURL);
+    removeInBackground(job->destination.targetURL, job->folderLock);
     if (!offerCleanExtraction || !job->pane || !job->pane->m_environment.passwordPrompter)
         return;
     const bool accepted = job->pane->m_environment.passwordPrompter->offerCleanExtraction(
@@ -508,7 +510,7 @@ void PaneArchiveController::askForCleanExtractionPassword(const std::shared_ptr<
 
     // The own reader does not decrypt: the unzip tool extracts the archive, as a second operation.
     const QByteArray target = pathOf(job->destination.targetURL);
-    std::shared_ptr<UniqueFd> folderLock = makeExtractionFolder(target);
+    std::shared_ptr<WorkingItemClaim> folderLock = makeExtractionFolder(target);
     if (!folderLock) {
         pane->recordImmediateExtractionFailure(L10n::text(QStringLiteral("operation.extract")),
                                                QStringLiteral("archive.error.extractFailed"),
@@ -542,7 +544,7 @@ void PaneArchiveController::finishPasswordUnzipExtraction(const std::shared_ptr<
         return;
     }
     job->tracker->unregisterDestination(pathOf(job->destination.targetURL));
-    removeInBackground(job->destination.targetURL);
+    removeInBackground(job->destination.targetURL, job->folderLock);
     recordExtractionFailure(
         *job, job->title,
         ArchiveUtilities::trimmedNameOrLocalizedDefault(run.unzip.output, QStringLiteral("archive.error.extractFailed")),
@@ -566,7 +568,7 @@ void PaneArchiveController::moveExtractedItemsIntoPlace(const std::shared_ptr<Ex
     FileOperationProgressTracker &tracker = *job->tracker;
     const QDateTime now = job->clock->now();
     if (error) {
-        removeInBackground(job->destination.targetURL);
+        removeInBackground(job->destination.targetURL, job->folderLock);
         tracker.unregisterDestination(target);
         const QString message = ArchiveUtilities::trimmedNameOrLocalizedDefault(
             error.localizedDescription(), QStringLiteral("archive.error.extractFailed"));
@@ -577,7 +579,7 @@ void PaneArchiveController::moveExtractedItemsIntoPlace(const std::shared_ptr<Ex
         return;
     }
     if (!placement.wholeFolder)
-        removeInBackground(job->destination.targetURL); // with the metadata left beside the root
+        removeInBackground(job->destination.targetURL, job->folderLock); // with the metadata left beside the root
     tracker.unregisterDestination(target);
     // Entries left out for their names are failures of their own: the run is partially failed.
     QList<FailedFileInfo> rows;
@@ -601,7 +603,7 @@ void PaneArchiveController::moveExtractedItemsIntoPlace(const std::shared_ptr<Ex
 
 void PaneArchiveController::endExtractionCancelled(const std::shared_ptr<Extraction> &job, bool reload)
 {
-    removeInBackground(job->destination.targetURL);
+    removeInBackground(job->destination.targetURL, job->folderLock);
     job->tracker->unregisterDestination(pathOf(job->destination.targetURL));
     job->tracker->completeOperation(job->operationID, 0, true, job->clock->now(), {}, {});
     if (reload && job->pane)
@@ -645,22 +647,22 @@ std::optional<QString> PaneArchiveController::askForPassword(const QString &mess
                                                              L10n::text(messageKey), false);
 }
 
-std::shared_ptr<UniqueFd> PaneArchiveController::makeExtractionFolder(const QByteArray &path)
+std::shared_ptr<WorkingItemClaim> PaneArchiveController::makeExtractionFolder(const QByteArray &path)
 {
     // Private while it fills; it gets the usual mode only when it becomes the result.
     if (::mkdir(path.constData(), 0700) != 0)
         return nullptr;
-    const int lock = PartialFiles::claimFolder(path);
-    if (lock < 0) {
+    std::shared_ptr<WorkingItemClaim> claim = PartialFiles::claimFolder(path);
+    if (!claim) {
         const int error = errno;
-        ::rmdir(path.constData()); // made just now, so empty; gone already when taken for a leftover
+        ::rmdir(path.constData()); // made just now, so empty
         errno = error;
-        return nullptr;
     }
-    return std::make_shared<UniqueFd>(lock);
+    return claim;
 }
 
-void PaneArchiveController::removeInBackground(const QUrl &url)
+void PaneArchiveController::removeInBackground(const QUrl &url, std::shared_ptr<WorkingItemClaim> claim)
 {
-    jobPool().start([url] { ArchiveUtilities::removeItemIgnoringErrors(url); });
+    // The claim is let go once the folder is gone, so that its record goes with it.
+    jobPool().start([url, claim = std::move(claim)] { ArchiveUtilities::removeItemIgnoringErrors(url); });
 }

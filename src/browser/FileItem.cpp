@@ -405,12 +405,13 @@ FileItemList FileItem::children(bool showHiddenFiles, std::shared_ptr<const Dest
         }
         const QByteArray name(entry->d_name);
         // Items a copy or replace is still writing are never the user's to see; what a killed
-        // copy left behind goes now.
+        // copy left behind, proven by its record, goes now.
         if (name == "." || name == ".." || TemporaryName::isTemporary(name)) {
             PartialFiles::removeIfAbandoned(dirFd, entry->d_name);
             continue;
         }
-        // What a killed extraction or compression left behind goes too; a running one's stays.
+        // What a killed extraction or compression left behind goes too, when its record proves
+        // it; a running one's, and an item of the user's that only looks like one, stays.
         if ((ArchiveWorkingName::isWorkingFolder(name) || ArchiveWorkingName::isPartialArchive(name))
             && PartialFiles::removeIfAbandoned(dirFd, entry->d_name))
             continue;

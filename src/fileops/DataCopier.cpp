@@ -394,29 +394,23 @@ bool DataCopier::linkUnnamed(int fd, int dirFd, const char *name)
 }
 
 // Creates the file a copy writes into, under the temporary name that belongs to the final
-// name or, should that be taken (another copy to the same name, or one that was killed and
-// whose leftover is then removed), under a fresh one. The file is locked for as long as it is
-// open, which tells it from a leftover.
+// name or, should that be taken (another copy to the same name), under a fresh one. The names
+// carry this process's token, recorded before the first of them is made, so that what a killed
+// copy leaves is proven its own; the file is locked for as long as it is open.
 int DataCopier::createTemporary(int dirFd, QByteArray *name)
 {
+    PartialFiles::recordTemporaries();
     const QByteArray finalName = *name;
-    bool sweptLeftover = false;
     for (int attempt = 0; attempt < 8; ++attempt) {
         *name = attempt == 0 ? TemporaryName::forFile(finalName) : TemporaryName::unique();
         const int fd = ::openat(dirFd, name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                                 S_IRUSR | S_IWUSR);
-        if (fd < 0) {
-            if (errno != EEXIST)
-                return fd;
-            if (attempt == 0 && !sweptLeftover && PartialFiles::removeIfAbandoned(dirFd, name->constData())) {
-                sweptLeftover = true;
-                --attempt; // the leftover of a killed copy: its name is free again
-            }
-            continue;
-        }
-        if (PartialFiles::claim(fd))
+        if (fd >= 0) {
+            PartialFiles::lockTemporary(fd);
             return fd;
-        ::close(fd); // taken for a leftover before the lock: make another
+        }
+        if (errno != EEXIST)
+            return fd;
     }
     errno = EEXIST;
     return -1;

@@ -23,8 +23,9 @@
 //   attributes and mode are complete, so that a crash leaves nothing behind at all; progress
 //   measures it through InFlightFiles meanwhile. Where the file system cannot make unnamed
 //   files, the data goes under a hidden temporary name (TemporaryName), created exclusively
-//   with mode 0600 and locked while written (PartialFiles, so that a killed copy's leftover is
-//   told from a running one), and renamed without replacing (RENAME_NOREPLACE) when complete.
+//   with mode 0600, locked while written and recorded as this process's (PartialFiles, so that
+//   only a killed copy's leftover is ever removed), and renamed without replacing
+//   (RENAME_NOREPLACE) when complete.
 //   Either way a crash never leaves a partial file under a final name, and a final name taken
 //   meanwhile fails with EEXIST at that name;
 // - file data is cloned (FICLONE) where the file system can, else copied with copy_file_range in

@@ -2,25 +2,41 @@
 
 #include "fileops/ItemRemover.h"
 #include "fileops/UniqueFd.h"
+#include "fileops/WorkingItemClaim.h"
+#include "fileops/WorkingItemRecords.h"
 #include "platform/ArchiveWorkingName.h"
+#include "platform/FilePath.h"
 #include "platform/TemporaryName.h"
 
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace {
 
-bool lockWithoutWaiting(int fd)
+enum class LeftoverLock { Taken, Held, Unavailable };
+
+LeftoverLock lockLeftover(int fd)
 {
     for (;;) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            return true;
+            return LeftoverLock::Taken;
+        if (errno == EWOULDBLOCK)
+            return LeftoverLock::Held;
         if (errno != EINTR)
-            return false;
+            return LeftoverLock::Unavailable;
+    }
+}
+
+void lockForWriting(int fd)
+{
+    // Where the file system has no locks the item is simply not locked; its record still tells.
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
     }
 }
 
@@ -32,73 +48,150 @@ bool isStillNamed(int dirFd, const char *name, const struct stat &opened)
            && named.st_ino == opened.st_ino;
 }
 
-} // namespace
-
-bool PartialFiles::claim(int fd)
+// Whether the file system of fd keeps its files on a disk of this machine, which no other machine
+// writes, so that a lock on it is seen by every writer. Known local types only: a network or
+// user-space file system, or one not known, is not.
+bool isOnLocalDisk(int fd)
 {
-    // A sweeper that removes the item does so while holding the lock, so once the writer has the
-    // lock the item is either still linked or gone for good.
-    for (;;) {
-        if (::flock(fd, LOCK_EX) == 0)
-            break;
-        if (errno != EINTR)
-            return true; // no locks here: the sweeper cannot lock it either, so it never removes it
-    }
-    struct stat info;
-    if (::fstat(fd, &info) != 0)
+    struct statfs info {};
+    if (::fstatfs(fd, &info) != 0)
         return false;
-    return info.st_nlink > 0;
+    switch (static_cast<unsigned long>(info.f_type)) {
+    case EXT4_SUPER_MAGIC: // ext2, ext3 and ext4 alike
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+    case RAMFS_MAGIC:
+    case F2FS_SUPER_MAGIC:
+    case MSDOS_SUPER_MAGIC:
+    case 0x2011BAB0UL: // exfat
+    case 0x5346544EUL: // ntfs
+    case 0x7366746EUL: // ntfs3
+    case 0x2FC12FC1UL: // zfs
+    case 0xCA451A4EUL: // bcachefs
+    case OVERLAYFS_SUPER_MAGIC:
+    case REISERFS_SUPER_MAGIC:
+    case 0x3153464AUL: // jfs
+    case 0x482BUL: // hfsplus
+    case NILFS_SUPER_MAGIC:
+    case UDF_SUPER_MAGIC:
+        return true;
+    default:
+        return false;
+    }
 }
 
-int PartialFiles::claimFolder(const QByteArray &path)
+// Whether the writer a record names is known to be gone; the item is locked here when it can be.
+bool writerIsGone(const ProcessIdentity &writer, int fd)
+{
+    // Another machine's processes cannot be seen from here, and its locks may not be either.
+    if (!writer.isOnThisMachine())
+        return false;
+    const LeftoverLock lock = lockLeftover(fd);
+    if (lock == LeftoverLock::Held)
+        return false;
+    if (writer.isOnThisBoot())
+        return writer.stateOnThisBoot() == ProcessIdentity::State::Ended;
+    // An earlier boot: every process of it has ended, but a clone of this machine sharing the
+    // folder would carry the same identity. Only an unlocked item on a disk of this machine is
+    // certainly nobody's.
+    return lock == LeftoverLock::Taken && isOnLocalDisk(fd);
+}
+
+// The record in records that proves the item opened from name (as fd) to be ours.
+const WorkingItemRecords::Entry *proofFor(const std::vector<WorkingItemRecords::Entry> &records, const QByteArray &name,
+                                          bool isTemporary, int fd, const struct stat &opened)
+{
+    if (isTemporary) {
+        const QByteArray token = TemporaryName::tokenOf(name);
+        for (const WorkingItemRecords::Entry &entry : records)
+            if (!entry.record.isItem() && entry.record.temporariesToken == token)
+                return &entry;
+        return nullptr;
+    }
+    for (const WorkingItemRecords::Entry &entry : records) {
+        const WorkingItemRecord &record = entry.record;
+        if (!record.isItem() || record.device != opened.st_dev || record.inode != opened.st_ino
+            || FilePath::lastComponent(record.path) != name || !record.matchesItem(fd))
+            continue;
+        // Where it was made, not an item of that name moved elsewhere.
+        struct stat recorded;
+        if (::lstat(record.path.constData(), &recorded) == 0 && recorded.st_dev == opened.st_dev
+            && recorded.st_ino == opened.st_ino)
+            return &entry;
+    }
+    return nullptr;
+}
+
+WorkingItemRecord recordOfThisProcess()
+{
+    WorkingItemRecord record;
+    record.writer = ProcessIdentity::current();
+    return record;
+}
+
+} // namespace
+
+std::shared_ptr<WorkingItemClaim> PartialFiles::claim(UniqueFd fd, const QByteArray &path)
+{
+    lockForWriting(fd.get());
+    WorkingItemRecord record = recordOfThisProcess();
+    if (!record.describeItem(fd.get()))
+        return nullptr;
+    record.path = FilePath::absolute(path);
+    QByteArray recordPath = WorkingItemRecords::write(record);
+    return std::make_shared<WorkingItemClaim>(std::move(fd), std::move(recordPath), record);
+}
+
+std::shared_ptr<WorkingItemClaim> PartialFiles::claimFolder(const QByteArray &path)
 {
     UniqueFd fd(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!fd.isValid())
-        return -1;
-    if (!claim(fd.get())) {
-        errno = ENOENT;
-        return -1;
-    }
-    return fd.release();
+        return nullptr;
+    return claim(std::move(fd), path);
+}
+
+void PartialFiles::recordTemporaries()
+{
+    static const WorkingItemClaim temporaries = [] {
+        WorkingItemRecord record = recordOfThisProcess();
+        record.temporariesToken = TemporaryName::processToken();
+        return WorkingItemClaim(UniqueFd(), WorkingItemRecords::write(record), record);
+    }();
+}
+
+void PartialFiles::lockTemporary(int fd)
+{
+    lockForWriting(fd);
 }
 
 bool PartialFiles::removeIfAbandoned(int dirFd, const char *name)
 {
     const QByteArray entry(name);
-    if (ArchiveWorkingName::isWorkingFolder(entry))
-        return removeFolderIfAbandoned(dirFd, name);
-    if (!TemporaryName::isPartialFile(entry) && !ArchiveWorkingName::isPartialArchive(entry))
+    const bool isFolder = ArchiveWorkingName::isWorkingFolder(entry);
+    const bool isTemporary = TemporaryName::isPartialFile(entry);
+    if (!isFolder && !isTemporary && !ArchiveWorkingName::isPartialArchive(entry))
         return false;
+    if (isTemporary && TemporaryName::tokenOf(entry) == TemporaryName::processToken())
+        return false; // a copy of this process is writing it
     // Never blocks: a name that became a FIFO is opened without waiting and then refused.
-    UniqueFd fd(::openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    UniqueFd fd(::openat(dirFd, name,
+                         O_RDONLY | O_NOFOLLOW | O_CLOEXEC | (isFolder ? O_DIRECTORY : O_NONBLOCK | O_NOCTTY)));
     if (!fd.isValid())
         return false;
     struct stat opened;
-    if (::fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_uid != ::geteuid()
-        || opened.st_nlink != 1)
+    if (::fstat(fd.get(), &opened) != 0 || opened.st_uid != ::geteuid())
         return false;
-    if (!lockWithoutWaiting(fd.get()))
-        return false; // a running copy's, or a file system without locks
-    // The name must still be the file we hold.
-    if (!isStillNamed(dirFd, name, opened))
+    if (isFolder ? !S_ISDIR(opened.st_mode) : (!S_ISREG(opened.st_mode) || opened.st_nlink != 1))
         return false;
-    return ::unlinkat(dirFd, name, 0) == 0;
-}
-
-bool PartialFiles::removeFolderIfAbandoned(int dirFd, const char *name)
-{
-    UniqueFd fd(::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!fd.isValid())
+    const WorkingItemRecords::Snapshot records = WorkingItemRecords::shared().current();
+    const WorkingItemRecords::Entry *proof = proofFor(*records, entry, isTemporary, fd.get(), opened);
+    if (!proof || !writerIsGone(proof->record.writer, fd.get()) || !isStillNamed(dirFd, name, opened))
         return false;
-    struct stat opened;
-    if (::fstat(fd.get(), &opened) != 0 || !S_ISDIR(opened.st_mode) || opened.st_uid != ::geteuid())
-        return false;
-    if (!lockWithoutWaiting(fd.get()))
-        return false; // a running extraction's or compression's, or a file system without locks
-    if (!isStillNamed(dirFd, name, opened))
-        return false;
-    // Removed while the lock is held: a writer that locks it afterwards finds it unlinked.
-    return !ItemRemover::removeTreeAt(dirFd, name);
+    const bool removed = isFolder ? !ItemRemover::removeTreeAt(dirFd, name) : ::unlinkat(dirFd, name, 0) == 0;
+    if (removed && proof->record.isItem())
+        WorkingItemRecords::drop(WorkingItemRecords::folder() + '/' + proof->fileName);
+    return removed;
 }
 
 void PartialFiles::removeAbandonedIn(const QByteArray &folder)

@@ -1,33 +1,47 @@
 #pragma once
 
 #include <QByteArray>
+#include <memory>
+
+class UniqueFd;
+class WorkingItemClaim;
 
 // The items an operation writes under a working name before the result takes its final name:
 // the files a copy writes under a temporary name (TemporaryName::isPartialFile) on file systems
 // that cannot make unnamed files, and the folders and files of the archive commands
-// (ArchiveWorkingName). The writer holds an exclusive lock on its item for as long as it uses
-// it; the kernel drops the lock when the writer ends, however it ends. An item of ours under
-// such a name that nobody holds is a leftover of a program that was killed, and is removed.
+// (ArchiveWorkingName). What a killed program left of them is removed, and nothing else: an item
+// counts as a leftover only when a record written when it was made proves it ours
+// (WorkingItemRecords) and its writer is known to be gone. A name alone proves nothing, since
+// anybody can give an item any name.
+// The writer is gone when the record was made on this machine and boot and its process no longer
+// runs, or on an earlier boot of this machine and the item, on a local file system, is not
+// locked. Another machine's processes cannot be seen from here, and locks on network and
+// user-space file systems say nothing about them: such an item stays.
+// The writer also holds an exclusive lock on its item while it uses it, so that a sweep never
+// takes an item in use even where the record alone would allow it.
 class PartialFiles
 {
 public:
-    // Called by the writer on the file or folder it has just created. False when the item was
-    // taken for a leftover and removed between its creation and the lock (the writer then makes
-    // another or fails); true also where the file system has no locks (the item is then never
-    // taken for a leftover).
-    static bool claim(int fd);
-    // Opens the folder just made at path and claims it: the descriptor holding the lock, or -1
-    // with errno set (ENOENT when it was taken for a leftover).
-    static int claimFolder(const QByteArray &path);
+    // Locks the item fd is open on and records it as this process's, found at path (where it is,
+    // or the name it is about to take): the claim, which the writer keeps while it uses the item.
+    // Null with errno set only when fd cannot be examined; a record that cannot be written is
+    // reported, and the item is then merely never taken for a leftover.
+    static std::shared_ptr<WorkingItemClaim> claim(UniqueFd fd, const QByteArray &path);
+    // Opens the folder just made at path and claims it; null with errno set when it cannot.
+    static std::shared_ptr<WorkingItemClaim> claimFolder(const QByteArray &path);
+
+    // Records, once for the process, that the copy temporaries carrying this process's token
+    // (TemporaryName::processToken) are its own: done before the first such file is made. The
+    // record stays until the process ends normally.
+    static void recordTemporaries();
+    // Locks a copy's temporary file for as long as fd stays open.
+    static void lockTemporary(int fd);
 
     // Removes name in the folder dirFd when it is a working item of ours whose writer is gone:
     // a working name, owned by this user, a regular file with no other link or (for the archive
-    // commands' working folders) a folder with everything in it, and no lock held on it.
-    // Anything else stays. Returns whether it removed the item.
+    // commands' working folders) a folder with everything in it, proven by a record as above,
+    // and no lock held on it. Anything else stays. Returns whether it removed the item.
     static bool removeIfAbandoned(int dirFd, const char *name);
     // The same for every entry of the folder at path. Reads the folder: workers only.
     static void removeAbandonedIn(const QByteArray &folder);
-
-private:
-    static bool removeFolderIfAbandoned(int dirFd, const char *name);
 };

@@ -1,7 +1,6 @@
 #include "platform/ArchiveWorkingName.h"
 
 #include <QUuid>
-#include <algorithm>
 
 namespace {
 
@@ -9,7 +8,6 @@ constexpr char extractionPrefix[] = ".Vellumarch-extract-";
 constexpr char scratchPrefix[] = ".Vellumarch-scratch-";
 constexpr char partialPrefix[] = ".Vellumarch-";
 constexpr char partialSuffix[] = ".zip.partial";
-constexpr int scratchSuffixLength = 6; // mkdtemp's "XXXXXX"
 
 QByteArray newUuid()
 {
@@ -21,11 +19,6 @@ bool isUuidText(const QByteArray &text)
     return !QUuid::fromString(QLatin1String(text)).isNull() && text.size() == 36 && text.toUpper() == text;
 }
 
-bool isAlphanumeric(char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 } // namespace
 
 QByteArray ArchiveWorkingName::forExtraction()
@@ -33,9 +26,9 @@ QByteArray ArchiveWorkingName::forExtraction()
     return extractionPrefix + newUuid();
 }
 
-QByteArray ArchiveWorkingName::scratchFolderTemplate()
+QByteArray ArchiveWorkingName::forScratchFolder()
 {
-    return QByteArray(scratchPrefix) + QByteArray(scratchSuffixLength, 'X');
+    return scratchPrefix + newUuid();
 }
 
 QByteArray ArchiveWorkingName::forPartialArchive()
@@ -47,10 +40,8 @@ bool ArchiveWorkingName::isWorkingFolder(const QByteArray &name)
 {
     if (name.startsWith(extractionPrefix))
         return isUuidText(name.mid(int(sizeof extractionPrefix) - 1));
-    if (name.startsWith(scratchPrefix)) {
-        const QByteArray suffix = name.mid(int(sizeof scratchPrefix) - 1);
-        return suffix.size() == scratchSuffixLength && std::all_of(suffix.begin(), suffix.end(), isAlphanumeric);
-    }
+    if (name.startsWith(scratchPrefix))
+        return isUuidText(name.mid(int(sizeof scratchPrefix) - 1));
     return false;
 }
 

@@ -6,12 +6,13 @@
 
 namespace {
 
-constexpr char prefix[] = ".vellumarch-";
+constexpr char temporaryPrefix[] = ".vellumarch-";
 constexpr char partialSuffix[] = ".tmp";
 constexpr char stagedSuffix[] = ".new";
-constexpr int digitCount = 16;
+constexpr int digitCount = 32;
+constexpr qsizetype temporaryPrefixLength = qsizetype(sizeof temporaryPrefix) - 1;
 
-bool isHexDigit(char c)
+bool isLowerHexDigit(char c)
 {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
 }
@@ -20,41 +21,55 @@ bool isHexDigit(char c)
 
 QByteArray TemporaryName::make(const QByteArray &digits, const char *suffix)
 {
-    return QByteArray(prefix) + digits + suffix;
+    return QByteArray(temporaryPrefix) + digits + suffix;
 }
 
-QByteArray TemporaryName::randomDigits()
+QByteArray TemporaryName::randomDigits(int count)
 {
-    const quint64 value = QRandomGenerator::system()->generate64();
-    return QByteArray::number(value, 16).rightJustified(digitCount, '0');
+    QByteArray bytes(count / 2, Qt::Uninitialized);
+    QRandomGenerator::system()->generate(bytes.begin(), bytes.end());
+    return bytes.toHex();
+}
+
+const QByteArray &TemporaryName::processToken()
+{
+    static const QByteArray token = randomDigits(tokenLength);
+    return token;
 }
 
 QByteArray TemporaryName::forFile(const QByteArray &finalName)
 {
-    return make(QCryptographicHash::hash(finalName, QCryptographicHash::Sha256).left(digitCount / 2).toHex(),
+    const int hashLength = digitCount - tokenLength;
+    return make(processToken()
+                    + QCryptographicHash::hash(finalName, QCryptographicHash::Sha256).left(hashLength / 2).toHex(),
                 partialSuffix);
 }
 
 QByteArray TemporaryName::unique()
 {
-    return make(randomDigits(), partialSuffix);
+    return make(processToken() + randomDigits(digitCount - tokenLength), partialSuffix);
 }
 
 QByteArray TemporaryName::forStagedItem()
 {
-    return make(randomDigits(), stagedSuffix);
+    return make(randomDigits(digitCount), stagedSuffix);
 }
 
 bool TemporaryName::isTemporary(const QByteArray &name)
 {
-    if (name.size() != length || !name.startsWith(prefix)
+    if (name.size() != length || !name.startsWith(temporaryPrefix)
         || !(name.endsWith(partialSuffix) || name.endsWith(stagedSuffix)))
         return false;
-    const QByteArray digits = name.mid(int(sizeof prefix) - 1, digitCount);
-    return std::all_of(digits.begin(), digits.end(), isHexDigit);
+    const QByteArray digits = name.mid(temporaryPrefixLength, digitCount);
+    return std::all_of(digits.begin(), digits.end(), isLowerHexDigit);
 }
 
 bool TemporaryName::isPartialFile(const QByteArray &name)
 {
     return isTemporary(name) && name.endsWith(partialSuffix);
+}
+
+QByteArray TemporaryName::tokenOf(const QByteArray &partialFileName)
+{
+    return partialFileName.mid(temporaryPrefixLength, tokenLength);
 }

@@ -8,13 +8,16 @@
 class TemporaryName
 {
 public:
-    // ".vellumarch-" + 16 hex digits + ".tmp" (a file whose data a copy is writing) or ".new" (a
+    // ".vellumarch-" + 32 hex digits + ".tmp" (a file whose data a copy is writing) or ".new" (a
     // complete item waiting to be swapped in by a replace)
-    static constexpr int length = 32;
+    static constexpr int length = 48;
+    // The hex digits a copy's names start with: the same for every name this process makes, and
+    // unguessable, so that a record of the token proves which names a process wrote.
+    static constexpr int tokenLength = 16;
 
     // The name a copy writes a file's data under before renaming it to finalName. The same
-    // final name always gives the same temporary name, so that the in-flight measurement can
-    // find the bytes written so far.
+    // final name always gives the same temporary name in one process, so that the in-flight
+    // measurement can find the bytes written so far.
     static QByteArray forFile(const QByteArray &finalName);
     // A fresh name, for when the name above is taken.
     static QByteArray unique();
@@ -26,8 +29,12 @@ public:
     static bool isTemporary(const QByteArray &name);
     // Only the names a copy writes file data under: what a killed copy can leave behind.
     static bool isPartialFile(const QByteArray &name);
+    // This process's token, in the names forFile() and unique() make.
+    static const QByteArray &processToken();
+    // The token a partial file's name carries.
+    static QByteArray tokenOf(const QByteArray &partialFileName);
 
 private:
     static QByteArray make(const QByteArray &digits, const char *suffix);
-    static QByteArray randomDigits();
+    static QByteArray randomDigits(int count);
 };

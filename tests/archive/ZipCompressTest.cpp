@@ -1,6 +1,7 @@
 #include "archive/ArchiveUtilities.h"
 #include "archive/CleanArchiveManager.h"
 #include "browser/FileItem.h"
+#include "fileops/WorkingItemRecords.h"
 #include "platform/ArchiveWorkingName.h"
 #include "platform/FilePath.h"
 #include "platform/L10n.h"
@@ -152,8 +153,9 @@ TEST_F(ZipCompressTest, TheArchiveGetsTheUsualModeAndNoScratchIsLeft)
 }
 
 // The tool's working folder, and then the finished archive under its working name, are held
-// for as long as they are in use: a listing of their folder meanwhile keeps them. Once the
-// caller lets the archive go without placing it (as a killed program does), a listing removes it.
+// for as long as they are in use: a listing of their folder meanwhile keeps them. An archive the
+// caller lets go without placing it keeps its record, which proves it a leftover once this
+// process has ended; while it runs, the archive stays.
 TEST_F(ZipCompressTest, AListingKeepsTheWorkingItemsOfARunningCompression)
 {
     writeFile(at("doc"), "contents");
@@ -179,7 +181,10 @@ TEST_F(ZipCompressTest, AListingKeepsTheWorkingItemsOfARunningCompression)
     EXPECT_EQ(listFolder(), (QStringList{partialName, "doc"}));
     EXPECT_EQ(zipMembers(partial), QList<QByteArray>{"doc"});
     result.archiveLock.reset();
-    EXPECT_EQ(listFolder(), QStringList{"doc"});
+    EXPECT_EQ(listFolder(), (QStringList{partialName, "doc"}));
+    const WorkingItemRecords::Snapshot records = WorkingItemRecords::shared().current();
+    EXPECT_TRUE(std::any_of(records->begin(), records->end(),
+                            [&](const WorkingItemRecords::Entry &entry) { return entry.record.path == partial; }));
 }
 
 // A name with a line break cannot travel in the one-name-a-line list: it is left out and named.

@@ -1,6 +1,8 @@
 #include "browser/FileItem.h"
 #include "browser/FolderListing.h"
 #include "fileops/PartialFiles.h"
+#include "fileops/UniqueFd.h"
+#include "fileops/WorkingItemClaim.h"
 #include "platform/ArchiveWorkingName.h"
 #include "platform/FilePath.h"
 #include "platform/TemporaryName.h"
@@ -8,6 +10,7 @@
 
 #include "support/TempTree.h"
 #include "support/Unprivileged.h"
+#include "support/WriterProcess.h"
 
 #include <QDir>
 #include <QFile>
@@ -93,71 +96,62 @@ TEST_F(FolderContentsTest, ItemsBeingWrittenUnderTemporaryNamesAreNeverListed)
     EXPECT_EQ(namesOf(folderItem()->children(true)), QStringList({".dotfile", ".vellumarch-notes", "visible.txt"}));
 }
 
-// A partial file whose writer is gone (a copy killed on a file system without unnamed files) is
-// removed by a listing of its folder; a running copy's, and whatever might not be a leftover of
-// ours, stays.
-TEST_F(FolderContentsTest, AListingRemovesTheLeftoversOfKilledCopiesOnly)
+// A listing removes what a killed copy, extraction or compression left, the items whose record
+// proves them made by a writer that is gone, and nothing else: the user's own items that merely
+// look like ours stay and are listed as any hidden item is (a temporary's look-alike never is),
+// and so do the items of a running writer and a file with a second link.
+TEST_F(FolderContentsTest, AListingRemovesOnlyTheProvenLeftoversOfKilledWriters)
 {
-    const auto name = [](const QByteArray &finalName) { return QString::fromLatin1(TemporaryName::forFile(finalName)); };
-    const QString abandoned = tree.file(name("abandoned"), "partial");
-    const QString running = tree.file(name("running"), "partial");
-    const QString folder = tree.folder(name("folder"));
-    const QString linked = tree.file(name("linked"), "partial");
-    ASSERT_EQ(::link(QFile::encodeName(linked).constData(), QFile::encodeName(tree.path("second link")).constData()), 0);
-    const QString staged = tree.file(QString::fromLatin1(TemporaryName::forStagedItem()), "the user's item, moved");
-    const int writer = ::open(QFile::encodeName(running).constData(), O_WRONLY | O_CLOEXEC);
-    ASSERT_EQ(::flock(writer, LOCK_EX), 0);
-
-    EXPECT_EQ(namesOf(folderItem()->children(true)), QStringList({"second link"}));
-    EXPECT_FALSE(QFileInfo::exists(abandoned));
-    for (const QString &kept : {running, folder, linked, staged})
-        EXPECT_TRUE(QFileInfo::exists(kept)) << kept.toStdString();
-    ::close(writer); // the copy ended without renaming its file: now it is a leftover
-    folderItem()->children(true);
-    EXPECT_FALSE(QFileInfo::exists(running));
-}
-
-// What a killed extraction or compression left beside its archive (its working folder with what
-// the tool wrote, the finished archive waiting for its name) is removed by a listing of the
-// folder, shown hidden files or not; a running one's (locked), and whatever might not be ours,
-// stays.
-TEST_F(FolderContentsTest, AListingRemovesTheLeftoversOfKilledArchiveCommandsOnly)
-{
+    WriterProcess killed;
+    killed.end();
     const auto named = [](const QByteArray &name) { return QString::fromLatin1(name); };
+    const auto recorded = [&](const QString &path) {
+        EXPECT_FALSE(WriterProcess::recordItem(path, killed.identity()).isEmpty());
+        return path;
+    };
+    const QByteArray killedCopy = WriterProcess::newToken();
+    ASSERT_FALSE(WriterProcess::recordTemporaries(killedCopy, killed.identity()).isEmpty());
+
     const QString extractionName = named(ArchiveWorkingName::forExtraction());
-    const QString extraction = tree.folder(extractionName);
     tree.file(extractionName + "/pack/deep/file.txt", "extracted");
-    const QString scratch = tree.folder(".Vellumarch-scratch-a1B2c3");
-    tree.file(".Vellumarch-scratch-a1B2c3/zi8Xk2Q", "zip's scratch file");
-    const QString partial = tree.file(named(ArchiveWorkingName::forPartialArchive()), "PK");
-    const QString runningName = named(ArchiveWorkingName::forExtraction());
-    const QString runningFolder = tree.folder(runningName);
-    tree.file(runningName + "/being-extracted", "x");
+    const QString scratchName = named(ArchiveWorkingName::forScratchFolder());
+    tree.file(scratchName + "/zi8Xk2Q", "zip's scratch file");
+    const QStringList gone{recorded(tree.path(extractionName)), recorded(tree.path(scratchName)),
+                           recorded(tree.file(named(ArchiveWorkingName::forPartialArchive()), "PK")),
+                           tree.file(named(WriterProcess::temporaryName(killedCopy)), "partial")};
+    const QString linked = tree.file(named(WriterProcess::temporaryName(killedCopy)), "partial");
+    ASSERT_EQ(::link(QFile::encodeName(linked).constData(), QFile::encodeName(tree.path("second link")).constData()), 0);
+
+    const QString runningFolder = tree.folder(named(ArchiveWorkingName::forExtraction()));
+    const auto folderClaim = PartialFiles::claimFolder(QFile::encodeName(runningFolder));
+    ASSERT_TRUE(folderClaim);
     const QString runningArchive = tree.file(named(ArchiveWorkingName::forPartialArchive()), "PK");
-    const QString notOurs = tree.folder(".Vellumarch-extract-notes");
-    const QString linkToFolder = tree.symlink(named(ArchiveWorkingName::forExtraction()), tree.folder("target"));
-    const int folderLock = PartialFiles::claimFolder(QFile::encodeName(runningFolder));
-    ASSERT_GE(folderLock, 0);
-    const int archiveLock = ::open(QFile::encodeName(runningArchive).constData(), O_RDONLY | O_CLOEXEC);
-    ASSERT_TRUE(PartialFiles::claim(archiveLock));
+    const auto archiveClaim =
+        PartialFiles::claim(UniqueFd(::open(QFile::encodeName(runningArchive).constData(), O_RDONLY | O_CLOEXEC)),
+                            QFile::encodeName(runningArchive));
+    ASSERT_TRUE(archiveClaim);
 
-    folderItem()->children(false);
-    for (const QString &gone : {extraction, scratch, partial})
-        EXPECT_FALSE(QFileInfo::exists(gone)) << gone.toStdString();
-    for (const QString &kept : {runningFolder, runningArchive, notOurs, linkToFolder, tree.path("target")})
+    const QString photos = tree.file(".Vellumarch-scratch-photos/photo.jpg", "the only copy");
+    const QString lookAlikeExtraction = tree.folder(named(ArchiveWorkingName::forExtraction()));
+    const QString lookAlikeArchive = tree.file(named(ArchiveWorkingName::forPartialArchive()), "PK");
+    const QString lookAlikeTemporary = tree.file(named(WriterProcess::temporaryName(WriterProcess::newToken())), "mine");
+    tree.file(".Vellumarch-extract-notes/notes.txt", "mine");
+
+    EXPECT_EQ(namesOf(folderItem()->children(false)), QStringList({"second link"}));
+    for (const QString &path : gone)
+        EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
+    for (const QString &kept : {linked, runningFolder, runningArchive, photos, lookAlikeExtraction, lookAlikeArchive,
+                                lookAlikeTemporary})
         EXPECT_TRUE(QFileInfo::exists(kept)) << kept.toStdString();
-    EXPECT_TRUE(QFileInfo::exists(runningFolder + "/being-extracted"));
+    EXPECT_EQ(tree.read(".Vellumarch-scratch-photos/photo.jpg"), "the only copy");
 
-    // The extraction and the compression were killed: their items are leftovers now.
-    ::close(folderLock);
-    ::close(archiveLock);
     QStringList listed = namesOf(folderItem()->children(true));
     listed.sort();
-    QStringList expected{".Vellumarch-extract-notes", QFileInfo(linkToFolder).fileName(), "target"};
+    QStringList expected{".Vellumarch-extract-notes", ".Vellumarch-scratch-photos", "second link"};
+    for (const QString &path : {runningFolder, runningArchive, lookAlikeExtraction, lookAlikeArchive})
+        expected << QFileInfo(path).fileName();
     expected.sort();
     EXPECT_EQ(listed, expected);
-    EXPECT_FALSE(QFileInfo::exists(runningFolder));
-    EXPECT_FALSE(QFileInfo::exists(runningArchive));
 }
 
 TEST_F(FolderContentsTest, ListingIsFlatAndCarriesAttributes)

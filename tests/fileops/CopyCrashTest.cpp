@@ -40,6 +40,8 @@ TEST(CopyCrashChild, DISABLED_TransfersUntilKilled)
     const QString source = QString::fromLocal8Bit(qgetenv("VELLUMARCH_CRASH_SOURCE"));
     const QString target = QString::fromLocal8Bit(qgetenv("VELLUMARCH_CRASH_TARGET"));
     const int stop = qgetenv("VELLUMARCH_CRASH_STOP").toInt();
+    // The parent's data folder, where it looks for the records of what this copy writes.
+    qputenv("XDG_DATA_HOME", qgetenv("VELLUMARCH_CRASH_DATA"));
     const QByteArray slash = "/";
     const QByteArray temporary = QFile::encodeName(QFileInfo(target).absolutePath()) + slash
                                + TemporaryName::forFile(QFile::encodeName(QFileInfo(target).fileName()));
@@ -84,6 +86,7 @@ char runChildKilledAt(const QString &source, const QString &target, int stop, bo
     qputenv("VELLUMARCH_CRASH_STOP", QByteArray::number(stop));
     qputenv("VELLUMARCH_CRASH_MOVE", move ? "1" : "0");
     qputenv("VELLUMARCH_CRASH_NAMED", named ? "1" : "0");
+    qputenv("VELLUMARCH_CRASH_DATA", qgetenv("XDG_DATA_HOME"));
     char program[] = "/proc/self/exe";
     char filter[] = "--gtest_filter=CopyCrashChild.DISABLED_TransfersUntilKilled";
     char disabled[] = "--gtest_also_run_disabled_tests";

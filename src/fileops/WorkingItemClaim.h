@@ -1,0 +1,35 @@
+#pragma once
+
+#include "fileops/UniqueFd.h"
+
+#include <QByteArray>
+#include <sys/types.h>
+
+class WorkingItemRecord;
+
+// An item an operation writes under a working name, held for as long as the operation uses it:
+// the lock on the item and the record that proves it ours (see PartialFiles). The owner destroys
+// the claim once the item has its final name or is gone, and the record goes with it; a claim
+// let go while the item is still where it was recorded keeps its record, so that once this
+// process has ended the item is taken for the leftover it is.
+class WorkingItemClaim
+{
+public:
+    // lock: a descriptor of the item (may be invalid); recordPath: its record (may be empty);
+    // item: what the record names (an item record, or none for a record of copy temporaries).
+    WorkingItemClaim(UniqueFd lock, QByteArray recordPath, const WorkingItemRecord &item);
+    ~WorkingItemClaim();
+    WorkingItemClaim(const WorkingItemClaim &) = delete;
+    WorkingItemClaim &operator=(const WorkingItemClaim &) = delete;
+
+    int fd() const { return m_lock.get(); }
+
+private:
+    bool isItemStillThere() const;
+
+    UniqueFd m_lock;
+    QByteArray m_recordPath;
+    QByteArray m_itemPath;
+    dev_t m_device = 0;
+    ino_t m_inode = 0;
+};

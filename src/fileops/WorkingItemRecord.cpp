@@ -1,0 +1,133 @@
+#include "fileops/WorkingItemRecord.h"
+
+#include "platform/TemporaryName.h"
+
+#include <QList>
+#include <algorithm>
+#include <climits>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+namespace {
+
+constexpr char recordHeader[] = "Vellumarch working item 1";
+
+bool isLowerHex(const QByteArray &text)
+{
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// Hexadecimal text of some bytes, as written by encode(); none for anything else.
+std::optional<QByteArray> bytesFromHex(const QByteArray &text)
+{
+    if (text.size() % 2 != 0 || !isLowerHex(text))
+        return std::nullopt;
+    return QByteArray::fromHex(text);
+}
+
+// A decimal number as written by encode(): digits only, no sign, no leading zero, in range.
+std::optional<quint64> numberFrom(const QByteArray &text)
+{
+    if (text.isEmpty() || text.size() > 20 || (text.size() > 1 && text[0] == '0')
+        || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    bool ok = false;
+    const quint64 value = text.toULongLong(&ok);
+    return ok ? std::optional<quint64>(value) : std::nullopt;
+}
+
+// The fields of line after its keyword, when the line starts with keyword and has count fields.
+std::optional<QList<QByteArray>> fieldsOf(const QByteArray &line, const char *keyword, qsizetype count)
+{
+    QList<QByteArray> fields = line.split(' ');
+    if (fields.size() != count + 1 || fields.first() != keyword)
+        return std::nullopt;
+    fields.removeFirst();
+    return fields;
+}
+
+} // namespace
+
+QByteArray WorkingItemRecord::encode() const
+{
+    QByteArray text = QByteArray(recordHeader) + '\n';
+    text += "host " + writer.host.toHex() + '\n';
+    text += "boot " + writer.boot.toHex() + '\n';
+    text += "writer " + QByteArray::number(writer.pid) + ' ' + QByteArray::number(writer.startTime) + '\n';
+    if (isItem())
+        text += "item " + QByteArray::number(quint64(device)) + ' ' + QByteArray::number(quint64(inode)) + ' '
+                + QByteArray::number(bornSeconds) + ' ' + QByteArray::number(bornNanoseconds) + ' ' + path.toHex()
+                + '\n';
+    else
+        text += "temporaries " + temporariesToken + '\n';
+    return text;
+}
+
+std::optional<WorkingItemRecord> WorkingItemRecord::decode(const QByteArray &text)
+{
+    if (text.size() > maximumSize || !text.endsWith('\n') || text.contains('\0'))
+        return std::nullopt;
+    const QList<QByteArray> lines = text.chopped(1).split('\n');
+    if (lines.size() != 5 || lines[0] != recordHeader)
+        return std::nullopt;
+    const auto host = fieldsOf(lines[1], "host", 1);
+    const auto boot = fieldsOf(lines[2], "boot", 1);
+    const auto writer = fieldsOf(lines[3], "writer", 2);
+    if (!host || !boot || !writer)
+        return std::nullopt;
+    WorkingItemRecord record;
+    const auto hostBytes = bytesFromHex(host->at(0));
+    const auto bootBytes = bytesFromHex(boot->at(0));
+    const auto pid = numberFrom(writer->at(0));
+    const auto startTime = numberFrom(writer->at(1));
+    if (!hostBytes || !bootBytes || !pid || !startTime || *pid == 0 || *pid > quint64(INT_MAX))
+        return std::nullopt;
+    record.writer.host = *hostBytes;
+    record.writer.boot = *bootBytes;
+    record.writer.pid = qint64(*pid);
+    record.writer.startTime = *startTime;
+
+    if (const auto item = fieldsOf(lines[4], "item", 5)) {
+        const auto device = numberFrom(item->at(0));
+        const auto inode = numberFrom(item->at(1));
+        const auto bornSeconds = numberFrom(item->at(2));
+        const auto bornNanoseconds = numberFrom(item->at(3));
+        const auto path = bytesFromHex(item->at(4));
+        if (!device || !inode || !bornSeconds || !bornNanoseconds || *bornNanoseconds >= 1000000000 || !path
+            || !path->startsWith('/') || path->contains('\0') || path->size() > PATH_MAX)
+            return std::nullopt;
+        record.device = dev_t(*device);
+        record.inode = ino_t(*inode);
+        record.bornSeconds = *bornSeconds;
+        record.bornNanoseconds = quint32(*bornNanoseconds);
+        record.path = *path;
+        return record;
+    }
+    const auto temporaries = fieldsOf(lines[4], "temporaries", 1);
+    if (!temporaries || temporaries->at(0).size() != TemporaryName::tokenLength || !isLowerHex(temporaries->at(0)))
+        return std::nullopt;
+    record.temporariesToken = temporaries->at(0);
+    return record;
+}
+
+bool WorkingItemRecord::describeItem(int fd)
+{
+    struct statx info {};
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, STATX_INO | STATX_BTIME, &info) != 0)
+        return false;
+    device = makedev(info.stx_dev_major, info.stx_dev_minor);
+    inode = info.stx_ino;
+    const bool born = (info.stx_mask & STATX_BTIME) && info.stx_btime.tv_sec > 0;
+    bornSeconds = born ? quint64(info.stx_btime.tv_sec) : 0;
+    bornNanoseconds = born ? info.stx_btime.tv_nsec : 0;
+    return true;
+}
+
+bool WorkingItemRecord::matchesItem(int fd) const
+{
+    WorkingItemRecord opened;
+    return isItem() && opened.describeItem(fd) && opened.device == device && opened.inode == inode
+           && opened.bornSeconds == bornSeconds && opened.bornNanoseconds == bornNanoseconds;
+}

@@ -1,0 +1,180 @@
+#include "fileops/WorkingItemRecords.h"
+
+#include "fileops/UniqueFd.h"
+#include "platform/FilePath.h"
+#include "platform/Log.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QUuid>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr char recordSuffix[] = ".record";
+
+bool sameTimes(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_mtim.tv_sec == b.st_mtim.tv_sec
+           && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec && a.st_ctim.tv_sec == b.st_ctim.tv_sec
+           && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+// Whether the folder's last change lies so close to now that another could follow with the same
+// times.
+bool changedJustNow(const struct stat &info)
+{
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return info.st_mtim.tv_sec + 2 >= now.tv_sec || info.st_ctim.tv_sec + 2 >= now.tv_sec;
+}
+
+bool ensurePrivateFolder(const QByteArray &path)
+{
+    if (!QDir().mkpath(QFile::decodeName(path)))
+        return false;
+    struct stat info;
+    return ::lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid()
+           && (::chmod(path.constData(), 0700) == 0);
+}
+
+} // namespace
+
+WorkingItemRecords &WorkingItemRecords::shared()
+{
+    static WorkingItemRecords records;
+    return records;
+}
+
+QByteArray WorkingItemRecords::folder()
+{
+    return QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+           + "/Vellumarch/Working Items";
+}
+
+QByteArray WorkingItemRecords::write(const WorkingItemRecord &record)
+{
+    const QByteArray where = folder();
+    if (!ensurePrivateFolder(where)) {
+        Log::warning(QStringLiteral("WorkingItems"), QStringLiteral("Cannot make the records folder"));
+        return {};
+    }
+    const QByteArray path = where + '/' + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() + recordSuffix;
+    // Complete or not at all: a reader never meets half a record.
+    QSaveFile file(QFile::decodeName(path));
+    const QByteArray text = record.encode();
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+        Log::warning(QStringLiteral("WorkingItems"), QStringLiteral("Cannot write a record"),
+                     {{QStringLiteral("error"), file.errorString()}});
+        return {};
+    }
+    return path;
+}
+
+void WorkingItemRecords::drop(const QByteArray &path)
+{
+    if (!path.isEmpty() && ::unlink(path.constData()) != 0 && errno != ENOENT)
+        Log::warning(QStringLiteral("WorkingItems"), QStringLiteral("Cannot remove a record"),
+                     {{QStringLiteral("errno"), errno}});
+}
+
+WorkingItemRecords::Snapshot WorkingItemRecords::current()
+{
+    const QByteArray where = folder();
+    struct stat info {};
+    const bool exists = ::stat(where.constData(), &info) == 0;
+    const std::lock_guard lock(m_mutex);
+    if (m_snapshot && where == m_folder && !m_mayBeStale && exists && sameTimes(info, m_folderInfo))
+        return m_snapshot;
+    m_folder = where;
+    m_folderInfo = info;
+    m_mayBeStale = !exists || changedJustNow(info);
+    m_snapshot = exists ? readAll(where) : std::make_shared<const std::vector<Entry>>();
+    return m_snapshot;
+}
+
+WorkingItemRecords::Snapshot WorkingItemRecords::readAll(const QByteArray &where) const
+{
+    auto entries = std::make_shared<std::vector<Entry>>();
+    const int folderFd = ::open(where.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    DIR *dir = folderFd >= 0 ? ::fdopendir(folderFd) : nullptr;
+    if (!dir) {
+        if (folderFd >= 0)
+            ::close(folderFd);
+        return entries;
+    }
+    struct stat folderInfo {};
+    // A folder that is not this user's own proves nothing.
+    if (::fstat(folderFd, &folderInfo) != 0 || folderInfo.st_uid != ::geteuid()) {
+        ::closedir(dir);
+        return entries;
+    }
+    int seen = 0;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (!name.endsWith(recordSuffix))
+            continue;
+        if (++seen > maximumRecords)
+            break;
+        std::optional<WorkingItemRecord> record = readRecord(folderFd, entry->d_name);
+        if (!record)
+            continue;
+        struct stat written {};
+        if (::fstatat(folderFd, entry->d_name, &written, AT_SYMLINK_NOFOLLOW) == 0
+            && isObsolete(*record, written.st_mtim)) {
+            ::unlinkat(folderFd, entry->d_name, 0);
+            continue;
+        }
+        entries->push_back({name, std::move(*record)});
+    }
+    ::closedir(dir);
+    return entries;
+}
+
+std::optional<WorkingItemRecord> WorkingItemRecords::readRecord(int folderFd, const char *name)
+{
+    UniqueFd fd(::openat(folderFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat info {};
+    if (!fd.isValid() || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()
+        || info.st_size > WorkingItemRecord::maximumSize)
+        return std::nullopt;
+    // One byte more than a record may have, so that a file that grew meanwhile is refused too.
+    QByteArray text(WorkingItemRecord::maximumSize + 1, Qt::Uninitialized);
+    qsizetype filled = 0;
+    while (filled < text.size()) {
+        const ssize_t got = ::read(fd.get(), text.data() + filled, size_t(text.size() - filled));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return std::nullopt;
+        if (got == 0)
+            break;
+        filled += got;
+    }
+    text.truncate(filled);
+    return WorkingItemRecord::decode(text);
+}
+
+bool WorkingItemRecords::isObsolete(const WorkingItemRecord &record, const struct timespec &written)
+{
+    const ProcessIdentity &writer = record.writer;
+    if (!writer.isOnThisMachine())
+        return false; // another machine's: only it can tell whether its writer still runs
+    if (writer.isOnThisBoot() && writer.stateOnThisBoot() != ProcessIdentity::State::Ended)
+        return false;
+    if (!record.isItem()) {
+        struct timespec now {};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        return written.tv_sec + temporariesRecordLifetime < now.tv_sec;
+    }
+    struct stat item {};
+    if (::lstat(record.path.constData(), &item) == 0)
+        return item.st_dev != record.device || item.st_ino != record.inode;
+    return errno == ENOENT || errno == ENOTDIR;
+}
