@@ -1,25 +1,30 @@
 #!/usr/bin/python3
 """A compression killed part of the way (SIGKILL, as a crash would end it): the zip tool dies
 with the program, and the program started again removes the scratch folder the compression left
-when it lists the folder."""
+when it lists the folder; the user's own hidden folder named like a scratch folder stays."""
 
 import os
 
 import harness
 from harness import check_equal
-from scenario_killed_extract import children_named, is_running
+from scenario_killed_extract import children_named, is_running, records
 
 SIZE = 2 << 30  # a sparse file of zeros: quick to make, long enough to compress
 
 
+LOOK_ALIKE = ".Vellumarch-scratch-photos"  # made by hand
+
+
 def fixture(root):
     (root / "data").mkdir()
+    (root / "data" / LOOK_ALIKE).mkdir()
+    (root / "data" / LOOK_ALIKE / "photo.jpg").write_bytes(b"the only copy")
     with open(root / "data" / "zeros.bin", "wb") as out:
         out.truncate(SIZE)
 
 
 def left_behind(folder):
-    return sorted(p.name for p in folder.iterdir() if p.name.startswith(".Vellumarch-"))
+    return sorted(p.name for p in folder.iterdir() if p.name.startswith(".Vellumarch-") and p.name != LOOK_ALIKE)
 
 
 def scenario(s):
@@ -38,12 +43,15 @@ def scenario(s):
     app.kill()
     harness.log(f"killed the program while zip (pid {tools[0]}) ran; left: {left_behind(folder)}")
     s.wait_for(lambda: not is_running(tools[0]), "the zip tool ends with the program")
-    check_equal(sorted(os.listdir(folder)), sorted(["zeros.bin"] + left_behind(folder)),
+    check_equal(sorted(os.listdir(folder)), sorted(["zeros.bin", LOOK_ALIKE] + left_behind(folder)),
                 "no archive appeared under a final name")
 
     again = s.start_program([folder / "zeros.bin"])
     again.pane("left").wait_for_rows(["zeros.bin"])
-    s.wait_for(lambda: sorted(os.listdir(folder)) == ["zeros.bin"], "the listing removed what the compression left")
+    s.wait_for(lambda: sorted(os.listdir(folder)) == sorted(["zeros.bin", LOOK_ALIKE]),
+               "the listing removed what the compression left")
+    check_equal((folder / LOOK_ALIKE / "photo.jpg").read_bytes(), b"the only copy", "the look-alike is whole")
+    check_equal(records(s), [], "the leftover's record went with it")
 
 
 if __name__ == "__main__":

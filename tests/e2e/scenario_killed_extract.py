@@ -1,9 +1,11 @@
 #!/usr/bin/python3
 """An extraction killed part of the way (SIGKILL, as a crash would end it): the unzip tool dies
 with the program instead of writing on, and the program started again removes the hidden folder
-the extraction left when it lists the archive's folder."""
+the extraction left when it lists the archive's folder, and its record with it. The user's own
+hidden folders that merely look like the program's stay, with what is in them."""
 
 import os
+import uuid
 import zipfile
 
 import harness
@@ -14,8 +16,15 @@ CHUNKS = 1024  # 1 GiB: the tool is still writing when the kill lands
 FULL_SIZE = CHUNK * CHUNKS
 
 
+# Made by hand, with names like the ones the program gives its working folders.
+LOOK_ALIKES = [".Vellumarch-scratch-photos", ".Vellumarch-extract-" + str(uuid.uuid4()).upper()]
+
+
 def fixture(root):
     (root / "arch").mkdir()
+    for name in LOOK_ALIKES:
+        (root / "arch" / name).mkdir()
+        (root / "arch" / name / "photo.jpg").write_bytes(b"the only copy")
     zeros = bytes(CHUNK)
     # One member: the tool writes nothing to its output while it inflates it, so only the
     # program's death can stop it (not a write into the program's closed pipe).
@@ -63,7 +72,12 @@ def bytes_below(folder):
 
 
 def working_folders(folder):
-    return [p for p in folder.iterdir() if p.name.startswith(".Vellumarch-extract-")]
+    return [p for p in folder.iterdir() if p.name.startswith(".Vellumarch-extract-") and p.name not in LOOK_ALIKES]
+
+
+def records(session):
+    folder = session.home / ".local/share/Vellumarch/Working Items"
+    return sorted(p.name for p in folder.iterdir()) if folder.is_dir() else []
 
 
 def scenario(s):
@@ -87,13 +101,18 @@ def scenario(s):
     s.wait_for(lambda: not is_running(tools[0]), "the unzip tool ends with the program")
     written = bytes_below(working)
     check(written < FULL_SIZE, f"the tool stopped part of the way ({written} of {FULL_SIZE} bytes written)")
-    check_equal(sorted(p.name for p in folder.iterdir()), sorted(["big.zip", working.name]),
+    check_equal(sorted(p.name for p in folder.iterdir()), sorted(["big.zip", working.name] + LOOK_ALIKES),
                 "the killed extraction left its working folder only")
+    check_equal(len(records(s)), 1, "the killed extraction left the record of its folder")
 
     # Started again, the program lists the folder and removes what the killed extraction left.
     again = s.start_program([folder / "big.zip"])
     again.pane("left").wait_for_rows(["big.zip"])
-    s.wait_for(lambda: sorted(os.listdir(folder)) == ["big.zip"], "the listing removed the leftover folder")
+    s.wait_for(lambda: sorted(os.listdir(folder)) == sorted(["big.zip"] + LOOK_ALIKES),
+               "the listing removed the leftover folder")
+    for name in LOOK_ALIKES:
+        check_equal((folder / name / "photo.jpg").read_bytes(), b"the only copy", f"{name} is whole")
+    check_equal(records(s), [], "the leftover's record went with it")
 
 
 if __name__ == "__main__":
