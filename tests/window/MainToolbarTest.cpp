@@ -224,9 +224,9 @@ TEST_F(MainToolbarTest, TheDropZoneBadgeCountsWaitingItemsAndShowsAtMost99Plus)
 
     open();
     DropZoneToolbarContainerView *container = controller->dropZoneToolbarContainer();
-    waitUntil([&] { return (container->badgeCount()) == (1); }, 5000);
+    waitUntil([&] { return (container->badgeCount()) == (1); });
     ASSERT_EQ(container->badgeCount(), 1);
-    ASSERT_TRUE(waitUntil([&] { return static_cast<bool>(container->badge()->isVisible()); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return static_cast<bool>(container->badge()->isVisible()); }));
     EXPECT_EQ(container->badge()->parentWidget(), controller->window());
     EXPECT_EQ(container->badgeLabel()->text(), QStringLiteral("1"));
     EXPECT_EQ(container->badge()->width(), DropZoneToolbarContainerView::badgeMinimumWidth);
@@ -236,33 +236,33 @@ TEST_F(MainToolbarTest, TheDropZoneBadgeCountsWaitingItemsAndShowsAtMost99Plus)
     EXPECT_EQ(container->badge()->y(), corner.y() - 3);
 
     container->setBadgeCount(99);
-    waitUntil([&] { return (container->badgeLabel()->text()) == (QStringLiteral("99")); }, 5000);
+    waitUntil([&] { return (container->badgeLabel()->text()) == (QStringLiteral("99")); });
     ASSERT_EQ(container->badgeLabel()->text(), QStringLiteral("99"));
     const int twoDigits = container->badge()->width();
     EXPECT_GE(twoDigits, DropZoneToolbarContainerView::badgeMinimumWidth);
     container->setBadgeCount(100);
-    waitUntil([&] { return (container->badgeLabel()->text()) == (QStringLiteral("99+")); }, 5000);
+    waitUntil([&] { return (container->badgeLabel()->text()) == (QStringLiteral("99+")); });
     ASSERT_EQ(container->badgeLabel()->text(), QStringLiteral("99+"));
     EXPECT_GT(container->badge()->width(), twoDigits);
     container->setBadgeCount(0);
-    ASSERT_TRUE(waitUntil([&] { return static_cast<bool>(container->badge()->isHidden()); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return static_cast<bool>(container->badge()->isHidden()); }));
 
     // Turned off in the settings the count is 0 whatever the drop zone holds.
     Settings::shared().setShowDropZoneToolbarBadgeCount(false);
     controller->updateDropZoneBadgeCount();
     EXPECT_EQ(container->badgeCount(), 0);
     Settings::shared().setShowDropZoneToolbarBadgeCount(true);
-    waitUntil([&] { return (container->badgeCount()) == (1); }, 5000);
+    waitUntil([&] { return (container->badgeCount()) == (1); });
     ASSERT_EQ(container->badgeCount(), 1);
 
     // A hidden toolbar or a minimised window hides the bubble.
-    ASSERT_TRUE(waitUntil([&] { return static_cast<bool>(container->badge()->isVisible()); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return static_cast<bool>(container->badge()->isVisible()); }));
     controller->toolbar()->hide();
-    ASSERT_TRUE(waitUntil([&] { return static_cast<bool>(container->badge()->isHidden()); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return static_cast<bool>(container->badge()->isHidden()); }));
     controller->toolbar()->show();
-    ASSERT_TRUE(waitUntil([&] { return static_cast<bool>(container->badge()->isVisible()); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return static_cast<bool>(container->badge()->isVisible()); }));
     controller->window()->showMinimized();
-    ASSERT_TRUE(waitUntil([&] { return static_cast<bool>(container->badge()->isHidden()); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return static_cast<bool>(container->badge()->isHidden()); }));
 }
 
 TEST_F(MainToolbarTest, TheThreePaneButtonShowsTheModeOfItsOwnWindow)
