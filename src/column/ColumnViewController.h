@@ -238,6 +238,8 @@ private:
     void reloadColumnsFiltered(bool rereadRoot, const std::optional<QSet<QByteArray>> &onlyFolders);
     QList<QUrl> selectionToKeep(int columnIndex) const;
     void applyKeptSelection(ColumnTableView *column, const QList<QUrl> &keep);
+    void checkPaneSelectionOnceSettled();
+    void dropUnshownItemsFromPaneSelection();
     void scheduleAppActiveReload();
     void stepWalk();
     void resumeWalk(quint64 id);
@@ -269,6 +271,7 @@ private:
     bool m_isViewLoaded = false;
     bool m_isSelectingWithoutNavigation = false;
     bool m_isRestoringSelections = false;
+    bool m_paneSelectionCheckQueued = false;
     bool m_suppressActivationCallbacks = false;
     bool m_suppressSelectionDelegateCallbacks = false;
     bool m_suppressTableSelectionDidChangeCallbacks = false;

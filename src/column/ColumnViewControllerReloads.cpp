@@ -214,6 +214,54 @@ void ColumnViewController::reloadColumnsFiltered(bool rereadRoot, const std::opt
         applyKeptSelection(m_columnViews[i], keep[i]);
     updatePreviewOnceColumnsShowTheirRows();
     m_isRestoringSelections = false;
+    checkPaneSelectionOnceSettled();
+}
+
+void ColumnViewController::checkPaneSelectionOnceSettled()
+{
+    // The reload kept its selections without a word to the pane; once the columns show their new
+    // rows, the pane hears once of the items they no longer select. One check covers the reloads
+    // that come while it waits.
+    if (m_paneSelectionCheckQueued)
+        return;
+    m_paneSelectionCheckQueued = true;
+    QPointer<ColumnViewController> self(this);
+    performAfterColumnsSettle([self] {
+        if (!self)
+            return;
+        self->m_paneSelectionCheckQueued = false;
+        self->dropUnshownItemsFromPaneSelection();
+    });
+}
+
+void ColumnViewController::dropUnshownItemsFromPaneSelection()
+{
+    FileViewControllerDelegate *pane = delegate();
+    if (!pane || !m_viewModel || m_viewModel->selectedItems().isEmpty())
+        return;
+    QSet<QByteArray> held;
+    for (const FileItemPtr &item : m_viewModel->selectedItems().items())
+        held.insert(ColumnTableView::keyOf(*item));
+    // What the columns still select of it, left to right: an item that left its folder (dragged
+    // away, removed, not among search results) is no longer the pane's, nor is a newer file that
+    // took its name, which no column selected.
+    FileItemList shown;
+    QSet<QByteArray> shownKeys;
+    for (const ColumnTableView *column : std::as_const(m_columnViews)) {
+        for (const FileItemPtr &item : column->selectedItems()) {
+            QByteArray key = ColumnTableView::keyOf(*item);
+            if (held.contains(key) && !shownKeys.contains(key)) {
+                shownKeys.insert(std::move(key));
+                shown.append(item);
+            }
+        }
+    }
+    if (shownKeys == held)
+        return;
+    // As the program's change: the window's status bar, menus and saved workspaces follow the
+    // smaller selection, and the pane does not become active.
+    const std::shared_ptr<void> programmatic = pane->programmaticSelection();
+    pane->fileViewSelectionDidChange(shown);
 }
 
 void ColumnViewController::columnTableViewDidEndInlineRename()

@@ -30,13 +30,6 @@ protected:
         tree.file(QStringLiteral("folder/other.txt"));
     }
 
-    static void showMode(PaneContainerViewController &pane, ViewMode mode)
-    {
-        pane.viewModel()->changeViewMode(mode);
-        ASSERT_TRUE(waitUntil([&] { return pane.fileView() && pane.fileView()->mode() == mode; }));
-        drainEvents();
-    }
-
     static ColumnViewController *columnsOf(PaneContainerViewController &pane)
     {
         auto *columns = qobject_cast<ColumnViewController *>(pane.currentViewController());
@@ -45,24 +38,6 @@ protected:
             return columns && !columns->columnViews().isEmpty() && columns->columnViews()[0]->itemModel()->rowCount() > 0;
         }));
         return columns;
-    }
-
-    // The names the shown view selects (the column view: in its first column), sorted.
-    static QStringList shownSelection(PaneContainerViewController &pane)
-    {
-        FileItemList items;
-        QWidget *view = pane.currentViewController();
-        if (auto *list = qobject_cast<ListViewController *>(view))
-            items = list->selectedFileItems();
-        else if (auto *icons = qobject_cast<IconViewController *>(view))
-            items = icons->selectedFileItems();
-        else if (auto *columns = qobject_cast<ColumnViewController *>(view); columns && !columns->columnViews().isEmpty())
-            items = columns->columnViews()[0]->selectedItems();
-        QStringList names;
-        for (const FileItemPtr &item : items)
-            names << item->name();
-        names.sort();
-        return names;
     }
 
     static QStringList sortedModelSelection(const PaneContainerViewController &pane)
@@ -294,11 +269,12 @@ TEST_F(PaneActivationTest, ANewViewDropsFromTheModelsSelectionWhatItCannotShow)
     }
 }
 
-// Selected files removed from outside leave the icon view's selection with the reload that
-// follows; the smaller selection, empty when every selected file went, reaches the model
-// through the pane, so the window's status bar follows it, and the pane the user works in stays
-// active.
-TEST_F(PaneActivationTest, AnIconReloadWithoutASelectedFileTellsTheWindow)
+// Selected files removed from outside (deleted, dragged into another pane) leave the icon
+// view's and the column view's selection with the reload that follows; the smaller selection,
+// empty when every selected file went, reaches the model through the pane, so the window's status
+// bar follows it, and the pane the user works in stays active. A newer file that takes a removed
+// one's name later is not selected: Delete must not trash a file the view never showed selected.
+TEST_F(PaneActivationTest, AReloadWithoutASelectedFileTellsTheWindow)
 {
     struct Case
     {
@@ -306,31 +282,44 @@ TEST_F(PaneActivationTest, AnIconReloadWithoutASelectedFileTellsTheWindow)
         QStringList left;
     };
     const QList<Case> cases{{{"b.txt"}, {"a.txt"}}, {{"a.txt", "b.txt"}, {}}};
-    for (const Case &c : cases) {
-        for (const QString &name : {QStringLiteral("a.txt"), QStringLiteral("b.txt")})
-            tree.file(name);
-        auto left = makePane();
-        auto right = makePane({}, false);
-        ASSERT_TRUE(right->fileView()->trySelectItems({url(QStringLiteral("a.txt")), url(QStringLiteral("b.txt"))}, false));
-        settle();
-        showMode(*right, ViewMode::icon);
-        settle();
-        ASSERT_EQ(shownSelection(*right), (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
-        owner.activate(left.get());
-        ASSERT_EQ(sortedModelSelection(*right), (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
-        owner.calls.clear();
+    for (const ViewMode mode : {ViewMode::icon, ViewMode::column}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(testing::Message() << int(mode) << " " << c.removed.join(',').toStdString());
+            for (const QString &name : {QStringLiteral("a.txt"), QStringLiteral("b.txt")})
+                tree.file(name);
+            auto left = makePane();
+            auto right = makePane({}, false);
+            ASSERT_TRUE(right->fileView()->trySelectItems({url(QStringLiteral("a.txt")), url(QStringLiteral("b.txt"))}, false));
+            settle();
+            showMode(*right, mode);
+            if (mode == ViewMode::column) {
+                ASSERT_NE(columnsOf(*right), nullptr);
+            }
+            settle();
+            ASSERT_EQ(shownSelection(*right), (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
+            owner.activate(left.get());
+            ASSERT_EQ(sortedModelSelection(*right), (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
+            owner.calls.clear();
 
-        for (const QString &name : c.removed)
-            ASSERT_TRUE(QFile::remove(tree.path(name)));
-        right->reloadContents();
-        EXPECT_TRUE(waitUntil([&] { return sortedModelSelection(*right) == c.left; })) << c.left.join(',').toStdString();
-        settle();
+            for (const QString &name : c.removed)
+                ASSERT_TRUE(QFile::remove(tree.path(name)));
+            right->reloadContents();
+            EXPECT_TRUE(waitUntil([&] { return sortedModelSelection(*right) == c.left; }));
+            settle();
 
-        EXPECT_EQ(shownSelection(*right), c.left);
-        EXPECT_GE(owner.count(QStringLiteral("selectionDidChange")), 1);
-        EXPECT_EQ(owner.count(QStringLiteral("didBecomeActive")), 0);
-        EXPECT_EQ(owner.active, left.get());
-        owner.panes.clear();
+            EXPECT_EQ(shownSelection(*right), c.left);
+            EXPECT_GE(owner.count(QStringLiteral("selectionDidChange")), 1);
+            EXPECT_EQ(owner.count(QStringLiteral("didBecomeActive")), 0);
+            EXPECT_EQ(owner.active, left.get());
+
+            for (const QString &name : c.removed)
+                tree.file(name, "a newer file");
+            reloadAndWait(*right);
+            settle();
+            EXPECT_EQ(shownSelection(*right), c.left);
+            EXPECT_EQ(sortedModelSelection(*right), c.left);
+            owner.panes.clear();
+        }
     }
 }
 

@@ -1,12 +1,16 @@
 #pragma once
 
 #include "browser/BrowserViewModel.h"
+#include "column/ColumnTableView.h"
+#include "column/ColumnViewController.h"
 #include "pane/PaneContainerViewController.h"
 #include "pane/PaneContainerViewControllerDelegate.h"
 #include "pane/PaneFileView.h"
 #include "platform/Trash.h"
 #include "platform/ui/PreviewPanel.h"
 #include "progress/FileOperationProgressTracker.h"
+#include "views/IconViewController.h"
+#include "views/ListViewController.h"
 
 #include "support/EventLoop.h"
 #include "support/FakeTime.h"
@@ -164,6 +168,31 @@ protected:
             if (item->url() == url(relative))
                 return item;
         return nullptr;
+    }
+
+    static void showMode(PaneContainerViewController &pane, ViewMode mode)
+    {
+        pane.viewModel()->changeViewMode(mode);
+        ASSERT_TRUE(waitUntil([&] { return pane.fileView() && pane.fileView()->mode() == mode; }));
+        drainEvents();
+    }
+
+    // The names the shown view selects (the column view: in its first column), sorted.
+    static QStringList shownSelection(PaneContainerViewController &pane)
+    {
+        FileItemList items;
+        QWidget *view = pane.currentViewController();
+        if (auto *list = qobject_cast<ListViewController *>(view))
+            items = list->selectedFileItems();
+        else if (auto *icons = qobject_cast<IconViewController *>(view))
+            items = icons->selectedFileItems();
+        else if (auto *columns = qobject_cast<ColumnViewController *>(view); columns && !columns->columnViews().isEmpty())
+            items = columns->columnViews()[0]->selectedItems();
+        QStringList names;
+        for (const FileItemPtr &item : items)
+            names << item->name();
+        names.sort();
+        return names;
     }
 
     static QStringList selectedNames(const PaneContainerViewController &pane)
