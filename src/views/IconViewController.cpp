@@ -287,9 +287,10 @@ void IconViewController::reselect(const QSet<QByteArray> &paths)
     QSet<QByteArray> modelPaths;
     for (const FileItemPtr &item : m_viewModel->selectedItems().items())
         modelPaths.insert(FileViewIdentity::pathKey(*item));
-    if (!modelPaths.isEmpty() && modelPaths != keptPaths && keptPaths.size() < modelPaths.size()) {
+    if (modelPaths != keptPaths && (modelPaths.isEmpty() || keptPaths.size() < modelPaths.size())) {
         // Through the pane, as the program's change: the window's status bar and menus follow
-        // the smaller selection, and the pane does not become active.
+        // the smaller selection, or the one the grid kept where a navigation emptied the model's
+        // (leaving search results goes back to the folder), and the pane does not become active.
         FileViewControllerDelegate *delegate = pane();
         const std::shared_ptr<void> programmatic = delegate ? delegate->programmaticSelection() : nullptr;
         reportSelection(kept);

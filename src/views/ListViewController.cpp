@@ -193,7 +193,19 @@ void ListViewController::updateLocationColumn()
     const bool wanted = m_viewModel && m_viewModel->isSearchMode();
     if (wanted == m_model->isLocationColumnShown())
         return;
+    // A row counts as selected only with every column selected: a column that comes would leave
+    // the selected rows selected in part, and the reload that follows would find nothing to
+    // keep, nor tell the pane. They are selected whole again, without a report.
+    QList<QPersistentModelIndex> selected;
+    for (const QModelIndex &row : m_outlineView->selectionModel()->selectedRows(0))
+        selected.append(row);
     m_model->setLocationColumnShown(wanted);
+    if (!selected.isEmpty()) {
+        QModelIndexList rows;
+        for (const QPersistentModelIndex &row : std::as_const(selected))
+            rows.append(row);
+        selectRowsMuted(selectionOf(rows, m_model->columnCount() - 1), QItemSelectionModel::ClearAndSelect);
+    }
     if (!wanted)
         return;
     QHeaderView *header = m_outlineView->header();

@@ -204,6 +204,51 @@ TEST_F(PaneSearchTest, ExitReturnsToTheFolderWithoutSelectionOrHistoryAndTellsTh
     EXPECT_EQ(exits.size(), 1);
 }
 
+// Results replace the items the pane showed: a file selected before that is not among them is
+// no longer the pane's selection (Delete and Get Info would act on a row nobody sees), and one
+// selected among the results stays selected as the folder comes back only while the view shows it
+// so. In every view, the pane's selection is what the view shows selected.
+TEST_F(PaneSearchTest, TheSelectionIsWhatTheViewShowsAsResultsComeAndGo)
+{
+    for (const ViewMode mode : {ViewMode::list, ViewMode::icon, ViewMode::column}) {
+        SCOPED_TRACE(int(mode));
+        auto pane = makeSearchPane();
+        showMode(*pane, mode);
+        const auto settled = [&] {
+            settle();
+            time.advance(500);
+            settle();
+        };
+        const auto expectSelection = [&](const QStringList &names, const char *when) {
+            EXPECT_TRUE(waitUntil([&] { return shownSelection(*pane) == names; })) << when;
+            settled();
+            QStringList held = selectedNames(*pane);
+            held.sort();
+            EXPECT_EQ(held, names) << when;
+        };
+        pane->selectURLsInCurrentView({url(QStringLiteral("alpine.md"))}, false, false);
+        settled();
+        expectSelection({QStringLiteral("alpine.md")}, "before the search");
+
+        pane->updateSearchQuery(QStringLiteral("alpha"));
+        ASSERT_TRUE(waitForResults(*pane));
+        ASSERT_TRUE(waitUntil([&] { return pane->viewModel()->items().size() == 2; }));
+        expectSelection({}, "in results without the selected file");
+
+        pane->selectURLsInCurrentView({url(QStringLiteral("alpha.txt"))}, false, false);
+        expectSelection({QStringLiteral("alpha.txt")}, "a result selected");
+
+        pane->updateSearchQuery(QString());
+        waitForListing(*pane);
+        settled();
+        const QStringList shown = shownSelection(*pane);
+        EXPECT_TRUE(shown.isEmpty() || shown == QStringList{QStringLiteral("alpha.txt")}) << shown.join(',').toStdString();
+        expectSelection(shown, "back in the folder");
+        owner.panes.clear();
+        owner.active = nullptr;
+    }
+}
+
 TEST_F(PaneSearchTest, ReloadsWhileSearchingSearchAgainInsteadOfListingTheFolder)
 {
     auto pane = makeSearchPane();

@@ -77,6 +77,7 @@ TEST_F(IconViewFixture, SizeChangeKeepsTheSelectionByUrlWithoutTellingThePane)
 {
     makeFolder(6);
     controller->selectItems({urlIn(tree, "dir/f02.txt"), urlIn(tree, "dir/f04.txt")}, false, false);
+    model->replaceSelection(pane.selections.last()); // as the pane holds what the view reported
     const int reports = int(pane.selections.size());
     controller->applyIconDisplaySize(128);
     EXPECT_TRUE(selectedRows().isEmpty()); // the reselection comes on the next turn
@@ -827,6 +828,7 @@ TEST_F(IconViewFixture, ReloadKeepsTheSelectionByUrlOnTheNextTurnWithoutReportin
 {
     makeFolder(4);
     controller->gridView()->selectRows({1, 3});
+    model->replaceSelection(controller->selectedFileItems()); // the pane holds what the grid selects
     pane.selections.clear();
     tree.file("dir/a-first.txt", "x"); // shifts every row by one
     model->reloadContents();
