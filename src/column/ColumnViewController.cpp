@@ -133,9 +133,14 @@ void ColumnViewController::rebuildFromCurrentDirectory()
 
 void ColumnViewController::rebuildColumnViews(bool scrollToLeftEdge)
 {
-    for (ColumnTableView *column : std::as_const(m_columnViews))
+    // A focused column that hides hands the keyboard along the window's chain, to the toolbar's
+    // search field, and the window, were it asked, would pick a column that is going. The view
+    // holds the focus meanwhile and gives it to the new first column once that shows.
+    const bool hadFocus = holdsFocusInWindow();
+    if (hadFocus)
+        setFocus(Qt::OtherFocusReason);
+    for (ColumnTableView *column : std::exchange(m_columnViews, {}))
         removeColumnView(column);
-    m_columnViews.clear();
     removePreview();
     for (qsizetype i = 0; i < m_columnData.size(); ++i) {
         ColumnTableView *column = makeColumnView(
@@ -144,6 +149,8 @@ void ColumnViewController::rebuildColumnViews(bool scrollToLeftEdge)
         m_columnViews.append(column);
     }
     refreshColumnsLayout();
+    if (hadFocus && !m_columnViews.isEmpty())
+        focusColumnOnceShown(m_columnViews.constFirst());
     m_needsScrollToLeftEdge = scrollToLeftEdge;
     if (m_needsScrollToLeftEdge) {
         m_needsScrollToLeftEdge = false;
@@ -173,6 +180,25 @@ ColumnTableView *ColumnViewController::makeColumnView(int index, const FileItemL
         MainQueue::async(this, [this] { sweepThumbnailRequests(); });
     });
     return column;
+}
+
+bool ColumnViewController::holdsFocusInWindow() const
+{
+    // The window's focus, also while another window (a dialog closing) is the active one: the
+    // window gives it back when it is activated again.
+    const QWidget *focused = window() ? window()->focusWidget() : nullptr;
+    return focused && (focused == this || isAncestorOf(focused));
+}
+
+void ColumnViewController::focusColumnOnceShown(ColumnTableView *column)
+{
+    // A widget added to a shown layout shows on the next turn.
+    QPointer<ColumnViewController> self(this);
+    QPointer<ColumnTableView> target(column);
+    MainQueue::async(this, [self, target] {
+        if (self && target && self->isLive(target) && self->holdsFocusInWindow())
+            self->makeTableFirstResponder(target->tableView(), true);
+    });
 }
 
 void ColumnViewController::removeColumnView(ColumnTableView *column)

@@ -228,6 +228,8 @@ private:
     void registerObservers();
     ColumnTableView *makeColumnView(int index, const FileItemList &items, const std::optional<QUrl> &folder);
     void removeColumnView(ColumnTableView *column);
+    bool holdsFocusInWindow() const;
+    void focusColumnOnceShown(ColumnTableView *column);
     bool isLive(const ColumnTableView *column) const;
     ColumnTableView *openFolderColumn(const QUrl &folder);
     void startListing(ColumnTableView *column, const QUrl &folder, bool inPaneOrder,

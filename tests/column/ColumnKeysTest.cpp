@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -230,6 +231,25 @@ TEST_F(ColumnKeysTest, FocusGoesToTheColumnWithTheSelection)
 
     ColumnViewController hidden;
     EXPECT_FALSE(hidden.makeTableFirstResponder(column(0)->tableView(), true));
+}
+
+// Going to another folder builds the chain anew under the focused column: the keyboard stays in
+// the view and goes to the new first column once it shows, not along the window's chain to the
+// next control (in the window, the toolbar's search field).
+TEST_F(ColumnKeysTest, ARebuiltChainKeepsTheKeyboardInTheColumns)
+{
+    auto *field = new QLineEdit(view.get());
+    field->show();
+    choose(0, "A");
+    choose(1, "A/B");
+    ASSERT_TRUE(view->makeTableFirstResponder(column(1)->tableView(), false));
+
+    view->rebuildFromCurrentDirectory();
+    settle();
+
+    ASSERT_EQ(columnCount(), 1);
+    EXPECT_TRUE(waitUntil([&] { return column(0)->tableView()->isFocusedInWindow(); }));
+    EXPECT_FALSE(field->hasFocus());
 }
 
 TEST_F(ColumnKeysTest, UndoAndRedoTitlesAndTheReloadAfterThem)
