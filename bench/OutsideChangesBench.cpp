@@ -1,0 +1,201 @@
+// "outside-changes [COUNT] [--view list|icon|column] [--sort name|date]": a pane (offscreen) shows
+// a folder of COUNT files (40,000 by default) made for the run. Then:
+//   - the pane's model lists the folder again, three times; the median CPU time (every thread of
+//     the program) of one listing, from the request until the view shows it, is the reference;
+//   - another program (`find ... -exec touch`) gives every file of the folder a new modification
+//     date, and the run waits until the pane's model and view show every file with it.
+// Prints the program's CPU time for the outside changes beside the listing's (the check whether
+// all are shown, a walk of the items every 50 ms, included), the wall time until
+// every change was shown, and the longest gap between the ticks of a 10 ms timer on the main
+// thread while the changes arrived: the longest the window could not answer.
+#include "BenchCommand.h"
+#include "BenchMeasures.h"
+
+#include "browser/BrowserViewModel.h"
+#include "pane/PaneContainerViewController.h"
+#include "pane/PaneFileView.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace {
+
+constexpr int kDefaultCount = 40000;
+constexpr double kGiveUpMs = 600000;
+
+// Runs events until done() holds; false when it did not within the limit.
+template <typename Done>
+bool runUntil(Done done, double limitMs = kGiveUpMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    // Wakes the wait now and then, should nothing else come.
+    QTimer tick;
+    tick.start(20);
+    while (!done()) {
+        if (double(timer.elapsed()) > limitMs)
+            return false;
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+// Runs the events already queued, and those they queue, for a moment.
+void drain()
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 50)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+bool makeFiles(const QString &folder, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        QFile file(folder + QStringLiteral("/file-%1.txt").arg(i, 6, 10, QLatin1Char('0')));
+        if (!file.open(QIODevice::WriteOnly) || file.write("x") != 1)
+            return false;
+    }
+    return true;
+}
+
+ViewMode viewModeNamed(const QString &name)
+{
+    if (name == QLatin1String("icon"))
+        return ViewMode::icon;
+    if (name == QLatin1String("column"))
+        return ViewMode::column;
+    return ViewMode::list;
+}
+
+bool everyItemHasDate(const BrowserViewModel &model, const QDateTime &date, qsizetype count)
+{
+    const FileItemList &items = model.items();
+    if (items.size() != count)
+        return false;
+    return std::all_of(items.cbegin(), items.cend(),
+                       [&date](const FileItemPtr &item) { return item->modificationDate() == date; });
+}
+
+int runOutsideChanges(const QStringList &arguments)
+{
+    QStringList rest = arguments;
+    const auto option = [&rest](const QString &name, const QString &fallback) {
+        const qsizetype at = rest.indexOf(name);
+        if (at < 0 || at + 1 >= rest.size())
+            return fallback;
+        const QString value = rest[at + 1];
+        rest.remove(at, 2);
+        return value;
+    };
+    const QString view = option(QStringLiteral("--view"), QStringLiteral("list"));
+    const QString sort = option(QStringLiteral("--sort"), QStringLiteral("name"));
+    const int count = rest.isEmpty() ? kDefaultCount : rest[0].toInt();
+    if (rest.size() > 1 || count <= 0) {
+        std::fprintf(stderr, "usage: vellumarch-bench outside-changes [COUNT] [--view list|icon|column] "
+                             "[--sort name|date]\n");
+        return 2;
+    }
+    QTemporaryDir root;
+    const QString folder = root.path() + QStringLiteral("/shown");
+    if (!QDir().mkpath(folder) || !makeFiles(folder, count)) {
+        std::fprintf(stderr, "cannot make the files in %s\n", qPrintable(folder));
+        return 1;
+    }
+
+    PaneContainerViewController pane(QUrl::fromLocalFile(folder));
+    pane.resize(1200, 800);
+    pane.show();
+    BrowserViewModel &model = *pane.viewModel();
+    model.changeViewMode(viewModeNamed(view));
+    if (sort == QLatin1String("date"))
+        model.applySortDescriptor(SortDescriptor{QStringLiteral("modificationDate"), true});
+    if (!runUntil([&] { return !model.isLoading() && model.items().size() == count && pane.fileView(); })) {
+        std::fprintf(stderr, "the folder was not shown\n");
+        return 1;
+    }
+    drain();
+
+    // The reference: one listing of the folder, until the view has taken it.
+    std::vector<double> listings;
+    for (int round = 0; round < 3; ++round) {
+        bool published = false;
+        const QMetaObject::Connection connection =
+            QObject::connect(&model, &BrowserViewModel::itemsChanged, [&published] { published = true; });
+        const double before = BenchMeasures::cpuMs(RUSAGE_SELF);
+        model.reloadContents();
+        runUntil([&] { return published; });
+        drain();
+        listings.push_back(BenchMeasures::cpuMs(RUSAGE_SELF) - before);
+        QObject::disconnect(connection);
+    }
+
+    // The outside changes, with the main thread's ticks watched.
+    QElapsedTimer sinceTick;
+    double longestGapMs = 0;
+    QTimer ticks;
+    ticks.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        longestGapMs = std::max(longestGapMs, double(sinceTick.nsecsElapsed()) / 1e6);
+        sinceTick.restart();
+    });
+    const QDateTime date = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch() + 100000);
+    // Started before the measure and set going by a line on its input, so that starting a
+    // process is not counted as the program's work.
+    QProcess toucher;
+    toucher.setProgram(QStringLiteral("sh"));
+    toucher.setArguments({QStringLiteral("-c"),
+                          QStringLiteral("read go && find \"$0\" -maxdepth 1 -type f -exec touch -m -d @%1 {} +")
+                              .arg(date.toSecsSinceEpoch()),
+                          folder});
+    toucher.start();
+    if (!toucher.waitForStarted()) {
+        std::fprintf(stderr, "cannot start sh\n");
+        return 1;
+    }
+    // Whether every change is shown is looked at now and then: looking costs a walk of the items.
+    bool allShown = false;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        allShown = toucher.state() == QProcess::NotRunning && everyItemHasDate(model, date, count);
+    });
+    QElapsedTimer wall;
+    const double before = BenchMeasures::cpuMs(RUSAGE_SELF);
+    wall.start();
+    sinceTick.start();
+    ticks.start(10);
+    look.start(50);
+    toucher.write("go\n");
+    bool shown = runUntil([&] { return allShown; });
+    look.stop();
+    drain();
+    ticks.stop();
+    const double changesMs = BenchMeasures::cpuMs(RUSAGE_SELF) - before;
+    const double wallMs = double(wall.nsecsElapsed()) / 1e6;
+    if (toucher.exitStatus() != QProcess::NormalExit || toucher.exitCode() != 0) {
+        std::fprintf(stderr, "touch failed: %s\n", toucher.readAllStandardError().constData());
+        return 1;
+    }
+    std::printf("outside-changes: %d files, %s view, sorted by %s\n", count, qPrintable(view), qPrintable(sort));
+    std::printf("  listing once (median of 3):  %8.1f ms CPU\n", BenchMeasures::median(listings));
+    std::printf("  every file touched outside:  %8.1f ms CPU, all shown after %.0f ms%s\n", changesMs, wallMs,
+                shown ? "" : " (NOT all shown: gave up)");
+    std::printf("  longest main-thread gap:     %8.1f ms (10 ms timer)\n", longestGapMs);
+    return shown ? 0 : 1;
+}
+
+const BenchCommand::Registration registration({QStringLiteral("outside-changes"),
+                                                QStringLiteral("outside-changes [COUNT] [--view list|icon|column] "
+                                                               "[--sort name|date]"),
+                                                runOutsideChanges, true});
+
+} // namespace
