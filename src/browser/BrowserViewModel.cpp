@@ -19,6 +19,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QPointer>
 #include <QThreadPool>
 #include <QTimer>
@@ -62,6 +63,27 @@ FileItemList readItems(const QByteArray &folder, const QSet<QByteArray> &names)
             items.append(std::make_shared<FileItem>(FilePath::join(folder, name), *attributes));
     ::close(dirFd);
     return items;
+}
+
+// The row of every listed entry by path (in-flight placeholders left out).
+std::shared_ptr<const QHash<QByteArray, qsizetype>> rowIndexOf(const FileItemList &items)
+{
+    auto index = std::make_shared<QHash<QByteArray, qsizetype>>();
+    index->reserve(items.size());
+    for (qsizetype row = 0; row < items.size(); ++row)
+        if (!items[row]->isInProgress())
+            index->insert(items[row]->path(), row);
+    return index;
+}
+
+// The row of each item of refreshed in the items index was made of; -1 for one not listed.
+QList<qsizetype> rowsOfItems(const QHash<QByteArray, qsizetype> &index, const FileItemList &refreshed)
+{
+    QList<qsizetype> rows;
+    rows.reserve(refreshed.size());
+    for (const FileItemPtr &item : refreshed)
+        rows.append(index.value(item->path(), -1));
+    return rows;
 }
 
 } // namespace
@@ -113,6 +135,7 @@ void BrowserViewModel::setSequentialSearchEnabled(bool enabled) { publish(m_sequ
 void BrowserViewModel::setItems(const FileItemList &items)
 {
     ++m_itemsRevision;
+    m_rowIndex.reset();
     const bool large = std::max(m_items.size(), items.size()) >= ReleasedMemory::kLargeListing;
     publish(m_items, items, &BrowserViewModel::itemsChanged);
     // A large list dropped, or a large listing's scratch memory freed: once the views, told in
@@ -312,7 +335,8 @@ void BrowserViewModel::restartDirectoryWatcher(const QUrl &url)
 {
     if (m_directoryWatcher)
         m_directoryWatcher->stop();
-    // Changes gathered in the folder shown before are of no concern any more.
+    // Changes gathered in the folder shown before are of no concern any more (a read still
+    // running for it is dropped when it returns).
     m_changedItemsTimer->stop();
     m_changedItemNames.clear();
     QPointer<BrowserViewModel> self(this);
@@ -344,63 +368,126 @@ void BrowserViewModel::onWatcherEvent()
 // changes, so an entry written without pause is still shown anew every moment.
 void BrowserViewModel::noteChangedItems(const QSet<QByteArray> &names)
 {
-    m_changedItemNames.unite(names);
-    if (!m_changedItemsTimer->isActive())
+    if (m_changedItemNames.isEmpty())
+        m_changedItemNames = names; // shared, not copied name by name
+    else
+        m_changedItemNames.unite(names);
+    if (!m_changedItemsTimer->isActive() && !m_isReadingChangedItems)
         m_changedItemsTimer->start();
 }
 
+// One read at a time: names that change while it runs are gathered and read together after it,
+// however many times they change. Names that the pane does not show (hidden files, entries just
+// made) are read too, and left out when merged: sorting them out here would walk every item.
 void BrowserViewModel::refreshChangedItems()
 {
+    if (m_isReadingChangedItems)
+        return;
     QSet<QByteArray> names = std::exchange(m_changedItemNames, {});
     // Search results come from anywhere, and a search of its own renews them.
     if (m_isSearchMode || names.isEmpty())
         return;
+    m_isReadingChangedItems = true;
     const QUrl folder = standardized(m_currentURL);
     const QByteArray folderPath = FilePath::fromUrl(folder);
-    // Only entries the pane shows are read: a hidden file, or one a copy is writing, is not.
-    QSet<QByteArray> shown;
-    for (const FileItemPtr &item : std::as_const(m_items))
-        if (!item->isInProgress() && FilePath::parent(item->path()) == folderPath)
-            shown.insert(FilePath::lastComponent(item->path()));
-    names.intersect(shown);
-    if (names.isEmpty())
-        return;
+    // The worker also finds the entries' rows in the items shown now (it reads only their paths,
+    // which never change), through an index by path that is made once and kept while the rows
+    // stay where they are.
+    const FileItemList shown = m_items;
+    const quint64 revision = m_itemsRevision;
+    const std::shared_ptr<const RowIndex> known = m_rowIndex;
     QPointer<BrowserViewModel> self(this);
-    QThreadPool::globalInstance()->start([self, folder, folderPath, names] {
+    QThreadPool::globalInstance()->start([self, folder, folderPath, names, shown, revision, known] {
         FileItemList refreshed = readItems(folderPath, names);
-        MainQueue::async(nullptr, [self, folder, refreshed = std::move(refreshed)] {
+        const std::shared_ptr<const RowIndex> index = known ? known : rowIndexOf(shown);
+        QList<qsizetype> rows = rowsOfItems(*index, refreshed);
+        MainQueue::async(nullptr, [self, folder, revision, index, refreshed = std::move(refreshed),
+                                   rows = std::move(rows)] {
             if (self)
-                self->replaceRefreshedItems(folder, refreshed);
+                self->finishReadingChangedItems(folder, refreshed, ChangedRows{rows, index, revision});
         });
     });
 }
 
-void BrowserViewModel::replaceRefreshedItems(const QUrl &folder, const FileItemList &refreshed)
+void BrowserViewModel::finishReadingChangedItems(const QUrl &folder, const FileItemList &refreshed,
+                                                 const ChangedRows &found)
 {
-    if (standardized(m_currentURL) != folder || m_isSearchMode || refreshed.isEmpty())
-        return;
-    FileItemList items = m_items;
+    m_isReadingChangedItems = false;
+    if (standardized(m_currentURL) == folder && !m_isSearchMode && !refreshed.isEmpty()) {
+        if (found.itemsRevision == m_itemsRevision) {
+            m_rowIndex = found.index;
+            replaceRefreshedItems(refreshed, found.rows);
+        } else {
+            // Items were assigned meanwhile: their rows are looked up again here.
+            if (!m_rowIndex)
+                m_rowIndex = rowIndexOf(m_items);
+            replaceRefreshedItems(refreshed, rowsOfItems(*m_rowIndex, refreshed));
+        }
+    }
+    if (!m_changedItemNames.isEmpty() && !m_changedItemsTimer->isActive())
+        m_changedItemsTimer->start();
+}
+
+// Each entry read anew takes the place of its item; one whose sort key changed is then taken out
+// and merged back in at its new place, while the others stay where they are.
+void BrowserViewModel::replaceRefreshedItems(const FileItemList &refreshed, const QList<qsizetype> &rows)
+{
     const ItemOrder order(m_sortDescriptor);
+    FileItemList items = m_items;
+    QList<bool> movingRows;
+    FileItemList moved;
     bool replaced = false;
-    for (const FileItemPtr &item : refreshed) {
-        const auto old = std::find_if(items.begin(), items.end(), [&](const FileItemPtr &shown) {
-            return !shown->isInProgress() && shown->path() == item->path();
-        });
-        if (old == items.end())
-            continue; // gone meanwhile, or a newer listing no longer shows it
-        // An entry that became a folder, or stopped being one, is a change the listing makes.
-        if ((*old)->isDirectory() != item->isDirectory())
+    for (qsizetype i = 0; i < refreshed.size(); ++i) {
+        const FileItemPtr &item = refreshed[i];
+        if (rows[i] < 0 || rows[i] >= items.size() || items[rows[i]]->path() != item->path())
+            continue; // not listed: an entry just made comes with the listing
+        FileItemPtr &shown = items[rows[i]];
+        // An entry that became a folder, or stopped being one, is a change the listing makes. A
+        // folder whose children the outline is still reading keeps its item until they come.
+        if (shown->isDirectory() != item->isDirectory() || m_childListingsRunning.count(shown.get()))
             continue;
         // A folder open in the list's outline keeps the children read for it.
-        if (const FileItemList *children = (*old)->cachedChildren())
+        if (const FileItemList *children = shown->cachedChildren())
             item->setCachedChildren(*children);
-        items.erase(old);
-        // Its new size or date may move it in the pane's order.
-        order.insert(items, item);
+        if (!order.keepsPlace(*shown, *item)) {
+            if (movingRows.isEmpty())
+                movingRows = QList<bool>(items.size(), false);
+            movingRows[rows[i]] = true;
+            moved.append(item);
+        }
+        shown = item;
         replaced = true;
     }
-    if (replaced)
-        setItems(items);
+    if (!replaced)
+        return;
+    if (!moved.isEmpty()) {
+        FileItemList kept;
+        kept.reserve(items.size() - moved.size());
+        for (qsizetype row = 0; row < items.size(); ++row)
+            if (!movingRows[row])
+                kept.append(items[row]);
+        order.sort(moved);
+        items = mergeMovedItems(kept, moved);
+        m_rowIndex.reset(); // rows moved
+    }
+    ++m_itemsRevision;
+    publish(m_items, items, &BrowserViewModel::itemsRefreshed);
+}
+
+FileItemList BrowserViewModel::mergeMovedItems(const FileItemList &kept, const FileItemList &moved) const
+{
+    const ItemOrder order(m_sortDescriptor);
+    FileItemList merged;
+    merged.reserve(kept.size() + moved.size());
+    auto next = kept.cbegin();
+    for (const FileItemPtr &item : moved) {
+        while (next != kept.cend() && !order.goesBefore(*item, **next))
+            merged.append(*next++);
+        merged.append(item);
+    }
+    for (; next != kept.cend(); ++next)
+        merged.append(*next);
+    return merged;
 }
 
 // Selection

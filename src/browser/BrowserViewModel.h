@@ -10,6 +10,7 @@
 #include "browser/SortDescriptor.h"
 #include "browser/ViewMode.h"
 
+#include <QHash>
 #include <QList>
 #include <QMetaType>
 #include <QObject>
@@ -42,6 +43,11 @@ Q_DECLARE_METATYPE(SearchAttribute)
 // Main thread only. Listing, sorting and reading folders for the outline run on workers; each
 // folder load carries a generation number and is published only while it is the newest load
 // of the folder still shown.
+//
+// Entries another program writes to or touches are read again by name and swapped into items
+// in place: the same entries, some with newer attributes, and possibly a new order. That
+// assignment is published through itemsRefreshed instead of itemsChanged, so that views update
+// the changed rows only and keep their rows, selection, scroll position and name editors.
 class BrowserViewModel : public QObject
 {
     Q_OBJECT
@@ -195,6 +201,10 @@ signals:
     void sequentialSearchEnabledChanged(bool enabled);
     // The children of item have been read: ask childItems(item) again.
     void childItemsLoaded(const FileItemPtr &item);
+    // items was assigned the same entries with some of them read anew (and perhaps in a new
+    // order): a refresh, not a new listing. Notifies like itemsChanged (objectWillChange first,
+    // the value stored after).
+    void itemsRefreshed(const FileItemList &items);
 
 private:
     template <typename T, typename Arg>
@@ -217,7 +227,19 @@ private:
     // so that a burst of writes reads each entry once, then read again and swapped in.
     void noteChangedItems(const QSet<QByteArray> &names);
     void refreshChangedItems();
-    void replaceRefreshedItems(const QUrl &folder, const FileItemList &refreshed);
+    using RowIndex = QHash<QByteArray, qsizetype>;
+    // Each refreshed item's row (-1: not listed) in the items of itemsRevision, found through index.
+    struct ChangedRows
+    {
+        QList<qsizetype> rows;
+        std::shared_ptr<const RowIndex> index;
+        quint64 itemsRevision = 0;
+    };
+    void finishReadingChangedItems(const QUrl &folder, const FileItemList &refreshed, const ChangedRows &found);
+    void replaceRefreshedItems(const FileItemList &refreshed, const QList<qsizetype> &rows);
+    // Puts the moved items (sorted) back among the others (sorted), after any item they do not
+    // go before, as a stable sort of the whole list would.
+    FileItemList mergeMovedItems(const FileItemList &kept, const FileItemList &moved) const;
     void finishChildListing(const std::weak_ptr<FileItem> &item, const FileItemList &children,
                             const std::optional<SortDescriptor> &sortedWith);
     void finishSort(quint64 itemsRevision, const std::optional<SortDescriptor> &sortedWith,
@@ -237,6 +259,10 @@ private:
     std::unique_ptr<DirectoryWatcher> m_directoryWatcher;
     QSet<QByteArray> m_changedItemNames;
     QTimer *m_changedItemsTimer = nullptr;
+    bool m_isReadingChangedItems = false;
+    // The row of each listed entry by path, made by the first refresh of a listing and kept
+    // until the items are assigned anew or a refresh moves rows.
+    std::shared_ptr<const RowIndex> m_rowIndex;
     int m_reloadSuspendCount = 0;
     bool m_hasPendingReload = false;
     int m_contentsLoadGeneration = 0;

@@ -72,6 +72,19 @@ bool ItemOrder::goesBefore(const FileItem &a, const FileItem &b) const
     return ascending ? order < 0 : order > 0;
 }
 
+bool ItemOrder::keepsPlace(const FileItem &before, const FileItem &after) const
+{
+    if (before.isNavigableFolder() != after.isNavigableFolder())
+        return false;
+    switch (key()) {
+    case Key::ModificationDate: return dateValue(before) == dateValue(after);
+    case Key::Size: return before.size() == after.size();
+    case Key::Kind: return before.kindDescription() == after.kindDescription();
+    case Key::Name: break;
+    }
+    return before.name() == after.name();
+}
+
 void ItemOrder::sort(FileItemList &items) const
 {
     // Sort keys are built once per item, not once per comparison; large lists build and sort

@@ -24,6 +24,9 @@ public:
     void insert(FileItemList &items, const FileItemPtr &item) const;
     // Whether a goes before b.
     bool goesBefore(const FileItem &a, const FileItem &b) const;
+    // Whether after, a newer reading of the entry before was read from, sorts exactly as before
+    // did: the same place among the folders or the files, and an equal sort key.
+    bool keepsPlace(const FileItem &before, const FileItem &after) const;
 
 private:
     enum class Key { Name, ModificationDate, Size, Kind };

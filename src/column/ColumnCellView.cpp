@@ -49,8 +49,9 @@ QWidget *ColumnCellView::createEditor(QWidget *parent, const QStyleOptionViewIte
 void ColumnCellView::setEditorData(QWidget *editor, const QModelIndex &) const
 {
     auto *line = qobject_cast<QLineEdit *>(editor);
-    // A reload while editing must not put the typed text back to the name.
-    if (!line || line != m_editor || line->isModified() || !m_editingItem)
+    // A reload while editing must not put the typed text back to the name, nor set the name
+    // again over the selection editing began with.
+    if (!line || line != m_editor || line->isModified() || !m_editingItem || line->text() == m_originalName)
         return;
     line->setText(m_originalName);
 }

@@ -1,5 +1,7 @@
 #include "column/ColumnTableView.h"
 
+#include "browser/RefreshedRows.h"
+
 #include "browser/BrowserViewModel.h"
 #include "column/ColumnCellView.h"
 #include "column/ColumnItemModel.h"
@@ -237,6 +239,26 @@ void ColumnTableView::updateItems(const FileItemList &items, const QList<QUrl> &
     }
     setSelectionURLsForNextReload(selectURLs);
     setItems(items);
+}
+
+bool ColumnTableView::refreshItems(const FileItemList &items)
+{
+    if (hasPendingTableReload()) {
+        if (!RefreshedRows::between(m_items, items))
+            return false;
+        m_items = items;
+        return true;
+    }
+    if (!sameLocations(m_model->items(), m_items))
+        return false;
+    const std::optional<RefreshedRows> change = RefreshedRows::between(m_model->items(), items);
+    if (!change)
+        return false;
+    m_items = items;
+    m_model->refreshItems(items, *change);
+    if (change->isReordered() && m_selectedRow >= 0 && m_selectedRow < change->newRowOfOldRow().size())
+        m_selectedRow = change->newRowOfOldRow()[m_selectedRow];
+    return true;
 }
 
 // Selection

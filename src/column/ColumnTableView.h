@@ -68,6 +68,10 @@ public:
     void setItems(const FileItemList &items);
     // New items; selectURLs are selected after the reload unless the locations are unchanged.
     void updateItems(const FileItemList &items, const QList<QUrl> &selectURLs);
+    // The same entries with some read anew (perhaps in a new order): the table's rows change in
+    // place, keeping the selection, the scroll position and an open name editor; a pass still to
+    // come shows them instead. False, with nothing changed, when they are not the column's entries.
+    bool refreshItems(const FileItemList &items);
 
     KeyHandlingTableView *tableView() const { return m_tableView; }
     ColumnItemModel *itemModel() const { return m_model; }

@@ -112,6 +112,10 @@ public:
     // disk with rereadRoot), every other column from disk; onlyFolders limits it to the columns
     // listing those folders.
     void reloadColumns(bool rereadRoot = false, const std::optional<QList<QUrl>> &onlyFolders = std::nullopt);
+    // The model read some of its items anew in place: column 0 takes them in place (changed rows,
+    // or a new order that keeps the selection), nothing is listed and no other column changes.
+    // Items that are not the entries column 0 shows are left to the listing that brings them.
+    void refreshRootItems();
     // Runs completion once every listing has arrived and every column's table has settled;
     // never during the call.
     void performAfterColumnsSettle(std::function<void()> completion);

@@ -140,6 +140,15 @@ void ColumnViewController::reloadColumns(bool rereadRoot, const std::optional<QL
     reloadColumnsFiltered(rereadRoot, filter);
 }
 
+void ColumnViewController::refreshRootItems()
+{
+    if (!m_viewModel || m_columnViews.isEmpty() || m_columnData.isEmpty())
+        return;
+    const FileItemList &items = m_viewModel->items();
+    if (m_columnViews[0]->refreshItems(items))
+        m_columnData[0] = items;
+}
+
 QList<QUrl> ColumnViewController::selectionToKeep(int columnIndex) const
 {
     QList<QUrl> keep;

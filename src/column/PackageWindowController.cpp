@@ -79,6 +79,11 @@ void PackageWindowController::setupContent()
         if (m_columnViewController->isViewLoaded())
             m_columnViewController->reloadColumns(false);
     });
+    // Entries read anew in place change only their rows.
+    connect(m_viewModel.get(), &BrowserViewModel::itemsRefreshed, m_columnViewController, [this] {
+        if (m_columnViewController->isViewLoaded())
+            m_columnViewController->refreshRootItems();
+    }, Qt::QueuedConnection);
     m_observerToken = NotificationCenter::shared().addObserver(AppNotification::directoryChanged, this,
                                                                [this](const Notification &) { handleDirectoryChanged(); });
     setCentralWidget(m_columnViewController);

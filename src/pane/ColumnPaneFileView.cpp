@@ -26,6 +26,13 @@ void ColumnPaneFileView::reloadItems()
         m_view->reloadColumns(false);
 }
 
+void ColumnPaneFileView::refreshItems()
+{
+    // Only the first column shows the model's items; the deeper ones list their folders themselves.
+    if (m_view && m_view->isViewLoaded())
+        m_view->refreshRootItems();
+}
+
 void ColumnPaneFileView::refreshTagDisplay()
 {
     if (!m_view)

@@ -17,6 +17,7 @@ public:
     ViewMode mode() const override { return ViewMode::column; }
     QWidget *widget() const override;
     void reloadItems() override;
+    void refreshItems() override;
     void refreshTagDisplay() override;
     void cancelInlineRename() override;
     void beginInlineRename() override;

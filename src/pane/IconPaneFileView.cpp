@@ -20,6 +20,12 @@ void IconPaneFileView::reloadItems()
         m_view->reloadItems();
 }
 
+void IconPaneFileView::refreshItems()
+{
+    if (m_view)
+        m_view->refreshItems();
+}
+
 void IconPaneFileView::refreshTagDisplay()
 {
     if (!m_view)

@@ -19,6 +19,12 @@ void ListPaneFileView::reloadItems()
     m_view->reloadItems();
 }
 
+void ListPaneFileView::refreshItems()
+{
+    if (m_view)
+        m_view->refreshItems();
+}
+
 void ListPaneFileView::refreshTagDisplay()
 {
     if (m_view)

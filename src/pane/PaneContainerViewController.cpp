@@ -501,6 +501,8 @@ void PaneContainerViewController::setupBindings()
             &PaneContainerViewController::handleActiveDirectoryURL, Qt::QueuedConnection);
     connect(model, &BrowserViewModel::itemsChanged, this, &PaneContainerViewController::handleItems,
             Qt::QueuedConnection);
+    connect(model, &BrowserViewModel::itemsRefreshed, this, &PaneContainerViewController::handleRefreshedItems,
+            Qt::QueuedConnection);
     connect(model, &BrowserViewModel::viewModeChanged, this, &PaneContainerViewController::switchViewMode,
             Qt::QueuedConnection);
     QMetaObject::invokeMethod(this, [this] { handleCurrentURL(m_viewModel->currentURL()); }, Qt::QueuedConnection);
@@ -573,6 +575,13 @@ void PaneContainerViewController::handleItems()
     if (m_fileView && !columnsJustRestored)
         m_fileView->reloadItems();
     updateDropZoneEmptyState(int(m_viewModel->items().size()));
+}
+
+// Entries read anew in place: the view updates those rows only; the number of items is the same.
+void PaneContainerViewController::handleRefreshedItems()
+{
+    if (m_fileView)
+        m_fileView->refreshItems();
 }
 
 // File view hosting ------------------------------------------------------------------------------

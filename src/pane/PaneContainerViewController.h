@@ -473,6 +473,7 @@ private:
     void handleCurrentURL(const QUrl &url);
     void handleActiveDirectoryURL(const QUrl &url);
     void handleItems();
+    void handleRefreshedItems();
     void broadcastFolderChangeIfActive();
     std::unique_ptr<PaneFileView> makeFileView(ViewMode mode);
     void removeFileView();

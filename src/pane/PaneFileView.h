@@ -24,6 +24,9 @@ public:
 
     // The model published its items.
     virtual void reloadItems() = 0;
+    // The model read some of its items anew, in place (the same entries, perhaps in a new
+    // order): the view updates those rows and keeps everything else, an open name editor too.
+    virtual void refreshItems() { reloadItems(); }
     // Tags changed somewhere: redraws what shows tags, reloading nothing.
     virtual void refreshTagDisplay() = 0;
     // Ends every inline rename of the view without committing it.

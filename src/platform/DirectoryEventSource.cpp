@@ -93,12 +93,15 @@ void DirectoryEventSource::unwatch(Token token)
 
 void DirectoryEventSource::readEvents()
 {
-    // Everything already queued is read before anyone is told, so a burst of changes becomes
-    // one delivery per watcher.
+    // What is queued is read before anyone is told, so a burst of changes becomes one delivery
+    // per watcher; but at most a few buffers in one turn: a program changing thousands of files
+    // keeps the queue full, and the window must go on answering meanwhile (the notifier calls
+    // again in the next turn for the rest).
+    constexpr int kMaximumReadsPerTurn = 4;
     std::vector<Delivery> batch;
     bool overflow = false;
     alignas(inotify_event) char buffer[64 * 1024];
-    for (;;) {
+    for (int reads = 0; reads < kMaximumReadsPerTurn; ++reads) {
         const ssize_t length = ::read(m_fd, buffer, sizeof buffer);
         if (length < 0 && errno == EINTR)
             continue;

@@ -67,7 +67,9 @@ void FileItemCellDelegate::setEditorData(QWidget *editor, const QModelIndex &ind
 {
     auto *line = qobject_cast<QLineEdit *>(editor);
     const FileItemPtr item = itemOf(index);
-    if (!line || !item || line->isModified())
+    // The item read anew while its name is edited has the same name: the typed text, and the
+    // selection editing began with, stay.
+    if (!line || !item || line->isModified() || line->text() == item->name())
         return;
     line->setText(item->name());
 }

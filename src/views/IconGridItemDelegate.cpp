@@ -302,6 +302,16 @@ QWidget *IconGridItemDelegate::createEditor(QWidget *parent, const QStyleOptionV
     return editor;
 }
 
+void IconGridItemDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    // The editor holds the name being typed: the item read anew (its name is the same) must not
+    // put the old text back or undo the selection that editing began with.
+    auto *line = qobject_cast<QLineEdit *>(editor);
+    if (line && (line->isModified() || line->text() == index.data(Qt::EditRole).toString()))
+        return;
+    QStyledItemDelegate::setEditorData(editor, index);
+}
+
 void IconGridItemDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
                                                 const QModelIndex &) const
 {

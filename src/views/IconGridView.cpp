@@ -75,7 +75,14 @@ void IconGridView::setModel(QAbstractItemModel *model)
         });
         connect(model, &QAbstractItemModel::rowsInserted, this, &IconGridView::relayout);
         connect(model, &QAbstractItemModel::rowsRemoved, this, &IconGridView::relayout);
-        connect(model, &QAbstractItemModel::layoutChanged, this, &IconGridView::relayout);
+        connect(model, &QAbstractItemModel::layoutChanged, this, [this] {
+            // Rows moved (a refresh that changed the order): the editor went with its item, and
+            // the drag marks of rows are redrawn by the next drag move.
+            if (m_editingIndex.isValid())
+                m_editingRow = m_editingIndex.row();
+            m_dropStates.clear();
+            relayout();
+        });
     }
     relayout();
 }

@@ -22,7 +22,7 @@ bool isPlainFile(const FileItem &item)
 } // namespace
 
 IconItemModel::IconItemModel(FileItemCellSources sources, QObject *parent)
-    : QAbstractListModel(parent)
+    : RefreshableListModel(parent)
     , m_cells(new FileItemCellServices(sources, this))
 {
     connect(m_cells, &FileItemCellServices::rowNeedsRepaint, this, [this](const QPersistentModelIndex &row) {
@@ -54,6 +54,27 @@ void IconItemModel::setItems(const FileItemList &items, bool searchMode)
     m_firstVisible = std::min(m_firstVisible, std::max(0, m_lastVisible));
     endResetModel();
     requestThumbnails();
+}
+
+bool IconItemModel::refreshItems(const FileItemList &items)
+{
+    const std::optional<RefreshedRows> change = RefreshedRows::between(m_items, items);
+    if (!change)
+        return false;
+    // A picture on its way is taken only for the item it was asked for at its row: the waits of
+    // rows that changed (all, when rows moved) are withdrawn and asked again.
+    if (change->isReordered()) {
+        cancelAllThumbnails();
+    } else {
+        for (const int row : change->changedRows())
+            if (const auto ticket = m_thumbnailTickets.constFind(row); ticket != m_thumbnailTickets.cend()) {
+                m_cells->thumbnailService().cancel(*ticket);
+                m_thumbnailTickets.erase(ticket);
+            }
+    }
+    applyRefresh(m_items, items, *change);
+    requestThumbnails();
+    return true;
 }
 
 FileItemPtr IconItemModel::itemAt(int row) const

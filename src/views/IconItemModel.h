@@ -1,10 +1,10 @@
 #pragma once
 
 #include "browser/FileItem.h"
+#include "browser/RefreshableListModel.h"
 #include "browser/ThumbnailService.h"
 #include "views/FileItemCellServices.h"
 
-#include <QAbstractListModel>
 #include <QHash>
 #include <QIcon>
 #include <QImage>
@@ -14,7 +14,7 @@
 // on a worker for painted rows); content thumbnails are asked only for the rows on screen at the
 // current icon size, their waits withdrawn when the rows scroll away, and a picture is taken only
 // while its row still shows the same file at the same size.
-class IconItemModel : public QAbstractListModel
+class IconItemModel : public RefreshableListModel
 {
     Q_OBJECT
 public:
@@ -38,6 +38,9 @@ public:
     // folder to each item's tooltip.
     void setItems(const FileItemList &items, bool searchMode);
     const FileItemList &items() const { return m_items; }
+    // The same entries with some read anew (and perhaps in a new order): only those rows change,
+    // pictures carry over. False, with nothing changed, when items are not the same entries.
+    bool refreshItems(const FileItemList &items);
     // The item of a row; null for a row outside the list.
     FileItemPtr itemAt(int row) const;
 

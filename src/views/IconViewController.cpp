@@ -91,7 +91,10 @@ IconViewController::IconViewController(Services services, QWidget *parent)
             [this](int row, const QString &text, bool committed) {
                 if (committed)
                     handleRenameCommitted(row, text);
+                runReloadDeferredForRename();
             });
+    // A refresh that moved rows: the previewed item's place is no longer known.
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, &IconViewController::dismissMediaPreview);
     connect(m_grid, &QWidget::customContextMenuRequested, this, [this](const QPoint &point) {
         const std::unique_ptr<QMenu> menu = makeContextMenu(point);
         menu->exec(m_grid->viewport()->mapToGlobal(point));
@@ -207,8 +210,45 @@ void IconViewController::setSelectionURLsForNextReload(const QList<QUrl> &urls)
     m_selectionPathsForNextReload = paths;
 }
 
+// A rename being typed is never thrown away by a listing of the same folder: the listing is
+// shown once the editing ends (committed or not). Another folder, or search results, end it.
+bool IconViewController::mustWaitForRename() const
+{
+    if (!m_grid->isEditing() || !m_viewModel)
+        return false;
+    return m_viewModel->isSearchMode() == m_shownSearchMode
+           && FilePath::standardizedUrl(m_viewModel->currentURL()) == m_shownFolder;
+}
+
+void IconViewController::runReloadDeferredForRename()
+{
+    if (!m_hasDeferredReloadWhileRenaming)
+        return;
+    QPointer<IconViewController> self(this);
+    MainQueue::async(this, [self] {
+        if (self && self->m_hasDeferredReloadWhileRenaming && !self->m_grid->isEditing())
+            self->reloadItems();
+    });
+}
+
+void IconViewController::refreshItems()
+{
+    if (m_viewModel && !m_hasDeferredReloadWhileRenaming && m_model->refreshItems(m_viewModel->items()))
+        return;
+    reloadItems();
+}
+
 void IconViewController::reloadItems()
 {
+    if (mustWaitForRename()) {
+        m_hasDeferredReloadWhileRenaming = true;
+        return;
+    }
+    m_hasDeferredReloadWhileRenaming = false;
+    if (m_viewModel) {
+        m_shownFolder = FilePath::standardizedUrl(m_viewModel->currentURL());
+        m_shownSearchMode = m_viewModel->isSearchMode();
+    }
     dismissMediaPreview();
     // A new grid starts from the selection the pane's model holds (made in the view the pane
     // showed before); every later reload keeps the grid's own.
@@ -693,7 +733,7 @@ void IconViewController::beginInlineRename()
         return;
     const InlineRenameRange range = InlineRenameRange::forName(item->name(), item->isDirectory());
     m_renameOriginalName = item->name();
-    m_renameRow = *row;
+    m_renamePath = item->path();
     m_grid->beginEditing(*row, range.start, range.length);
 }
 
@@ -727,8 +767,10 @@ void IconViewController::selectItemAndBeginRename(const QUrl &url)
 void IconViewController::handleRenameCommitted(int row, const QString &text)
 {
     const QString name = text.trimmed();
+    // The row the editor ended on: the same entry as when the editing began, wherever a refresh
+    // of the folder has moved it meanwhile.
     const FileItemPtr item = m_model->itemAt(row);
-    if (!item || row != m_renameRow || name.isEmpty() || name == m_renameOriginalName)
+    if (!item || item->path() != m_renamePath || name.isEmpty() || name == m_renameOriginalName)
         return;
     if (FileViewControllerDelegate *delegate = pane())
         delegate->commitInlineRename(item, name);

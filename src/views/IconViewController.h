@@ -84,7 +84,12 @@ public:
     // Sizes and reloads.
     void applyIconDisplaySize(qreal size);
     void scheduleReload();
+    // Shows the model's items anew, keeping the selection. While a name is being edited in the
+    // same folder, the reload waits until the editing ends.
     void reloadItems();
+    // The model read some of its items anew in place: only those rows change, the editor stays.
+    void refreshItems();
+    bool hasReloadWaitingForRename() const { return m_hasDeferredReloadWhileRenaming; }
     const std::optional<QSet<QByteArray>> &selectionPathsForNextReload() const { return m_selectionPathsForNextReload; }
     // Standardised paths to select after the next reload instead of the current selection.
     void setSelectionURLsForNextReload(const QList<QUrl> &urls);
@@ -189,6 +194,8 @@ private:
     void scheduleClickRename();
     void cancelPendingRename();
     void handleRenameCommitted(int row, const QString &text);
+    void runReloadDeferredForRename();
+    bool mustWaitForRename() const;
     bool previewTargetIsCurrent(const PreviewTarget &target) const;
     void showPreviewStage(const PreviewTarget &target, bool second);
     void scheduleMediaPreviewScrollCheck();
@@ -211,7 +218,11 @@ private:
 
     Scheduler::TimerId m_pendingRename = 0;
     QString m_renameOriginalName;
-    int m_renameRow = -1;
+    QByteArray m_renamePath;
+    // A reload that met a name being edited, and the folder and search state it was for.
+    bool m_hasDeferredReloadWhileRenaming = false;
+    QUrl m_shownFolder;
+    bool m_shownSearchMode = false;
 
     PreviewOverlay m_overlay;
     std::optional<PreviewTarget> m_previewTarget;

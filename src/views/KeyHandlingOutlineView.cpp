@@ -29,6 +29,14 @@ void KeyHandlingOutlineView::endEditingWithoutCommit(QWidget *editor)
         closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
 }
 
+void KeyHandlingOutlineView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    const bool wasEditing = isEditingName();
+    QTreeView::closeEditor(editor, hint);
+    if (wasEditing && !isEditingName())
+        emit nameEditingEnded();
+}
+
 void KeyHandlingOutlineView::keyPressEvent(QKeyEvent *event)
 {
     if (KeyHandlingOutlineViewDelegate *delegate = keyDelegate(); delegate && delegate->outlineViewKeyDown(event))

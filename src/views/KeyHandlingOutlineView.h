@@ -78,7 +78,13 @@ protected:
 public:
     // Typed letters select by name, whichever column the current row was clicked in.
     void keyboardSearch(const QString &search) override;
+
+signals:
+    // The name editor closed (committed or not); the view is no longer editing.
+    void nameEditingEnded();
+
 protected:
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     KeyHandlingOutlineViewDelegate *m_keyDelegate = nullptr;

@@ -24,6 +24,56 @@ void ListItemModel::setItems(const FileItemList &items)
     endResetModel();
 }
 
+bool ListItemModel::refreshItems(const FileItemList &items)
+{
+    const std::optional<RefreshedRows> change = RefreshedRows::between(m_root->children, items);
+    if (!change)
+        return false;
+    if (change->isReordered())
+        reorderTopLevel(items, change->newRowOfOldRow());
+    else
+        m_root->children = items;
+    for (auto &[row, node] : m_root->open)
+        if (node->item != items.at(row))
+            adoptItem(*node, items.at(row));
+    const int last = columnCount() - 1;
+    for (const auto &[first, end] : change->changedRuns())
+        emit dataChanged(createIndex(first, 0, m_root.get()), createIndex(end, last, m_root.get()));
+    return true;
+}
+
+void ListItemModel::reorderTopLevel(const FileItemList &items, const QList<int> &newRowOfOldRow)
+{
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    // Rows below open folders keep their indexes (their parent node moves with its row); only
+    // the top level's rows get new numbers.
+    const QModelIndexList persistent = persistentIndexList();
+    QModelIndexList from;
+    QModelIndexList to;
+    for (const QModelIndex &index : persistent) {
+        if (parentNodeOf(index) != m_root.get() || index.row() >= newRowOfOldRow.size())
+            continue;
+        from.append(index);
+        to.append(createIndex(newRowOfOldRow[index.row()], index.column(), m_root.get()));
+    }
+    std::unordered_map<int, std::unique_ptr<Node>> open;
+    for (auto &[row, node] : m_root->open) {
+        node->row = newRowOfOldRow[row];
+        open.emplace(node->row, std::move(node));
+    }
+    m_root->open = std::move(open);
+    m_root->children = items;
+    changePersistentIndexList(from, to);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void ListItemModel::adoptItem(Node &node, const FileItemPtr &item)
+{
+    m_openNodes.remove(node.item.get());
+    node.item = item;
+    m_openNodes.insert(item.get(), &node);
+}
+
 const FileItemList &ListItemModel::topLevelItems() const
 {
     return m_root->children;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browser/FileItem.h"
+#include "browser/RefreshedRows.h"
 #include "views/ListColumns.h"
 
 #include <QAbstractItemModel>
@@ -26,6 +27,11 @@ public:
 
     // The rows of the top level; forgets every open folder (a model reset).
     void setItems(const FileItemList &items);
+    // The same top-level entries with some read anew (and perhaps in a new order): the changed
+    // rows are announced as changed, a new order as one layout change; open folders keep their
+    // rows, and selection, expansion and an open editor stay with their items. False, with
+    // nothing changed, when items are not the entries shown.
+    bool refreshItems(const FileItemList &items);
     const FileItemList &topLevelItems() const;
 
     // While on, no row has or can have children (search results are flat).
@@ -86,6 +92,9 @@ private:
     Node *parentNodeOf(const QModelIndex &index) const; // the node the index's row belongs to
     Node *nodeOf(const QModelIndex &index) const;       // the index's own node, when open
     void forget(Node &node);
+    void reorderTopLevel(const FileItemList &items, const QList<int> &newRowOfOldRow);
+    // An open folder's node follows its entry read anew.
+    void adoptItem(Node &node, const FileItemPtr &item);
 
     std::unique_ptr<Node> m_root;
     QHash<const FileItem *, Node *> m_openNodes;

@@ -5,6 +5,7 @@
 #include "model/AppNotification.h"
 #include "model/EnterKeyBehavior.h"
 #include "model/Settings.h"
+#include "platform/FilePath.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
@@ -139,6 +140,8 @@ void ListViewController::setupOutlineView()
         m_thumbnailSweepQueued = true;
         QMetaObject::invokeMethod(this, &ListViewController::keepVisibleThumbnailRequests, Qt::QueuedConnection);
     });
+    connect(m_outlineView, &KeyHandlingOutlineView::nameEditingEnded, this,
+            &ListViewController::runReloadDeferredForRename);
     connect(m_cellDelegate, &FileItemCellDelegate::editingCancelledByUser, this, [this] {
         // Escape gives the keys back to the list that was renaming: arrows, Ctrl+Down and typed
         // names go on working without a click.
@@ -295,8 +298,49 @@ std::shared_ptr<void> ListViewController::programmaticSelection() const
     return pane ? pane->programmaticSelection() : nullptr;
 }
 
+// A rename being typed is never thrown away by a listing of the same folder: the listing is
+// shown once the editing ends (committed or not). Another folder, or search results, end it.
+bool ListViewController::mustWaitForRename() const
+{
+    if (!m_outlineView->isEditingName() || !m_viewModel)
+        return false;
+    return m_viewModel->isSearchMode() == m_model->isSearchMode()
+           && FilePath::standardizedUrl(m_viewModel->currentURL()) == m_shownFolder;
+}
+
+void ListViewController::runReloadDeferredForRename()
+{
+    if (!m_hasDeferredReloadWhileRenaming)
+        return;
+    QPointer<ListViewController> self(this);
+    MainQueue::async(this, [self] {
+        if (self && self->m_hasDeferredReloadWhileRenaming && !self->m_outlineView->isEditingName()) {
+            self->updateLocationColumn();
+            self->reloadItems();
+        }
+    });
+}
+
+void ListViewController::refreshItems()
+{
+    if (m_viewModel && !m_hasDeferredReloadWhileRenaming && m_model->isSearchMode() == m_viewModel->isSearchMode()
+        && m_model->refreshItems(m_viewModel->items())) {
+        keepVisibleThumbnailRequests();
+        return;
+    }
+    updateLocationColumn();
+    reloadItems();
+}
+
 void ListViewController::reloadItems()
 {
+    if (mustWaitForRename()) {
+        m_hasDeferredReloadWhileRenaming = true;
+        return;
+    }
+    m_hasDeferredReloadWhileRenaming = false;
+    if (m_viewModel)
+        m_shownFolder = FilePath::standardizedUrl(m_viewModel->currentURL());
     // Keeping the selection across a reload is the list's own doing: the pane hears of it but
     // does not become active (a pane whose folder changed in the background must not take the
     // commands away from the pane the user works in).

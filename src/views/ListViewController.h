@@ -67,8 +67,13 @@ public:
 
     // Driven by the pane.
     void updateLocationColumn();
-    // Shows the model's items again, keeping open folders and the selection (by URL).
+    // Shows the model's items again, keeping open folders and the selection (by URL). While a
+    // name is being edited in the same folder, the reload waits until the editing ends.
     void reloadItems();
+    // The model read some of its items anew in place: only those rows change; the selection,
+    // open folders, scroll position and an open name editor stay.
+    void refreshItems();
+    bool hasReloadWaitingForRename() const { return m_hasDeferredReloadWhileRenaming; }
     // Repaints the rows on screen (cut, tag and transfer changes) without touching the outline.
     void refreshVisibleRows();
     void handleCutStateChanged();
@@ -152,6 +157,8 @@ private:
     std::shared_ptr<void> programmaticSelection() const;
     void onHeaderClicked(int logicalIndex);
     void cancelPendingClickRename();
+    bool mustWaitForRename() const;
+    void runReloadDeferredForRename();
     void editName(const QModelIndex &row);
     void selectRowsMuted(const QItemSelection &selection, QItemSelectionModel::SelectionFlags flags);
     void selectSingleRow(const QModelIndex &row);
@@ -179,6 +186,9 @@ private:
     bool m_sortAscending = true;
     bool m_muteSelectionReport = false;
     bool m_hasShownItems = false;
+    // A reload that met a name being edited, and the folder and search state the list shows.
+    bool m_hasDeferredReloadWhileRenaming = false;
+    QUrl m_shownFolder;
     // Reselection after a reload that waits for the children of open folders.
     QSet<QByteArray> m_pendingReselect;
     bool m_reselectReportOwed = false;

@@ -19,8 +19,9 @@
 #include <memory>
 
 // A list view over a real folder, driven as the pane drives it: every publication of the model's
-// items reaches updateLocationColumn() and reloadItems() on the main queue. Timers run on the
-// fake clock; the item model runs under QAbstractItemModelTester throughout.
+// items reaches updateLocationColumn() and reloadItems() on the main queue, and every refresh of
+// items read anew in place reaches refreshItems(). Timers run on the fake clock; the item model
+// runs under QAbstractItemModelTester throughout.
 class ListViewFixture : public testing::Test
 {
 protected:
@@ -69,6 +70,8 @@ protected:
             view->updateLocationColumn();
             view->reloadItems();
         }, Qt::QueuedConnection);
+        QObject::connect(model.get(), &BrowserViewModel::itemsRefreshed, view.get(), [this] { view->refreshItems(); },
+                         Qt::QueuedConnection);
         view->resize(800, 600);
         view->show();
         view->updateLocationColumn();

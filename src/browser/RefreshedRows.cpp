@@ -1,0 +1,72 @@
+#include "browser/RefreshedRows.h"
+
+#include <QHash>
+
+bool RefreshedRows::isSameEntry(const FileItem &before, const FileItem &after)
+{
+    return before.path() == after.path() && before.isDirectory() == after.isDirectory()
+           && before.isInProgress() == after.isInProgress();
+}
+
+std::optional<RefreshedRows> RefreshedRows::between(const FileItemList &before, const FileItemList &after)
+{
+    if (before.size() != after.size())
+        return std::nullopt;
+    RefreshedRows rows;
+    qsizetype firstMoved = -1;
+    // The usual refresh keeps the order: one pass comparing pointers, and paths only where they differ.
+    for (qsizetype i = 0; i < after.size() && firstMoved < 0; ++i) {
+        if (before[i] == after[i])
+            continue;
+        if (before[i]->path() == after[i]->path()) {
+            if (!isSameEntry(*before[i], *after[i]))
+                return std::nullopt;
+            rows.m_changedRows.append(int(i));
+        } else {
+            firstMoved = i;
+        }
+    }
+    if (firstMoved < 0)
+        return rows;
+
+    QHash<QByteArray, int> oldRowOf;
+    oldRowOf.reserve(before.size());
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        oldRowOf.insert(before[i]->path(), int(i));
+        if (oldRowOf.size() != i + 1)
+            return std::nullopt; // an entry listed twice
+    }
+    rows.m_changedRows.clear();
+    rows.m_newRowOfOldRow = QList<int>(before.size(), -1);
+    for (qsizetype row = 0; row < after.size(); ++row) {
+        const auto found = oldRowOf.constFind(after[row]->path());
+        if (found == oldRowOf.cend() || rows.m_newRowOfOldRow[*found] >= 0)
+            return std::nullopt; // a new entry, or one listed twice
+        const FileItemPtr &old = before[*found];
+        if (old != after[row] && !isSameEntry(*old, *after[row]))
+            return std::nullopt;
+        rows.m_newRowOfOldRow[*found] = int(row);
+        if (old != after[row])
+            rows.m_changedRows.append(int(row));
+    }
+    return rows;
+}
+
+QList<std::pair<int, int>> RefreshedRows::changedRuns(int maxRuns) const
+{
+    QList<std::pair<int, int>> runs;
+    for (const int row : m_changedRows) {
+        if (!runs.isEmpty() && runs.constLast().second + 1 == row)
+            runs.last().second = row;
+        else
+            runs.append({row, row});
+    }
+    if (runs.size() <= maxRuns || maxRuns < 1)
+        return runs;
+    // Joined into maxRuns runs of about equal numbers of rows.
+    QList<std::pair<int, int>> joined;
+    const qsizetype perRun = (runs.size() + maxRuns - 1) / maxRuns;
+    for (qsizetype i = 0; i < runs.size(); i += perRun)
+        joined.append({runs[i].first, runs[std::min(i + perRun, runs.size()) - 1].second});
+    return joined;
+}
