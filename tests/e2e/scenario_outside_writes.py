@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Other programs writing to the shown folder: a name being typed in the list or the icon view is
-kept while another program appends to one file and touches another, and Return renames the file
-with the whole typed name."""
+kept while another program appends to one file and touches another (and, in the list, makes a new
+one), and Return renames the file with the whole typed name."""
 
 import os
 
@@ -41,11 +41,15 @@ def scenario(s):
     s.type_text("renamed-")
     write_outside(5000, 1_000_000_000)
     check(left.editor() is not None, "the name editor is still open after the outside writes")
+    # A new file is a new listing of the folder: it waits in the renaming pane until Return.
+    (folder / "made.txt").write_text("made")
+    right.wait_for_rows(["keep.txt", "log.txt", "made.txt", "other.txt"])
+    check(left.editor() is not None, "the name editor is still open after a file was made outside")
     s.type_text("in-list.txt")
     s.key("Return")
     s.wait_for(lambda: (folder / "renamed-in-list.txt").exists() and not (folder / "keep.txt").exists(),
                "keep.txt is renamed to renamed-in-list.txt with the whole typed name")
-    left.wait_for_rows(["log.txt", "other.txt", "renamed-in-list.txt"])
+    left.wait_for_rows(["log.txt", "made.txt", "other.txt", "renamed-in-list.txt"])
 
     # Icon view: the same.
     left.set_view("Icons")
