@@ -231,6 +231,17 @@ void IconViewController::runReloadDeferredForRename()
     });
 }
 
+// The program selects items it made or renamed itself, which only a listing that waits for a
+// rename shows: the name being edited gives way (without commit, as it does to the window's
+// commands) and that listing is shown first.
+void IconViewController::showListingWaitingForRename()
+{
+    if (!m_hasDeferredReloadWhileRenaming)
+        return;
+    cancelInlineRename();
+    reloadItems();
+}
+
 void IconViewController::refreshItems()
 {
     if (m_viewModel && !m_hasDeferredReloadWhileRenaming && m_model->refreshItems(m_viewModel->items()))
@@ -415,6 +426,7 @@ void IconViewController::handleUserSelectionChanged(const QItemSelection &select
 
 void IconViewController::selectItems(const QList<QUrl> &urls, bool focus, bool animated)
 {
+    showListingWaitingForRename();
     if (!m_viewModel)
         return;
     QSet<QByteArray> wanted;
@@ -437,6 +449,7 @@ void IconViewController::selectItems(const QList<QUrl> &urls, bool focus, bool a
 
 void IconViewController::selectItem(const QUrl &url, bool animated)
 {
+    showListingWaitingForRename();
     if (!m_viewModel)
         return;
     const FileItemList &items = m_model->items();
@@ -751,6 +764,7 @@ void IconViewController::cancelInlineRename()
 
 void IconViewController::selectItemAndBeginRename(const QUrl &url)
 {
+    showListingWaitingForRename();
     if (!m_viewModel)
         return;
     const FileItemList &items = m_model->items();

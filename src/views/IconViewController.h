@@ -195,6 +195,7 @@ private:
     void cancelPendingRename();
     void handleRenameCommitted(int row, const QString &text);
     void runReloadDeferredForRename();
+    void showListingWaitingForRename();
     bool mustWaitForRename() const;
     bool previewTargetIsCurrent(const PreviewTarget &target) const;
     void showPreviewStage(const PreviewTarget &target, bool second);

@@ -321,6 +321,18 @@ void ListViewController::runReloadDeferredForRename()
     });
 }
 
+// The program selects items it made or renamed itself, which only a listing that waits for a
+// rename shows: the name being edited gives way (without commit, as it does to the window's
+// commands) and that listing is shown first.
+void ListViewController::showListingWaitingForRename()
+{
+    if (!m_hasDeferredReloadWhileRenaming)
+        return;
+    cancelInlineRename();
+    updateLocationColumn();
+    reloadItems();
+}
+
 void ListViewController::refreshItems()
 {
     if (m_viewModel && !m_hasDeferredReloadWhileRenaming && m_model->isSearchMode() == m_viewModel->isSearchMode()
@@ -705,6 +717,7 @@ void ListViewController::scrollRowToMiddle(const QModelIndex &row, bool animated
 
 bool ListViewController::trySelectItems(const QList<QUrl> &urls, bool animated)
 {
+    showListingWaitingForRename();
     const QSet<QByteArray> wanted = FileViewIdentity::pathKeys(urls);
     if (wanted.isEmpty())
         return false;
@@ -737,6 +750,7 @@ bool ListViewController::trySelectItems(const QList<QUrl> &urls, bool animated)
 
 void ListViewController::selectItems(const QList<QUrl> &urls, bool focus, bool animated)
 {
+    showListingWaitingForRename();
     if (!m_viewModel)
         return;
     const QSet<QByteArray> wanted = FileViewIdentity::pathKeys(urls);
@@ -833,6 +847,7 @@ void ListViewController::editName(const QModelIndex &row)
 
 void ListViewController::selectItemAndBeginRename(const QUrl &url)
 {
+    showListingWaitingForRename();
     if (!m_viewModel)
         return;
     const QByteArray wanted = FileViewIdentity::plainKey(url);

@@ -159,6 +159,7 @@ private:
     void cancelPendingClickRename();
     bool mustWaitForRename() const;
     void runReloadDeferredForRename();
+    void showListingWaitingForRename();
     void editName(const QModelIndex &row);
     void selectRowsMuted(const QItemSelection &selection, QItemSelectionModel::SelectionFlags flags);
     void selectSingleRow(const QModelIndex &row);
