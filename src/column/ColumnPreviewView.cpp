@@ -61,6 +61,8 @@ public:
         setCursor(Qt::PointingHandCursor);
         setToolTip(TagColors::localizedName(color));
         setAttribute(Qt::WA_Hover);
+        // Tab reaches the balls, which draw a focus ring; a click leaves the keys in the columns.
+        setFocusPolicy(Qt::TabFocus);
     }
 
     bool isHovered() const { return m_hovered; }
@@ -85,6 +87,21 @@ protected:
                                                                  palette().color(QPalette::Highlight), devicePixelRatioF());
         const QSizeF size = image.deviceIndependentSize();
         painter.drawImage(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), image);
+        if (hasFocus()) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+            painter.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
+        }
+    }
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QAbstractButton::focusInEvent(event);
+        update();
+    }
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        QAbstractButton::focusOutEvent(event);
+        update();
     }
 
 private:
@@ -690,6 +707,7 @@ void ColumnPreviewView::appendTagsSection(const FileItemList &items)
 
     const TagColorSummary summary = tagColorSummary(items);
     m_tagBallStates.clear();
+    m_tagBallButtons.clear();
     for (TagColor color : tagBallOrder()) {
         const TagBallSelectionState state = summary.commonColors.count(color) ? TagBallSelectionState::on
                                             : summary.anyColors.count(color)     ? TagBallSelectionState::mixed
@@ -706,6 +724,7 @@ void ColumnPreviewView::appendTagsSection(const FileItemList &items)
             });
         });
         rowLayout->addWidget(ball);
+        m_tagBallButtons.append(ball);
     }
     rowLayout->addStretch(1);
     stack->addWidget(row);
@@ -745,6 +764,17 @@ void ColumnPreviewView::appendTagsSection(const FileItemList &items)
 QPushButton *ColumnPreviewView::removeAllTagsButton() const
 {
     return m_removeAllButton;
+}
+
+QList<QWidget *> ColumnPreviewView::keyboardControls() const
+{
+    QList<QWidget *> controls;
+    for (const QPointer<QAbstractButton> &ball : m_tagBallButtons)
+        if (ball)
+            controls.append(ball);
+    if (m_removeAllButton)
+        controls.append(m_removeAllButton);
+    return controls;
 }
 
 TagEditorTokenInputView *ColumnPreviewView::inlineTagEditorView() const

@@ -18,6 +18,7 @@
 
 class InlineQuickLookPreviewHostView;
 class QLabel;
+class QAbstractButton;
 class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
@@ -99,6 +100,8 @@ public:
     // Tag section.
     const QMap<TagColor, TagBallSelectionState> &tagBallStates() const { return m_tagBallStates; }
     QPushButton *removeAllTagsButton() const;
+    // The controls Tab reaches, in order: the tag balls, then Remove All Tags.
+    QList<QWidget *> keyboardControls() const;
     TagEditorTokenInputView *inlineTagEditorView() const;
     QWidget *inlineTagNamesHostView() const { return m_inlineTagNamesHost; }
     const QStringList &inlineTagInitialNames() const { return m_inlineTagInitialNames; }
@@ -189,6 +192,7 @@ private:
     QPointer<QLabel> m_lastOpenedLabel;
 
     QMap<TagColor, TagBallSelectionState> m_tagBallStates;
+    QList<QPointer<QAbstractButton>> m_tagBallButtons;
     QPointer<QWidget> m_inlineTagNamesHost;
     QPointer<TagEditorTokenInputView> m_inlineTagEditor;
     QStringList m_inlineTagInitialNames;

@@ -63,6 +63,12 @@ void ColumnPaneFileView::focus()
         m_view->focusActiveColumn();
 }
 
+QList<QWidget *> ColumnPaneFileView::keyboardControls() const
+{
+    const ColumnPreviewView *preview = m_view ? m_view->previewView() : nullptr;
+    return preview ? preview->keyboardControls() : QList<QWidget *>();
+}
+
 void ColumnPaneFileView::selectItems(const QList<QUrl> &urls, bool focus, bool animated)
 {
     if (m_view)

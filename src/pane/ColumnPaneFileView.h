@@ -22,6 +22,7 @@ public:
     void cancelInlineRename() override;
     void beginInlineRename() override;
     void focus() override;
+    QList<QWidget *> keyboardControls() const override;
     void selectItems(const QList<QUrl> &urls, bool focus, bool animated) override;
     void selectItemAndBeginRename(const QUrl &url) override;
     void selectArchiveResult(const QUrl &url, bool animated) override;

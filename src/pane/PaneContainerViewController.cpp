@@ -29,6 +29,7 @@
 #include "pane/PaneSearch.h"
 #include "pane/PathBarView.h"
 #include "pane/RenameReselection.h"
+#include "pane/SearchFilterBarView.h"
 #include "platform/L10n.h"
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
@@ -776,6 +777,17 @@ void PaneContainerViewController::exitSearchMode()
 SearchFilterBarView *PaneContainerViewController::searchFilterBarView() const
 {
     return m_search->searchFilterBarView();
+}
+
+QList<QWidget *> PaneContainerViewController::keyboardControlsAboveFileView() const
+{
+    const SearchFilterBarView *bar = searchFilterBarView();
+    return bar ? bar->keyboardControls() : QList<QWidget *>();
+}
+
+QList<QWidget *> PaneContainerViewController::keyboardControlsInFileView() const
+{
+    return m_fileView ? m_fileView->keyboardControls() : QList<QWidget *>();
 }
 
 // Questions --------------------------------------------------------------------------------------

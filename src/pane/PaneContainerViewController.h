@@ -255,6 +255,10 @@ public:
     void updateSearchQuery(const QString &query);
     void exitSearchMode();
     SearchFilterBarView *searchFilterBarView() const;
+    // The controls of the pane that the keyboard reaches besides the file view, in the order Tab
+    // takes: the search bar's above the view, and the view's own (the column preview's) after it.
+    QList<QWidget *> keyboardControlsAboveFileView() const;
+    QList<QWidget *> keyboardControlsInFileView() const;
     PaneSearch &paneSearch() const { return *m_search; }
 
     // The menu of a path-bar button: the folder in a new pane tab (below the tab limit), in a new

@@ -35,6 +35,9 @@ public:
     virtual void beginInlineRename() = 0;
     // Gives the view the keyboard focus (when it is in a window).
     virtual void focus() = 0;
+    // The controls inside the view that Tab reaches after the view itself (column view: its
+    // preview's tag buttons).
+    virtual QList<QWidget *> keyboardControls() const { return {}; }
     // Selects the listed URLs among the view's items (others are ignored), replacing the
     // selection, and reports the change to the pane before it returns.
     virtual void selectItems(const QList<QUrl> &urls, bool focus, bool animated) = 0;

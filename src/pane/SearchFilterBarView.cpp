@@ -74,7 +74,8 @@ void SearchFilterBarView::setupControls()
     int index = 0;
     for (QToolButton *button : {m_folderScopeButton, m_computerScopeButton}) {
         button->setCheckable(true);
-        button->setFocusPolicy(Qt::NoFocus);
+        // Tab reaches the buttons (they draw a focus mark); a click leaves the keys in the view.
+        button->setFocusPolicy(Qt::TabFocus);
         setSmallFont(button);
         m_scopeGroup->addButton(button, index++);
     }
@@ -133,7 +134,7 @@ QToolButton *SearchFilterBarView::makeAttributeButton(const QString &title, int 
     auto *button = new QToolButton(this);
     button->setText(title);
     button->setCheckable(true);
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setFocusPolicy(Qt::TabFocus);
     button->setProperty("tag", tag);
     setSmallFont(button);
     connect(button, &QToolButton::clicked, this, [this, button] { attributeClicked(button); });
@@ -146,6 +147,11 @@ QWidget *SearchFilterBarView::makeSeparator()
     line->setFixedSize(1, 16);
     line->setAutoFillBackground(true);
     return line;
+}
+
+QList<QWidget *> SearchFilterBarView::keyboardControls() const
+{
+    return {m_folderScopeButton, m_computerScopeButton, m_nameButton, m_contentButton, m_tagButton, m_sequentialButton};
 }
 
 QToolButton *SearchFilterBarView::scopeButton(SearchScope scope) const

@@ -44,6 +44,9 @@ public:
     void updateAttributeButtons();
     void updateSequentialVisibility();
 
+    // The controls Tab reaches, in order; the close button stays the pointer's (Escape in the
+    // search field ends the search).
+    QList<QWidget *> keyboardControls() const;
     // The controls, for the pane and for tests.
     QToolButton *scopeButton(SearchScope scope) const;
     QToolButton *nameButton() const { return m_nameButton; }

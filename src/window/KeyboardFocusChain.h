@@ -6,25 +6,34 @@
 #include <functional>
 
 // The order Tab and Shift+Tab take through a main window: the file views of the panes (left,
-// right, then bottom), the sidebar, the toolbar's search field, and round again. The controls
-// between them (pane headers, path bars, toolbar buttons) are the pointer's: Qt's own chain ran
-// through the toolbar and through controls that show no focus mark, so the right pane took five
-// presses to reach.
+// right, then bottom) with the controls of each pane that draw a focus mark (the search bar's
+// buttons above the view, the column preview's tag buttons in it), the status bar's icon-size
+// slider, the sidebar, the toolbar's search field and progress button, and round again. Controls
+// that draw no focus mark (pane headers, path bars, most toolbar buttons) are the pointer's: Qt's
+// own chain ran through them, so the right pane took five presses to reach.
 class KeyboardFocusChain
 {
 public:
     struct Stop
     {
-        // The focus is at this stop while it is this widget or inside it.
+        // The focus is at this stop while it is this widget or inside it (and at no stop whose
+        // widget lies nearer to it).
         QWidget *area = nullptr;
         // Gives the stop the focus.
         std::function<void()> focus;
     };
 
+    // A control that takes the focus itself.
+    static Stop control(QWidget *widget);
+
     // Moves the focus from the stop that holds it to the next (forward) or previous shown stop; a
     // focus at no stop goes to the first (or last) shown stop. False when no stop shows.
     static bool move(const QList<Stop> &stops, const QWidget *focus, bool forward);
+    // The stops that show, in order.
+    static QList<Stop> shown(const QList<Stop> &stops);
 
 private:
     static bool isShown(const Stop &stop);
+    // The index of the shown stop whose widget is the focus or its nearest ancestor; -1 for none.
+    static qsizetype holder(const QList<Stop> &shown, const QWidget *focus);
 };

@@ -4,6 +4,8 @@
 #include "platform/Notification.h"
 #include "progress/OperationRelatedTarget.h"
 
+#include "window/KeyboardFocusChain.h"
+
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -114,10 +116,14 @@ public:
     QToolButton *smartRenameToolbarButton() const;
     QToolButton *shareToolbarButton() const;
     QLineEdit *searchField() const;
-    // Tab and Shift+Tab: the focus to the next or previous of the window's stops, the file views
-    // left, right and bottom, the sidebar, the search field (KeyboardFocusChain). False when the
-    // window shows none of them.
+    // Tab and Shift+Tab: the focus to the next or previous of the window's stops that show (see
+    // keyboardFocusStops). False when the window shows none of them.
     bool moveKeyboardFocus(bool forward);
+    // The window's stops in Tab's order: each pane's (left, right, bottom) file view with its
+    // search bar's buttons before it and its column preview's tag buttons after it, the status
+    // bar's icon-size slider, the sidebar, then the search field and the progress button in the
+    // toolbar's order. Stops that do not show are listed too.
+    QList<KeyboardFocusChain::Stop> keyboardFocusStops() const;
     void updateThreePaneModeButton();
     void updateHiddenFilesToolbarButton();
     void syncToolbarWithActivePane();

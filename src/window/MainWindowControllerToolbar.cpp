@@ -132,18 +132,31 @@ QLineEdit *MainWindowController::searchField() const
 
 bool MainWindowController::moveKeyboardFocus(bool forward)
 {
+    return KeyboardFocusChain::move(keyboardFocusStops(), QApplication::focusWidget(), forward);
+}
+
+QList<KeyboardFocusChain::Stop> MainWindowController::keyboardFocusStops() const
+{
     QList<KeyboardFocusChain::Stop> stops;
     if (m_splitViewController) {
         for (WindowPane *pane : {m_splitViewController->leftPaneContainer(), m_splitViewController->rightPaneContainer(),
                                  m_splitViewController->bottomPaneContainer()})
             if (pane)
-                stops.append({pane, [pane] { pane->focusFileView(); }});
+                stops.append(pane->keyboardStops());
+    }
+    if (m_iconSizeSliderOverlay)
+        stops.append(KeyboardFocusChain::control(m_iconSizeSliderOverlay));
+    if (m_splitViewController)
         if (SidebarViewController *sidebar = m_splitViewController->sidebarViewController())
             stops.append({sidebar, [sidebar] { sidebar->outlineView()->setFocus(Qt::TabFocusReason); }});
+    // The toolbar's controls in the toolbar's order; its buttons draw no focus mark.
+    for (const QString &identifier : m_toolbarItemIdentifiers) {
+        if (identifier == MainToolbarItems::search && m_searchField)
+            stops.append(KeyboardFocusChain::control(m_searchField));
+        else if (identifier == MainToolbarItems::progress && m_progressToolbarView)
+            stops.append(KeyboardFocusChain::control(m_progressToolbarView->idleButton()));
     }
-    if (QLineEdit *field = m_searchField)
-        stops.append({field, [field] { field->setFocus(Qt::TabFocusReason); }});
-    return KeyboardFocusChain::move(stops, QApplication::focusWidget(), forward);
+    return stops;
 }
 
 ProgressToolbarItemView *MainWindowController::progressToolbarView() const

@@ -101,6 +101,17 @@ void PaneContainerWindowPane::focusFileView()
     m_container->focusFileView();
 }
 
+QList<KeyboardFocusChain::Stop> PaneContainerWindowPane::keyboardStops()
+{
+    QList<KeyboardFocusChain::Stop> stops;
+    for (QWidget *control : m_container->keyboardControlsAboveFileView())
+        stops.append(KeyboardFocusChain::control(control));
+    stops.append({this, [this] { focusFileView(); }});
+    for (QWidget *control : m_container->keyboardControlsInFileView())
+        stops.append(KeyboardFocusChain::control(control));
+    return stops;
+}
+
 bool PaneContainerWindowPane::isDropZoneMode() const
 {
     return m_container->isDropZoneMode();

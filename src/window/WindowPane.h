@@ -3,6 +3,7 @@
 #include "browser/ViewMode.h"
 #include "model/WorkspacePaneTabSnapshot.h"
 #include "pane/PaneContainerViewControllerDelegate.h"
+#include "window/KeyboardFocusChain.h"
 
 #include <QList>
 #include <QString>
@@ -38,6 +39,12 @@ public:
     virtual void cancelInlineRename() = 0;
     virtual void discardInlineTagEditing() = 0;
     virtual void focusFileView() = 0;
+    // The pane's stops along the window's Tab chain, in order: its file view, with the controls
+    // around it that draw a focus mark.
+    virtual QList<KeyboardFocusChain::Stop> keyboardStops()
+    {
+        return {{this, [this] { focusFileView(); }}};
+    }
 
     virtual bool isDropZoneMode() const = 0;
     virtual void enterDropZoneMode() = 0;

@@ -30,7 +30,8 @@ def scenario(s):
     s.wait_for(lambda: app.window_title() == "left", "the left pane is active (the window is titled 'left')")
 
     # Tab walks the window's stops: the left pane's view, the right pane's (which becomes the active
-    # pane), the sidebar, the search field, and round to the left pane; Shift+Tab walks back.
+    # pane), the sidebar, the search field, the progress button, and round to the left pane;
+    # Shift+Tab walks back.
     def focus_place():
         focused = s.focused()
         if focused is None:
@@ -47,12 +48,14 @@ def scenario(s):
         sx, sy, sw, sh = harness.extents(app.sidebar())
         if sx <= x + w // 2 < sx + sw and sy <= y + h // 2 < sy + sh:
             return "sidebar"
+        if harness.name_of(focused) in harness.IDLE_PROGRESS_NAMES:
+            return "progress"
         return "search" if harness.role_of(focused) == "text" else harness.role_of(focused)
 
     left.activate()
     s.wait_for(lambda: focus_place() == "left", "the keyboard is in the left pane's view")
-    for keys, places in (("Tab", ["right", "sidebar", "search", "left"]),
-                         ("shift+Tab", ["search", "sidebar", "right", "left"])):
+    for keys, places in (("Tab", ["right", "sidebar", "search", "progress", "left"]),
+                         ("shift+Tab", ["progress", "search", "sidebar", "right", "left"])):
         for place in places:
             s.key(keys)
             s.wait_for(lambda: focus_place() == place, f"{keys} takes the keyboard to the {place}")

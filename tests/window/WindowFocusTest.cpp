@@ -2,12 +2,23 @@
 
 #include "WindowFixture.h"
 
+#include "column/ColumnItemModel.h"
+#include "column/ColumnPreviewView.h"
+#include "column/ColumnTableView.h"
+#include "column/ColumnViewController.h"
 #include "pane/PaneFileView.h"
+#include "pane/SearchFilterBarView.h"
+#include "progress/ui/ProgressToolbarItemView.h"
+#include "sidebar/SidebarOutlineView.h"
+#include "sidebar/SidebarViewController.h"
+#include "window/MainSplitViewController.h"
 #include "window/VellumarchWindow.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSlider>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -112,6 +123,104 @@ TEST_F(WindowFocusTest, AViewAskedForTheFocusWhileHiddenTakesItOnceItShows)
     drainEvents();
     EXPECT_TRUE(inFileView(QApplication::focusWidget()));
     EXPECT_FALSE(controller->searchField()->hasFocus());
+}
+
+// Tab reaches every control that draws a focus mark, at its place between the window's stops:
+// the search bar's scope and criteria buttons before the searching pane's view, the column
+// preview's tag balls and Remove All Tags after its columns, the icon-size slider after the panes,
+// and the toolbar's progress button after the search field. Shift+Tab walks the same way back.
+TEST_F(WindowFocusTest, TabReachesEveryControlThatDrawsAFocusMark)
+{
+    MainSplitViewController *split = controller->splitViewController();
+    QWidget *right = split->rightPaneContainer();
+    QWidget *sidebar = split->sidebarViewController()->outlineView();
+    QWidget *search = controller->searchField();
+    QWidget *progress = controller->progressToolbarView()->idleButton();
+    QWidget *left = pane();
+    auto inRightPane = [right](QWidget *widget) { return widget && right->isAncestorOf(widget); };
+
+    enum class Setup { searching, columnPreview, iconView };
+    struct Case
+    {
+        const char *name;
+        Setup setup;
+    };
+    for (const Case &c : {Case{"searching", Setup::searching}, Case{"column preview", Setup::columnPreview},
+                          Case{"icon view", Setup::iconView}}) {
+        SCOPED_TRACE(c.name);
+        QList<QWidget *> expected;
+        switch (c.setup) {
+        case Setup::searching: {
+            pane()->updateSearchQuery(QStringLiteral("a"));
+            SearchFilterBarView *bar = pane()->searchFilterBarView();
+            ASSERT_TRUE(waitUntil([&] { return bar && bar->isVisible() && bar->nameButton()->height() > 0; }));
+            expected << bar->scopeButton(SearchScope::currentFolder) << bar->scopeButton(SearchScope::thisMac)
+                     << bar->nameButton() << bar->contentButton() << bar->tagButton();
+            if (bar->sequentialButton()->isVisible())
+                expected << bar->sequentialButton();
+            expected << left << right;
+            break;
+        }
+        case Setup::columnPreview: {
+            pane()->viewModel()->changeViewMode(ViewMode::column);
+            ASSERT_TRUE(waitUntil([&] { return fileView() && fileView()->mode() == ViewMode::column; }));
+            auto *columns = qobject_cast<ColumnViewController *>(pane()->currentViewController());
+            ASSERT_NE(columns, nullptr);
+            ASSERT_TRUE(waitUntil([&] { return !columns->columnViews().isEmpty() && columns->columnViews()[0]->itemModel()->rowCount() > 0; }));
+            fileView()->selectItems({url(tree.path(QStringLiteral("a.txt")))}, true, false);
+            ASSERT_TRUE(waitUntil([&] {
+                return columns->previewView() && columns->previewView()->isVisible()
+                       && columns->previewView()->removeAllTagsButton() && !columns->previewView()->isReadingItemDetails();
+            }));
+            drainEvents();
+            // Remove All Tags is disabled without tags: Tab passes over it.
+            expected << left << columns->previewView()->keyboardControls().mid(0, 7) << right;
+            break;
+        }
+        case Setup::iconView:
+            // The slider serves the active pane's icon view: both panes show icons, so it stays
+            // while Tab makes one pane after the other active.
+            for (WindowPane *each : {split->leftPaneContainer(), split->rightPaneContainer()})
+                each->viewModel()->changeViewMode(ViewMode::icon);
+            ASSERT_TRUE(waitUntil([&] {
+                return split->leftPaneContainer()->iconViewController() && split->rightPaneContainer()->iconViewController();
+            }));
+            controller->setStatusBarVisible(true, false);
+            controller->refreshStatusBar();
+            ASSERT_TRUE(waitUntil([&] { return controller->statusBarIconSizeSliderOverlay()->isVisible(); }));
+            expected << left << right << controller->statusBarIconSizeSliderOverlay();
+            break;
+        }
+        expected << sidebar << search << progress;
+
+        // Where the focus is, as the entry of expected holding it.
+        auto place = [&]() -> QWidget * {
+            QWidget *focus = QApplication::focusWidget();
+            if (expected.contains(focus))
+                return focus;
+            if (inRightPane(focus))
+                return right;
+            return left->isAncestorOf(focus) ? left : focus;
+        };
+        pane()->focusFileView();
+        ASSERT_TRUE(waitUntil([&] { return place() == left; }));
+        const qsizetype start = expected.indexOf(left);
+        for (bool forward : {true, false}) {
+            SCOPED_TRACE(forward ? "Tab" : "Shift+Tab");
+            const qsizetype count = expected.size();
+            for (qsizetype step = 1; step <= count; ++step) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+                QWidget *wanted = expected[(start + (forward ? step : count - step) + count) % count];
+                ASSERT_TRUE(waitUntil([&] { return place() == wanted; }))
+                    << "step " << step << ": wanted " << wanted->metaObject()->className() << ", focus on "
+                    << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+            }
+        }
+        pane()->exitSearchMode();
+        for (WindowPane *each : {split->leftPaneContainer(), split->rightPaneContainer()})
+            each->viewModel()->changeViewMode(ViewMode::list);
+        ASSERT_TRUE(waitUntil([&] { return !split->leftPaneContainer()->iconViewController() && !split->rightPaneContainer()->iconViewController(); }));
+    }
 }
 
 } // namespace
