@@ -4,6 +4,7 @@
 #include "column/ColumnTableView.h"
 #include "column/ColumnTableViewDelegate.h"
 #include "column/HorizontalScrollView.h"
+#include "views/FileViewContextMenu.h"
 #include "views/FileViewKeyMap.h"
 
 #include <QApplication>
@@ -47,6 +48,10 @@ bool KeyHandlingTableView::isFocusedInWindow() const
 
 void KeyHandlingTableView::keyPressEvent(QKeyEvent *event)
 {
+    if (FileViewContextMenu::openFromKeys(*this, *event)) {
+        event->accept();
+        return;
+    }
     if (m_column) {
         if (ColumnTableViewDelegate *delegate = m_column->delegate();
             delegate && delegate->columnTableViewHandleKeyDown(m_column, event)) {

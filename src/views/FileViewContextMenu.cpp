@@ -2,7 +2,10 @@
 
 #include "platform/ui/MenuAlternates.h"
 
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QWidget>
 
@@ -37,4 +40,16 @@ QRect FileViewContextMenu::pointerAnchor(const QWidget &widget)
     if (!window)
         return QRect(0, 0, 1, 1);
     return QRect(window->mapFromGlobal(QCursor::pos()), QSize(1, 1));
+}
+
+bool FileViewContextMenu::openFromKeys(QWidget &view, const QKeyEvent &event)
+{
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    if (event.key() != Qt::Key_F10 || modifiers != Qt::ShiftModifier)
+        return false;
+    // The event the platform sends for the Menu key: the view places the menu at its current item.
+    const QPoint pos = view.inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, pos, view.mapToGlobal(pos), event.modifiers());
+    QCoreApplication::sendEvent(&view, &request);
+    return true;
 }

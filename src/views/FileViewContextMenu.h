@@ -3,6 +3,7 @@
 #include <QRect>
 #include <memory>
 
+class QKeyEvent;
 class QMenu;
 class QWidget;
 
@@ -18,4 +19,7 @@ public:
     static QRect toWindow(const QWidget &widget, const QRect &rect);
     // The 1 x 1 anchor at the pointer, in window coordinates ((0, 0) without a window).
     static QRect pointerAnchor(const QWidget &widget);
+    // Shift+F10, the desktop's other context-menu key, asks view for its context menu as the
+    // Menu key does (a keyboard context-menu event); true when the key was that one.
+    static bool openFromKeys(QWidget &view, const QKeyEvent &event);
 };

@@ -1,6 +1,7 @@
 #include "views/IconGridView.h"
 
 #include "views/CollectionViewDropDelegate.h"
+#include "views/FileViewContextMenu.h"
 #include "views/FileViewKeyMap.h"
 #include "views/IconGridAccessible.h"
 #include "views/IconGridItemDelegate.h"
@@ -562,6 +563,10 @@ void IconGridView::hideMarqueeOverlay()
 
 void IconGridView::keyPressEvent(QKeyEvent *event)
 {
+    if (FileViewContextMenu::openFromKeys(*this, *event)) {
+        event->accept();
+        return;
+    }
     if (m_keyDelegate && m_keyDelegate->gridKeyDown(event)) {
         event->accept();
         return;

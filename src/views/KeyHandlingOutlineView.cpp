@@ -1,5 +1,6 @@
 #include "views/KeyHandlingOutlineView.h"
 
+#include "views/FileViewContextMenu.h"
 #include "views/FileViewKeyMap.h"
 #include "views/ListColumns.h"
 
@@ -39,6 +40,10 @@ void KeyHandlingOutlineView::closeEditor(QWidget *editor, QAbstractItemDelegate:
 
 void KeyHandlingOutlineView::keyPressEvent(QKeyEvent *event)
 {
+    if (FileViewContextMenu::openFromKeys(*this, *event)) {
+        event->accept();
+        return;
+    }
     if (KeyHandlingOutlineViewDelegate *delegate = keyDelegate(); delegate && delegate->outlineViewKeyDown(event))
         return;
     QTreeView::keyPressEvent(event);
