@@ -59,6 +59,15 @@ void KeyHandlingTableView::keyPressEvent(QKeyEvent *event)
             return;
         }
     }
+    // The current row may stay after the selection went; the keys start from the edges then.
+    if (const std::optional<bool> first = FileViewKeyMap::edgeForKeyWithoutSelection(*event, selectionModel());
+        first && model() && model()->rowCount(rootIndex()) > 0) {
+        const QModelIndex target = model()->index(*first ? 0 : model()->rowCount(rootIndex()) - 1, 0, rootIndex());
+        selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        scrollTo(target);
+        event->accept();
+        return;
+    }
     QListView::keyPressEvent(event);
 }
 

@@ -28,6 +28,23 @@ FileViewKeyMap::Command FileViewKeyMap::command(const QKeyEvent &event)
     }
 }
 
+std::optional<bool> FileViewKeyMap::edgeForKeyWithoutSelection(const QKeyEvent &event,
+                                                               const QItemSelectionModel *selection)
+{
+    if ((event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || !selection || selection->hasSelection())
+        return std::nullopt;
+    switch (event.key()) {
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_End:
+        return false;
+    default:
+        return std::nullopt;
+    }
+}
+
 bool FileViewKeyMap::hasSelectionModifiers(Qt::KeyboardModifiers modifiers)
 {
     return modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);

@@ -2,6 +2,7 @@
 
 #include <QModelIndex>
 #include <Qt>
+#include <optional>
 
 class QItemSelectionModel;
 class QKeyEvent;
@@ -23,6 +24,11 @@ public:
     };
 
     static Command command(const QKeyEvent &event);
+
+    // The end a key selects in a view that shows items with none selected, as the desktop's
+    // tables do: Down and Home the first item (true), Up and End the last (false). None for other
+    // keys, keys with modifiers, or a view that has a selection.
+    static std::optional<bool> edgeForKeyWithoutSelection(const QKeyEvent &event, const QItemSelectionModel *selection);
 
     // Modifiers that make a click extend or change the selection, and so never rename.
     static bool hasSelectionModifiers(Qt::KeyboardModifiers modifiers);

@@ -571,6 +571,15 @@ void IconGridView::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    // The current row may stay after the selection went; the keys start from the edges then.
+    if (const std::optional<bool> first = FileViewKeyMap::edgeForKeyWithoutSelection(*event, selectionModel());
+        first && model() && model()->rowCount(rootIndex()) > 0) {
+        const QModelIndex target = model()->index(*first ? 0 : model()->rowCount(rootIndex()) - 1, 0, rootIndex());
+        selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        scrollTo(target);
+        event->accept();
+        return;
+    }
     const QPersistentModelIndex before = currentIndex();
     QAbstractItemView::keyPressEvent(event);
     // The keys (arrows, Home, End, pages, typed names) move to an item that may lie off screen:

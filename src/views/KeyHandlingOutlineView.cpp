@@ -46,6 +46,16 @@ void KeyHandlingOutlineView::keyPressEvent(QKeyEvent *event)
     }
     if (KeyHandlingOutlineViewDelegate *delegate = keyDelegate(); delegate && delegate->outlineViewKeyDown(event))
         return;
+    // The current row may stay after the selection went; the keys start from the edges then.
+    if (const std::optional<bool> first = FileViewKeyMap::edgeForKeyWithoutSelection(*event, selectionModel())) {
+        const QModelIndex target = moveCursor(*first ? MoveHome : MoveEnd, Qt::NoModifier);
+        if (target.isValid()) {
+            selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            scrollTo(target);
+            event->accept();
+            return;
+        }
+    }
     QTreeView::keyPressEvent(event);
 }
 

@@ -1,0 +1,127 @@
+#include "PaneFixture.h"
+
+#include "column/KeyHandlingTableView.h"
+#include "views/IconGridView.h"
+#include "views/KeyHandlingOutlineView.h"
+
+#include <QAbstractItemView>
+#include <QContextMenuEvent>
+#include <QTest>
+
+namespace {
+
+// Counts the keyboard context-menu requests a view receives, and keeps them from opening a menu.
+class ContextMenuRequests : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::ContextMenu)
+            return false;
+        if (static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard)
+            ++count;
+        return true;
+    }
+};
+
+// The keys a pane's file view takes the same way in the list, icon and column views.
+class FileViewKeysTest : public PaneFixture
+{
+protected:
+    std::unique_ptr<PaneContainerViewController> pane;
+
+    void SetUp() override
+    {
+        for (const char *name : {"a.txt", "b.txt", "c.txt", "d.txt"})
+            tree.file(QString::fromLatin1(name));
+        pane = makePane();
+    }
+
+    // The widget of the view that takes the keys, once the view lists the four files.
+    QAbstractItemView *showView(ViewMode mode)
+    {
+        pane->viewModel()->changeViewMode(mode);
+        QAbstractItemView *view = nullptr;
+        const bool shown = waitUntil([&] {
+            if (!pane->fileView() || pane->fileView()->mode() != mode)
+                return false;
+            QWidget *widget = pane->fileView()->widget();
+            switch (mode) {
+            case ViewMode::list:
+                view = widget->findChild<KeyHandlingOutlineView *>();
+                break;
+            case ViewMode::icon:
+                view = widget->findChild<IconGridView *>();
+                break;
+            case ViewMode::column:
+                view = widget->findChild<KeyHandlingTableView *>();
+                break;
+            }
+            return view && view->isVisible() && view->model() && view->model()->rowCount(view->rootIndex()) == 4;
+        });
+        return shown ? view : nullptr;
+    }
+
+    static QList<int> selectedRows(const QAbstractItemView &view)
+    {
+        QList<int> rows;
+        for (const QModelIndex &index : view.selectionModel()->selectedIndexes())
+            if (!rows.contains(index.row()))
+                rows << index.row();
+        return rows;
+    }
+};
+
+const ViewMode allModes[] = {ViewMode::list, ViewMode::icon, ViewMode::column};
+
+const char *nameOf(ViewMode mode)
+{
+    return mode == ViewMode::list ? "list" : mode == ViewMode::icon ? "icon" : "column";
+}
+
+// Shift+F10 asks the view for the context menu of its selection, as the Menu key does.
+TEST_F(FileViewKeysTest, ShiftF10AsksForTheContextMenu)
+{
+    for (ViewMode mode : allModes) {
+        SCOPED_TRACE(nameOf(mode));
+        QAbstractItemView *view = showView(mode);
+        ASSERT_NE(view, nullptr);
+        ContextMenuRequests requests;
+        view->installEventFilter(&requests);
+        QTest::keyClick(view, Qt::Key_F10, Qt::ShiftModifier);
+        EXPECT_EQ(requests.count, 1);
+        QTest::keyClick(view, Qt::Key_F10, Qt::ControlModifier);
+        EXPECT_EQ(requests.count, 1) << "only Shift+F10 asks";
+        view->removeEventFilter(&requests);
+    }
+}
+
+// With nothing selected, Down and Home select the first item and Up and End the last, as the
+// desktop's tables do.
+TEST_F(FileViewKeysTest, ArrowsWithNothingSelectedSelectTheFirstOrLastItem)
+{
+    struct Case
+    {
+        Qt::Key key;
+        int row;
+    };
+    const Case cases[] = {{Qt::Key_Down, 0}, {Qt::Key_Home, 0}, {Qt::Key_Up, 3}, {Qt::Key_End, 3}};
+    for (ViewMode mode : allModes) {
+        QAbstractItemView *view = showView(mode);
+        ASSERT_NE(view, nullptr) << nameOf(mode);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(testing::Message() << nameOf(mode) << " key " << QKeySequence(c.key).toString().toStdString());
+            view->clearSelection();
+            drainEvents();
+            ASSERT_TRUE(selectedRows(*view).isEmpty());
+            QTest::keyClick(view, c.key);
+            ASSERT_TRUE(waitUntil([&] { return !selectedRows(*view).isEmpty(); }));
+            EXPECT_EQ(selectedRows(*view), QList<int>{c.row});
+        }
+    }
+}
+
+} // namespace
