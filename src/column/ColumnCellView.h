@@ -23,7 +23,6 @@ public:
                                                        .chevron = true,
                                                        .dropZoneBadge = false,
                                                        .nameElide = Qt::ElideMiddle,
-                                                       .nameColorFromRowState = false,
                                                        .markY = -1.5,
                                                        .smoothMarks = true};
 

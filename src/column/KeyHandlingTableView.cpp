@@ -6,6 +6,7 @@
 #include "column/HorizontalScrollView.h"
 #include "views/FileViewContextMenu.h"
 #include "views/FileViewKeyMap.h"
+#include "views/FocusSelectionLook.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -274,4 +275,22 @@ void KeyHandlingTableView::dropEvent(QDropEvent *event)
     // place: the drag's source must remove nothing.
     event->setDropAction(wanted == Qt::MoveAction ? Qt::CopyAction : wanted);
     event->accept();
+}
+
+void KeyHandlingTableView::initViewItemOption(QStyleOptionViewItem *option) const
+{
+    QListView::initViewItemOption(option);
+    FocusSelectionLook::apply(*this, *option);
+}
+
+void KeyHandlingTableView::focusInEvent(QFocusEvent *event)
+{
+    QListView::focusInEvent(event);
+    viewport()->update();
+}
+
+void KeyHandlingTableView::focusOutEvent(QFocusEvent *event)
+{
+    QListView::focusOutEvent(event);
+    viewport()->update();
 }

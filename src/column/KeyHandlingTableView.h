@@ -46,6 +46,10 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    // The selection is drawn emphasised only while the keys go to this view.
+    void initViewItemOption(QStyleOptionViewItem *option) const override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;

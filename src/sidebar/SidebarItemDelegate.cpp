@@ -2,6 +2,7 @@
 
 #include "platform/SymbolIcon.h"
 #include "sidebar/SidebarItemModel.h"
+#include "views/FocusSelectionLook.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -112,7 +113,8 @@ void SidebarItemDelegate::paintRow(QPainter *painter, const QStyleOptionViewItem
     }
     const QFont font = fontOf(option, option.font.pointSizeF() > 0 ? option.font.pointSizeF() : 10, QFont::Normal);
     const QRect textRect(iconRect.right() + 1 + 6, cell.top(), std::max(0, textRight - iconRect.right() - 6), cell.height());
-    QColor color = option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
+    QColor color = option.palette.color(FocusSelectionLook::colorGroup(option),
+                                        selected ? QPalette::HighlightedText : QPalette::Text);
     if (missing)
         color = option.palette.color(QPalette::Disabled, QPalette::Text);
     painter->setFont(font);
@@ -120,4 +122,11 @@ void SidebarItemDelegate::paintRow(QPainter *painter, const QStyleOptionViewItem
     painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                       QFontMetrics(font).elidedText(index.data().toString(), Qt::ElideRight, textRect.width()));
     painter->restore();
+    // The focus mark of the row the keys act on, as the file views draw it.
+    if (option.state & QStyle::State_HasFocus) {
+        QStyleOptionFocusRect mark;
+        mark.QStyleOption::operator=(option);
+        mark.backgroundColor = option.palette.color(selected ? QPalette::Highlight : QPalette::Base);
+        style->drawPrimitive(QStyle::PE_FrameFocusRect, &mark, painter, widget);
+    }
 }

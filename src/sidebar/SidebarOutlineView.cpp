@@ -3,6 +3,7 @@
 #include "sidebar/SidebarItemDelegate.h"
 #include "sidebar/SidebarItemModel.h"
 #include "sidebar/SidebarViewController.h"
+#include "views/FocusSelectionLook.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -366,4 +367,29 @@ void SidebarOutlineView::paintEvent(QPaintEvent *event)
     } else {
         painter.fillRect(rect, accent);
     }
+}
+
+void SidebarOutlineView::initViewItemOption(QStyleOptionViewItem *option) const
+{
+    QTreeView::initViewItemOption(option);
+    FocusSelectionLook::apply(*this, *option);
+}
+
+void SidebarOutlineView::focusInEvent(QFocusEvent *event)
+{
+    QTreeView::focusInEvent(event);
+    // The focus mark needs a row to stand on: the selected place, else the first, unselected.
+    if (!currentIndex().isValid() && model() && selectionModel()) {
+        const QModelIndexList selected = selectionModel()->selectedRows();
+        const QModelIndex row = selected.isEmpty() ? moveCursor(MoveHome, Qt::NoModifier) : selected.constFirst();
+        if (row.isValid())
+            selectionModel()->setCurrentIndex(row, QItemSelectionModel::NoUpdate);
+    }
+    viewport()->update();
+}
+
+void SidebarOutlineView::focusOutEvent(QFocusEvent *event)
+{
+    QTreeView::focusOutEvent(event);
+    viewport()->update();
 }

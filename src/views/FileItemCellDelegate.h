@@ -26,7 +26,6 @@ public:
                                                        .chevron = false,
                                                        .dropZoneBadge = true,
                                                        .nameElide = Qt::ElideRight,
-                                                       .nameColorFromRowState = true,
                                                        .markY = -3.5,
                                                        .smoothMarks = false};
 

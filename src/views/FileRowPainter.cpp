@@ -5,6 +5,7 @@
 #include "tags/TagColor.h"
 #include "tags/ui/TagDotView.h"
 #include "views/FileItemCellServices.h"
+#include "views/FocusSelectionLook.h"
 #include "views/TagDotLayout.h"
 
 #include <QImage>
@@ -130,7 +131,9 @@ void FileRowPainter::paint(QPainter *painter, const QStyleOptionViewItem &option
     const TagColorList colors = answer ? answer->colors : TagColorList();
     const TagDotLayout dots = TagDotLayout::make(colors, answer && answer->hasAdditionalTagNames);
     const bool selected = option.state & QStyle::State_Selected;
-    const QPalette &palette = option.palette;
+    // The selection's colours follow the look of the row: Inactive in a view without the keys.
+    QPalette palette = option.palette;
+    palette.setCurrentColorGroup(FocusSelectionLook::colorGroup(option));
     const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
 
     painter->save();
@@ -153,9 +156,7 @@ void FileRowPainter::paint(QPainter *painter, const QStyleOptionViewItem &option
     if (showName) {
         painter->setFont(nameFont(option.font));
         const QPalette::ColorRole role = selected ? QPalette::HighlightedText : QPalette::Text;
-        painter->setPen(m_layout.nameColorFromRowState
-                            ? palette.color(option.state & QStyle::State_Active ? QPalette::Active : QPalette::Inactive, role)
-                            : palette.color(role));
+        painter->setPen(palette.color(role));
         const QRectF name = m_layout.nameRect(row, dots.width);
         painter->drawText(name, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                           painter->fontMetrics().elidedText(item->name(), m_layout.nameElide, int(name.width())));

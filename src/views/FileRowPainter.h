@@ -37,9 +37,6 @@ public:
         bool chevron = false;
         bool dropZoneBadge = false;
         Qt::TextElideMode nameElide = Qt::ElideRight;
-        // The name's colour from the window's activity in the row's state, rather than from the
-        // palette's current group.
-        bool nameColorFromRowState = false;
         // Where the further-tags mark stands, y upwards from the dot container's lower edge.
         qreal markY = -3.5;
         // The mark and the chevron are drawn with antialiasing (they may stand between pixels).

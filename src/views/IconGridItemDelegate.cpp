@@ -3,6 +3,7 @@
 #include "platform/SymbolIcon.h"
 #include "tags/TagColor.h"
 #include "tags/ui/TagDotView.h"
+#include "views/FocusSelectionLook.h"
 #include "views/IconItemModel.h"
 
 #include <QFontMetricsF>
@@ -194,7 +195,9 @@ void IconGridItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
 {
     const QRectF cell = option.rect;
     const qreal iconSize = iconSizeOf(cell);
-    const QPalette &palette = option.palette;
+    // The selection's colours follow the look of the cell: Inactive in a view without the keys.
+    QPalette palette = option.palette;
+    palette.setCurrentColorGroup(FocusSelectionLook::colorGroup(option));
     const bool selected = option.state.testFlag(QStyle::State_Selected);
     const DropTargetState drop = m_dropTargetState ? m_dropTargetState(index.row()) : DropTargetState::none;
     const QVariant fraction = index.data(IconItemModel::TransferFractionRole);

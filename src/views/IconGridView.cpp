@@ -3,6 +3,7 @@
 #include "views/CollectionViewDropDelegate.h"
 #include "views/FileViewContextMenu.h"
 #include "views/FileViewKeyMap.h"
+#include "views/FocusSelectionLook.h"
 #include "views/IconGridAccessible.h"
 #include "views/IconGridItemDelegate.h"
 #include "views/IconGridKeyDelegate.h"
@@ -405,8 +406,9 @@ void IconGridView::paintEvent(QPaintEvent *event)
     QPainter painter(viewport());
     const int count = model()->rowCount(rootIndex());
     const QRectF dirty = QRectF(event->rect()).translated(contentOffset());
-    QStyleOptionViewItem option;
-    initViewItemOption(&option);
+    QStyleOptionViewItem base;
+    initViewItemOption(&base);
+    QStyleOptionViewItem option = base;
     const QModelIndex current = currentIndex();
     for (const FixedGridLayout::Index &cell : m_layout.itemsIntersecting(dirty)) {
         // A row past the model's current count paints nothing.
@@ -414,7 +416,7 @@ void IconGridView::paintEvent(QPaintEvent *event)
             continue;
         const QModelIndex index = model()->index(cell.item, 0, rootIndex());
         option.rect = visualRect(index);
-        option.state = QStyle::State_Enabled;
+        option.state = QStyle::State_Enabled | (base.state & QStyle::State_Active);
         if (selectionModel() && selectionModel()->isSelected(index))
             option.state |= QStyle::State_Selected;
         if (index == current && hasFocus())
@@ -723,4 +725,22 @@ void IconGridView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHi
     if (editorHadFocus)
         setFocus(Qt::OtherFocusReason);
     emit editingEnded(row, text, committed);
+}
+
+void IconGridView::initViewItemOption(QStyleOptionViewItem *option) const
+{
+    QAbstractItemView::initViewItemOption(option);
+    FocusSelectionLook::apply(*this, *option);
+}
+
+void IconGridView::focusInEvent(QFocusEvent *event)
+{
+    QAbstractItemView::focusInEvent(event);
+    viewport()->update();
+}
+
+void IconGridView::focusOutEvent(QFocusEvent *event)
+{
+    QAbstractItemView::focusOutEvent(event);
+    viewport()->update();
 }

@@ -2,6 +2,7 @@
 
 #include "views/FileViewContextMenu.h"
 #include "views/FileViewKeyMap.h"
+#include "views/FocusSelectionLook.h"
 #include "views/ListColumns.h"
 
 #include <QApplication>
@@ -244,4 +245,22 @@ void KeyHandlingOutlineView::drawRow(QPainter *painter, const QStyleOptionViewIt
     QColor tint = palette().color(QPalette::Highlight);
     tint.setAlphaF(m_blinkState == BlinkState::blinkOn ? 0.35f : 0.15f);
     painter->fillRect(QRect(0, option.rect.top(), viewport()->width(), option.rect.height()), tint);
+}
+
+void KeyHandlingOutlineView::initViewItemOption(QStyleOptionViewItem *option) const
+{
+    QTreeView::initViewItemOption(option);
+    FocusSelectionLook::apply(*this, *option);
+}
+
+void KeyHandlingOutlineView::focusInEvent(QFocusEvent *event)
+{
+    QTreeView::focusInEvent(event);
+    viewport()->update();
+}
+
+void KeyHandlingOutlineView::focusOutEvent(QFocusEvent *event)
+{
+    QTreeView::focusOutEvent(event);
+    viewport()->update();
 }

@@ -1,11 +1,13 @@
 #include "PaneFixture.h"
 
 #include "column/KeyHandlingTableView.h"
+#include "model/ui/ApplicationAppearance.h"
 #include "views/IconGridView.h"
 #include "views/KeyHandlingOutlineView.h"
 
 #include <QAbstractItemView>
 #include <QContextMenuEvent>
+#include <QLineEdit>
 #include <QTest>
 
 namespace {
@@ -122,6 +124,52 @@ TEST_F(FileViewKeysTest, ArrowsWithNothingSelectedSelectTheFirstOrLastItem)
             EXPECT_EQ(selectedRows(*view), QList<int>{c.row});
         }
     }
+}
+
+// The selection of a view with the keys is drawn in the palette's highlight, that of a view
+// without them in its Inactive highlight, in the light and the dark palette alike.
+TEST_F(FileViewKeysTest, OnlyTheViewWithTheKeysDrawsTheEmphasisedSelection)
+{
+    const QPalette before = QApplication::palette();
+    auto *elsewhere = new QLineEdit(pane.get());
+    elsewhere->setGeometry(0, 0, 10, 10);
+    elsewhere->show();
+    QApplication::setActiveWindow(pane.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(pane.get()));
+    for (const auto &[paletteName, palette] : {std::pair{"light", ApplicationAppearance::lightPalette()},
+                                               std::pair{"dark", ApplicationAppearance::darkPalette()}}) {
+        QApplication::setPalette(palette);
+        drainEvents();
+        ASSERT_NE(palette.color(QPalette::Active, QPalette::Highlight), palette.color(QPalette::Inactive, QPalette::Highlight));
+        for (ViewMode mode : allModes) {
+            SCOPED_TRACE(testing::Message() << paletteName << " " << nameOf(mode));
+            QAbstractItemView *view = showView(mode);
+            ASSERT_NE(view, nullptr);
+            const QModelIndex first = view->model()->index(0, 0, view->rootIndex());
+            view->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            // A point of the selection's background: inside the rounded cell, above the centred text.
+            const QRect cell = view->visualRect(first);
+            const QPoint sample = mode == ViewMode::icon ? cell.topLeft() + QPoint(8, 8) : QPoint(cell.center().x(), cell.top() + 1);
+            auto drawn = [&] { return view->viewport()->grab().toImage().pixelColor(sample); };
+            // The style shades the highlight a little: the colour drawn is the nearer of the two.
+            auto distance = [](const QColor &a, const QColor &b) {
+                return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+            };
+            const QPalette shown = view->palette();
+            ASSERT_EQ(shown.color(QPalette::Inactive, QPalette::Highlight), palette.color(QPalette::Inactive, QPalette::Highlight));
+            for (const bool keys : {true, false}) {
+                (keys ? static_cast<QWidget *>(view) : elsewhere)->setFocus(Qt::TabFocusReason);
+                ASSERT_TRUE(waitUntil([&] { return view->hasFocus() == keys; }));
+                const QColor wanted = shown.color(keys ? QPalette::Active : QPalette::Inactive, QPalette::Highlight);
+                const QColor other = shown.color(keys ? QPalette::Inactive : QPalette::Active, QPalette::Highlight);
+                const QColor color = drawn();
+                EXPECT_LT(distance(color, wanted), distance(color, other))
+                    << (keys ? "with the keys: " : "without the keys: ") << color.name().toStdString() << " drawn, "
+                    << wanted.name().toStdString() << " wanted";
+            }
+        }
+    }
+    QApplication::setPalette(before);
 }
 
 } // namespace

@@ -73,6 +73,9 @@ QPalette ApplicationAppearance::lightPalette()
     palette.setColor(QPalette::Link, QColor(0x0a, 0x64, 0xd6));
     palette.setColor(QPalette::ToolTipBase, QColor(0xff, 0xff, 0xe1));
     palette.setColor(QPalette::ToolTipText, Qt::black);
+    // The unemphasised selection of a view without the keys.
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, QColor(0xdc, 0xdc, 0xdc));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, QColor(0x1d, 0x1d, 0x1f));
     palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0xa0, 0xa0, 0xa0));
     palette.setColor(QPalette::Disabled, QPalette::Text, QColor(0xa0, 0xa0, 0xa0));
     palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0xa0, 0xa0, 0xa0));
@@ -103,6 +106,8 @@ QPalette ApplicationAppearance::darkPalette()
     palette.setColor(QPalette::Link, QColor(0x4c, 0xa2, 0xff));
     palette.setColor(QPalette::ToolTipBase, QColor(0x3a, 0x3a, 0x3c));
     palette.setColor(QPalette::ToolTipText, QColor(0xe8, 0xe8, 0xea));
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, QColor(0x46, 0x46, 0x4a));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, QColor(0xe8, 0xe8, 0xea));
     palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x6e, 0x6e, 0x73));
     palette.setColor(QPalette::Disabled, QPalette::Text, QColor(0x6e, 0x6e, 0x73));
     palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x6e, 0x6e, 0x73));
