@@ -46,9 +46,13 @@ def scenario(s):
                     prune=harness._prune_views)
 
     def tab_into_left_pane():
-        # From the search field, Tab goes round to the left pane's view, with no click on a row.
+        # From the search field, Tab goes by the toolbar's progress button round to the left
+        # pane's view, with no click on a row.
         s.click(search_field())
         s.wait_for(lambda: harness.role_of(s.focused()) == "text", "the search field has the keyboard")
+        s.key("Tab")
+        s.wait_for(lambda: harness.name_of(s.focused()) in harness.IDLE_PROGRESS_NAMES,
+                   "Tab takes the keyboard to the progress button")
         s.key("Tab")
         s.wait_for(in_left_columns, "Tab takes the keyboard into the left pane's columns")
 
@@ -102,11 +106,12 @@ def scenario(s):
     s.click(search_field())
     s.type_text("found")
     s.wait_for(lambda: sorted(n for n, _ in right.columns()[0]) == ["found.txt"], "the results list found.txt alone")
-    # Tab goes round from the search field to the left pane's view, then to the right one's.
-    s.key("Tab")
-    s.wait_for(in_left_columns, "Tab takes the keyboard to the left pane")
-    s.key("Tab")
-    s.wait_for(lambda: in_columns(right), "Tab takes the keyboard into the results")
+    # Shift+Tab goes back from the search field by the sidebar into the right pane's results.
+    s.key("shift+Tab")
+    s.wait_for(lambda: not in_columns(right) and harness.role_of(s.focused()) != "text",
+               "Shift+Tab takes the keyboard to the sidebar")
+    s.key("shift+Tab")
+    s.wait_for(lambda: in_columns(right), "Shift+Tab takes the keyboard into the results")
     s.key("Delete")
     s.click(lambda: right_first().get("found.txt"))
     s.wait_for(lambda: "found.txt" in [n for n, i in right.columns()[0] if harness.has_state(i, "selected")],
