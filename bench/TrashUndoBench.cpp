@@ -1,0 +1,180 @@
+// "trash-undo [COUNT]": a shown main window (offscreen) with its status bar, its active pane
+// listing a folder of COUNT empty files (20,000 by default) in the list view, all of them
+// selected. The window's Move to Trash command (what the Delete key runs) puts them all in the
+// Trash; once the job is over and the list is empty, the program's Undo brings them back, until
+// all of them are listed again. The home folder, its Trash and the folder are the run's own.
+//
+// For each phase: its wall time, the longest time the main thread did not answer (the longest
+// gap between the ticks of a 10 ms repeating timer on it), the main thread's CPU time, and how
+// often (in ticks) the status bar claimed more items selected than the list showed.
+#include "BenchCommand.h"
+#include "RowPaintWatcher.h"
+
+#include "browser/BrowserViewModel.h"
+#include "fileops/FileOperationManager.h"
+#include "model/Settings.h"
+#include "pane/PaneContainerViewController.h"
+#include "pane/PaneFileView.h"
+#include "platform/SystemSound.h"
+#include "platform/UndoManager.h"
+#include "progress/FileOperationProgressTracker.h"
+#include "window/MainWindowController.h"
+#include "window/PaneContainerWindowPane.h"
+#include "window/StatusBarView.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+
+namespace {
+
+double threadCpuMs()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// The numbers in the status bar's item text, in order ("3 of 20 selected" gives 3, 20).
+QList<qint64> numbersIn(const QString &text)
+{
+    QList<qint64> numbers;
+    const QString digits = QString(text).remove(QRegularExpression(QStringLiteral("[,.\\x{00a0}\\x{202f}']")));
+    auto matches = QRegularExpression(QStringLiteral("\\d+")).globalMatch(digits);
+    while (matches.hasNext())
+        numbers << matches.next().captured().toLongLong();
+    return numbers;
+}
+
+struct Phase
+{
+    double wallMs = 0;
+    double longestGapMs = 0;
+    double mainCpuMs = 0;
+    int ticks = 0;
+    int staleSelectionTicks = 0; // the model or the bar kept more selected than the list showed
+    QString finalStatus;
+};
+
+// Runs events until done() holds, measuring how long the main thread went without answering.
+template <typename Done>
+Phase runPhase(PaneContainerViewController &pane, StatusBarView *bar, Done done)
+{
+    Phase phase;
+    QElapsedTimer wall, sinceTick;
+    wall.start();
+    sinceTick.start();
+    const double cpuBefore = threadCpuMs();
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        phase.longestGapMs = std::max(phase.longestGapMs, double(sinceTick.nsecsElapsed()) / 1e6);
+        sinceTick.restart();
+        ++phase.ticks;
+        const qsizetype shown = pane.viewModel()->items().size();
+        const QList<qint64> counts = bar ? numbersIn(bar->itemStatusText()) : QList<qint64>();
+        const bool barStale = counts.size() >= 2 && counts[0] > shown;
+        if (pane.viewModel()->selectedItemCount() > shown || barStale)
+            ++phase.staleSelectionTicks;
+    });
+    tick.start(10);
+    while (!done() && wall.elapsed() < 600000)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    phase.longestGapMs = std::max(phase.longestGapMs, double(sinceTick.nsecsElapsed()) / 1e6);
+    phase.wallMs = double(wall.nsecsElapsed()) / 1e6;
+    phase.mainCpuMs = threadCpuMs() - cpuBefore;
+    phase.finalStatus = bar ? bar->itemStatusText() : QString();
+    return phase;
+}
+
+QAbstractItemView *listView(PaneContainerViewController &pane)
+{
+    if (!pane.fileView())
+        return nullptr;
+    for (QAbstractItemView *view : pane.fileView()->widget()->findChildren<QAbstractItemView *>())
+        if (view->isVisible())
+            return view;
+    return nullptr;
+}
+
+bool jobsAreOver()
+{
+    return FileOperationProgressTracker::shared().activeOperations().value().isEmpty();
+}
+
+void printPhase(const char *name, const Phase &phase)
+{
+    std::printf("  %-6s total %8.1f ms   longest main-thread gap %7.1f ms (goal <= 100 ms)   main-thread cpu %8.1f ms\n",
+                name, phase.wallMs, phase.longestGapMs, phase.mainCpuMs);
+    std::printf("         %d ticks, %d of them with more selected than shown; status bar at the end: \"%s\"\n",
+                phase.ticks, phase.staleSelectionTicks, qPrintable(phase.finalStatus));
+}
+
+int runTrashUndo(const QStringList &arguments)
+{
+    const int count = arguments.isEmpty() ? 20000 : std::max(1, arguments[0].toInt());
+    QTemporaryDir home;
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/.config")));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + QStringLiteral("/.local/share")));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(home.path() + QStringLiteral("/.cache")));
+    SystemSound::setPlayer([](const QString &) {}); // headless: no sound device to wait on
+    const QString folder = home.path() + QStringLiteral("/many");
+    QDir().mkpath(folder);
+    for (int i = 0; i < count; ++i) {
+        QFile file(folder + QStringLiteral("/file-%1.txt").arg(i, 6, 10, QLatin1Char('0')));
+        if (!file.open(QIODevice::WriteOnly)) {
+            std::fprintf(stderr, "cannot create %s\n", qPrintable(file.fileName()));
+            return 1;
+        }
+    }
+
+    Settings::shared().setShowStatusBar(true);
+    MainWindowController window(false, std::nullopt, std::nullopt);
+    window.showWindow();
+    PaneContainerViewController &pane = *static_cast<PaneContainerWindowPane *>(window.activePane())->container();
+    StatusBarView *bar = window.statusBarView();
+    pane.viewModel()->changeViewMode(ViewMode::list);
+    pane.viewModel()->navigate(QUrl::fromLocalFile(folder));
+    const auto allShown = [&] {
+        QAbstractItemView *view = listView(pane);
+        return !pane.viewModel()->isLoading() && pane.viewModel()->items().size() == count && view
+               && view->model()->rowCount() == count;
+    };
+    runPhase(pane, bar, allShown);
+    pane.fileView()->selectAll();
+    runPhase(pane, bar, [&] { return pane.viewModel()->selectedItemCount() == count; });
+
+    const Phase trash = runPhase(pane, bar, [&, started = false]() mutable {
+        if (!std::exchange(started, true))
+            static_cast<PaneContainerWindowPane *>(window.activePane())->deleteSelectedItems();
+        QAbstractItemView *view = listView(pane);
+        return jobsAreOver() && QDir(folder).isEmpty() && pane.viewModel()->items().isEmpty() && view
+               && view->model()->rowCount() == 0;
+    });
+    const Phase undo = runPhase(pane, bar, [&, started = false]() mutable {
+        if (!std::exchange(started, true))
+            FileOperationManager::shared().undoManager().undo();
+        return jobsAreOver() && allShown();
+    });
+
+    std::printf("trash-undo: %d files in the list view, all selected, Move to Trash then Undo\n", count);
+    printPhase("trash", trash);
+    printPhase("undo", undo);
+    const bool allBack = QDir(folder).count() - 2 == uint(count);
+    std::printf("  all %d back in the folder: %s\n", count, allBack ? "yes" : "NO");
+    return allBack ? 0 : 1;
+}
+
+const BenchCommand::Registration registration(
+    {QStringLiteral("trash-undo"), QStringLiteral("trash-undo [COUNT]"), runTrashUndo, true});
+
+} // namespace
