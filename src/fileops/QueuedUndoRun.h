@@ -5,6 +5,7 @@
 #include "fileops/FileOperationManager.h"
 #include "platform/FilePath.h"
 #include "platform/MainQueue.h"
+#include "progress/DestinationBatch.h"
 #include "progress/FileOperationProgressTracker.h"
 
 #include <QDateTime>
@@ -18,7 +19,8 @@
 // must never hold up the window.
 //
 // start() registers the record at once (so it can be cancelled while the items are still being
-// measured); it counts bytes and shows each item that has a known target as in flight there.
+// measured); it counts bytes and shows each item that has a known target as in flight there
+// (in batches: a run of thousands of small items must not post a turn per item).
 // On the worker the items are handled in order. A failure becomes a failure row and never stops
 // the run; a cancel stops it before the next item, and an item cancelled half way has already
 // removed its partial target and stays where it was. Then, on the main thread, the failure rows
@@ -80,6 +82,7 @@ private:
         }
         progress->setTotalUnitCount(total);
 
+        DestinationBatch inFlight(context);
         QList<Item> done;
         QList<FailedFileInfo> failures;
         for (qsizetype i = 0; i < items.size() && !isCancelled(); ++i) {
@@ -89,14 +92,12 @@ private:
                 const QUuid id = record->id;
                 const qint64 size = sizes[i];
                 const bool folder = isFolder(plan.currentURL(item));
-                MainQueue::async(context, [target, id, size, folder] {
-                    FileOperationProgressTracker::shared().registerDestination(target, id, size, folder, std::nullopt);
-                });
+                inFlight.add(target, id, size, folder);
             }
             Item moved;
             const FileError error = plan.perform(item, isCancelled, &moved);
             if (!target.isEmpty())
-                FileOperationManager::unregisterDestinationOnMain(target);
+                inFlight.remove(target);
             if (error.isCancelled()) {
                 progress->cancel();
                 break;
@@ -108,7 +109,8 @@ private:
             progress->addCompletedUnits(sizes[i]);
         }
         const bool cancelled = isCancelled();
-        MainQueue::async(context, [record, done, failures, cancelled, finish = plan.finish] {
+        MainQueue::async(context, [inFlight, record, done, failures, cancelled, finish = plan.finish] {
+            inFlight.flush();
             if (!failures.isEmpty())
                 FileOperationProgressTracker::shared().appendFailures(failures);
             finish(done, cancelled, record);

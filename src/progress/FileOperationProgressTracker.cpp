@@ -361,16 +361,42 @@ void FileOperationProgressTracker::registerDestination(const QByteArray &path, c
 
 void FileOperationProgressTracker::unregisterDestination(const QByteArray &path)
 {
+    if (forgetDestination(path))
+        publishDestinations();
+    stopDestinationPollingIfIdle();
+    post(AppNotification::transferStateChanged);
+}
+
+void FileOperationProgressTracker::changeDestinations(const std::map<QByteArray, DestinationMeta> &added,
+                                                      const std::set<QByteArray> &removed)
+{
+    bool changed = false;
+    for (const QByteArray &path : removed)
+        changed = forgetDestination(path) || changed;
+    for (const auto &[path, meta] : added) {
+        if (!findActive(meta.operationId))
+            continue;
+        m_activeDestinations.insert_or_assign(path, meta);
+        m_destinationProgress.insert_or_assign(path, 0.0);
+        changed = true;
+    }
+    if (changed)
+        publishDestinations();
+    startDestinationPolling();
+    stopDestinationPollingIfIdle();
+    post(AppNotification::transferStateChanged);
+}
+
+// Whether path was an active destination.
+bool FileOperationProgressTracker::forgetDestination(const QByteArray &path)
+{
     const bool removed = m_activeDestinations.erase(path) > 0;
     m_destinationProgress.erase(path);
     std::erase_if(m_presentationDestinations, [&](const auto &entry) { return entry.second == path; });
     std::erase_if(m_presentationDirectoryFlags, [&](const auto &entry) {
         return !m_presentationDestinations.contains(entry.first);
     });
-    if (removed)
-        publishDestinations();
-    stopDestinationPollingIfIdle();
-    post(AppNotification::transferStateChanged);
+    return removed;
 }
 
 std::optional<double> FileOperationProgressTracker::destinationFraction(const QByteArray &path) const

@@ -19,6 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 
 class Clock;
 class QThreadPool;
@@ -94,6 +95,9 @@ public:
     void registerDestination(const QByteArray &path, const QUuid &operationID, qint64 expectedSize,
                              bool isDirectory, const std::optional<QByteArray> &presentationPath);
     void unregisterDestination(const QByteArray &path);
+    // Many destinations at once, as one change: the removed ones leave, then the added ones come
+    // (each only while its operation runs).
+    void changeDestinations(const std::map<QByteArray, DestinationMeta> &added, const std::set<QByteArray> &removed);
     // The fraction to show on a listed item, none when it is not in flight. A presented item
     // (the final name of an archive being written) shows its whole operation's progress.
     std::optional<double> destinationFraction(const QByteArray &path) const;
@@ -127,6 +131,7 @@ private:
     void removeActiveOperation(const QUuid &id);
     void recomputeOverallFraction();
 
+    bool forgetDestination(const QByteArray &path);
     void publishDestinations();
     void startDestinationPolling();
     void stopDestinationPollingIfIdle();
