@@ -48,6 +48,8 @@ bool isReadable(const QByteArray &path)
 // How long changes of entries are gathered before they are read: a writer appending in many
 // small writes, or a tool touching many files, costs one read per entry.
 constexpr int kChangedItemsDelayMs = 150;
+// The least time between two reloads the folder's own changes start.
+constexpr int kWatcherReloadIntervalMs = 250;
 
 // The entries named, read again in the folder; an entry that is gone or unreadable is left out
 // (its removal is a change of names, which lists the folder again). Runs on a worker.
@@ -97,6 +99,13 @@ BrowserViewModel::BrowserViewModel(const std::optional<QUrl> &startURL, Services
     m_changedItemsTimer->setSingleShot(true);
     m_changedItemsTimer->setInterval(kChangedItemsDelayMs);
     connect(m_changedItemsTimer, &QTimer::timeout, this, &BrowserViewModel::refreshChangedItems);
+    m_watcherReloadTimer = new QTimer(this);
+    m_watcherReloadTimer->setSingleShot(true);
+    m_watcherReloadTimer->setInterval(kWatcherReloadIntervalMs);
+    connect(m_watcherReloadTimer, &QTimer::timeout, this, [this] {
+        if (m_watcherReloadOwed && !isWatcherListingRunning())
+            reloadForWatcher();
+    });
     NotificationCenter::shared().addObserver(AppNotification::toggleHiddenFiles, this,
                                              [this](const Notification &) { setShowHiddenFiles(!m_showHiddenFiles); });
     NotificationCenter::shared().addObserver(AppNotification::transferStateChanged, this,
@@ -310,6 +319,9 @@ void BrowserViewModel::publishFolderContents(const QUrl &folder, int generation,
     setItems(items);
     setIsLoading(false);
     NotificationCenter::shared().post(AppNotification::directoryChanged, this, {{AppNotification::Key::url, folder}});
+    m_watcherListingGeneration = 0;
+    if (m_watcherReloadOwed && !m_watcherReloadTimer->isActive())
+        reloadForWatcher();
 }
 
 void BrowserViewModel::dropEndedPlaceholders()
@@ -339,6 +351,9 @@ void BrowserViewModel::restartDirectoryWatcher(const QUrl &url)
     // running for it is dropped when it returns).
     m_changedItemsTimer->stop();
     m_changedItemNames.clear();
+    m_watcherReloadTimer->stop();
+    m_watcherReloadOwed = false;
+    m_watcherListingGeneration = 0;
     QPointer<BrowserViewModel> self(this);
     m_directoryWatcher = std::make_unique<DirectoryWatcher>(
         url,
@@ -357,10 +372,26 @@ void BrowserViewModel::restartDirectoryWatcher(const QUrl &url)
 
 void BrowserViewModel::onWatcherEvent()
 {
-    if (m_reloadSuspendCount <= 0)
-        reloadContents();
-    else
+    if (m_reloadSuspendCount > 0)
         m_hasPendingReload = true;
+    else if (m_watcherReloadTimer->isActive() || isWatcherListingRunning())
+        m_watcherReloadOwed = true;
+    else
+        reloadForWatcher();
+}
+
+void BrowserViewModel::reloadForWatcher()
+{
+    m_watcherReloadOwed = false;
+    reloadContents();
+    m_watcherListingGeneration = m_contentsLoadGeneration;
+    m_watcherReloadTimer->start();
+}
+
+// A newer listing started meanwhile takes its place: that one shows the changes too.
+bool BrowserViewModel::isWatcherListingRunning() const
+{
+    return m_watcherListingGeneration != 0 && m_watcherListingGeneration == m_contentsLoadGeneration;
 }
 
 // An entry written or touched by another program keeps its place and the selection: only its

@@ -223,6 +223,8 @@ private:
     void dropEndedPlaceholders();
     void mergeInFlightItems(const QUrl &folder, FileItemList &items) const;
     void onWatcherEvent();
+    void reloadForWatcher();
+    bool isWatcherListingRunning() const;
     // Entries of the shown folder that another writer changed in place: gathered for a moment,
     // so that a burst of writes reads each entry once, then read again and swapped in.
     void noteChangedItems(const QSet<QByteArray> &names);
@@ -263,6 +265,12 @@ private:
     // The row of each listed entry by path, made by the first refresh of a listing and kept
     // until the items are assigned anew or a refresh moves rows.
     std::shared_ptr<const RowIndex> m_rowIndex;
+    // The folder's own changes reload it at most once a while, and never while such a reload is
+    // still listing: a job adding or removing thousands of entries would otherwise have the
+    // window list the folder and show it again many times a second.
+    QTimer *m_watcherReloadTimer = nullptr;
+    bool m_watcherReloadOwed = false;
+    int m_watcherListingGeneration = 0; // the listing a change started, 0 when none runs
     int m_reloadSuspendCount = 0;
     bool m_hasPendingReload = false;
     int m_contentsLoadGeneration = 0;
