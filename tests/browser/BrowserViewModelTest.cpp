@@ -305,6 +305,22 @@ TEST_F(BrowserViewModelTest, TheWatcherReloadsUnlessReloadsAreSuspended)
     EXPECT_EQ(model->items().size(), 2);
 }
 
+// A folder that changes without pause (a job adding entry after entry) is listed again a few
+// times, not once per change, and the last listing shows every entry.
+TEST_F(BrowserViewModelTest, ChangesInQuickSuccessionShareTheirListings)
+{
+    tree.file("busy/first");
+    auto model = makeModel(urlOf(tree.path("busy")));
+    constexpr int count = 100;
+    const int generation = model->contentsLoadGeneration();
+    for (int i = 0; i < count; ++i) {
+        tree.file(QStringLiteral("busy/item-%1").arg(i));
+        drainEvents();
+    }
+    ASSERT_TRUE(waitUntil([&] { return model->items().size() == count + 1; }));
+    EXPECT_LT(model->contentsLoadGeneration() - generation, count / 4);
+}
+
 // A file another program appends to, or touches, shows its new size and date while the folder
 // stays shown: only that item is read again and swapped in, in its place, with the selection and
 // the other items untouched and the folder not listed again. A burst of writes is read together.

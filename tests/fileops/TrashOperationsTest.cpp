@@ -62,6 +62,30 @@ protected:
     int directoryChanges = 0;
 };
 
+// Putting back thousands of small items tells the views about the items in flight in batches,
+// not twice per item: each notice has every view look at its rows again.
+TEST_F(TrashOperationsTest, UndoOfAManyItemTrashTellsTheViewsInBatches)
+{
+    constexpr int count = 1000;
+    QStringList names;
+    for (int i = 0; i < count; ++i) {
+        names << QStringLiteral("Many/item-%1").arg(i);
+        tree.file(names.last(), "x");
+    }
+    ASSERT_TRUE(trash(urls(names)));
+    ASSERT_EQ(entriesOf(tree.path(QStringLiteral("Many"))), QStringList());
+
+    int notices = 0;
+    QObject counter;
+    NotificationCenter::shared().addObserver(AppNotification::transferStateChanged, &counter,
+                                             [&](const Notification &) { ++notices; });
+    undoAndSettle();
+    drainEvents();
+    EXPECT_EQ(entriesOf(tree.path(QStringLiteral("Many"))).size(), count);
+    EXPECT_TRUE(tracker().activeDestinations()->destinations().empty());
+    EXPECT_LT(notices, count / 10);
+}
+
 TEST_F(TrashOperationsTest, TrashThenUndoAndRedoAlternateThreeTimes)
 {
     tree.file(QStringLiteral("Docs/a.txt"), "a");
