@@ -465,6 +465,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Closes the preview panel when it shows and this pane drives it; false otherwise.
+    bool closeQuickLookItDrives();
     // PaneSelectionHost
     BrowserViewModel &paneModel() const override { return *m_viewModel; }
     PaneFileView *currentFileView() const override { return m_fileView.get(); }

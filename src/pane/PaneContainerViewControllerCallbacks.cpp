@@ -243,6 +243,20 @@ void PaneContainerViewController::toggleQuickLook()
     panel.makeKeyAndOrderFront(responder ? responder : this);
 }
 
+bool PaneContainerViewController::closeQuickLookItDrives()
+{
+    // Escape closes the preview from the window as it does in the panel: the panel stays above
+    // the window, so the key the user presses at it may land in the window.
+    if (!m_env.previewPanel && !PreviewPanel::sharedPreviewPanelExists())
+        return false;
+    PreviewPanel &panel = previewPanel();
+    if (!panel.isVisible() || panel.currentController() != this)
+        return false;
+    setInlinePreviewSuspendedForQuickLook(false);
+    panel.orderOut();
+    return true;
+}
+
 void PaneContainerViewController::setInlinePreviewSuspendedForQuickLook(bool suspended)
 {
     if (m_fileView)
@@ -305,6 +319,10 @@ void PaneContainerViewController::keyPressEvent(QKeyEvent *event)
     const int key = event->key();
     if (key == Qt::Key_Space) {
         toggleQuickLook();
+        event->accept();
+        return;
+    }
+    if (key == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && closeQuickLookItDrives()) {
         event->accept();
         return;
     }

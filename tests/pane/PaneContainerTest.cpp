@@ -16,16 +16,22 @@
 #include "panetabs/PaneTabController.h"
 #include "pane/PathBarView.h"
 #include "platform/NotificationCenter.h"
+#include "platform/ui/PreviewView.h"
 #include "views/ListItemModel.h"
 #include "views/IconViewController.h"
 #include "views/ListViewController.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPdfView>
+#include <QPdfWriter>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QThreadPool>
 
@@ -492,6 +498,54 @@ TEST_F(PaneContainerTest, PreviewPanelIsDrivenByTheActivePaneOnly)
 
     active->toggleQuickLook();
     EXPECT_FALSE(panel.isVisible());
+}
+
+// A text or PDF in the panel leaves the keys to the pane: a click into the page (to read or
+// scroll it) does not take the keyboard, so the arrows pressed in the panel still move through
+// the files, and Escape in the window closes the panel the pane drives.
+TEST_F(PaneContainerTest, PreviewOfTextOrPdfLeavesTheKeysToThePane)
+{
+    tree.folder(QStringLiteral("pages"));
+    tree.file(QStringLiteral("pages/1.txt"), "first\nsecond\nthird\n");
+    {
+        QPdfWriter writer(tree.path(QStringLiteral("pages/2.pdf")));
+        QPainter painter(&writer);
+        painter.drawText(100, 100, QStringLiteral("Hello"));
+    }
+    tree.file(QStringLiteral("pages/3.txt"), "last\n");
+    struct Case
+    {
+        const char *shown;
+        PreviewView::Kind kind;
+        const char *next;
+    };
+    const QList<Case> cases = {
+        {"pages/1.txt", PreviewView::Kind::text, "2.pdf"},
+        {"pages/2.pdf", PreviewView::Kind::pdf, "3.txt"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.shown);
+        auto pane = makePane(QStringLiteral("pages"));
+        auto *list = qobject_cast<ListViewController *>(pane->currentViewController());
+        pane->selectURLsInCurrentView({url(QString::fromLatin1(c.shown))}, true, false);
+        list->outlineView()->setFocus();
+        QSignalSpy ready(panel.previewView(), &PreviewView::previewReady);
+        pane->toggleQuickLook();
+        ASSERT_TRUE(waitUntil([&] { return ready.count() > 0; }));
+        ASSERT_EQ(panel.previewView()->kind(), c.kind);
+
+        QWidget *page = c.kind == PreviewView::Kind::text
+                            ? static_cast<QWidget *>(panel.previewView()->findChild<QPlainTextEdit *>())
+                            : panel.previewView()->findChild<QPdfView *>();
+        QTest::mouseClick(qobject_cast<QAbstractScrollArea *>(page)->viewport(), Qt::LeftButton);
+        QTest::keyClick(panel.focusWidget() ? panel.focusWidget() : &panel, Qt::Key_Down);
+        EXPECT_EQ(selectedNames(*pane), QStringList{QString::fromLatin1(c.next)});
+        EXPECT_EQ(panel.shownItem(), url(QStringLiteral("pages/") + QString::fromLatin1(c.next)));
+
+        QTest::keyClick(list->outlineView(), Qt::Key_Escape);
+        EXPECT_FALSE(panel.isVisible());
+        owner.panes.clear();
+    }
 }
 
 } // namespace

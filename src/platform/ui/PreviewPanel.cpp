@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <QKeyEvent>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 QPointer<PreviewPanel> sharedPanel;
@@ -46,10 +47,25 @@ PreviewPanelController *PreviewPanel::currentController() const
 
 void PreviewPanel::makeKeyAndOrderFront(QWidget *responder)
 {
+    if (responder)
+        keepAbove(responder->window());
     show();
     raise();
     activateWindow();
     updateController(responder);
+}
+
+void PreviewPanel::keepAbove(QWidget *mainWindow)
+{
+    // A tool window that is transient for the main window stays above it when that window is
+    // clicked, as a panel does; without that the window manager stacks it like any other window
+    // and the main window covers it. The shared panel follows the window whose pane opened it,
+    // and stays owned by no window.
+    if (mainWindow == this || !mainWindow->windowHandle())
+        return;
+    if (!windowHandle())
+        create();
+    windowHandle()->setTransientParent(mainWindow->windowHandle());
 }
 
 void PreviewPanel::orderOut()

@@ -20,7 +20,8 @@ public:
     explicit PreviewPanel(QWidget *parent = nullptr);
     ~PreviewPanel() override;
 
-    // Shows the panel and finds its controller starting at responder.
+    // Shows the panel above the window of responder (a tool window of it) and finds its
+    // controller starting at responder.
     void makeKeyAndOrderFront(QWidget *responder);
     void orderOut();
     // Asks the chain from responder for a controller: the first that accepts takes control (the
@@ -46,6 +47,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void keepAbove(QWidget *mainWindow);
     bool forwardKey(QKeyEvent *event);
     void endControl();
 

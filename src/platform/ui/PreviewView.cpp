@@ -127,6 +127,10 @@ PreviewView::PreviewView(QWidget *parent) : QWidget(parent)
     m_pdfView = new QPdfView(this);
     m_pdfView->setPageMode(QPdfView::PageMode::MultiPage);
     m_pdfView->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+    // The arrows and Space belong to the file view that chose the item: a click into the text or
+    // the pages only scrolls or selects, and the keys still move through the files.
+    for (QWidget *page : {static_cast<QWidget *>(m_text), static_cast<QWidget *>(m_pdfView)})
+        page->setFocusPolicy(Qt::NoFocus);
 
     m_mediaPage = new QWidget(this);
     auto *mediaLayout = new QVBoxLayout(m_mediaPage);
