@@ -805,6 +805,8 @@ bool MainWindowController::eventFilter(QObject *watched, QEvent *event)
     if (m_splitViewController && watched == m_splitViewController->sidebarViewController()
         && (event->type() == QEvent::Resize || event->type() == QEvent::Show || event->type() == QEvent::Hide))
         MainQueue::async(this, [this] { updateStatusBarLeadingInset(); });
+    if (event->type() == QEvent::PaletteChange)
+        retintToolbarSymbol(watched);
     if (event->type() == QEvent::MouseButtonPress)
         handleLocalMouseDown(watched, event);
     else if (event->type() == QEvent::Show && qobject_cast<QMenu *>(watched))

@@ -126,6 +126,8 @@ public:
     QList<KeyboardFocusChain::Stop> keyboardFocusStops() const;
     void updateThreePaneModeButton();
     void updateHiddenFilesToolbarButton();
+    // Paints the tinted symbol of button again in its palette (a button without one: nothing).
+    void retintToolbarSymbol(const QObject *button);
     void syncToolbarWithActivePane();
     // The drop-zone badge count (0 when the setting hides it), counted on a worker.
     void updateDropZoneBadgeCount();

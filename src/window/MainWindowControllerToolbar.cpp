@@ -471,6 +471,16 @@ void MainWindowController::updateHiddenFilesToolbarButton()
         item->setToolTip(toolTip);
 }
 
+void MainWindowController::retintToolbarSymbol(const QObject *button)
+{
+    // These two symbols are pictures painted in one colour of the palette; the other symbols take
+    // the palette's colour as they are drawn. A new appearance paints the pictures anew.
+    if (button == m_threePaneModeButton)
+        updateThreePaneModeButton();
+    else if (button == m_hiddenFilesToolbarButton)
+        updateHiddenFilesToolbarButton();
+}
+
 void MainWindowController::syncToolbarWithActivePane()
 {
     WindowPane *pane = activePane();

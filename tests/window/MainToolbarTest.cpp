@@ -4,6 +4,7 @@
 
 #include "dropzone/DropZoneManager.h"
 #include "model/Settings.h"
+#include "model/ui/ApplicationAppearance.h"
 #include "platform/L10n.h"
 #include "platform/UserDefaults.h"
 #include "progress/ui/ProgressToolbarItemView.h"
@@ -300,6 +301,35 @@ TEST_F(MainToolbarTest, TheHiddenFilesButtonFlipsEveryPaneOfEveryWindow)
     }
     waitUntil([&] { return (controller->hiddenFilesToolbarButton()->toolTip()) == (L10n::text(QStringLiteral("toolbar.hiddenFiles.hide"))); }, 5000);
     ASSERT_EQ(controller->hiddenFilesToolbarButton()->toolTip(), L10n::text(QStringLiteral("toolbar.hiddenFiles.hide")));
+}
+
+// The colour of the symbol's painted pixels (none: invalid).
+QColor symbolColour(const QToolButton &button)
+{
+    const QImage image = button.icon().pixmap(QSize(32, 32)).toImage();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) == 255)
+                return image.pixelColor(x, y);
+    return {};
+}
+
+// The layout and hidden-files symbols are pictures in the button's text colour: a switch of
+// the appearance while the window is open paints them in the new one.
+TEST_F(MainToolbarTest, TintedSymbolsFollowTheAppearance)
+{
+    MainToolbarItems::storeItemIdentifiers(UserDefaults::shared(),
+                                           {MainToolbarItems::threePaneMode, MainToolbarItems::hiddenFiles});
+    open();
+    // The window's palette stands for the application's: a test runs no event loop of its own, and
+    // the application passes a new palette on to its widgets only while one runs.
+    for (const QPalette &palette : {ApplicationAppearance::darkPalette(), ApplicationAppearance::lightPalette()}) {
+        controller->window()->setPalette(palette);
+        for (QToolButton *button : {controller->threePaneModeButton(), controller->hiddenFilesToolbarButton()}) {
+            SCOPED_TRACE(button->toolTip().toStdString());
+            EXPECT_EQ(symbolColour(*button), palette.color(QPalette::ButtonText));
+        }
+    }
 }
 
 TEST_F(MainToolbarTest, TheToolbarSearchGoesToTheRightPaneAndTheFieldClearsWhenThatPaneLeavesSearch)
