@@ -20,6 +20,7 @@ MainMenuBar::MainMenuBar(QMenu *mainMenu, QObject *parent)
     for (QAction *item : mainMenu->actions())
         if (QMenu *menu = item->menu())
             menu->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, &MainMenuBar::noteFocusBefore);
 }
 
 QMenuBar *MainMenuBar::makeBar(QWidget *window)
@@ -27,8 +28,8 @@ QMenuBar *MainMenuBar::makeBar(QWidget *window)
     auto *bar = new QMenuBar(window);
     if (m_mainMenu)
         bar->addActions(m_mainMenu->actions());
-    m_bars.removeAll(nullptr);
-    m_bars.append(bar);
+    m_bars.removeIf([](const Bar &each) { return !each.bar; });
+    m_bars.append({bar, nullptr});
     bar->installEventFilter(this);
     // F10 opens the first menu, the convention of Linux desktops; the arrows and Return go on
     // from there.
@@ -61,12 +62,39 @@ void MainMenuBar::releaseKeyboardAfterMouseMenu(QMenuBar *bar)
         Qt::QueuedConnection);
 }
 
+void MainMenuBar::noteFocusBefore(QWidget *old, QWidget *now)
+{
+    // The bar's own record of this is lost when a second menu is opened by keys from the bar:
+    // the bar itself is the focus then, and leaving it kept the keyboard there.
+    for (Bar &each : m_bars) {
+        if (each.bar && each.bar == now && old && old != now && old->window() == now->window())
+            each.focusBefore = old;
+    }
+}
+
+void MainMenuBar::returnKeyboardWhenLeft(QMenuBar *bar)
+{
+    QPointer<QMenuBar> held(bar);
+    QMetaObject::invokeMethod(
+        this,
+        [this, held] {
+            if (!held || !held->hasFocus() || held->activeAction() || QApplication::activePopupWidget())
+                return;
+            for (const Bar &each : m_bars) {
+                if (each.bar == held && each.focusBefore && each.focusBefore->isVisible()
+                    && each.focusBefore->isEnabled())
+                    each.focusBefore->setFocus(Qt::MenuBarFocusReason);
+            }
+        },
+        Qt::QueuedConnection);
+}
+
 QList<QMenuBar *> MainMenuBar::bars() const
 {
     QList<QMenuBar *> live;
-    for (const QPointer<QMenuBar> &bar : m_bars) {
-        if (bar)
-            live.append(bar);
+    for (const Bar &each : m_bars) {
+        if (each.bar)
+            live.append(each.bar);
     }
     return live;
 }
@@ -79,6 +107,8 @@ bool MainMenuBar::eventFilter(QObject *watched, QEvent *event)
             bar->setProperty(kOpenedByMouse, true);
         else if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)
             bar->setProperty(kOpenedByMouse, false);
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+            returnKeyboardWhenLeft(bar);
         return false;
     }
     if (event->type() == QEvent::Hide && qobject_cast<QMenu *>(watched)) {

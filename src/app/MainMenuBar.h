@@ -26,11 +26,22 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    struct Bar
+    {
+        QPointer<QMenuBar> bar;
+        // Where the keyboard was before the bar took it.
+        QPointer<QWidget> focusBefore;
+    };
+
     // A menu opened by a click and closed by Escape leaves its bar holding the keyboard; the
     // keys go back to the window instead.
     void releaseKeyboardAfterMouseMenu(QMenuBar *bar);
+    void noteFocusBefore(QWidget *old, QWidget *now);
+    // Once the keys have let the bar go (no menu open or highlighted) and it still holds the
+    // keyboard, gives it back to where it was before.
+    void returnKeyboardWhenLeft(QMenuBar *bar);
 
     QPointer<QMenu> m_mainMenu;
     const QObject *m_watchedMenu;
-    QList<QPointer<QMenuBar>> m_bars;
+    QList<Bar> m_bars;
 };

@@ -604,6 +604,34 @@ TEST(MenuItemInfoTest, TitlesReadWithoutTheirMnemonic)
     EXPECT_EQ(MenuItemInfo::itemTitled(&menu, {QStringLiteral("Save && Quit")}), nullptr);
 }
 
+// Leaving the menu bar by keys gives the keyboard back to where it was, also after a second menu
+// was opened from the bar (the bar was then the focus it remembered).
+TEST_F(MainMenuTest, EscapeFromTheMenuBarGivesTheKeyboardBack)
+{
+    delegate->menuStep();
+    MainWindowController *window = keyWindow();
+    QLineEdit *field = window->searchField();
+    ASSERT_TRUE(field);
+    drainEvents(); // the file view takes the focus a turn after the window shows
+    field->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == field; }));
+    auto *bar = static_cast<QMainWindow *>(window->window())->menuBar();
+    const auto press = [](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget *target = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::focusWidget();
+        QTest::keyClick(target, Qt::Key(key), modifiers);
+        drainEvents();
+    };
+    for (int menuKey : {Qt::Key_E, Qt::Key_V}) {
+        press(menuKey, Qt::AltModifier);
+        ASSERT_TRUE(waitUntil([] { return QApplication::activePopupWidget() != nullptr; }));
+        press(Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([] { return QApplication::activePopupWidget() == nullptr; }));
+        ASSERT_EQ(QApplication::focusWidget(), bar);
+    }
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == field; }));
+}
+
 // Previous and Next Tab answer their keys: Ctrl+Page Up and Down, and the brace that Ctrl+Shift+[
 // and ] type (bound once: a second binding of the same press made it ambiguous, so it did nothing).
 TEST_F(MainMenuTest, TabKeysWalkTheWorkspaceTabs)
