@@ -1,0 +1,93 @@
+#!/usr/bin/python3
+"""The keyboard where real focus and stacking decide: Quick Look stays above its window and leaves
+the arrows to the pane, leaving the menu bar by keys gives the keys back to the file view, Down in
+a column view with nothing selected selects the first item, and Tab goes from the search field to
+the progress button."""
+
+import harness
+from harness import check, extents, find, by_name, has_state, name_of, role_of
+
+
+def fixture(root):
+    (root / "docs").mkdir()
+    for name in ("a.txt", "b.txt", "c.txt"):
+        (root / "docs" / name).write_text("line\n" * 40 + f"this is {name}\n")
+
+
+def scenario(s):
+    docs = s.fixture / "docs"
+    app = s.start_program([docs / "a.txt"])
+    left, right = app.pane("left"), app.pane("right")
+    left.wait_for_rows(["a.txt", "b.txt", "c.txt"])
+    left.wait_for_selection(["a.txt"])
+    left.wait_until_active()
+
+    def window_ids(title):
+        found = s._run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"]).split()
+        return [int(w) for w in found]
+
+    def stacking():
+        line = s._run(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"])
+        return [int(w, 16) for w in line.split("#", 1)[-1].replace(",", " ").split()] if "#" in line else []
+
+    # (a) Space opens Quick Look on the selected text file; Down pressed in the panel moves the
+    # pane's selection (the text shown takes no keys) and the panel follows.
+    main_id = s.wait_for(lambda: window_ids("docs"), "the main window is found by its title")[0]
+    s.key("space")
+    panel = app.window_named("a.txt")
+    panel_id = s.wait_for(lambda: window_ids(r"a\.txt"), "the Quick Look panel is mapped")[0]
+    s.key("Down")
+    left.wait_for_selection(["b.txt"])
+    s.wait_for(lambda: name_of(panel) == "b.txt", "the panel shows b.txt")
+
+    # A click in the main window (on another file) activates it; the panel stays above it.
+    px, py, pw, ph = extents(panel)
+    ax, ay = s.point_of(left.row("a.txt"))
+    check(not (px <= ax < px + pw and py <= ay < py + ph), "the panel covers the row the click needs")
+    s.click(left.at("a.txt"))
+    left.wait_for_selection(["a.txt"])
+    s.wait_for(lambda: name_of(panel) == "a.txt", "the panel shows a.txt")
+    s.wait_for(lambda: has_state(app.main_window(), "active"), "the main window is active after the click")
+
+    def panel_above():
+        order = stacking()
+        return panel_id in order and main_id in order and order.index(panel_id) > order.index(main_id)
+    s.wait_for(panel_above, "the Quick Look panel stays above the main window it belongs to")
+    s.key("Down")
+    left.wait_for_selection(["b.txt"])
+    s.wait_for(lambda: name_of(panel) == "b.txt", "Down in the window moves the panel to b.txt")
+    check(panel_above(), "the panel went behind the main window")
+    s.key("Escape")
+    s.wait_for(lambda: panel_id not in stacking(), "Escape in the main window closes the panel")
+    left.wait_for_selection(["b.txt"])
+
+    # (b) Menus opened and left by keys give the keyboard back to the file view.
+    for keys, title in (("alt+e", "Edit"), ("alt+v", "View")):
+        popup = app.open_menu_by_keys(keys, title)
+        s.key("Escape")
+        s.wait_for(lambda: not has_state(popup, "showing"), f"Escape closes the {title} menu")
+    s.key("Escape")
+    s.key("Down")
+    left.wait_for_selection(["c.txt"])
+
+    # (c) Down in a column view with nothing selected selects the first item.
+    right.set_view("Columns")
+    right.activate()
+    s.wait_for(lambda: right.columns() and not any(has_state(item, "selected") for _, item in right.columns()[0]),
+               "nothing is selected in the right pane's first column")
+    s.key("Down")
+    s.wait_for(lambda: has_state(right.columns()[0][0][1], "selected"),
+               "Down selects the first item of the column")
+
+    # (d) Tab goes from the search field to the idle progress button.
+    field = find(app.main_window(), by_name("Search", "text"), "the toolbar's search field",
+                 prune=harness._prune_views)
+    s.click(field)
+    s.wait_for(lambda: role_of(s.focused()) == "text", "the search field has the keyboard")
+    s.key("Tab")
+    s.wait_for(lambda: name_of(s.focused()) in harness.IDLE_PROGRESS_NAMES,
+               "Tab takes the keyboard to the progress button")
+
+
+if __name__ == "__main__":
+    harness.main(scenario, fixture)
