@@ -15,8 +15,10 @@ def scenario(s):
     app = s.start_program([s.fixture / "Projects" / "plan.txt"])
     left = app.pane("left")
     left.wait_for_rows(["plan.txt"])
-    s.click(left.row("plan.txt"))
+    # The file given is shown selected; a click on it now would start renaming it, and a name
+    # being edited holds the pane's next listing back until the editing ends.
     left.wait_for_selection(["plan.txt"])
+    left.select("plan.txt")
 
     def everything():
         return sorted(str(p.relative_to(s.home)) for p in s.home.rglob("*")
