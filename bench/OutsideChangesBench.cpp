@@ -148,7 +148,10 @@ int runOutsideChanges(const QStringList &arguments)
         longestGapMs = std::max(longestGapMs, double(sinceTick.nsecsElapsed()) / 1e6);
         sinceTick.restart();
     });
-    const QDateTime date = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch() + 100000);
+    // In UTC, as items carry their dates: comparing with a local time would convert every
+    // item's date through the time zone, and the look would cost more than what it looks at.
+    const QDateTime date =
+        QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch() + 100000, Qt::UTC);
     // Started before the measure and set going by a line on its input, so that starting a
     // process is not counted as the program's work.
     QProcess toucher;
