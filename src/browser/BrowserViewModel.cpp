@@ -51,6 +51,10 @@ constexpr int kChangedItemsDelayMs = 150;
 // The least time between two reloads the folder's own changes start.
 constexpr int kWatcherReloadIntervalMs = 250;
 
+// Changed entries numbering at least one in this many of the items are found by a walk of the
+// items rather than through an index by path.
+constexpr qsizetype kWalkInsteadOfIndexShare = 8;
+
 // The entries named, read again in the folder; an entry that is gone or unreadable is left out
 // (its removal is a change of names, which lists the folder again). Runs on a worker.
 FileItemList readItems(const QByteArray &folder, const QSet<QByteArray> &names)
@@ -86,6 +90,49 @@ QList<qsizetype> rowsOfItems(const QHash<QByteArray, qsizetype> &index, const Fi
     for (const FileItemPtr &item : refreshed)
         rows.append(index.value(item->path(), -1));
     return rows;
+}
+
+// The rows of shown whose entry is in folder and one of names, ascending.
+QList<qsizetype> rowsNamed(const FileItemList &shown, const QByteArray &folder, const QSet<QByteArray> &names)
+{
+    QList<qsizetype> rows;
+    for (qsizetype row = 0; row < shown.size(); ++row) {
+        const FileItem &item = *shown[row];
+        const QByteArray &path = item.path();
+        const qsizetype slash = path.lastIndexOf('/');
+        if (item.isInProgress() || slash < 0 || std::max<qsizetype>(slash, 1) != folder.size()
+            || !path.startsWith(folder))
+            continue;
+        // Looked up in place, without copying the name out of the path.
+        const QByteArray name = QByteArray::fromRawData(path.constData() + slash + 1, path.size() - slash - 1);
+        if (names.contains(name))
+            rows.append(row);
+    }
+    return rows;
+}
+
+// The entries of shown at candidates read again, and the row of each one read: an entry that
+// is gone or unreadable is left out, as readItems leaves it out. Runs on a worker.
+FileItemList readItemsAtRows(const QByteArray &folder, const FileItemList &shown, const QList<qsizetype> &candidates,
+                             QList<qsizetype> *rows)
+{
+    FileItemList items;
+    const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return items;
+    const QSet<QByteArray> hiddenNames = FileAttributes::hiddenNamesAt(dirFd);
+    items.reserve(candidates.size());
+    rows->reserve(candidates.size());
+    for (const qsizetype row : candidates) {
+        const QByteArray &path = shown[row]->path();
+        if (const std::optional<FileItem::Attributes> attributes =
+                FileAttributes::readAt(dirFd, FilePath::lastComponent(path), hiddenNames)) {
+            items.append(std::make_shared<FileItem>(path, *attributes));
+            rows->append(row);
+        }
+    }
+    ::close(dirFd);
+    return items;
 }
 
 } // namespace
@@ -363,7 +410,7 @@ void BrowserViewModel::restartDirectoryWatcher(const QUrl &url)
                     self->onWatcherEvent();
             });
         },
-        [self](const QSet<QByteArray> &names) {
+        [self](const QList<QByteArray> &names) {
             if (self)
                 self->noteChangedItems(names);
         });
@@ -397,12 +444,12 @@ bool BrowserViewModel::isWatcherListingRunning() const
 // An entry written or touched by another program keeps its place and the selection: only its
 // attributes are read again, never the whole folder. The timer is not restarted by later
 // changes, so an entry written without pause is still shown anew every moment.
-void BrowserViewModel::noteChangedItems(const QSet<QByteArray> &names)
+void BrowserViewModel::noteChangedItems(const QList<QByteArray> &names)
 {
-    if (m_changedItemNames.isEmpty())
-        m_changedItemNames = names; // shared, not copied name by name
-    else
-        m_changedItemNames.unite(names);
+    // Room for them all at once: growing step by step would hash every name gathered again.
+    m_changedItemNames.reserve(m_changedItemNames.size() + names.size());
+    for (const QByteArray &name : names)
+        m_changedItemNames.insert(name);
     if (!m_changedItemsTimer->isActive() && !m_isReadingChangedItems)
         m_changedItemsTimer->start();
 }
@@ -429,9 +476,19 @@ void BrowserViewModel::refreshChangedItems()
     const std::shared_ptr<const RowIndex> known = m_rowIndex;
     QPointer<BrowserViewModel> self(this);
     QThreadPool::globalInstance()->start([self, folder, folderPath, names, shown, revision, known] {
-        FileItemList refreshed = readItems(folderPath, names);
-        const std::shared_ptr<const RowIndex> index = known ? known : rowIndexOf(shown);
-        QList<qsizetype> rows = rowsOfItems(*index, refreshed);
+        FileItemList refreshed;
+        QList<qsizetype> rows;
+        std::shared_ptr<const RowIndex> index = known;
+        if (!index && names.size() * kWalkInsteadOfIndexShare >= shown.size()) {
+            // Many entries changed (a tool touching the whole folder): one walk of the items
+            // finds their rows for less than making the index would cost.
+            refreshed = readItemsAtRows(folderPath, shown, rowsNamed(shown, folderPath, names), &rows);
+        } else {
+            refreshed = readItems(folderPath, names);
+            if (!index)
+                index = rowIndexOf(shown);
+            rows = rowsOfItems(*index, refreshed);
+        }
         MainQueue::async(nullptr, [self, folder, revision, index, refreshed = std::move(refreshed),
                                    rows = std::move(rows)] {
             if (self)

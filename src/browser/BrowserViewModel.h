@@ -227,7 +227,7 @@ private:
     bool isWatcherListingRunning() const;
     // Entries of the shown folder that another writer changed in place: gathered for a moment,
     // so that a burst of writes reads each entry once, then read again and swapped in.
-    void noteChangedItems(const QSet<QByteArray> &names);
+    void noteChangedItems(const QList<QByteArray> &names);
     void refreshChangedItems();
     using RowIndex = QHash<QByteArray, qsizetype>;
     // Each refreshed item's row (-1: not listed) in the items of itemsRevision, found through index.

@@ -23,7 +23,7 @@ void DirectoryWatcher::start()
     // The handler holds its own copies of the callbacks, so an owner may destroy this watcher
     // from inside one.
     const auto handler = [callback = m_callback, itemsChanged = m_itemsChanged](
-                             DirectoryEventSource::Events events, const QSet<QByteArray> &changedNames) {
+                             DirectoryEventSource::Events events, const QList<QByteArray> &changedNames) {
         if (events & ~DirectoryEventSource::Events(DirectoryEventSource::ItemChanged)) {
             callback();
             return; // the folder is listed again, changed entries with it

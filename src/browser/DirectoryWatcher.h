@@ -3,7 +3,7 @@
 #include "platform/DirectoryEventSource.h"
 
 #include <QByteArray>
-#include <QSet>
+#include <QList>
 #include <QUrl>
 #include <functional>
 
@@ -18,7 +18,8 @@
 class DirectoryWatcher
 {
 public:
-    using ItemsChanged = std::function<void(const QSet<QByteArray> &names)>;
+    // names: in the order they changed, a name perhaps more than once.
+    using ItemsChanged = std::function<void(const QList<QByteArray> &names)>;
 
     DirectoryWatcher(const QUrl &url, std::function<void()> callback, ItemsChanged itemsChanged = {});
     ~DirectoryWatcher();

@@ -63,10 +63,7 @@ QList<std::pair<int, int>> RefreshedRows::changedRuns(int maxRuns) const
     }
     if (runs.size() <= maxRuns || maxRuns < 1)
         return runs;
-    // Joined into maxRuns runs of about equal numbers of rows.
-    QList<std::pair<int, int>> joined;
-    const qsizetype perRun = (runs.size() + maxRuns - 1) / maxRuns;
-    for (qsizetype i = 0; i < runs.size(); i += perRun)
-        joined.append({runs[i].first, runs[std::min(i + perRun, runs.size()) - 1].second});
-    return joined;
+    // A view walks the rows of every run it is told of until it has covered what it shows: one
+    // run over them all costs it no more than the rows up to its last shown one.
+    return {{runs.constFirst().first, runs.constLast().second}};
 }

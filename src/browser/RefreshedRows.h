@@ -24,7 +24,8 @@ public:
     // The new row of each old row; empty when the order is unchanged.
     const QList<int> &newRowOfOldRow() const { return m_newRowOfOldRow; }
     // The changed rows as runs of neighbouring rows (first, last), ascending; beyond maxRuns
-    // runs, neighbouring runs are joined, since a view looks each run up in its rows.
+    // runs, one run from the first changed row to the last, since a view looks each run up in
+    // its rows.
     QList<std::pair<int, int>> changedRuns(int maxRuns = 64) const;
 
 private:

@@ -3,6 +3,7 @@
 #include "platform/Log.h"
 
 #include <QSocketNotifier>
+#include <QTimer>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -10,6 +11,11 @@
 #include <unistd.h>
 
 namespace {
+
+// The rest after a read that found events. Short enough that the kernel's queue (16,384
+// events by default) does not overflow meanwhile even at a million events a second, long enough
+// that a burst is read a few thousand events at a time.
+constexpr int kRestAfterEventsMs = 10;
 
 constexpr uint32_t watchedMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO
     | IN_DELETE_SELF | IN_MOVE_SELF | IN_CLOSE_WRITE | IN_ATTRIB;
@@ -51,6 +57,10 @@ DirectoryEventSource::DirectoryEventSource()
     }
     m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &DirectoryEventSource::readEvents);
+    m_resumeTimer = new QTimer(this);
+    m_resumeTimer->setSingleShot(true);
+    m_resumeTimer->setInterval(kRestAfterEventsMs);
+    connect(m_resumeTimer, &QTimer::timeout, m_notifier, [this] { m_notifier->setEnabled(true); });
 }
 
 DirectoryEventSource::Token DirectoryEventSource::watch(const QByteArray &path, Handler handler,
@@ -100,13 +110,19 @@ void DirectoryEventSource::readEvents()
     constexpr int kMaximumReadsPerTurn = 4;
     std::vector<Delivery> batch;
     bool overflow = false;
+    bool readAny = false;
     alignas(inotify_event) char buffer[64 * 1024];
+    // A writer that closes an entry it changed, or a tool that sets its date, sends two events
+    // for the entry one after the other: the second is dropped without making the name again.
+    QByteArray lastChanged;
+    int lastChangedWatch = -1;
     for (int reads = 0; reads < kMaximumReadsPerTurn; ++reads) {
         const ssize_t length = ::read(m_fd, buffer, sizeof buffer);
         if (length < 0 && errno == EINTR)
             continue;
         if (length <= 0)
             break;
+        readAny = true;
         for (ssize_t offset = 0; offset < length;) {
             const auto *event = reinterpret_cast<const inotify_event *>(buffer + offset);
             offset += ssize_t(sizeof(inotify_event) + event->len);
@@ -122,8 +138,14 @@ void DirectoryEventSource::readEvents()
             if (entry == batch.end())
                 entry = batch.insert(batch.end(), Delivery{event->wd, {}, {}});
             entry->events |= events;
-            if (events & ItemChanged)
-                entry->changedNames.insert(QByteArray(event->name));
+            if (!(events & ItemChanged))
+                continue;
+            const QByteArrayView name(static_cast<const char *>(event->name));
+            if (event->wd == lastChangedWatch && name == lastChanged)
+                continue;
+            lastChanged = name.toByteArray();
+            lastChangedWatch = event->wd;
+            entry->changedNames.append(lastChanged);
         }
     }
     if (overflow) {
@@ -133,6 +155,11 @@ void DirectoryEventSource::readEvents()
                              [&](const Delivery &item) { return item.watchDescriptor == it.key(); }))
                 batch.push_back(Delivery{it.key(), Write, {}});
         }
+    }
+    if (readAny) {
+        // More may be on the way: they are let gather for a moment.
+        m_notifier->setEnabled(false);
+        m_resumeTimer->start();
     }
     deliver(batch);
 }

@@ -3,20 +3,24 @@
 #include <QByteArray>
 #include <QFlags>
 #include <QHash>
+#include <QList>
 #include <QObject>
-#include <QSet>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <vector>
 
 class QSocketNotifier;
+class QTimer;
 
 // Events on folders' own directory nodes, through one inotify instance for the whole process.
 // Watches are reference-counted per watched node: many watchers of one folder share one kernel
 // watch. Events are read on the main thread through a QSocketNotifier; everything that arrived
 // in one read is merged into one delivery per watcher, with the names of the entries whose data
-// or attributes changed.
+// or attributes changed (in the order they changed; a name may come more than once). After a
+// read that found events the source rests a moment before reading again, so that a program
+// changing thousands of entries is heard in a few large deliveries rather than in one per
+// event; a lone change is still delivered at once.
 class DirectoryEventSource : public QObject
 {
     Q_OBJECT
@@ -33,8 +37,9 @@ public:
     Q_DECLARE_FLAGS(Events, Event)
 
     using Token = std::uint64_t;
-    // changedNames: the entries an ItemChanged event names (empty without one).
-    using Handler = std::function<void(Events, const QSet<QByteArray> &changedNames)>;
+    // changedNames: the entries ItemChanged events name (empty without one). They are not made
+    // unique here: the receiver gathers them in a set of its own anyway.
+    using Handler = std::function<void(Events, const QList<QByteArray> &changedNames)>;
 
     // The shared instance, created on first use on the main thread; it lives as long as the
     // process.
@@ -59,7 +64,7 @@ private:
     {
         int watchDescriptor;
         Events events;
-        QSet<QByteArray> changedNames;
+        QList<QByteArray> changedNames;
     };
 
     void readEvents();
@@ -73,6 +78,7 @@ private:
 
     int m_fd = -1;
     QSocketNotifier *m_notifier = nullptr;
+    QTimer *m_resumeTimer = nullptr; // ends the rest after a read that found events
     Token m_nextToken = 1;
     std::map<Token, Subscription> m_subscriptions;
     QHash<int, std::vector<Token>> m_watchers; // kernel watch -> its tokens

@@ -88,7 +88,7 @@ TEST_F(DirectoryWatcherTest, WritingIntoAFileOfTheFolderIsReportedByNameOnly)
     tree.file("watched/touched.txt", "2");
     QSet<QByteArray> changed;
     DirectoryWatcher watcher(QUrl::fromLocalFile(folder), recorder.callback(),
-                             [&](const QSet<QByteArray> &names) { changed.unite(names); });
+                             [&](const QList<QByteArray> &names) { changed.unite(QSet<QByteArray>(names.cbegin(), names.cend())); });
     DirectoryWatcher namesOnly(QUrl::fromLocalFile(folder), recorder.callback());
     watcher.start();
     namesOnly.start();
