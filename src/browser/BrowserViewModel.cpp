@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QThreadPool>
 #include <QTimer>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -92,29 +93,39 @@ QList<qsizetype> rowsOfItems(const QHash<QByteArray, qsizetype> &index, const Fi
     return rows;
 }
 
-// The rows of shown whose entry is in folder and one of names, ascending.
-QList<qsizetype> rowsNamed(const FileItemList &shown, const QByteArray &folder, const QSet<QByteArray> &names)
+// A row of the items and the name of its entry in the folder.
+struct NamedRow
 {
-    QList<qsizetype> rows;
+    qsizetype row;
+    QByteArray name;
+};
+
+// The rows of shown whose entry is in folder and one of names, ascending, with the names (taken
+// while the path is at hand: walking 40,000 items again later would fetch each from memory anew).
+QList<NamedRow> rowsNamed(const FileItemList &shown, const QByteArray &folder, const QSet<QByteArray> &names)
+{
+    const QByteArray prefix = folder.endsWith('/') ? folder : folder + '/';
+    QList<NamedRow> rows;
     for (qsizetype row = 0; row < shown.size(); ++row) {
         const FileItem &item = *shown[row];
         const QByteArray &path = item.path();
-        const qsizetype slash = path.lastIndexOf('/');
-        if (item.isInProgress() || slash < 0 || std::max<qsizetype>(slash, 1) != folder.size()
-            || !path.startsWith(folder))
+        if (item.isInProgress() || path.size() <= prefix.size() || !path.startsWith(prefix))
             continue;
+        const char *name = path.constData() + prefix.size();
+        const qsizetype length = path.size() - prefix.size();
+        if (std::memchr(name, '/', size_t(length)))
+            continue; // deeper down
         // Looked up in place, without copying the name out of the path.
-        const QByteArray name = QByteArray::fromRawData(path.constData() + slash + 1, path.size() - slash - 1);
-        if (names.contains(name))
-            rows.append(row);
+        const auto found = names.constFind(QByteArray::fromRawData(name, length));
+        if (found != names.cend())
+            rows.append(NamedRow{row, *found});
     }
     return rows;
 }
 
-// The entries of shown at candidates read again, and the row of each one read: an entry that
+// The entries at candidates read again, and the row of each one read: an entry that
 // is gone or unreadable is left out, as readItems leaves it out. Runs on a worker.
-FileItemList readItemsAtRows(const QByteArray &folder, const FileItemList &shown, const QList<qsizetype> &candidates,
-                             QList<qsizetype> *rows)
+FileItemList readItemsAtRows(const QByteArray &folder, const QList<NamedRow> &candidates, QList<qsizetype> *rows)
 {
     FileItemList items;
     const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -123,11 +134,11 @@ FileItemList readItemsAtRows(const QByteArray &folder, const FileItemList &shown
     const QSet<QByteArray> hiddenNames = FileAttributes::hiddenNamesAt(dirFd);
     items.reserve(candidates.size());
     rows->reserve(candidates.size());
-    for (const qsizetype row : candidates) {
-        const QByteArray &path = shown[row]->path();
-        if (const std::optional<FileItem::Attributes> attributes =
-                FileAttributes::readAt(dirFd, FilePath::lastComponent(path), hiddenNames)) {
-            items.append(std::make_shared<FileItem>(path, *attributes));
+    for (const auto &[row, name] : candidates) {
+        if (const std::optional<FileItem::Attributes> attributes = FileAttributes::readAt(dirFd, name, hiddenNames)) {
+            // The path is made anew rather than shared with the shown item's: that item is
+            // no longer in the cache by now, and fetching it costs more than copying.
+            items.append(std::make_shared<FileItem>(FilePath::join(folder, name), *attributes));
             rows->append(row);
         }
     }
@@ -482,7 +493,7 @@ void BrowserViewModel::refreshChangedItems()
         if (!index && names.size() * kWalkInsteadOfIndexShare >= shown.size()) {
             // Many entries changed (a tool touching the whole folder): one walk of the items
             // finds their rows for less than making the index would cost.
-            refreshed = readItemsAtRows(folderPath, shown, rowsNamed(shown, folderPath, names), &rows);
+            refreshed = readItemsAtRows(folderPath, rowsNamed(shown, folderPath, names), &rows);
         } else {
             refreshed = readItems(folderPath, names);
             if (!index)

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QStringDecoder>
 #include <cstring>
+#include <string_view>
 
 QByteArray FilePath::fromUrl(const QUrl &url)
 {
@@ -83,8 +84,12 @@ QByteArray FilePath::lastComponent(const QByteArray &path)
     qsizetype end = path.size();
     while (end > 0 && path.at(end - 1) == '/')
         --end;
-    const qsizetype slash = path.lastIndexOf('/', end - 1);
-    return path.mid(slash + 1, end - slash - 1);
+    // A plain search for one byte: QByteArray's own looks for a pattern, many times slower, and
+    // a listing's refresh asks this of every item.
+    const std::string_view text(path.constData(), size_t(end));
+    const size_t slash = text.rfind('/');
+    const qsizetype start = slash == std::string_view::npos ? 0 : qsizetype(slash) + 1;
+    return path.mid(start, end - start);
 }
 
 QByteArray FilePath::join(const QByteArray &folder, const QByteArray &name)
