@@ -123,6 +123,9 @@ TEST_F(ListViewRefreshTest, AFileWhoseSizeMovesItInTheOrderKeepsItsSelectionAndT
     open();
     model->applySortDescriptor(SortDescriptor{QStringLiteral("size"), true});
     ASSERT_TRUE(waitUntil([&] { return names(model->items()) == QStringList{"small", "middle", "large"}; }));
+    // The view hears of the sorted items after the model holds them: that is let happen before
+    // the signals are counted.
+    drainEvents();
     view->reloadItems();
     ASSERT_EQ(shownNames(), (QStringList{"small", "middle", "large"}));
     selectRows({"small"});
