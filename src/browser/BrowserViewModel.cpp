@@ -93,15 +93,17 @@ QList<qsizetype> rowsOfItems(const QHash<QByteArray, qsizetype> &index, const Fi
     return rows;
 }
 
-// A row of the items and the name of its entry in the folder.
+// A row of the items, with its entry's path and its name in the folder.
 struct NamedRow
 {
     qsizetype row;
+    QByteArray path;
     QByteArray name;
 };
 
-// The rows of shown whose entry is in folder and one of names, ascending, with the names (taken
-// while the path is at hand: walking 40,000 items again later would fetch each from memory anew).
+// The rows of shown whose entry is in folder and one of names, ascending, with the paths and
+// names (taken while they are at hand: walking 40,000 items again later would fetch each from
+// memory anew).
 QList<NamedRow> rowsNamed(const FileItemList &shown, const QByteArray &folder, const QSet<QByteArray> &names)
 {
     const QByteArray prefix = folder.endsWith('/') ? folder : folder + '/';
@@ -118,7 +120,7 @@ QList<NamedRow> rowsNamed(const FileItemList &shown, const QByteArray &folder, c
         // Looked up in place, without copying the name out of the path.
         const auto found = names.constFind(QByteArray::fromRawData(name, length));
         if (found != names.cend())
-            rows.append(NamedRow{row, *found});
+            rows.append(NamedRow{row, path, *found});
     }
     return rows;
 }
@@ -134,11 +136,10 @@ FileItemList readItemsAtRows(const QByteArray &folder, const QList<NamedRow> &ca
     const QSet<QByteArray> hiddenNames = FileAttributes::hiddenNamesAt(dirFd);
     items.reserve(candidates.size());
     rows->reserve(candidates.size());
-    for (const auto &[row, name] : candidates) {
+    for (const auto &[row, path, name] : candidates) {
         if (const std::optional<FileItem::Attributes> attributes = FileAttributes::readAt(dirFd, name, hiddenNames)) {
-            // The path is made anew rather than shared with the shown item's: that item is
-            // no longer in the cache by now, and fetching it costs more than copying.
-            items.append(std::make_shared<FileItem>(FilePath::join(folder, name), *attributes));
+            // The shown item's path, shared: the views find the entry by these very bytes.
+            items.append(std::make_shared<FileItem>(path, *attributes));
             rows->append(row);
         }
     }
@@ -538,7 +539,8 @@ void BrowserViewModel::replaceRefreshedItems(const FileItemList &refreshed, cons
     bool replaced = false;
     for (qsizetype i = 0; i < refreshed.size(); ++i) {
         const FileItemPtr &item = refreshed[i];
-        if (rows[i] < 0 || rows[i] >= items.size() || items[rows[i]]->path() != item->path())
+        if (rows[i] < 0 || rows[i] >= items.size()
+            || (items[rows[i]]->path().constData() != item->path().constData() && items[rows[i]]->path() != item->path()))
             continue; // not listed: an entry just made comes with the listing
         FileItemPtr &shown = items[rows[i]];
         // An entry that became a folder, or stopped being one, is a change the listing makes. A

@@ -2,9 +2,30 @@
 
 #include <QHash>
 
+namespace {
+
+// The same bytes (shared, not copied) are the same path, found without reading it: a refresh
+// hands each entry read anew the path of the item it replaces.
+const char *pathBytes(const FileItem &item)
+{
+    return item.path().constData();
+}
+
+const QByteArray &pathText(const FileItem &item)
+{
+    return item.path();
+}
+
+bool isSamePath(const FileItem &before, const FileItem &after)
+{
+    return pathBytes(before) == pathBytes(after) || before.path() == after.path();
+}
+
+} // namespace
+
 bool RefreshedRows::isSameEntry(const FileItem &before, const FileItem &after)
 {
-    return before.path() == after.path() && before.isDirectory() == after.isDirectory()
+    return isSamePath(before, after) && before.isDirectory() == after.isDirectory()
            && before.isInProgress() == after.isInProgress();
 }
 
@@ -18,7 +39,7 @@ std::optional<RefreshedRows> RefreshedRows::between(const FileItemList &before, 
     for (qsizetype i = 0; i < after.size() && firstMoved < 0; ++i) {
         if (before[i] == after[i])
             continue;
-        if (before[i]->path() == after[i]->path()) {
+        if (isSamePath(*before[i], *after[i])) {
             if (!isSameEntry(*before[i], *after[i]))
                 return std::nullopt;
             rows.m_changedRows.append(int(i));
@@ -28,18 +49,27 @@ std::optional<RefreshedRows> RefreshedRows::between(const FileItemList &before, 
     }
     if (firstMoved < 0)
         return rows;
+    // Matched by shared path bytes first; where some path was copied, by the paths' text.
+    if (std::optional<RefreshedRows> moved = reordered(before, after, pathBytes))
+        return moved;
+    return reordered(before, after, pathText);
+}
 
-    QHash<QByteArray, int> oldRowOf;
+template <typename PathKey>
+std::optional<RefreshedRows> RefreshedRows::reordered(const FileItemList &before, const FileItemList &after,
+                                                      PathKey keyOf)
+{
+    QHash<std::decay_t<std::invoke_result_t<PathKey, const FileItem &>>, int> oldRowOf;
     oldRowOf.reserve(before.size());
     for (qsizetype i = 0; i < before.size(); ++i) {
-        oldRowOf.insert(before[i]->path(), int(i));
+        oldRowOf.insert(keyOf(*before[i]), int(i));
         if (oldRowOf.size() != i + 1)
             return std::nullopt; // an entry listed twice
     }
-    rows.m_changedRows.clear();
+    RefreshedRows rows;
     rows.m_newRowOfOldRow = QList<int>(before.size(), -1);
     for (qsizetype row = 0; row < after.size(); ++row) {
-        const auto found = oldRowOf.constFind(after[row]->path());
+        const auto found = oldRowOf.constFind(keyOf(*after[row]));
         if (found == oldRowOf.cend() || rows.m_newRowOfOldRow[*found] >= 0)
             return std::nullopt; // a new entry, or one listed twice
         const FileItemPtr &old = before[*found];

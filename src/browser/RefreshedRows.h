@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 // How a shown list of items became a refreshed one that holds the same entries: the rows whose
@@ -30,6 +31,11 @@ public:
 
 private:
     static bool isSameEntry(const FileItem &before, const FileItem &after);
+    // The new order of after, each row matched to before's by keyOf (a key of the entry's path);
+    // none when some row has no match, a match twice, or is not the same entry.
+    template <typename PathKey>
+    static std::optional<RefreshedRows> reordered(const FileItemList &before, const FileItemList &after,
+                                                  PathKey keyOf);
 
     QList<int> m_changedRows;
     QList<int> m_newRowOfOldRow;
