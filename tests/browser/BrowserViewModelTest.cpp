@@ -324,41 +324,53 @@ TEST_F(BrowserViewModelTest, ChangesInQuickSuccessionShareTheirListings)
 // A file another program appends to, or touches, shows its new size and date while the folder
 // stays shown: only that item is read again and swapped in, in its place, with the selection and
 // the other items untouched and the folder not listed again. A burst of writes is read together.
+// In a small folder the changed rows are found by a walk of the items, among many other files
+// through an index by path.
 TEST_F(BrowserViewModelTest, AFileChangedByAnotherProgramShowsItsNewSizeAndDateInPlace)
 {
-    tree.file("shown/appended", "12");
-    tree.file("shown/other", "o");
-    tree.file("shown/touched", "t");
-    auto model = makeModel(urlOf(tree.path("shown")));
-    ASSERT_EQ(namesOf(model->items()), (QStringList{"appended", "other", "touched"}));
-    const FileItemPtr other = model->items().at(1);
-    model->updateSelection(model->items().at(0), false);
-    const int generation = model->contentsLoadGeneration();
-    QSignalSpy published(model.get(), &BrowserViewModel::itemsChanged);
+    for (const int others : {0, 40}) {
+        SCOPED_TRACE(others);
+        const QString folder = QStringLiteral("shown-%1").arg(others);
+        tree.file(folder + "/appended", "12");
+        tree.file(folder + "/other", "o");
+        tree.file(folder + "/touched", "t");
+        QStringList names{"appended"};
+        for (int i = 0; i < others; ++i) {
+            names << QStringLiteral("more-%1").arg(i, 2, 10, QLatin1Char('0'));
+            tree.file(folder + "/" + names.constLast());
+        }
+        names << "other" << "touched";
+        auto model = makeModel(urlOf(tree.path(folder)));
+        ASSERT_EQ(namesOf(model->items()), names);
+        const FileItemPtr other = model->items().at(names.indexOf("other"));
+        model->updateSelection(model->items().at(0), false);
+        const int generation = model->contentsLoadGeneration();
+        QSignalSpy published(model.get(), &BrowserViewModel::itemsChanged);
 
-    constexpr int writes = 40;
-    for (int i = 0; i < writes; ++i) {
-        QFile file(tree.path("shown/appended"));
-        ASSERT_TRUE(file.open(QIODevice::Append));
-        file.write("ab");
+        constexpr int writes = 40;
+        for (int i = 0; i < writes; ++i) {
+            QFile file(tree.path(folder + "/appended"));
+            ASSERT_TRUE(file.open(QIODevice::Append));
+            file.write("ab");
+        }
+        const QDateTime touched = QDateTime::fromSecsSinceEpoch(1'000'000'000);
+        setModified(tree.path(folder + "/touched"), touched);
+
+        const auto itemNamed = [&](const QString &name) {
+            for (const FileItemPtr &item : model->items())
+                if (item->name() == name)
+                    return item;
+            return FileItemPtr();
+        };
+        ASSERT_TRUE(waitUntil([&] {
+            return itemNamed("appended")->size() == 2 + 2 * writes && itemNamed("touched")->modificationDate() == touched;
+        })) << itemNamed("appended")->size();
+        EXPECT_EQ(namesOf(model->items()), names);
+        EXPECT_EQ(model->contentsLoadGeneration(), generation);
+        EXPECT_EQ(model->items().at(names.indexOf("other")).get(), other.get());
+        EXPECT_EQ(model->selectedItems(), FileItemSet{itemNamed("appended")});
+        EXPECT_LT(published.count(), writes);
     }
-    const QDateTime touched = QDateTime::fromSecsSinceEpoch(1'000'000'000);
-    setModified(tree.path("shown/touched"), touched);
-
-    const auto itemNamed = [&](const QString &name) {
-        for (const FileItemPtr &item : model->items())
-            if (item->name() == name)
-                return item;
-        return FileItemPtr();
-    };
-    ASSERT_TRUE(waitUntil([&] {
-        return itemNamed("appended")->size() == 2 + 2 * writes && itemNamed("touched")->modificationDate() == touched;
-    })) << itemNamed("appended")->size();
-    EXPECT_EQ(namesOf(model->items()), (QStringList{"appended", "other", "touched"}));
-    EXPECT_EQ(model->contentsLoadGeneration(), generation);
-    EXPECT_EQ(model->items().at(1).get(), other.get());
-    EXPECT_EQ(model->selectedItems(), FileItemSet{itemNamed("appended")});
-    EXPECT_LT(published.count(), writes);
 }
 
 TEST_F(BrowserViewModelTest, SelectionIsKeptByURLAcrossReloads)
