@@ -612,11 +612,7 @@ void BrowserViewModel::updateSelection(const FileItemPtr &item, bool extend)
 
 void BrowserViewModel::replaceSelection(const FileItemList &items)
 {
-    FileItemSet selection;
-    for (const FileItemPtr &item : items)
-        if (item)
-            selection.insert(item);
-    setSelectedItems(selection);
+    setSelectedItems(FileItemSet(items));
     NotificationCenter::shared().post(AppNotification::fileSelectionChanged, this,
                                       {{AppNotification::Key::selectedItems, QVariant::fromValue(m_selectedItems)}});
 }

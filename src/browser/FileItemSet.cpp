@@ -1,16 +1,33 @@
 #include "browser/FileItemSet.h"
 
+#include "platform/FilePath.h"
+
 FileItemSet::FileItemSet(std::initializer_list<FileItemPtr> items)
 {
     for (const FileItemPtr &item : items)
         insert(item);
 }
 
+FileItemSet::FileItemSet(const FileItemList &items)
+{
+    m_items.reserve(items.size());
+    m_index.reserve(items.size());
+    for (const FileItemPtr &item : items)
+        insert(item);
+}
+
+bool FileItemSet::containsURL(const QUrl &url) const
+{
+    // Only the URL an item's path makes is that item's: other spellings of the path are not.
+    const QByteArray path = FilePath::fromUrl(url);
+    return m_index.contains(path) && FilePath::toUrl(path) == url;
+}
+
 bool FileItemSet::insert(const FileItemPtr &item)
 {
-    if (!item || m_index.contains(item->url()))
+    if (!item || m_index.contains(item->path()))
         return false;
-    m_index.insert(item->url(), m_items.size());
+    m_index.insert(item->path(), m_items.size());
     m_items.append(item);
     return true;
 }
@@ -19,7 +36,7 @@ bool FileItemSet::remove(const FileItemPtr &item)
 {
     if (!item)
         return false;
-    const auto found = m_index.constFind(item->url());
+    const auto found = m_index.constFind(item->path());
     if (found == m_index.cend())
         return false;
     const qsizetype position = *found;

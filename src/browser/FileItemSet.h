@@ -14,9 +14,11 @@ class FileItemSet
 public:
     FileItemSet() = default;
     FileItemSet(std::initializer_list<FileItemPtr> items);
+    // The items in order, each URL once; null items are left out.
+    explicit FileItemSet(const FileItemList &items);
 
-    bool contains(const FileItemPtr &item) const { return item && m_index.contains(item->url()); }
-    bool containsURL(const QUrl &url) const { return m_index.contains(url); }
+    bool contains(const FileItemPtr &item) const { return item && m_index.contains(item->path()); }
+    bool containsURL(const QUrl &url) const;
     // False when an item with the same URL is there already.
     bool insert(const FileItemPtr &item);
     bool remove(const FileItemPtr &item);
@@ -31,7 +33,9 @@ public:
 
 private:
     FileItemList m_items;
-    QHash<QUrl, qsizetype> m_index; // URL -> position in m_items
+    // An item's URL is made from its path, one for one: the path stands for the URL, which a
+    // selection of thousands of items would otherwise build and hash on every change.
+    QHash<QByteArray, qsizetype> m_index; // path -> position in m_items
 };
 
 Q_DECLARE_METATYPE(FileItemSet)

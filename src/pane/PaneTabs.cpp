@@ -340,6 +340,12 @@ QList<QUrl> PaneTabs::selectedURLs() const
     return urls;
 }
 
+std::optional<QUrl> PaneTabs::firstSelectedURL() const
+{
+    const FileItemList &items = m_pane.viewModel()->selectedItems().items();
+    return items.isEmpty() ? std::nullopt : std::optional(items.constFirst()->url());
+}
+
 QUrl PaneTabs::activeDirectoryURL() const
 {
     return m_pane.viewModel()->activeDirectoryURL();

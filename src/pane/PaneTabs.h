@@ -75,6 +75,7 @@ public:
     QByteArray dropZoneFolderPath() const override;
     ViewMode viewMode() const override;
     QList<QUrl> selectedURLs() const override;
+    std::optional<QUrl> firstSelectedURL() const override;
     QUrl activeDirectoryURL() const override;
     QUrl effectiveDirectoryURL() const override;
     bool isColumnViewShown() const override;

@@ -46,9 +46,8 @@ WorkspacePaneSnapshot PaneSnapshotCapture::capture(const PaneTabViewState &pane,
 
     std::optional<QUrl> selected = place ? place->selectedURL : std::nullopt;
     if (!selected) {
-        const QList<QUrl> urls = pane.selectedURLs();
-        if (!urls.isEmpty())
-            selected = FilePath::standardizedUrl(urls.first());
+        if (const std::optional<QUrl> first = pane.firstSelectedURL())
+            selected = FilePath::standardizedUrl(*first);
     }
 
     const ViewMode modelMode = pane.viewMode();

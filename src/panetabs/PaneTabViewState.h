@@ -38,6 +38,12 @@ public:
     virtual ViewMode viewMode() const = 0;
     // The model's selection in view order; a capture keeps the first.
     virtual QList<QUrl> selectedURLs() const = 0;
+    // The first of them, without making the URLs of the rest.
+    virtual std::optional<QUrl> firstSelectedURL() const
+    {
+        const QList<QUrl> urls = selectedURLs();
+        return urls.isEmpty() ? std::nullopt : std::optional(urls.constFirst());
+    }
     // Empty when there is none.
     virtual QUrl activeDirectoryURL() const = 0;
     // The folder of the pane's normal view (also in drop-zone mode).
