@@ -29,13 +29,16 @@ public:
     // its rows.
     QList<std::pair<int, int>> changedRuns(int maxRuns = 64) const;
 
-private:
+    // Whether after is a newer reading of the entry before that a refresh can show in its row:
+    // the same path, as folder or not and as finished or still being written as before.
     static bool isSameEntry(const FileItem &before, const FileItem &after);
     // The new order of after, each row matched to before's by keyOf (a key of the entry's path);
     // none when some row has no match, a match twice, or is not the same entry.
     template <typename PathKey>
     static std::optional<RefreshedRows> reordered(const FileItemList &before, const FileItemList &after,
                                                   PathKey keyOf);
+
+private:
 
     QList<int> m_changedRows;
     QList<int> m_newRowOfOldRow;

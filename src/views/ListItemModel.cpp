@@ -2,6 +2,7 @@
 
 #include "fileops/DropImportPasteboard.h"
 
+#include "browser/ListingRowChanges.h"
 #include "browser/UrlHelpers.h"
 #include "platform/ByteCountText.h"
 #include "platform/FilePath.h"
@@ -40,6 +41,56 @@ bool ListItemModel::refreshItems(const FileItemList &items)
     for (const auto &[first, end] : change->changedRuns())
         emit dataChanged(createIndex(first, 0, m_root.get()), createIndex(end, last, m_root.get()));
     return true;
+}
+
+bool ListItemModel::updateItems(const FileItemList &items)
+{
+    // Every run is a remove or insert the views and the selection each go through once; beyond
+    // this many, one reset is cheaper.
+    constexpr qsizetype kMaxRuns = 256;
+    const std::optional<ListingRowChanges> changes = ListingRowChanges::between(m_root->children, items);
+    if (!changes || changes->removedRuns().size() + changes->insertedRuns().size() > kMaxRuns)
+        return false;
+    const ListingRowChanges::Runs &removed = changes->removedRuns();
+    // From the bottom up, so that the runs still to remove keep their rows.
+    for (auto run = removed.crbegin(); run != removed.crend(); ++run)
+        removeTopLevelRows(run->first, run->second);
+    for (const auto &[first, last] : changes->insertedRuns())
+        insertTopLevelRows(first, items.mid(first, last - first + 1));
+    return refreshItems(items);
+}
+
+void ListItemModel::removeTopLevelRows(int first, int last)
+{
+    beginRemoveRows({}, first, last);
+    m_root->children.remove(first, last - first + 1);
+    shiftOpenRows(first, last, first - last - 1);
+    endRemoveRows();
+}
+
+void ListItemModel::insertTopLevelRows(int first, const FileItemList &items)
+{
+    const int last = first + int(items.size()) - 1;
+    beginInsertRows({}, first, last);
+    m_root->children.insert(first, items.size(), nullptr);
+    std::copy(items.cbegin(), items.cend(), m_root->children.begin() + first);
+    shiftOpenRows(first, first - 1, int(items.size()));
+    endInsertRows();
+}
+
+void ListItemModel::shiftOpenRows(int first, int last, int delta)
+{
+    std::unordered_map<int, std::unique_ptr<Node>> open;
+    for (auto &[row, node] : m_root->open) {
+        if (row >= first && row <= last) {
+            forget(*node);
+            continue;
+        }
+        if (row >= first)
+            node->row += delta;
+        open.emplace(node->row, std::move(node));
+    }
+    m_root->open = std::move(open);
 }
 
 void ListItemModel::reorderTopLevel(const FileItemList &items, const QList<int> &newRowOfOldRow)

@@ -32,6 +32,12 @@ public:
     // rows, and selection, expansion and an open editor stay with their items. False, with
     // nothing changed, when items are not the entries shown.
     bool refreshItems(const FileItemList &items);
+    // A newer listing of the same top level in which entries only left or came (see
+    // ListingRowChanges): those rows are removed and inserted in place and the rest refreshed, so
+    // open folders, selection, the current row and an open editor stay with their items. False,
+    // with nothing changed, for any other listing, or one scattered over so many runs of rows
+    // that a reset costs less.
+    bool updateItems(const FileItemList &items);
     const FileItemList &topLevelItems() const;
 
     // While on, no row has or can have children (search results are flat).
@@ -92,6 +98,10 @@ private:
     Node *parentNodeOf(const QModelIndex &index) const; // the node the index's row belongs to
     Node *nodeOf(const QModelIndex &index) const;       // the index's own node, when open
     void forget(Node &node);
+    void removeTopLevelRows(int first, int last);
+    void insertTopLevelRows(int first, const FileItemList &items);
+    // Open folders below row first move by delta rows; those in [first, last] are forgotten.
+    void shiftOpenRows(int first, int last, int delta);
     void reorderTopLevel(const FileItemList &items, const QList<int> &newRowOfOldRow);
     // An open folder's node follows its entry read anew.
     void adoptItem(Node &node, const FileItemPtr &item);

@@ -351,6 +351,8 @@ void ListViewController::reloadItems()
         return;
     }
     m_hasDeferredReloadWhileRenaming = false;
+    if (showListingChangesInPlace())
+        return;
     if (m_viewModel)
         m_shownFolder = FilePath::standardizedUrl(m_viewModel->currentURL());
     // Keeping the selection across a reload is the list's own doing: the pane hears of it but
@@ -400,6 +402,42 @@ void ListViewController::reloadItems()
     }
     finishReselectionIfDone();
     keepVisibleThumbnailRequests();
+}
+
+// While a job empties or fills a large folder, its listing comes again several times a second:
+// rebuilding every row and selecting thousands again each time would keep the window from
+// answering. Rows that left take their selection with them; the pane hears of the smaller
+// selection once per listing.
+bool ListViewController::showListingChangesInPlace()
+{
+    if (!m_viewModel || !m_hasShownItems || !m_pendingReselect.isEmpty() || m_reselectReportOwed
+        || m_model->isSearchMode() != m_viewModel->isSearchMode()
+        || FilePath::standardizedUrl(m_viewModel->currentURL()) != m_shownFolder)
+        return false;
+    const std::shared_ptr<void> programmatic = programmaticSelection();
+    const qsizetype selectedBefore = selectedRowCount();
+    const bool wasMuted = std::exchange(m_muteSelectionReport, true);
+    const bool updated = m_model->updateItems(m_viewModel->items());
+    m_muteSelectionReport = wasMuted;
+    if (!updated)
+        return false;
+    restoreExpandedFolders({});
+    if (selectedRowCount() != selectedBefore) {
+        afterSelectionChange();
+        reportSelection(selectedFileItems());
+    }
+    keepVisibleThumbnailRequests();
+    return true;
+}
+
+qsizetype ListViewController::selectedRowCount() const
+{
+    const int lastColumn = m_model->columnCount() - 1;
+    qsizetype count = 0;
+    for (const QItemSelectionRange &range : m_outlineView->selectionModel()->selection())
+        if (range.left() == 0 && range.right() == lastColumn)
+            count += range.height();
+    return count;
 }
 
 void ListViewController::showModelSelection()
@@ -637,8 +675,7 @@ void ListViewController::reportSelection(const FileItemList &items)
 
 FileItemList ListViewController::selectedFileItems() const
 {
-    QModelIndexList rows = m_outlineView->selectionModel()->selectedRows(0);
-    sortInDisplayOrder(rows);
+    QModelIndexList rows = selectedRowsInDisplayOrder();
     FileItemList items;
     items.reserve(rows.size());
     for (const QModelIndex &row : std::as_const(rows)) {
@@ -646,6 +683,29 @@ FileItemList ListViewController::selectedFileItems() const
             items.append(item);
     }
     return items;
+}
+
+// Read off the selection's ranges: asking the selection model row by row costs a look through
+// every range for each of thousands of selected rows.
+QModelIndexList ListViewController::selectedRowsInDisplayOrder() const
+{
+    const int lastColumn = m_model->columnCount() - 1;
+    QModelIndexList rows;
+    bool nested = false;
+    for (const QItemSelectionRange &range : m_outlineView->selectionModel()->selection()) {
+        if (range.left() != 0 || range.right() != lastColumn || range.model() != m_model)
+            continue;
+        nested = nested || range.parent().isValid();
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows.append(m_model->index(row, 0, range.parent()));
+    }
+    if (nested) {
+        sortInDisplayOrder(rows);
+    } else {
+        std::sort(rows.begin(), rows.end(), [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
+    }
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
 }
 
 QModelIndex ListViewController::selectedRow() const

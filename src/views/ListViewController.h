@@ -151,6 +151,11 @@ private:
     void finishReselectionIfDone();
     // The first reload selects the model's selected items.
     void showModelSelection();
+    // A newer listing of the folder shown in which entries only left or came: their rows go and
+    // come in place. False when the listing needs a full reload.
+    bool showListingChangesInPlace();
+    qsizetype selectedRowCount() const;
+    QModelIndexList selectedRowsInDisplayOrder() const;
     void scrollIntoViewOnceShown(const QModelIndex &row);
     bool hasOpenFolderBeingRead() const;
     // The pane's guard that keeps a selection the list makes itself from activating the pane.

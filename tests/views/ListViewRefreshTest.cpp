@@ -147,4 +147,52 @@ TEST_F(ListViewRefreshTest, AFileWhoseSizeMovesItInTheOrderKeepsItsSelectionAndT
     EXPECT_EQ(names(model->items()), (QStringList{"middle", "large", "small"}));
 }
 
+// A job empties a folder by thousands while it is shown: each new listing removes the rows that
+// left in place of a rebuild, the rest keep their selection, the current row and the open
+// folder, and the pane hears of the smaller selection once per listing, not once per removed run.
+TEST_F(ListViewRefreshTest, FilesThatLeaveOrComeAreRemovedAndInsertedInPlaceAndTheSelectionFollows)
+{
+    QStringList files;
+    for (int i = 0; i < 60; ++i)
+        files << QStringLiteral("f%1").arg(i, 2, 10, QLatin1Char('0'));
+    for (const QString &name : std::as_const(files))
+        tree.file(name, "1");
+    tree.file("sub/inner", "1");
+    open();
+    expand("sub");
+    selectRows(files);
+    outline().selectionModel()->setCurrentIndex(rowOf("f59"), QItemSelectionModel::NoUpdate);
+    pane.clear();
+    QSignalSpy published(model.get(), &BrowserViewModel::itemsChanged);
+    ModelSignals spies(items());
+
+    // Every other file leaves (thirty runs of one row) and one comes.
+    QStringList kept;
+    for (int i = 0; i < files.size(); ++i) {
+        if (i % 2 == 0)
+            ASSERT_TRUE(QFile::remove(tree.path(files[i])));
+        else
+            kept << files[i];
+    }
+    tree.file("g", "1");
+    reloadFromDisk();
+    ASSERT_TRUE(waitUntil([&] { return names(items().topLevelItems()) == QStringList{"sub"} + kept + QStringList{"g"}; }))
+        << names(items().topLevelItems()).join(QLatin1Char(' ')).toStdString();
+    drainEvents();
+
+    EXPECT_EQ(spies.resets.count(), 0);
+    EXPECT_EQ(spies.layouts.count(), 0);
+    EXPECT_EQ(spies.removals.count(), 30);
+    EXPECT_EQ(spies.inserts.count(), 1);
+    EXPECT_EQ(selectedNames(), kept);
+    EXPECT_EQ(outline().selectionModel()->currentIndex().siblingAtColumn(0), rowOf("f59"));
+    EXPECT_TRUE(items().isOpen(rowOf("sub")));
+    EXPECT_TRUE(rowOf("sub/inner").isValid());
+    // One report per listing that took selected rows away, the last one with what is left.
+    EXPECT_GE(pane.count("fileViewSelectionDidChange"), 1);
+    EXPECT_LE(pane.count("fileViewSelectionDidChange"), published.count());
+    ASSERT_FALSE(pane.selections.isEmpty());
+    EXPECT_EQ(names(pane.selections.constLast()), kept);
+}
+
 } // namespace
