@@ -59,6 +59,7 @@ public:
     bool setChildren(const FileItem *folder, const FileItemList &children);
     void closeFolder(const QModelIndex &index);
     bool isOpen(const QModelIndex &index) const;
+    bool hasOpenFolders() const { return !m_openNodes.isEmpty(); }
     // The row of an open folder's item, invalid when it is not open.
     QModelIndex indexOfOpenFolder(const FileItem *folder) const;
 

@@ -410,8 +410,10 @@ void ListViewController::reloadItems()
 // selection once per listing.
 bool ListViewController::showListingChangesInPlace()
 {
+    // Open folders are listed again by a full reload, which also selects again what was
+    // selected inside them once their new children come.
     if (!m_viewModel || !m_hasShownItems || !m_pendingReselect.isEmpty() || m_reselectReportOwed
-        || m_model->isSearchMode() != m_viewModel->isSearchMode()
+        || m_mustReloadFully || m_model->hasOpenFolders() || m_model->isSearchMode() != m_viewModel->isSearchMode()
         || FilePath::standardizedUrl(m_viewModel->currentURL()) != m_shownFolder)
         return false;
     const std::shared_ptr<void> programmatic = programmaticSelection();
@@ -422,7 +424,8 @@ bool ListViewController::showListingChangesInPlace()
     if (!updated)
         return false;
     restoreExpandedFolders({});
-    if (selectedRowCount() != selectedBefore) {
+    // The pane's model takes the newer readings of the selected items too, or none when they left.
+    if (selectedBefore > 0) {
         afterSelectionChange();
         reportSelection(selectedFileItems());
     }
@@ -642,7 +645,9 @@ void ListViewController::handleTransferStateChanged()
     m_lastPresentationPaths = paths;
     // Destinations appeared or finished: their rows inside open folders come or go. A full
     // reload here also keeps the open folders and the selection (a bare reset would lose both).
+    m_mustReloadFully = true;
     reloadItems();
+    m_mustReloadFully = false;
 }
 
 // Selection

@@ -151,8 +151,8 @@ private:
     void finishReselectionIfDone();
     // The first reload selects the model's selected items.
     void showModelSelection();
-    // A newer listing of the folder shown in which entries only left or came: their rows go and
-    // come in place. False when the listing needs a full reload.
+    // A newer listing of the folder shown, with no folder open, in which entries only left or
+    // came: their rows go and come in place. False when the listing needs a full reload.
     bool showListingChangesInPlace();
     qsizetype selectedRowCount() const;
     QModelIndexList selectedRowsInDisplayOrder() const;
@@ -191,6 +191,7 @@ private:
     int m_sortColumn = -1;
     bool m_sortAscending = true;
     bool m_muteSelectionReport = false;
+    bool m_mustReloadFully = false;
     bool m_hasShownItems = false;
     // A reload that met a name being edited, and the folder and search state the list shows.
     bool m_hasDeferredReloadWhileRenaming = false;

@@ -148,8 +148,8 @@ TEST_F(ListViewRefreshTest, AFileWhoseSizeMovesItInTheOrderKeepsItsSelectionAndT
 }
 
 // A job empties a folder by thousands while it is shown: each new listing removes the rows that
-// left in place of a rebuild, the rest keep their selection, the current row and the open
-// folder, and the pane hears of the smaller selection once per listing, not once per removed run.
+// left in place of a rebuild, the rest keep their selection and the current row, and the pane
+// hears of the smaller selection once per listing, not once per removed run.
 TEST_F(ListViewRefreshTest, FilesThatLeaveOrComeAreRemovedAndInsertedInPlaceAndTheSelectionFollows)
 {
     QStringList files;
@@ -159,7 +159,6 @@ TEST_F(ListViewRefreshTest, FilesThatLeaveOrComeAreRemovedAndInsertedInPlaceAndT
         tree.file(name, "1");
     tree.file("sub/inner", "1");
     open();
-    expand("sub");
     selectRows(files);
     outline().selectionModel()->setCurrentIndex(rowOf("f59"), QItemSelectionModel::NoUpdate);
     pane.clear();
@@ -186,8 +185,6 @@ TEST_F(ListViewRefreshTest, FilesThatLeaveOrComeAreRemovedAndInsertedInPlaceAndT
     EXPECT_EQ(spies.inserts.count(), 1);
     EXPECT_EQ(selectedNames(), kept);
     EXPECT_EQ(outline().selectionModel()->currentIndex().siblingAtColumn(0), rowOf("f59"));
-    EXPECT_TRUE(items().isOpen(rowOf("sub")));
-    EXPECT_TRUE(rowOf("sub/inner").isValid());
     // One report per listing that took selected rows away, the last one with what is left.
     EXPECT_GE(pane.count("fileViewSelectionDidChange"), 1);
     EXPECT_LE(pane.count("fileViewSelectionDidChange"), published.count());
