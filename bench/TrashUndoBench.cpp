@@ -1,5 +1,5 @@
-// "trash-undo [COUNT]": a shown main window (offscreen) with its status bar, its active pane
-// listing a folder of COUNT empty files (20,000 by default) in the list view, all of them
+// "trash-undo [COUNT] [icon]": a shown main window (offscreen) with its status bar, its active pane
+// listing a folder of COUNT empty files (20,000 by default) in the list view (or the icon view), all of them
 // selected. The window's Move to Trash command (what the Delete key runs) puts them all in the
 // Trash; once the job is over and the list is empty, the program's Undo brings them back, until
 // all of them are listed again. The home folder, its Trash and the folder are the run's own.
@@ -121,6 +121,7 @@ void printPhase(const char *name, const Phase &phase)
 int runTrashUndo(const QStringList &arguments)
 {
     const int count = arguments.isEmpty() ? 20000 : std::max(1, arguments[0].toInt());
+    const bool iconView = arguments.value(1) == QLatin1String("icon");
     QTemporaryDir home;
     qputenv("HOME", QFile::encodeName(home.path()));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/.config")));
@@ -142,7 +143,7 @@ int runTrashUndo(const QStringList &arguments)
     window.showWindow();
     PaneContainerViewController &pane = *static_cast<PaneContainerWindowPane *>(window.activePane())->container();
     StatusBarView *bar = window.statusBarView();
-    pane.viewModel()->changeViewMode(ViewMode::list);
+    pane.viewModel()->changeViewMode(iconView ? ViewMode::icon : ViewMode::list);
     pane.viewModel()->navigate(QUrl::fromLocalFile(folder));
     const auto allShown = [&] {
         QAbstractItemView *view = listView(pane);
@@ -166,7 +167,8 @@ int runTrashUndo(const QStringList &arguments)
         return jobsAreOver() && allShown();
     });
 
-    std::printf("trash-undo: %d files in the list view, all selected, Move to Trash then Undo\n", count);
+    std::printf("trash-undo: %d files in the %s view, all selected, Move to Trash then Undo\n", count,
+                iconView ? "icon" : "list");
     printPhase("trash", trash);
     printPhase("undo", undo);
     const bool allBack = QDir(folder).count() - 2 == uint(count);
@@ -175,6 +177,6 @@ int runTrashUndo(const QStringList &arguments)
 }
 
 const BenchCommand::Registration registration(
-    {QStringLiteral("trash-undo"), QStringLiteral("trash-undo [COUNT]"), runTrashUndo, true});
+    {QStringLiteral("trash-undo"), QStringLiteral("trash-undo [COUNT] [icon]"), runTrashUndo, true});
 
 } // namespace
