@@ -21,7 +21,7 @@ FileItemList listing(const QStringList &names)
     return items;
 }
 
-struct Case
+struct RowChangeCase
 {
     const char *what;
     QStringList before;
@@ -31,7 +31,7 @@ struct Case
 
 TEST(ListingRowChangesTest, FindsTheRunsThatLeaveAndComeOrRefusesANewOrder)
 {
-    const QList<Case> cases = {
+    const QList<RowChangeCase> cases = {
         {"the same entries", {"a", "b"}, {"a", "b"}, std::pair{Runs{}, Runs{}}},
         {"a run leaves in the middle", {"a", "b", "c", "d"}, {"a", "d"}, std::pair{Runs{{1, 2}}, Runs{}}},
         {"scattered rows leave", {"a", "b", "c", "d", "e"}, {"b", "d"}, std::pair{Runs{{0, 0}, {2, 2}, {4, 4}}, Runs{}}},
@@ -44,7 +44,7 @@ TEST(ListingRowChangesTest, FindsTheRunsThatLeaveAndComeOrRefusesANewOrder)
         {"an entry listed twice leaves once", {"a", "a", "b"}, {"a", "b"}, std::pair{Runs{{1, 1}}, Runs{}}},
         {"an entry listed twice cannot be kept twice", {"b", "a", "b"}, {"a", "b", "c"}, std::nullopt},
     };
-    for (const Case &c : cases) {
+    for (const RowChangeCase &c : cases) {
         SCOPED_TRACE(c.what);
         const std::optional<ListingRowChanges> changes = ListingRowChanges::between(listing(c.before), listing(c.after));
         ASSERT_EQ(changes.has_value(), c.expected.has_value());
