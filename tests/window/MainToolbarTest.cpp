@@ -236,17 +236,24 @@ TEST_F(MainToolbarTest, TheDropZoneBadgeCountsWaitingItemsAndShowsAtMost99Plus)
     EXPECT_EQ(container->badge()->geometry().right() + 1, corner.x());
     EXPECT_EQ(container->badge()->y(), corner.y() - 3);
 
-    container->setBadgeCount(99);
-    waitUntil([&] { return (container->badgeLabel()->text()) == (QStringLiteral("99")); });
-    ASSERT_EQ(container->badgeLabel()->text(), QStringLiteral("99"));
+    // The counts come from the drop zone itself: any folder change recounts it, so a count set
+    // by hand would not last.
+    const auto holdItems = [&](int count) {
+        removeItems();
+        for (int i = 0; i < count; ++i)
+            QFile(folder + QStringLiteral("/item-%1").arg(i)).open(QIODevice::WriteOnly);
+        controller->updateDropZoneBadgeCount();
+    };
+    holdItems(99);
+    ASSERT_TRUE(waitUntil([&] { return container->badgeLabel()->text() == QStringLiteral("99"); }));
     const int twoDigits = container->badge()->width();
     EXPECT_GE(twoDigits, DropZoneToolbarContainerView::badgeMinimumWidth);
-    container->setBadgeCount(100);
-    waitUntil([&] { return (container->badgeLabel()->text()) == (QStringLiteral("99+")); });
-    ASSERT_EQ(container->badgeLabel()->text(), QStringLiteral("99+"));
+    holdItems(100);
+    ASSERT_TRUE(waitUntil([&] { return container->badgeLabel()->text() == QStringLiteral("99+"); }));
     EXPECT_GT(container->badge()->width(), twoDigits);
-    container->setBadgeCount(0);
+    holdItems(0);
     ASSERT_TRUE(waitUntil([&] { return static_cast<bool>(container->badge()->isHidden()); }));
+    holdItems(1);
 
     // Turned off in the settings the count is 0 whatever the drop zone holds.
     Settings::shared().setShowDropZoneToolbarBadgeCount(false);
