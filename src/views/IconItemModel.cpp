@@ -1,12 +1,14 @@
 #include "views/IconItemModel.h"
 
 #include "browser/FileItemThumbnails.h"
+#include "browser/ListingRowChanges.h"
 #include "browser/UrlHelpers.h"
 #include "platform/FilePath.h"
 #include "tags/TagIcon.h"
 
 #include <QColor>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <algorithm>
 #include <memory>
 
@@ -67,14 +69,76 @@ bool IconItemModel::refreshItems(const FileItemList &items)
         cancelAllThumbnails();
     } else {
         for (const int row : change->changedRows())
-            if (const auto ticket = m_thumbnailTickets.constFind(row); ticket != m_thumbnailTickets.cend()) {
-                m_cells->thumbnailService().cancel(*ticket);
-                m_thumbnailTickets.erase(ticket);
+            if (const auto pending = m_thumbnailTickets.constFind(row); pending != m_thumbnailTickets.cend()) {
+                m_cells->thumbnailService().cancel(pending->ticket);
+                m_thumbnailTickets.erase(pending);
             }
     }
     applyRefresh(m_items, items, *change);
     requestThumbnails();
     return true;
+}
+
+bool IconItemModel::updateItems(const FileItemList &items)
+{
+    // Every run is a remove or insert the view lays out and the selection goes through once;
+    // beyond this many, one reset is cheaper.
+    constexpr qsizetype kMaxRuns = 256;
+    const std::optional<ListingRowChanges> changes = ListingRowChanges::between(m_items, items);
+    if (!changes || changes->removedRuns().size() + changes->insertedRuns().size() > kMaxRuns)
+        return false;
+    {
+        // The view announces the rows on screen after every run: pictures are asked once, for
+        // the rows the new listing shows there.
+        const QScopedValueRollback hold(m_holdThumbnailRequests, true);
+        const ListingRowChanges::Runs &removed = changes->removedRuns();
+        // From the bottom up, so that the runs still to remove keep their rows.
+        for (auto run = removed.crbegin(); run != removed.crend(); ++run)
+            removeItemRows(run->first, run->second);
+        for (const auto &[first, last] : changes->insertedRuns())
+            insertItemRows(first, items.mid(first, last - first + 1));
+        m_lastVisible = std::min(m_lastVisible, int(m_items.size()) - 1);
+        m_firstVisible = std::min(m_firstVisible, std::max(0, m_lastVisible));
+    }
+    return refreshItems(items);
+}
+
+void IconItemModel::removeItemRows(int first, int last)
+{
+    beginRemoveRows({}, first, last);
+    // Pictures and tints of entries that left are not kept: one that comes again may be another
+    // kind of file.
+    for (int row = first; row <= last; ++row)
+        m_decorations.remove(m_items[row]->path());
+    m_items.remove(first, last - first + 1);
+    shiftPendingThumbnails(first, last, first - last - 1);
+    endRemoveRows();
+}
+
+void IconItemModel::insertItemRows(int first, const FileItemList &items)
+{
+    beginInsertRows({}, first, first + int(items.size()) - 1);
+    m_items.insert(first, items.size(), nullptr);
+    std::copy(items.cbegin(), items.cend(), m_items.begin() + first);
+    shiftPendingThumbnails(first, first - 1, int(items.size()));
+    endInsertRows();
+}
+
+void IconItemModel::shiftPendingThumbnails(int first, int last, int delta)
+{
+    QHash<int, PendingThumbnail> pending;
+    pending.reserve(m_thumbnailTickets.size());
+    for (const PendingThumbnail &wait : std::as_const(m_thumbnailTickets)) {
+        const int row = *wait.row;
+        if (row >= first && row <= last) {
+            m_cells->thumbnailService().cancel(wait.ticket);
+            continue;
+        }
+        if (row >= first)
+            *wait.row = row + delta;
+        pending.insert(*wait.row, wait);
+    }
+    m_thumbnailTickets = std::move(pending);
 }
 
 FileItemPtr IconItemModel::itemAt(int row) const
@@ -213,6 +277,8 @@ QString IconItemModel::toolTipFor(const FileItem &item) const
 
 void IconItemModel::requestThumbnails()
 {
+    if (m_holdThumbnailRequests)
+        return;
     for (int row = m_firstVisible; row <= m_lastVisible && row < m_items.size(); ++row) {
         const FileItemPtr item = m_items[row];
         if (!isPlainFile(*item) || m_thumbnailTickets.contains(row))
@@ -222,17 +288,18 @@ void IconItemModel::requestThumbnails()
             continue;
         const qreal size = m_iconSize;
         auto answered = std::make_shared<bool>(false);
+        auto rowNow = std::make_shared<int>(row);
         const QPointer<IconItemModel> self(this);
         const ThumbnailService::Ticket ticket = FileItemThumbnails::generateVideoThumbnail(
             *item, size,
-            [self, row, item, size, answered](const QImage &image) {
+            [self, rowNow, item, size, answered](const QImage &image) {
                 *answered = true;
                 if (self)
-                    self->applyThumbnail(row, item, size, image);
+                    self->applyThumbnail(*rowNow, item, size, image);
             },
             m_cells->thumbnailService());
         if (ticket != 0 && !*answered)
-            m_thumbnailTickets.insert(row, ticket);
+            m_thumbnailTickets.insert(row, {ticket, rowNow});
     }
 }
 
@@ -260,14 +327,14 @@ void IconItemModel::cancelThumbnailsOutside(int first, int last)
             ++it;
             continue;
         }
-        m_cells->thumbnailService().cancel(it.value());
+        m_cells->thumbnailService().cancel(it->ticket);
         it = m_thumbnailTickets.erase(it);
     }
 }
 
 void IconItemModel::cancelAllThumbnails()
 {
-    for (const ThumbnailService::Ticket ticket : std::as_const(m_thumbnailTickets))
-        m_cells->thumbnailService().cancel(ticket);
+    for (const PendingThumbnail &wait : std::as_const(m_thumbnailTickets))
+        m_cells->thumbnailService().cancel(wait.ticket);
     m_thumbnailTickets.clear();
 }

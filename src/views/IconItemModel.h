@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QIcon>
 #include <QImage>
+#include <memory>
 
 // The icon view's rows: one per listing item, in listing order. data() does no I/O: cut state,
 // transfer progress, drop-zone badge and tags come from the file views' cell services (tags read
@@ -41,6 +42,12 @@ public:
     // The same entries with some read anew (and perhaps in a new order): only those rows change,
     // pictures carry over. False, with nothing changed, when items are not the same entries.
     bool refreshItems(const FileItemList &items);
+    // A newer listing of the same folder in which entries only left or came (see
+    // ListingRowChanges): those rows are removed and inserted in place and the rest refreshed, so
+    // the view keeps the selection, the current item and its scroll position, and the pictures on
+    // their way follow their rows. False, with nothing changed, for any other listing, or one
+    // scattered over so many runs of rows that a reset costs less.
+    bool updateItems(const FileItemList &items);
     // The item of a row; null for a row outside the list.
     FileItemPtr itemAt(int row) const;
 
@@ -69,10 +76,21 @@ private:
         bool thumbnailFailed = false;
     };
 
+    // A wait for a row's picture; its answer goes to the row it holds, which moves with the row.
+    struct PendingThumbnail
+    {
+        ThumbnailService::Ticket ticket = 0;
+        std::shared_ptr<int> row;
+    };
+
     bool isVisible(int row) const { return row >= m_firstVisible && row <= m_lastVisible; }
     std::optional<FileItemDecorations::TagAnswer> tagsOf(const FileItemPtr &item, int row) const;
     QIcon iconOf(const FileItemPtr &item, int row) const;
     void requestThumbnails();
+    void removeItemRows(int first, int last);
+    void insertItemRows(int first, const FileItemList &items);
+    // Waits of rows below first move by delta rows; those of [first, last] are withdrawn.
+    void shiftPendingThumbnails(int first, int last, int delta);
     void cancelThumbnailsOutside(int first, int last);
     void cancelAllThumbnails();
     void applyThumbnail(int row, const FileItemPtr &item, qreal size, const QImage &image);
@@ -86,5 +104,6 @@ private:
     int m_lastVisible = -1;
 
     mutable QHash<QByteArray, Decoration> m_decorations;
-    QHash<int, ThumbnailService::Ticket> m_thumbnailTickets; // by row
+    QHash<int, PendingThumbnail> m_thumbnailTickets; // by row
+    bool m_holdThumbnailRequests = false;
 };

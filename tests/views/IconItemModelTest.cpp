@@ -105,6 +105,34 @@ TEST_F(IconItemModelTest, APictureOfAnotherSizeIsDropped)
     EXPECT_GE(image.width(), 128);
 }
 
+// Files that leave above the rows on screen, and one that comes among them, move those rows:
+// the pictures on their way land on their own files at the new rows, without a reset, and the
+// files that moved onto the screen are asked for too.
+TEST_F(IconItemModelTest, PicturesOnTheirWayFollowTheirFilesWhenRowsLeaveOrCome)
+{
+    IconItemModel model(sources());
+    model.setItems(items, false);
+    model.setVisibleRows(10, 14);
+    ASSERT_EQ(model.pendingThumbnailCount(), 5);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+
+    FileItemList next = items.mid(5); // f00-f04 leave
+    next.insert(8, FileItem::make(QUrl::fromLocalFile(tree.file("f12a.txt", "x")))); // after f12
+    ASSERT_TRUE(model.updateItems(next));
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(model.items(), next);
+    // f10-f14 still wait, now at rows 5-10; rows 11-14 (f15-f18) are asked.
+    EXPECT_EQ(model.pendingThumbnailCount(), 9);
+
+    generator->gate.release(1000);
+    ASSERT_TRUE(waitUntil([&] { return model.pendingThumbnailCount() == 0; }));
+    for (int row = 0; row < next.size(); ++row) {
+        const bool pictured = !model.index(row).data(IconItemModel::ThumbnailRole).value<QImage>().isNull();
+        const QString name = next[row]->name();
+        EXPECT_EQ(pictured, name >= "f10.txt" && name <= "f18.txt" && name != "f12a.txt") << name.toStdString();
+    }
+}
+
 TEST_F(IconItemModelTest, TagsArriveFromAWorkerAndTintFoldersOnly)
 {
     TagManager &tags = TagManager::shared();
