@@ -75,8 +75,10 @@ void IconGridView::setModel(QAbstractItemModel *model)
             }
             relayout();
         });
-        connect(model, &QAbstractItemModel::rowsInserted, this, &IconGridView::relayout);
-        connect(model, &QAbstractItemModel::rowsRemoved, this, &IconGridView::relayout);
+        // Rows that come or go move the rows after them: the drag marks of rows are redrawn by
+        // the next drag move, as after a new order.
+        connect(model, &QAbstractItemModel::rowsInserted, this, &IconGridView::relayoutMovedRows);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, &IconGridView::relayoutMovedRows);
         connect(model, &QAbstractItemModel::layoutChanged, this, [this] {
             // Rows moved (a refresh that changed the order): the editor went with its item, and
             // the drag marks of rows are redrawn by the next drag move.
@@ -108,6 +110,12 @@ void IconGridView::relayout()
     viewport()->update();
     announceVisibleRows();
     emit relaidOut();
+}
+
+void IconGridView::relayoutMovedRows()
+{
+    m_dropStates.clear();
+    relayout();
 }
 
 void IconGridView::updateGeometries()
@@ -349,6 +357,15 @@ QSet<int> IconGridView::selectedRows() const
             rows.insert(row);
     }
     return rows;
+}
+
+int IconGridView::selectedRowCount() const
+{
+    int count = 0;
+    if (selectionModel())
+        for (const QItemSelectionRange &range : selectionModel()->selection())
+            count += range.height();
+    return count;
 }
 
 void IconGridView::selectRows(const QSet<int> &rows)

@@ -59,6 +59,7 @@ public:
     int rowAt(const QPointF &contentPoint) const;
 
     QSet<int> selectedRows() const;
+    int selectedRowCount() const;
     // Replaces the selection without reporting it.
     void selectRows(const QSet<int> &rows);
     // Adds and removes rows without reporting it.
@@ -136,6 +137,7 @@ protected:
 
 private:
     void relayout();
+    void relayoutMovedRows();
     void announceVisibleRows();
     QItemSelection selectionOf(const QSet<int> &rows) const;
     QItemSelection selectionOfSortedRows(const std::vector<int> &rows) const;

@@ -256,6 +256,9 @@ void IconViewController::reloadItems()
         return;
     }
     m_hasDeferredReloadWhileRenaming = false;
+    if (showListingChangesInPlace())
+        return;
+    m_mustReloadFully = false;
     if (m_viewModel) {
         m_shownFolder = FilePath::standardizedUrl(m_viewModel->currentURL());
         m_shownSearchMode = m_viewModel->isSearchMode();
@@ -275,7 +278,38 @@ void IconViewController::reloadItems()
     }
     if (keep.isEmpty())
         return;
-    MainQueue::async(this, [this, keep] { reselect(keep); });
+    ++m_pendingReselects;
+    MainQueue::async(this, [this, keep] {
+        --m_pendingReselects;
+        reselect(keep);
+    });
+}
+
+// While a job empties or fills a large folder, its listing comes again several times a second:
+// rebuilding every cell and selecting thousands again each time would keep the window from
+// answering. Rows that left take their selection with them, unreported one run at a time; the
+// pane hears of the smaller selection once per listing.
+bool IconViewController::showListingChangesInPlace()
+{
+    if (!m_viewModel || !m_hasShownItems || m_mustReloadFully || m_pendingReselects > 0
+        || m_selectionPathsForNextReload || m_viewModel->isSearchMode() != m_shownSearchMode
+        || FilePath::standardizedUrl(m_viewModel->currentURL()) != m_shownFolder)
+        return false;
+    const int selectedBefore = m_grid->selectedRowCount();
+    const bool wasMuted = std::exchange(m_muteSelectionReports, true);
+    const bool updated = m_model->updateItems(m_viewModel->items());
+    m_muteSelectionReports = wasMuted;
+    if (!updated)
+        return false;
+    dismissMediaPreview();
+    if (m_grid->selectedRowCount() == selectedBefore)
+        return true;
+    // A click on the one selected item may have asked for a rename of an item that left.
+    cancelPendingRename();
+    FileViewControllerDelegate *delegate = pane();
+    const std::shared_ptr<void> programmatic = delegate ? delegate->programmaticSelection() : nullptr;
+    reportSelection(selectedFileItems());
+    return true;
 }
 
 void IconViewController::showModelSelection()
@@ -348,8 +382,11 @@ void IconViewController::reselect(const QSet<QByteArray> &paths)
     }
 }
 
+// Rows whose cut or transfer state changed look different with the same items: every cell is
+// drawn again from a full reload.
 void IconViewController::handleCutStateChanged()
 {
+    m_mustReloadFully = true;
     scheduleReload();
 }
 
@@ -358,6 +395,7 @@ void IconViewController::handleTransferStateChanged()
     const QSet<QByteArray> paths = FileOperationProgressTracker::shared().presentationDestinationPaths();
     if (paths != m_lastPresentationPaths) {
         m_lastPresentationPaths = paths;
+        m_mustReloadFully = true;
         scheduleReload();
         return;
     }
@@ -409,6 +447,8 @@ void IconViewController::reportSelection(const FileItemList &items)
 
 void IconViewController::handleUserSelectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
 {
+    if (m_muteSelectionReports)
+        return;
     cancelPendingRename();
     if (m_previewTarget) {
         const int previewed = m_previewTarget->row;

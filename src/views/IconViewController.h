@@ -188,6 +188,9 @@ private:
     void reselect(const QSet<QByteArray> &paths);
     // The first reload selects the model's selected items.
     void showModelSelection();
+    // A newer listing of the folder shown in which entries only left or came: their cells go and
+    // come in place. False when the listing needs a full reload.
+    bool showListingChangesInPlace();
     FileItemList itemsAtRows(const QSet<int> &rows) const;
     QSet<QByteArray> selectedStandardizedPaths() const;
     std::optional<int> firstSelectedRow() const;
@@ -216,6 +219,10 @@ private:
     QSet<QByteArray> m_lastPresentationPaths;
     bool m_reloadScheduled = false;
     bool m_hasShownItems = false;
+    // Cut or transfer state changed: the next reload draws every cell anew.
+    bool m_mustReloadFully = false;
+    bool m_muteSelectionReports = false;
+    int m_pendingReselects = 0;
 
     Scheduler::TimerId m_pendingRename = 0;
     QString m_renameOriginalName;

@@ -846,6 +846,54 @@ TEST_F(IconViewFixture, ReloadKeepsTheSelectionByUrlOnTheNextTurnWithoutReportin
     EXPECT_EQ(selectedRows(), QSet<int>{rowOf("f00.txt")});
 }
 
+// While a job empties a large folder its listing comes again and again: the files that left lose
+// their cells in place, with no reset, and the grid keeps the others selected, the current item
+// and where it was scrolled; the pane hears of the smaller selection once per listing, not once
+// per run of rows that left.
+TEST_F(IconViewFixture, FilesThatLeaveOrComeAreRemovedAndInsertedInPlaceAndTheSelectionFollows)
+{
+    makeFolder(60);
+    IconGridView *grid = controller->gridView();
+    QSet<int> all;
+    for (int row = 0; row < 60; ++row)
+        all.insert(row);
+    grid->selectRows(all);
+    model->replaceSelection(controller->selectedFileItems());
+    grid->selectionModel()->setCurrentIndex(grid->model()->index(rowOf("f59.txt"), 0), QItemSelectionModel::NoUpdate);
+    QScrollBar *bar = grid->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 100);
+    bar->setValue(100);
+    pane.selections.clear();
+    QSignalSpy resets(controller->itemModel(), &QAbstractItemModel::modelReset);
+    QSignalSpy removals(controller->itemModel(), &QAbstractItemModel::rowsRemoved);
+    QSignalSpy inserts(controller->itemModel(), &QAbstractItemModel::rowsInserted);
+
+    // Every other one of the first twenty files leaves (ten runs of one row), and one comes.
+    QStringList kept;
+    for (int i = 0; i < 60; ++i) {
+        const QString name = QStringLiteral("f%1.txt").arg(i, 2, 10, QLatin1Char('0'));
+        if (i < 20 && i % 2 == 0)
+            ASSERT_TRUE(QFile::remove(tree.path("dir/" + name)));
+        else
+            kept << name;
+    }
+    tree.file("dir/g.txt", "x");
+    model->reloadContents();
+    ASSERT_TRUE(waitUntil([&] { return model->items().size() == 51; }));
+    controller->reloadItems();
+    drainEvents();
+
+    EXPECT_EQ(names(), kept + QStringList{"g.txt"});
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(removals.count(), 10);
+    EXPECT_EQ(inserts.count(), 1);
+    EXPECT_EQ(namesOf(controller->selectedFileItems()), kept);
+    EXPECT_EQ(grid->currentIndex().row(), rowOf("f59.txt"));
+    EXPECT_EQ(bar->value(), 100);
+    EXPECT_EQ(pane.selections.size(), 1);
+    EXPECT_EQ(lastReport(), kept);
+}
+
 TEST_F(IconViewFixture, SearchModeShowsTheFolderInTheTooltip)
 {
     makeFolder(1);
