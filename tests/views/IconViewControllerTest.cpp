@@ -868,7 +868,8 @@ TEST_F(IconViewFixture, FilesThatLeaveOrComeAreRemovedAndInsertedInPlaceAndTheSe
     QSignalSpy removals(controller->itemModel(), &QAbstractItemModel::rowsRemoved);
     QSignalSpy inserts(controller->itemModel(), &QAbstractItemModel::rowsInserted);
 
-    // Every other one of the first twenty files leaves (ten runs of one row), and one comes.
+    // Every other one of the first twenty files leaves (ten runs of one row), and one comes
+    // amid the selected ones: it is not selected.
     QStringList kept;
     for (int i = 0; i < 60; ++i) {
         const QString name = QStringLiteral("f%1.txt").arg(i, 2, 10, QLatin1Char('0'));
@@ -877,13 +878,15 @@ TEST_F(IconViewFixture, FilesThatLeaveOrComeAreRemovedAndInsertedInPlaceAndTheSe
         else
             kept << name;
     }
-    tree.file("dir/g.txt", "x");
+    tree.file("dir/f30a.txt", "x");
     model->reloadContents();
     ASSERT_TRUE(waitUntil([&] { return model->items().size() == 51; }));
     controller->reloadItems();
     drainEvents();
 
-    EXPECT_EQ(names(), kept + QStringList{"g.txt"});
+    QStringList shown = kept;
+    shown.insert(shown.indexOf("f30.txt") + 1, "f30a.txt");
+    EXPECT_EQ(names(), shown);
     EXPECT_EQ(resets.count(), 0);
     EXPECT_EQ(removals.count(), 10);
     EXPECT_EQ(inserts.count(), 1);
