@@ -53,7 +53,29 @@ void ApplicationAppearance::applyPalette()
     else if (preference == DesktopColorScheme::Preference::light)
         QApplication::setPalette(lightPalette());
     else
-        QApplication::setPalette(QPalette()); // an empty palette resolves to the platform's
+        QApplication::setPalette(platformPaletteWithQuietSelection());
+}
+
+// The platform's palette, but for a selection colour of its own in views without the keys where
+// the platform draws both alike (Fusion's and many desktops' standard palettes do): the pane that
+// takes the keys must stand out. Only those roles are set, so every other colour keeps following
+// the platform.
+QPalette ApplicationAppearance::platformPaletteWithQuietSelection()
+{
+    QApplication::setPalette(QPalette()); // an empty palette resolves to the platform's
+    const QPalette platform = QApplication::palette();
+    QPalette quiet;
+    if (platform.color(QPalette::Inactive, QPalette::Highlight) != platform.color(QPalette::Active, QPalette::Highlight))
+        return quiet;
+    const QColor window = platform.color(QPalette::Active, QPalette::Window);
+    const QColor text = platform.color(QPalette::Active, QPalette::Text);
+    // A grey a little towards the text from the background: quiet on a light window and a dark one.
+    constexpr double towardsText = 0.2;
+    const auto mix = [](double from, double to) { return int(from + (to - from) * towardsText); };
+    const QColor muted(mix(window.red(), text.red()), mix(window.green(), text.green()), mix(window.blue(), text.blue()));
+    quiet.setColor(QPalette::Inactive, QPalette::Highlight, muted);
+    quiet.setColor(QPalette::Inactive, QPalette::HighlightedText, text);
+    return quiet;
 }
 
 QPalette ApplicationAppearance::lightPalette()

@@ -30,6 +30,7 @@ public:
 
 private:
     void applyPalette();
+    static QPalette platformPaletteWithQuietSelection();
 
     DesktopColorScheme *m_colorScheme;
     AppAppearance m_appearance = AppAppearance::automatic;

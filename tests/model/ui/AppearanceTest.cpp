@@ -91,6 +91,15 @@ TEST_F(AppearanceTest, ChosenAppearanceSetsFusionAndOurPalettes)
 
     settings.setAppAppearance(AppAppearance::automatic);
     EXPECT_EQ(windowColor(), platform) << "automatic without a desktop preference is the platform palette";
+    // Only the view with the keys draws the bright selection, in every appearance.
+    for (const AppAppearance chosen : {AppAppearance::automatic, AppAppearance::light, AppAppearance::dark}) {
+        settings.setAppAppearance(chosen);
+        const QPalette palette = QApplication::palette();
+        EXPECT_NE(palette.color(QPalette::Inactive, QPalette::Highlight), palette.color(QPalette::Active, QPalette::Highlight))
+            << int(chosen);
+        EXPECT_NE(palette.color(QPalette::Inactive, QPalette::Highlight), palette.color(QPalette::Active, QPalette::Window))
+            << int(chosen) << ": the quiet selection still shows on the background";
+    }
 }
 
 // Dividers and frames are drawn in the shading roles; in each appearance they must sit near the
