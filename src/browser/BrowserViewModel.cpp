@@ -356,8 +356,10 @@ void BrowserViewModel::publishFolderContents(const QUrl &folder, int generation,
 {
     if (standardized(m_currentURL) != folder || generation != m_contentsLoadGeneration)
         return; // the pane has moved on, or a newer listing is under way
-    if (m_isSearchMode && m_searchReloadHandler)
+    if (m_isSearchMode && m_searchReloadHandler) {
+        m_watcherListingGeneration = 0;
         return; // a listing started before the search began: the results stay
+    }
     const FolderListing listing = listingFor(folder);
     if (!listing.isVolumesFolder()) {
         if (sortedWith != m_sortDescriptor) {
@@ -443,7 +445,10 @@ void BrowserViewModel::reloadForWatcher()
 {
     m_watcherReloadOwed = false;
     reloadContents();
-    m_watcherListingGeneration = m_contentsLoadGeneration;
+    // Search results come back by their own way, never through publishFolderContents: only a
+    // listing of the folder is one to wait for.
+    const bool listing = !(m_isSearchMode && m_searchReloadHandler);
+    m_watcherListingGeneration = listing ? m_contentsLoadGeneration : 0;
     m_watcherReloadTimer->start();
 }
 

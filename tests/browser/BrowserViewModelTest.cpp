@@ -321,6 +321,22 @@ TEST_F(BrowserViewModelTest, ChangesInQuickSuccessionShareTheirListings)
     EXPECT_LT(model->contentsLoadGeneration() - generation, count / 4);
 }
 
+// While search results are shown, each change of the folder runs the search again: its results
+// come back by their own way, so no listing is waited for that never comes.
+TEST_F(BrowserViewModelTest, EveryChangeDuringASearchRunsTheSearchAgain)
+{
+    tree.file("searched/first");
+    auto model = makeModel(urlOf(tree.path("searched")));
+    int searches = 0;
+    model->setSearchReloadHandler([&] { ++searches; });
+    model->setIsSearchMode(true);
+    for (int i = 0; i < 3; ++i) {
+        const int before = searches;
+        tree.file(QStringLiteral("searched/new-%1").arg(i));
+        ASSERT_TRUE(waitUntil([&] { return searches > before; })) << "change " << i;
+    }
+}
+
 // A file another program appends to, or touches, shows its new size and date while the folder
 // stays shown: only that item is read again and swapped in, in its place, with the selection and
 // the other items untouched and the folder not listed again. A burst of writes is read together.
