@@ -44,9 +44,10 @@ void DestinationBatch::add(const QByteArray &path, const QUuid &operationID, qin
 void DestinationBatch::remove(const QByteArray &path)
 {
     std::lock_guard lock(m_state->mutex);
-    // Never shown: it came and went within one wait.
-    if (m_state->added.erase(path) == 0)
-        m_state->removed.insert(path);
+    // Removed even when it came within this wait: an earlier batch may have shown it already,
+    // and forgetting a path never shown changes nothing.
+    m_state->added.erase(path);
+    m_state->removed.insert(path);
     scheduleLocked();
 }
 

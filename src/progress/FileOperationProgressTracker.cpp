@@ -380,8 +380,9 @@ void FileOperationProgressTracker::changeDestinations(const std::map<QByteArray,
         m_destinationProgress.insert_or_assign(path, 0.0);
         changed = true;
     }
-    if (changed)
-        publishDestinations();
+    if (!changed)
+        return; // paths that came and went unseen: nothing to tell the views
+    publishDestinations();
     startDestinationPolling();
     stopDestinationPollingIfIdle();
     post(AppNotification::transferStateChanged);

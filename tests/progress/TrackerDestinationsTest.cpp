@@ -1,6 +1,7 @@
 #include "TrackerFixture.h"
 
 #include "platform/FilePath.h"
+#include "progress/DestinationBatch.h"
 #include "platform/TemporaryName.h"
 #include "progress/DestinationSizeMeter.h"
 
@@ -369,3 +370,29 @@ TEST_F(TrackerDestinations, WorkersReadAStableSnapshot)
 }
 
 } // namespace
+
+// A path an earlier batch showed in flight, taken off, put back and taken off again within the
+// next wait, is no longer shown: the last word about a path is the one delivered.
+TEST(DestinationBatchTest, APathShownEarlierAndGoneAgainIsNoLongerInFlight)
+{
+    FileOperationProgressTracker &shared = FileOperationProgressTracker::shared();
+    const auto info = std::make_shared<FileOperationInfo>(FileOperationInfo{
+        QUuid::createUuid(), QStringLiteral("Undo"), false, Progress::create(1), {}, {}, QString(),
+        QDateTime::currentDateTime(), std::nullopt, std::nullopt});
+    shared.registerOperation(info);
+    const auto shown = [&] { return shared.activeDestinations()->destinations().count("/out/a") > 0; };
+    {
+        QObject context;
+        DestinationBatch batch(&context);
+        batch.add("/out/a", info->id, 10, false);
+        batch.flush();
+        EXPECT_TRUE(shown());
+        batch.remove("/out/a");
+        batch.add("/out/a", info->id, 10, false);
+        batch.remove("/out/a");
+        batch.flush();
+        EXPECT_FALSE(shown());
+    }
+    shared.completeOperation(info->id, 0, false, QDateTime::currentDateTime(), {}, {});
+    drainEvents();
+}
