@@ -393,8 +393,6 @@ void FileOperationManager::deleteItemsPermanently(const QList<QUrl> &urls, std::
             const QUrl url = urls[i];
             const QByteArray path = pathOf(url);
             progress->setLocalizedDescription(L10n::format(QStringLiteral("fileOp.progress.deletingFormat"), {nameOf(url)}));
-            // An item of a Trash takes its record with it.
-            const QByteArray trashInfo = Trash::infoPathFor(path);
             if (const FileError error = ItemRemover::removeTree(path)) {
                 success = false;
                 Log::warning(QString(), QStringLiteral("Delete failed: ") + error.description());
@@ -407,9 +405,7 @@ void FileOperationManager::deleteItemsPermanently(const QList<QUrl> &urls, std::
                 });
             } else {
                 ++removed;
-                if (!trashInfo.isEmpty() && ::unlink(trashInfo.constData()) != 0 && errno != ENOENT)
-                    Log::warning(QStringLiteral("Trash"), QStringLiteral("could not remove trash info"),
-                               {{QStringLiteral("errno"), errno}});
+                Trash::forgetRecord(path); // an item of a Trash takes its record with it
             }
             progress->addCompletedUnits(totals[i]);
         }

@@ -471,14 +471,14 @@ int Trash::writeRecord(const QByteArray &trashedPath, const QByteArray &record)
 
 int Trash::renameRecord(const QByteArray &trashedPath, const QByteArray &newPath)
 {
-    const QByteArray info = infoPathFor(trashedPath);
-    const QByteArray renamed = recordPathFor(newPath);
-    if (info.isEmpty() || renamed.isEmpty())
+    if (recordPathFor(newPath).isEmpty())
         return ENOENT;
-    // A second name first, so that the record is never missing and never replaces another.
-    if (::link(info.constData(), renamed.constData()) != 0)
-        return errno;
-    return 0;
+    // A copy under the new name first, so that the record is never missing and never replaces
+    // another; a copy, not a second link, since the Trash of a FAT drive has no links.
+    const QByteArray record = recordOf(trashedPath);
+    if (record.isEmpty())
+        return infoPathFor(trashedPath).isEmpty() ? ENOENT : EIO;
+    return writeRecord(newPath, record);
 }
 
 void Trash::removeOrphanRecords(const QDateTime &writtenBefore)
@@ -509,7 +509,9 @@ void Trash::removeOrphanRecords(const QDateTime &writtenBefore)
             continue;
         if (::fstatat(files.fd(), name.constData(), &item, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT)
             continue;
-        ::unlinkat(info.fd(), file.constData(), 0);
+        if (::unlinkat(info.fd(), file.constData(), 0) != 0 && errno != ENOENT)
+            Log::warning(QStringLiteral("Trash"), QStringLiteral("could not remove trash info"),
+                         {{QStringLiteral("errno"), errno}});
     }
     ::closedir(directory);
 }

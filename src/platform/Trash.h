@@ -93,10 +93,10 @@ public:
     // Writes record as the .trashinfo of the item that came back to trashedPath, never
     // replacing one. Returns 0 or errno (EEXIST: that name has a record).
     static int writeRecord(const QByteArray &trashedPath, const QByteArray &record);
-    // Gives the .trashinfo of the item at trashedPath a second name, that of newPath (in the
-    // same files/ folder), before the item is renamed; the old name is then forgotten with
+    // Writes the .trashinfo of the item at trashedPath under newPath's name as well (in the
+    // same files/ folder), before the item is renamed; the old one is then forgotten with
     // forgetRecord, or the new one if the rename failed. Returns 0 or errno (EEXIST: newPath
-    // has a record already; ENOENT: the item has none).
+    // has a record already; ENOENT: the item has none; EIO: its record cannot be read).
     static int renameRecord(const QByteArray &trashedPath, const QByteArray &newPath);
     // Removes the home Trash's records whose item is gone (left behind by other programs or
     // older versions), those written before writtenBefore only: a move to the Trash writes its
