@@ -495,7 +495,7 @@ void PaneArchiveController::testPasswordProtectionInBackground(const std::shared
                                                       job->operationID,
                                                       [progress] { return progress->isCancelled(); }))
         return;
-    MainQueue::async(nullptr, [job, registry] { askForCleanExtractionPassword(job); });
+    MainQueue::async(nullptr, [job] { askForCleanExtractionPassword(job); });
 }
 
 void PaneArchiveController::askForCleanExtractionPassword(const std::shared_ptr<Extraction> &job)

@@ -1,16 +1,17 @@
 #include "fileops/WorkingItemRecords.h"
 
 #include "fileops/UniqueFd.h"
+#include "platform/DescriptorWriter.h"
 #include "platform/FilePath.h"
 #include "platform/Log.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUuid>
 #include <cerrno>
 #include <dirent.h>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -65,13 +66,22 @@ QByteArray WorkingItemRecords::write(const WorkingItemRecord &record)
         Log::warning(QStringLiteral("WorkingItems"), QStringLiteral("Cannot make the records folder"));
         return {};
     }
-    const QByteArray path = where + '/' + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() + recordSuffix;
-    // Complete or not at all: a reader never meets half a record.
-    QSaveFile file(QFile::decodeName(path));
+    const QByteArray name = QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1();
+    const QByteArray path = where + '/' + name + recordSuffix;
+    const QByteArray unfinished = where + '/' + name + ".unfinished";
+    // Complete or not at all: a reader never meets half a record, since it reads only names
+    // ending in the record suffix. No sync to disk: this runs on the main thread, and a record
+    // a crash left torn or lost proves nothing, so its item simply stays.
     const QByteArray text = record.encode();
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+    const int fd = ::open(unfinished.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    bool written = fd >= 0 && DescriptorWriter::writeAll(fd, text);
+    if (fd >= 0 && ::close(fd) != 0)
+        written = false;
+    if (!written || ::renameat2(AT_FDCWD, unfinished.constData(), AT_FDCWD, path.constData(), RENAME_NOREPLACE) != 0) {
         Log::warning(QStringLiteral("WorkingItems"), QStringLiteral("Cannot write a record"),
-                     {{QStringLiteral("error"), file.errorString()}});
+                     {{QStringLiteral("errno"), errno}});
+        if (fd >= 0)
+            ::unlink(unfinished.constData());
         return {};
     }
     return path;

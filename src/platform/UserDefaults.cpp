@@ -365,7 +365,12 @@ bool UserDefaults::encodePending()
 {
     std::lock_guard lock(m_mutex);
     m_saveScheduled = false;
-    if (!m_dirty)
+    bool lastWriteFailed = false;
+    {
+        std::lock_guard write(m_writeMutex);
+        lastWriteFailed = !m_lastWriteSucceeded;
+    }
+    if (!m_dirty && !lastWriteFailed)
         return false;
     if (m_fileUnreadable) {
         // Never write over a file we could not read before a copy of it is safe.
@@ -401,12 +406,8 @@ void UserDefaults::writePending()
             m_pendingBytes.reset();
             writer = m_fileWriter;
         }
+        // A failed write leaves the values to be saved: the next save encodes them again.
         const bool succeeded = writer(m_path, bytes);
-        if (!succeeded) {
-            // The values stay to be saved: the next save encodes and tries again.
-            std::lock_guard values(m_mutex);
-            m_dirty = true;
-        }
         std::lock_guard lock(m_writeMutex);
         m_lastWriteSucceeded = succeeded;
     }
