@@ -7,6 +7,7 @@
 #include "browser/TrashAccessAlertPresenter.h"
 #include "browser/UrlHelpers.h"
 #include "model/AppNotification.h"
+#include "platform/ByteArrayHash.h"
 #include "platform/Clock.h"
 #include "platform/FilePath.h"
 #include "platform/L10n.h"
@@ -58,7 +59,7 @@ constexpr qsizetype kWalkInsteadOfIndexShare = 8;
 
 // The entries named, read again in the folder; an entry that is gone or unreadable is left out
 // (its removal is a change of names, which lists the folder again). Runs on a worker.
-FileItemList readItems(const QByteArray &folder, const QSet<QByteArray> &names)
+FileItemList readItems(const QByteArray &folder, const ByteArraySet &names)
 {
     FileItemList items;
     const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -104,7 +105,7 @@ struct NamedRow
 // The rows of shown whose entry is in folder and one of names, ascending, with the paths and
 // names (taken while they are at hand: walking 40,000 items again later would fetch each from
 // memory anew).
-QList<NamedRow> rowsNamed(const FileItemList &shown, const QByteArray &folder, const QSet<QByteArray> &names)
+QList<NamedRow> rowsNamed(const FileItemList &shown, const QByteArray &folder, const ByteArraySet &names)
 {
     const QByteArray prefix = folder.endsWith('/') ? folder : folder + '/';
     QList<NamedRow> rows;
@@ -118,7 +119,7 @@ QList<NamedRow> rowsNamed(const FileItemList &shown, const QByteArray &folder, c
         if (std::memchr(name, '/', size_t(length)))
             continue; // deeper down
         // Looked up in place, without copying the name out of the path.
-        const auto found = names.constFind(QByteArray::fromRawData(name, length));
+        const auto found = names.find(QByteArrayView(name, length));
         if (found != names.cend())
             rows.append(NamedRow{row, path, *found});
     }
@@ -463,10 +464,7 @@ bool BrowserViewModel::isWatcherListingRunning() const
 // changes, so an entry written without pause is still shown anew every moment.
 void BrowserViewModel::noteChangedItems(const QList<QByteArray> &names)
 {
-    // Room for them all at once: growing step by step would hash every name gathered again.
-    m_changedItemNames.reserve(m_changedItemNames.size() + names.size());
-    for (const QByteArray &name : names)
-        m_changedItemNames.insert(name);
+    m_changedItemNames.append(names);
     if (!m_changedItemsTimer->isActive() && !m_isReadingChangedItems)
         m_changedItemsTimer->start();
 }
@@ -478,9 +476,9 @@ void BrowserViewModel::refreshChangedItems()
 {
     if (m_isReadingChangedItems)
         return;
-    QSet<QByteArray> names = std::exchange(m_changedItemNames, {});
+    QList<QByteArray> gathered = std::exchange(m_changedItemNames, {});
     // Search results come from anywhere, and a search of its own renews them.
-    if (m_isSearchMode || names.isEmpty())
+    if (m_isSearchMode || gathered.isEmpty())
         return;
     m_isReadingChangedItems = true;
     const QUrl folder = standardized(m_currentURL);
@@ -492,11 +490,14 @@ void BrowserViewModel::refreshChangedItems()
     const quint64 revision = m_itemsRevision;
     const std::shared_ptr<const RowIndex> known = m_rowIndex;
     QPointer<BrowserViewModel> self(this);
-    QThreadPool::globalInstance()->start([self, folder, folderPath, names, shown, revision, known] {
+    QThreadPool::globalInstance()->start([self, folder, folderPath, gathered, shown, revision, known] {
+        ByteArraySet names;
+        names.reserve(std::size_t(gathered.size()));
+        names.insert(gathered.cbegin(), gathered.cend());
         FileItemList refreshed;
         QList<qsizetype> rows;
         std::shared_ptr<const RowIndex> index = known;
-        if (!index && names.size() * kWalkInsteadOfIndexShare >= shown.size()) {
+        if (!index && qsizetype(names.size()) * kWalkInsteadOfIndexShare >= shown.size()) {
             // Many entries changed (a tool touching the whole folder): one walk of the items
             // finds their rows for less than making the index would cost.
             refreshed = readItemsAtRows(folderPath, rowsNamed(shown, folderPath, names), &rows);

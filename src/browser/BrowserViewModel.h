@@ -259,7 +259,9 @@ private:
     int m_historyIndex = -1;
     QUrl m_activeDirectoryURL;
     std::unique_ptr<DirectoryWatcher> m_directoryWatcher;
-    QSet<QByteArray> m_changedItemNames;
+    // As they came, a name perhaps more than once: the worker makes each one once, off the
+    // main thread.
+    QList<QByteArray> m_changedItemNames;
     QTimer *m_changedItemsTimer = nullptr;
     bool m_isReadingChangedItems = false;
     // The row of each listed entry by path, made by the first refresh of a listing and kept

@@ -257,6 +257,14 @@ QString FileItem::name() const
     return nameInPath(m_path);
 }
 
+bool FileItem::hasSameName(const FileItem &other) const
+{
+    const bool namedByPath = !(m_rare && !m_rare->name.isNull()) && !(other.m_rare && !other.m_rare->name.isNull());
+    if (namedByPath && (m_path.constData() == other.m_path.constData() || m_path == other.m_path))
+        return true;
+    return name() == other.name();
+}
+
 FileItem::Rare &FileItem::rare()
 {
     if (!m_rare)

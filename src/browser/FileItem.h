@@ -53,6 +53,9 @@ public:
     // (a volume's name, the Trash, the root). Made from the path on each call, so a listing keeps
     // each name once, inside its path.
     QString name() const;
+    // Whether other shows the same name; a newer reading of the same entry does without making
+    // either name.
+    bool hasSameName(const FileItem &other) const;
     bool isDirectory() const { return m_isDirectory; }
     bool isPackage() const { return m_isPackage; }
     bool isAlias() const { return m_isAlias; }

@@ -82,7 +82,7 @@ bool ItemOrder::keepsPlace(const FileItem &before, const FileItem &after) const
     case Key::Kind: return before.kindDescription() == after.kindDescription();
     case Key::Name: break;
     }
-    return before.name() == after.name();
+    return before.hasSameName(after);
 }
 
 void ItemOrder::sort(FileItemList &items) const
