@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -49,13 +50,13 @@ bool runUntil(Done done, double limitMs = kGiveUpMs)
     return true;
 }
 
-// Runs the events already queued, and those they queue, for a moment.
+// Runs the events already queued, and those they queue, for a moment: waiting for them, since
+// a loop polling for them would spin and count its own spinning as the program's time.
 void drain()
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 50)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    QEventLoop loop;
+    QTimer::singleShot(50, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 bool makeFiles(const QString &folder, int count)

@@ -65,6 +65,11 @@ public:
     // searched): its size is unknown, shown as "--", never as an empty file.
     bool isSizeKnown() const { return m_isSizeKnown; }
     std::optional<QDateTime> modificationDate() const { return dateOf(m_modificationMSecs); }
+    // The same as milliseconds since the epoch, for comparing without making dates.
+    std::optional<qint64> modificationMSecsSinceEpoch() const
+    {
+        return m_modificationMSecs == kNoDate ? std::nullopt : std::optional<qint64>(m_modificationMSecs);
+    }
     std::optional<QDateTime> creationDate() const { return dateOf(m_creationMSecs); }
     // MIME type name, judged by the name only (contents are never read). A listing leaves the
     // judging to the first caller: only the rows someone looks at pay for it. Thread-safe.

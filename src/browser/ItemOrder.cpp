@@ -24,8 +24,7 @@ constexpr qsizetype kItemOrderMinimumPart = 4096;
 
 qint64 dateValue(const FileItem &item)
 {
-    const auto date = item.modificationDate();
-    return date ? date->toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
+    return item.modificationMSecsSinceEpoch().value_or(std::numeric_limits<qint64>::min());
 }
 
 // Appends value as eight bytes whose unsigned byte order is the numbers' order: big-endian, the
@@ -39,9 +38,9 @@ void appendNumberKey(qint64 value, QByteArray &keys)
 
 } // namespace
 
-ItemOrder::Key ItemOrder::key() const
+ItemOrder::Key ItemOrder::keyOf(const std::optional<SortDescriptor> &descriptor)
 {
-    const QString name = m_descriptor ? m_descriptor->key : QString();
+    const QString name = descriptor ? descriptor->key : QString();
     if (name == QLatin1String("modificationDate"))
         return Key::ModificationDate;
     if (name == QLatin1String("size"))

@@ -13,7 +13,10 @@
 class ItemOrder
 {
 public:
-    explicit ItemOrder(const std::optional<SortDescriptor> &descriptor) : m_descriptor(descriptor) {}
+    explicit ItemOrder(const std::optional<SortDescriptor> &descriptor)
+        : m_descriptor(descriptor), m_key(keyOf(descriptor))
+    {
+    }
 
     void sort(FileItemList &items) const;
     // Whether this is the order a folder's children come in (FileItem::children): folders
@@ -31,8 +34,10 @@ public:
 private:
     enum class Key { Name, ModificationDate, Size, Kind };
 
-    Key key() const;
+    static Key keyOf(const std::optional<SortDescriptor> &descriptor);
+    Key key() const { return m_key; }
     int compareByKey(const FileItem &a, const FileItem &b) const;
 
     std::optional<SortDescriptor> m_descriptor;
+    Key m_key; // looked up once: merging a sorted run compares many times
 };

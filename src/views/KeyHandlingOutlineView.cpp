@@ -208,6 +208,42 @@ void KeyHandlingOutlineView::setBlink(const QPersistentModelIndex &row, BlinkSta
     }
 }
 
+// Qt looks at every cell of a changed range, to find what to repaint and to renew what it keeps
+// per row: with rows of one height, only whether a row opens, which a change of its data never
+// alters (a refresh keeps each entry a folder or not). The rows off screen are drawn from the
+// model when they come into view, so a large range is cut to the rows on screen; small ones, as
+// most changes are, go through whole.
+void KeyHandlingOutlineView::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                                         const QList<int> &roles)
+{
+    constexpr int kRowsTakenWhole = 256;
+    if (!topLeft.isValid() || topLeft.parent().isValid() || bottomRight.parent().isValid()
+        || bottomRight.row() - topLeft.row() < kRowsTakenWhole || !uniformRowHeights()) {
+        QTreeView::dataChanged(topLeft, bottomRight, roles);
+        return;
+    }
+    const auto [firstShown, lastShown] = topLevelRowsOnScreen();
+    const int first = std::max(topLeft.row(), firstShown);
+    const int last = std::min(bottomRight.row(), lastShown);
+    if (first <= last)
+        QTreeView::dataChanged(topLeft.siblingAtRow(first), bottomRight.siblingAtRow(last), roles);
+}
+
+std::pair<int, int> KeyHandlingOutlineView::topLevelRowsOnScreen() const
+{
+    const auto topLevelRowOf = [](QModelIndex index) {
+        while (index.parent().isValid())
+            index = index.parent();
+        return index.row();
+    };
+    const QModelIndex top = indexAt(QPoint(0, 0));
+    if (!top.isValid())
+        return {1, 0};
+    const QModelIndex bottom = indexAt(QPoint(0, viewport()->height() - 1));
+    const int lastRow = model()->rowCount() - 1;
+    return {topLevelRowOf(top), bottom.isValid() ? topLevelRowOf(bottom) : lastRow};
+}
+
 void KeyHandlingOutlineView::drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     if (m_blinkState == BlinkState::none || !m_blinkRow.isValid() || index.siblingAtColumn(0) != m_blinkRow) {

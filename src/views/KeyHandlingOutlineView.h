@@ -83,6 +83,12 @@ public:
     // Typed letters select by name, whichever column the current row was clicked in.
     void keyboardSearch(const QString &search) override;
 
+protected:
+    // A change of thousands of top-level rows (another program touching a whole folder) is
+    // taken for the rows on screen only; see the definition.
+    void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                     const QList<int> &roles = QList<int>()) override;
+
 signals:
     // The name editor closed (committed or not); the view is no longer editing.
     void nameEditingEnded();
@@ -91,6 +97,9 @@ protected:
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
+    // The top-level rows on screen, first and last; first > last when none is.
+    std::pair<int, int> topLevelRowsOnScreen() const;
+
     KeyHandlingOutlineViewDelegate *m_keyDelegate = nullptr;
     QPointer<QObject> m_guard;
     FileUndoActions *m_undoActions = nullptr;
