@@ -22,6 +22,16 @@ public:
 
     double fraction = 0;
 
+    // A job of thousands of items moves the fraction thousands of times; the ring is drawn again
+    // only when that shows: a step of two degrees, a fraction of a pixel on a ring this size.
+    void setFraction(double value)
+    {
+        const bool shows = drawnStep(value) != drawnStep(fraction);
+        fraction = value;
+        if (shows)
+            update();
+    }
+
 protected:
     void paintEvent(QPaintEvent *) override
     {
@@ -48,6 +58,14 @@ protected:
         else // Qt's angles are in sixteenths of a degree, counter-clockwise: negative runs clockwise.
             painter.drawArc(circle, 90 * 16, -qRound(360 * 16 * fraction));
     }
+
+private:
+    // Nothing, a dot with round caps, ..., the whole ring.
+    static int drawnStep(double value)
+    {
+        constexpr int kSteps = 180;
+        return value <= 0 ? -1 : (value >= 1 ? kSteps + 1 : qRound(value * kSteps));
+    }
 };
 
 ProgressToolbarItemView::ProgressToolbarItemView(QWidget *parent)
@@ -73,8 +91,7 @@ ProgressToolbarItemView::ProgressToolbarItemView(FileOperationProgressTracker &t
     updateIdleButton();
 
     m_tracker.overallFraction().subscribe(this, [this](double value) {
-        m_ring->fraction = std::clamp(value, 0.0, 1.0);
-        m_ring->update();
+        m_ring->setFraction(std::clamp(value, 0.0, 1.0));
     });
     m_tracker.activeOperations().subscribe(this, [this](const QList<FileOperationInfoPtr> &operations) {
         const bool running = !operations.isEmpty();

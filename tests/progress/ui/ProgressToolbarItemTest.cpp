@@ -64,6 +64,43 @@ TEST_F(ProgressToolbarItemTest, ClicksReachTheHandlerInEitherState)
     EXPECT_EQ(clicks.size(), 2) << "without a handler nothing happens";
 }
 
+// Counts the paints of a widget.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+// A job of 20,000 items reports each one: the ring is drawn again only when the arc visibly
+// grows, not for every item, or the window spends its time drawing it. Its first and last
+// steps still show.
+TEST_F(ProgressToolbarItemTest, TheRingIsDrawnAgainOnlyWhenItsArcVisiblyGrows)
+{
+    constexpr int kItems = 20000;
+    const FileOperationInfoPtr running = start(1, kItems);
+    drainEvents();
+    PaintCounter counter(item.progressRing());
+    running->progress->setCompletedUnitCount(1);
+    ASSERT_TRUE(waitUntil([&] { return counter.paints == 1; })) << "the first item shows";
+    for (int done = 2; done <= kItems; ++done) {
+        running->progress->setCompletedUnitCount(done);
+        if (done % 10 == 0)
+            QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(waitUntil([&] { return item.ringFraction() == 1.0; }));
+    drainEvents();
+    EXPECT_GE(counter.paints, 100);
+    EXPECT_LE(counter.paints, 200);
+}
+
 TEST_F(ProgressToolbarItemTest, RingDrawsTrackAndProgressClockwiseFromTheTop)
 {
     const FileOperationInfoPtr running = start(1, 100);
