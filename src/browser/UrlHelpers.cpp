@@ -32,7 +32,12 @@ QString urlDisplayName(const QUrl &url)
 {
     const QByteArray path = FilePath::fromUrl(url);
     // The folder the user browses as the Trash is "files" inside it: it goes by the Trash's name.
-    if (FilePath::standardized(path) == FilePath::standardized(QFile::encodeName(Trash::homeFilesFolder())))
+    // Only a path ending in "files", or in a component that standardizing takes away, can name
+    // it; the others (a job names each of thousands of items) skip standardizing both paths.
+    const QByteArray last = FilePath::lastComponent(path);
+    const bool mayBeTrashFolder = last == "files" || last.isEmpty() || last == "." || last == "..";
+    if (mayBeTrashFolder
+        && FilePath::standardized(path) == FilePath::standardized(QFile::encodeName(Trash::homeFilesFolder())))
         return L10n::text(QStringLiteral("sidebar.system.trash"));
     return displayNameOfPath(path);
 }

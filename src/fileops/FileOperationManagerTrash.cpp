@@ -2,6 +2,7 @@
 // permanent deletion.
 #include "fileops/FileOperationManager.h"
 
+#include "platform/ByteArrayHash.h"
 #include "platform/FilePath.h"
 
 #include "fileops/FileError.h"
@@ -48,6 +49,20 @@ QString nameOf(const QUrl &url)
 QUrl parentOf(const QUrl &url)
 {
     return FilePath::toUrl(FilePath::parent(pathOf(url)));
+}
+
+// The folders the items were in, each once, in the order of the items: a job of thousands of
+// items names their folder once, not once per item.
+QList<QUrl> originalFoldersOf(const QList<TrashedItem> &items)
+{
+    QList<QUrl> folders;
+    ByteArraySet seen;
+    for (const TrashedItem &item : items) {
+        QByteArray folder = FilePath::parent(pathOf(item.original));
+        if (seen.insert(folder).second)
+            folders << FilePath::toUrl(folder);
+    }
+    return folders;
 }
 
 QStringList namesOf(const QList<QUrl> &urls)
@@ -177,10 +192,8 @@ void FileOperationManager::moveItemsToTrash(const QList<QUrl> &urls, std::functi
             }
             progress->addCompletedUnits(totals[i]);
         }
-        MainQueue::async(this, [this, info, trashed, success, completion] {
-            QList<QUrl> folders;
-            for (const TrashedItem &item : *trashed)
-                folders << parentOf(item.original);
+        const QList<QUrl> folders = originalFoldersOf(*trashed);
+        MainQueue::async(this, [this, info, trashed, folders, success, completion] {
             FileOperationProgressTracker::shared().completeOperation(
                 info->id, trashed->size(), info->progress->isCancelled(), QDateTime::currentDateTime(), {}, folders);
             // What went to the Trash can always be brought back, also after a failure or a
@@ -361,11 +374,9 @@ void FileOperationManager::runMoveToTrashAgain(const Pending<TrashedItem> &items
                                         .arg(QVariant(undoManager.canUndo()).toString(),
                                              QVariant(undoManager.canRedo()).toString()));
             }
-            QList<QUrl> folders;
-            for (const TrashedItem &item : trashed)
-                folders << parentOf(item.original);
             FileOperationProgressTracker::shared().completeOperation(record->id, trashed.size(), cancelled,
-                                                                      QDateTime::currentDateTime(), {}, folders);
+                                                                      QDateTime::currentDateTime(), {},
+                                                                      originalFoldersOf(trashed));
             completion();
             handedOn->set(trashed);
         };

@@ -208,8 +208,10 @@ QList<OperationRelatedTarget> FileOperationProgressTracker::makeRelatedTargets(
         }
         collector.addInStandardFolder(lastFolder, FilePath::toUrl(path));
     }
-    for (const QUrl &folder : relatedFolderURLs)
-        collector.add(folder, std::nullopt);
+    for (qsizetype i = 0; i < relatedFolderURLs.size(); ++i) {
+        if (i == 0 || relatedFolderURLs[i] != relatedFolderURLs[i - 1]) // the folder of a run of items
+            collector.add(relatedFolderURLs[i], std::nullopt);
+    }
     for (const FailedFileInfo &row : failures) {
         struct stat info;
         const bool exists = ::stat(FilePath::fromUrl(row.destinationURL).constData(), &info) == 0;

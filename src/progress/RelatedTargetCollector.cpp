@@ -7,7 +7,7 @@ RelatedTargetCollector::RelatedTargetCollector(QList<OperationRelatedTarget> tar
 {
     for (qsizetype i = 0; i < m_targets.size(); ++i) {
         m_indexOfFolder.insert(m_targets[i].folderURL, i); // keeps the last; fixed below
-        m_itemsOfTarget.append(QSet<QUrl>(m_targets[i].itemURLs.begin(), m_targets[i].itemURLs.end()));
+        m_itemsOfTarget.emplace_back(m_targets[i].itemURLs.begin(), m_targets[i].itemURLs.end());
     }
     // The first target of a folder is the one that takes new items.
     for (qsizetype i = m_targets.size() - 1; i >= 0; --i)
@@ -24,23 +24,20 @@ void RelatedTargetCollector::addInStandardFolder(const QUrl &standardFolder, con
     const auto found = m_indexOfFolder.constFind(standardFolder);
     if (found == m_indexOfFolder.constEnd()) {
         OperationRelatedTarget target{standardFolder, {}};
-        QSet<QUrl> items;
+        UrlSet items;
         if (item) {
             target.itemURLs.append(*item);
             items.insert(*item);
         }
         m_indexOfFolder.insert(standardFolder, m_targets.size());
         m_targets.append(std::move(target));
-        m_itemsOfTarget.append(std::move(items));
+        m_itemsOfTarget.push_back(std::move(items));
         return;
     }
     if (!item)
         return;
-    QSet<QUrl> &items = m_itemsOfTarget[*found];
-    if (items.contains(*item))
-        return;
-    items.insert(*item);
-    m_targets[*found].itemURLs.append(*item);
+    if (m_itemsOfTarget[std::size_t(*found)].insert(*item).second)
+        m_targets[*found].itemURLs.append(*item);
 }
 
 QList<OperationRelatedTarget> RelatedTargetCollector::take()

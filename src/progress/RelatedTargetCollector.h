@@ -3,7 +3,9 @@
 #include "progress/OperationRelatedTarget.h"
 
 #include <QHash>
-#include <QSet>
+#include <QUrl>
+#include <unordered_set>
+#include <vector>
 
 // Builds a list of related targets by the rule of addRelatedTarget, with indexes so that
 // thousands of items (one per failed file) are collected in linear time.
@@ -20,7 +22,14 @@ public:
 
 private:
     QList<OperationRelatedTarget> m_targets;
+    struct UrlHash
+    {
+        std::size_t operator()(const QUrl &url) const noexcept { return qHash(url); }
+    };
+    // The standard set, whose growth does not hash every item again: a job names thousands.
+    using UrlSet = std::unordered_set<QUrl, UrlHash>;
+
     // Position of the first target of each folder, and the items each target holds.
     QHash<QUrl, qsizetype> m_indexOfFolder;
-    QList<QSet<QUrl>> m_itemsOfTarget;
+    std::vector<UrlSet> m_itemsOfTarget;
 };

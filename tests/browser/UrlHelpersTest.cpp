@@ -22,6 +22,8 @@ TEST(UrlHelpersTest, DisplayNameIsTheLastComponentOrTheRoot)
     // The Trash is headed with its name, not its "files" folder; another "files" keeps its own.
     EXPECT_EQ(urlDisplayName(fileUrl(Trash::homeFilesFolder())), L10n::text("sidebar.system.trash"));
     EXPECT_EQ(urlDisplayName(fileUrl(Trash::homeFilesFolder() + "/")), L10n::text("sidebar.system.trash"));
+    EXPECT_EQ(urlDisplayName(fileUrl(Trash::homeFilesFolder() + "/.")), L10n::text("sidebar.system.trash"));
+    EXPECT_EQ(urlDisplayName(fileUrl(Trash::homeFilesFolder() + "/item/..")), L10n::text("sidebar.system.trash"));
     EXPECT_EQ(urlDisplayName(fileUrl("/tmp/files")), "files");
 }
 
