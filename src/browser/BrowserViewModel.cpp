@@ -1,5 +1,6 @@
 #include "browser/BrowserViewModel.h"
 
+#include "browser/ChangeBurst.h"
 #include "browser/FileAttributes.h"
 #include "browser/FolderListing.h"
 #include "browser/InFlightOperations.h"
@@ -47,9 +48,6 @@ bool isReadable(const QByteArray &path)
     return ::access(path.constData(), R_OK) == 0;
 }
 
-// How long changes of entries are gathered before they are read: a writer appending in many
-// small writes, or a tool touching many files, costs one read per entry.
-constexpr int kChangedItemsDelayMs = 150;
 // The least time between two reloads the folder's own changes start.
 constexpr int kWatcherReloadIntervalMs = 250;
 
@@ -157,7 +155,6 @@ BrowserViewModel::BrowserViewModel(const std::optional<QUrl> &startURL, Services
     m_activeDirectoryURL = m_currentURL;
     m_changedItemsTimer = new QTimer(this);
     m_changedItemsTimer->setSingleShot(true);
-    m_changedItemsTimer->setInterval(kChangedItemsDelayMs);
     connect(m_changedItemsTimer, &QTimer::timeout, this, &BrowserViewModel::refreshChangedItems);
     m_watcherReloadTimer = new QTimer(this);
     m_watcherReloadTimer->setSingleShot(true);
@@ -464,9 +461,12 @@ bool BrowserViewModel::isWatcherListingRunning() const
 // changes, so an entry written without pause is still shown anew every moment.
 void BrowserViewModel::noteChangedItems(const QList<QByteArray> &names)
 {
+    if (m_changedItemNames.isEmpty())
+        m_changesGatheredSince.start();
+    m_latestChange.start();
     m_changedItemNames.append(names);
     if (!m_changedItemsTimer->isActive() && !m_isReadingChangedItems)
-        m_changedItemsTimer->start();
+        m_changedItemsTimer->start(ChangeBurst::kGatherMs);
 }
 
 // One read at a time: names that change while it runs are gathered and read together after it,
@@ -476,6 +476,12 @@ void BrowserViewModel::refreshChangedItems()
 {
     if (m_isReadingChangedItems)
         return;
+    if (const int wait = ChangeBurst::waitBeforeReading(m_changedItemNames.size(), m_changesGatheredSince.elapsed(),
+                                                        m_latestChange.elapsed());
+        wait > 0 && !m_changedItemNames.isEmpty()) {
+        m_changedItemsTimer->start(wait);
+        return;
+    }
     QList<QByteArray> gathered = std::exchange(m_changedItemNames, {});
     // Search results come from anywhere, and a search of its own renews them.
     if (m_isSearchMode || gathered.isEmpty())
@@ -531,7 +537,7 @@ void BrowserViewModel::finishReadingChangedItems(const QUrl &folder, const FileI
         }
     }
     if (!m_changedItemNames.isEmpty() && !m_changedItemsTimer->isActive())
-        m_changedItemsTimer->start();
+        m_changedItemsTimer->start(ChangeBurst::kGatherMs);
 }
 
 // Each entry read anew takes the place of its item; one whose sort key changed is then taken out

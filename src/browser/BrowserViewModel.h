@@ -10,6 +10,7 @@
 #include "browser/SortDescriptor.h"
 #include "browser/ViewMode.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QMetaType>
@@ -263,6 +264,8 @@ private:
     // main thread.
     QList<QByteArray> m_changedItemNames;
     QTimer *m_changedItemsTimer = nullptr;
+    QElapsedTimer m_changesGatheredSince; // the first of the names gathered came
+    QElapsedTimer m_latestChange;
     bool m_isReadingChangedItems = false;
     // The row of each listed entry by path, made by the first refresh of a listing and kept
     // until the items are assigned anew or a refresh moves rows.
