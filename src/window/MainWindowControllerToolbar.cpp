@@ -154,7 +154,9 @@ QList<KeyboardFocusChain::Stop> MainWindowController::keyboardFocusStops() const
         if (identifier == MainToolbarItems::search && m_searchField)
             stops.append(KeyboardFocusChain::control(m_searchField));
         else if (identifier == MainToolbarItems::progress && m_progressToolbarView)
-            stops.append(KeyboardFocusChain::control(m_progressToolbarView->idleButton()));
+            stops.append({m_progressToolbarView, [view = m_progressToolbarView] {
+                              view->keyboardControl()->setFocus(Qt::TabFocusReason);
+                          }});
     }
     return stops;
 }

@@ -8,7 +8,9 @@
 #include "column/ColumnViewController.h"
 #include "pane/PaneFileView.h"
 #include "pane/SearchFilterBarView.h"
+#include "progress/FileOperationProgressTracker.h"
 #include "progress/ui/ProgressToolbarItemView.h"
+#include "window/ProgressPopoverHost.h"
 #include "sidebar/SidebarOutlineView.h"
 #include "sidebar/SidebarViewController.h"
 #include "window/MainSplitViewController.h"
@@ -221,6 +223,31 @@ TEST_F(WindowFocusTest, TabReachesEveryControlThatDrawsAFocusMark)
             each->viewModel()->changeViewMode(ViewMode::list);
         ASSERT_TRUE(waitUntil([&] { return !split->leftPaneContainer()->iconViewController() && !split->rightPaneContainer()->iconViewController(); }));
     }
+}
+
+// While a job runs the toolbar shows a ring in place of its progress button: Tab still reaches
+// it after the search field, and Space on it opens the progress popover, where the job is
+// cancelled.
+TEST_F(WindowFocusTest, WhileAJobRunsTabReachesTheProgressRingAndSpaceOpensThePopover)
+{
+    FileOperationProgressTracker &tracker = FileOperationProgressTracker::shared();
+    const auto job = std::make_shared<FileOperationInfo>(FileOperationInfo{
+        QUuid::createUuid(), QStringLiteral("Copy"), false, Progress::create(10, Progress::Unit::Items),
+        {url(tree.path(QStringLiteral("a.txt")))}, {QStringLiteral("a.txt")}, QStringLiteral("dest"),
+        QDateTime::currentDateTimeUtc(), controller->operationWindowID(), std::nullopt});
+    tracker.registerOperation(job);
+    ProgressToolbarItemView *item = controller->progressToolbarView();
+    ASSERT_TRUE(waitUntil([&] { return item->progressRing()->isVisible(); }));
+
+    controller->searchField()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return controller->searchField()->hasFocus(); }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(waitUntil([&] { return item->progressRing()->hasFocus(); }))
+        << "focus on " << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_TRUE(waitUntil([&] { return controller->progressPopover() && controller->progressPopover()->isShown(); }));
+
+    tracker.completeOperation(job->id, 0, true, QDateTime::currentDateTimeUtc(), {}, {});
 }
 
 } // namespace

@@ -4,8 +4,11 @@
 #include "platform/SymbolIcon.h"
 #include "progress/FileOperationProgressTracker.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QToolButton>
 
 namespace {
@@ -21,6 +24,8 @@ public:
     using QWidget::QWidget;
 
     double fraction = 0;
+    // Space or Return on the ring in focus: the click's doing.
+    std::function<void()> activated;
 
     // A job of thousands of items moves the fraction thousands of times; the ring is drawn again
     // only when that shows: a step of two degrees, a fraction of a pixel on a ring this size.
@@ -57,6 +62,35 @@ protected:
             painter.drawEllipse(circle);
         else // Qt's angles are in sixteenths of a degree, counter-clockwise: negative runs clockwise.
             painter.drawArc(circle, 90 * 16, -qRound(360 * 16 * fraction));
+        if (hasFocus()) {
+            QStyleOptionFocusRect mark;
+            mark.initFrom(this);
+            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &mark, &painter, this);
+        }
+    }
+
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const bool activates = event->key() == Qt::Key_Space || event->key() == Qt::Key_Return
+                               || event->key() == Qt::Key_Enter;
+        if (!activates || event->modifiers() != Qt::NoModifier || !activated) {
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        activated();
+        event->accept();
+    }
+
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QWidget::focusInEvent(event);
+        update();
+    }
+
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        QWidget::focusOutEvent(event);
+        update();
     }
 
 private:
@@ -86,6 +120,13 @@ ProgressToolbarItemView::ProgressToolbarItemView(FileOperationProgressTracker &t
     });
     m_ring->setGeometry((36 - 18) / 2, (24 - 18) / 2, 18, 18);
     m_ring->hide();
+    // While operations run the ring stands in for the button, for the keys too: Tab reaches it
+    // and Space opens the popover, where a running job is cancelled.
+    m_ring->setFocusPolicy(Qt::TabFocus);
+    m_ring->activated = [this] {
+        if (onClicked)
+            onClicked(this);
+    };
     // The ring is painted; a click on it opens the popover of that name.
     m_ring->setAccessibleName(L10n::text(QStringLiteral("progress.popover.header.title")));
     updateIdleButton();
@@ -95,8 +136,14 @@ ProgressToolbarItemView::ProgressToolbarItemView(FileOperationProgressTracker &t
     });
     m_tracker.activeOperations().subscribe(this, [this](const QList<FileOperationInfoPtr> &operations) {
         const bool running = !operations.isEmpty();
-        m_idleButton->setHidden(running);
-        m_ring->setVisible(running);
+        QWidget *shown = running ? static_cast<QWidget *>(m_ring) : m_idleButton;
+        QWidget *hidden = running ? static_cast<QWidget *>(m_idleButton) : m_ring;
+        // The one in focus hands it on before it hides, or the focus would leave the toolbar.
+        const bool hadFocus = hidden->hasFocus();
+        shown->show();
+        if (hadFocus)
+            shown->setFocus(Qt::OtherFocusReason);
+        hidden->hide();
         if (!running)
             updateIdleButton();
     });
@@ -106,6 +153,11 @@ ProgressToolbarItemView::ProgressToolbarItemView(FileOperationProgressTracker &t
 QWidget *ProgressToolbarItemView::progressRing() const
 {
     return m_ring;
+}
+
+QWidget *ProgressToolbarItemView::keyboardControl() const
+{
+    return m_ring->isHidden() ? static_cast<QWidget *>(m_idleButton) : m_ring;
 }
 
 double ProgressToolbarItemView::ringFraction() const

@@ -23,6 +23,8 @@ public:
 
     QToolButton *idleButton() const { return m_idleButton; }
     QWidget *progressRing() const;
+    // The control the keys reach: the button when idle, the ring while operations run.
+    QWidget *keyboardControl() const;
     double ringFraction() const;
     // The symbol the idle button shows.
     QString idleSymbol() const { return m_idleSymbol; }

@@ -64,6 +64,32 @@ TEST_F(ProgressToolbarItemTest, ClicksReachTheHandlerInEitherState)
     EXPECT_EQ(clicks.size(), 2) << "without a handler nothing happens";
 }
 
+// While a job runs the ring stands in for the button for the keys as well: it takes the focus
+// the button had, Space and Return open the popover, and the focus goes back to the button when
+// the job ends.
+TEST_F(ProgressToolbarItemTest, TheKeysReachTheRingWhileAJobRunsAndTheButtonAfter)
+{
+    item.activateWindow();
+    EXPECT_EQ(item.keyboardControl(), item.idleButton());
+    item.keyboardControl()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return item.idleButton()->hasFocus(); }));
+
+    const FileOperationInfoPtr running = start(1, 100);
+    EXPECT_EQ(item.keyboardControl(), item.progressRing());
+    EXPECT_TRUE(item.progressRing()->hasFocus()) << "the focus follows from the button to the ring";
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+        const qsizetype before = clicks.size();
+        QTest::keyClick(item.progressRing(), key);
+        EXPECT_EQ(clicks.size(), before + 1) << "key " << key;
+    }
+    QTest::keyClick(item.progressRing(), Qt::Key_A);
+    EXPECT_EQ(clicks.size(), 3) << "other keys do nothing";
+
+    complete(running->id, 1);
+    EXPECT_EQ(item.keyboardControl(), item.idleButton());
+    EXPECT_TRUE(item.idleButton()->hasFocus()) << "the focus goes back to the button";
+}
+
 // Counts the paints of a widget.
 class PaintCounter : public QObject
 {
