@@ -145,7 +145,8 @@ public:
     UndoManager &undoManager() const;
 
     // Active state, written by the owner.
-    void setIsActivePane(bool active) { m_isActivePane = active; }
+    // A pane made active while the preview panel is open takes the panel over.
+    void setIsActivePane(bool active);
     bool isActivePane() const override { return m_isActivePane; }
     void updateActiveIndicator();
     void updateIndicatorBorderColor();

@@ -263,6 +263,19 @@ void PaneContainerViewController::setInlinePreviewSuspendedForQuickLook(bool sus
         m_fileView->setInlinePreviewSuspendedForQuickLook(suspended);
 }
 
+void PaneContainerViewController::setIsActivePane(bool active)
+{
+    const bool becomesActive = active && !m_isActivePane;
+    m_isActivePane = active;
+    // The open panel previews what the user works on: it follows the pane that became active,
+    // as it would follow the focus along the responder chain.
+    if (!becomesActive || (!m_env.previewPanel && !PreviewPanel::sharedPreviewPanelExists()))
+        return;
+    PreviewPanel &panel = previewPanel();
+    if (panel.isVisible() && panel.currentController() != this)
+        panel.updateController(this);
+}
+
 bool PaneContainerViewController::acceptsPreviewPanelControl(PreviewPanel &)
 {
     return m_isActivePane;

@@ -22,6 +22,7 @@
 #include "views/ListViewController.h"
 
 #include <QAbstractScrollArea>
+#include <functional>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -497,6 +498,53 @@ TEST_F(PaneContainerTest, PreviewPanelIsDrivenByTheActivePaneOnly)
     EXPECT_TRUE(panel.isVisible());
 
     active->toggleQuickLook();
+    EXPECT_FALSE(panel.isVisible());
+}
+
+// However the panel is closed — the pane's Space, Escape in the panel, the panel's close button —
+// it lets go of the pane, and the column view's inline preview comes back. Open, it follows the
+// pane that becomes active and previews that pane's selection.
+TEST_F(PaneContainerTest, ThePreviewPanelLetsGoWhenClosedAndFollowsTheActivePane)
+{
+    auto left = makePane();
+    auto right = makePane({}, false);
+    left->viewModel()->changeViewMode(ViewMode::column);
+    ASSERT_TRUE(waitUntil([&] { return left->fileView() && left->fileView()->mode() == ViewMode::column; }));
+    auto *columns = qobject_cast<ColumnViewController *>(left->currentViewController());
+    ASSERT_NE(columns, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !columns->columnURLs().isEmpty(); }));
+    left->fileViewSelectionDidChange({listed(*left, QStringLiteral("a.txt"))});
+
+    struct Closing
+    {
+        const char *how;
+        std::function<void()> close;
+    };
+    const Closing closings[] = {
+        {"Space in the pane", [&] { left->toggleQuickLook(); }},
+        {"Escape in the panel", [&] { QTest::keyClick(&panel, Qt::Key_Escape); }},
+        {"the panel's close button", [&] { panel.close(); }},
+    };
+    for (const Closing &closing : closings) {
+        SCOPED_TRACE(closing.how);
+        left->toggleQuickLook();
+        ASSERT_TRUE(panel.isVisible());
+        EXPECT_TRUE(columns->isInlinePreviewSuspendedByQuickLook());
+        closing.close();
+        EXPECT_FALSE(panel.isVisible());
+        EXPECT_EQ(panel.currentController(), nullptr);
+        EXPECT_FALSE(columns->isInlinePreviewSuspendedByQuickLook());
+    }
+
+    right->viewModel()->replaceSelection({listed(*right, QStringLiteral("b.txt"))});
+    ASSERT_TRUE(left->isActivePane());
+    left->toggleQuickLook();
+    ASSERT_EQ(panel.shownItem(), url(QStringLiteral("a.txt")));
+    owner.activate(right.get());
+    EXPECT_EQ(panel.currentController(), static_cast<PreviewPanelController *>(right.get()));
+    EXPECT_EQ(panel.shownItem(), url(QStringLiteral("b.txt")));
+    EXPECT_FALSE(columns->isInlinePreviewSuspendedByQuickLook()) << "the pane let go resumes its inline preview";
+    right->toggleQuickLook();
     EXPECT_FALSE(panel.isVisible());
 }
 

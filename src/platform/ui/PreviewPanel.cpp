@@ -5,6 +5,7 @@
 #include "platform/ui/PreviewView.h"
 
 #include <QCloseEvent>
+#include <QHideEvent>
 #include <algorithm>
 #include <QKeyEvent>
 #include <QVBoxLayout>
@@ -146,6 +147,15 @@ void PreviewPanel::keyReleaseEvent(QKeyEvent *event)
 {
     if (!forwardKey(event))
         QWidget::keyReleaseEvent(event);
+}
+
+void PreviewPanel::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (event->spontaneous())
+        return; // minimised by the window manager: still open
+    endControl();
+    reloadData();
 }
 
 void PreviewPanel::closeEvent(QCloseEvent *event)

@@ -45,6 +45,9 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // Closed by any way (its controller, Escape, the window's close button), the panel lets go
+    // of its controller, which resumes what it suspended for it.
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void keepAbove(QWidget *mainWindow);
