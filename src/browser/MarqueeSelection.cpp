@@ -37,10 +37,9 @@ QRectF MarqueeSelection::rectBetween(const QPointF &a, const QPointF &b)
                   QPointF(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
 }
 
-void MarqueeSelection::arm(const QPointF &start, const QSet<int> &selection, Mode mode)
+void MarqueeSelection::arm(const QPointF &start, Mode mode)
 {
     m_start = start;
-    m_initial = selection;
     m_mode = mode;
     m_active = false;
 }
@@ -61,7 +60,6 @@ bool MarqueeSelection::finish()
 {
     const bool wasActive = m_active;
     m_start.reset();
-    m_initial.clear();
     m_mode = Mode::replace;
     m_active = false;
     return wasActive;

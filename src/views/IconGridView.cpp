@@ -347,6 +347,15 @@ QRegion IconGridView::visualRegionForSelection(const QItemSelection &selection) 
     return region;
 }
 
+QSet<int> IconGridView::marqueeInitialRows() const
+{
+    QSet<int> rows;
+    for (const QPersistentModelIndex &index : m_marqueeInitial)
+        if (index.isValid())
+            rows.insert(index.row());
+    return rows;
+}
+
 QSet<int> IconGridView::selectedRows() const
 {
     QSet<int> rows;
@@ -460,9 +469,11 @@ void IconGridView::mousePressEvent(QMouseEvent *event)
     const int row = rowAt(point);
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     if (row < 0 && !(modifiers & (Qt::AltModifier | Qt::MetaModifier))) {
-        m_marquee.arm(point, selectedRows(),
-                      MarqueeSelection::modeFor(modifiers & Qt::ShiftModifier, modifiers & Qt::ControlModifier));
-        m_marqueeApplied = m_marquee.initialSelection();
+        const QSet<int> selected = selectedRows();
+        m_marquee.arm(point, MarqueeSelection::modeFor(modifiers & Qt::ShiftModifier, modifiers & Qt::ControlModifier));
+        m_marqueeInitial.clear();
+        for (const int selectedRow : selected)
+            m_marqueeInitial.append(QPersistentModelIndex(model()->index(selectedRow, 0, rootIndex())));
         setFocus(Qt::MouseFocusReason);
         event->accept();
         return;
@@ -505,11 +516,14 @@ void IconGridView::mouseMoveEvent(QMouseEvent *event)
         if (!rect)
             return;
         updateMarqueeOverlay(*rect);
-        const QSet<int> selection = m_marquee.selectionFor(rowsIntersecting(*rect));
-        if (selection == m_marqueeApplied)
+        // Both the selection at arming and the one applied so far are taken where their items
+        // are now, not at the rows they had.
+        const QSet<int> selection =
+            MarqueeSelection::combine(marqueeInitialRows(), rowsIntersecting(*rect), m_marquee.mode());
+        const QSet<int> applied = selectedRows();
+        if (selection == applied)
             return;
-        changeSelection(selection - m_marqueeApplied, m_marqueeApplied - selection);
-        m_marqueeApplied = selection;
+        changeSelection(selection - applied, applied - selection);
         if (m_keyDelegate)
             m_keyDelegate->gridMarqueeSelectionChanged(selection);
         return;
@@ -544,8 +558,8 @@ void IconGridView::mouseReleaseEvent(QMouseEvent *event)
     }
     event->accept();
     const bool wasActive = m_marquee.finish();
-    const QSet<int> marqueeSelection = m_marqueeApplied;
-    m_marqueeApplied.clear();
+    const QSet<int> marqueeSelection = selectedRows();
+    m_marqueeInitial.clear();
     hideMarqueeOverlay();
     if (wasActive) {
         if (m_keyDelegate)

@@ -6,6 +6,7 @@
 #include "views/FileUndoActions.h"
 
 #include <QAbstractItemView>
+#include <QPersistentModelIndex>
 #include <QHash>
 #include <QPointer>
 #include <QSet>
@@ -155,8 +156,12 @@ private:
     bool m_clickOnSelectedItem = false;      // the press was a plain click on the only selected item
     QPointer<QWidget> m_overlayHost;
     MarqueeOverlay *m_overlay = nullptr;
+    QSet<int> marqueeInitialRows() const;
+
     MarqueeSelection m_marquee;
-    QSet<int> m_marqueeApplied; // the selection the marquee last made
+    // The selection at arming, on its items: rows that come or go during the drag (another
+    // program's files, a download) move them.
+    QList<QPersistentModelIndex> m_marqueeInitial;
     int m_muteSelectionReports = 0;
     QHash<int, DropTargetState> m_dropStates;
     std::pair<int, int> m_announcedRows{0, -1};

@@ -35,20 +35,17 @@ TEST(MarqueeSelectionTest, DraggingBackRestoresTheStateAtArming)
 {
     for (const bool shift : {false, true}) {
         for (const bool ctrl : {false, true}) {
-            MarqueeSelection marquee;
             const QSet<int> initial{4, 7};
-            marquee.arm(QPointF(10, 10), initial, MarqueeSelection::modeFor(shift, ctrl));
-            marquee.moveTo(QPointF(200, 200));
-            const QSet<int> wide = marquee.selectionFor({4, 5, 6});
+            const Mode mode = MarqueeSelection::modeFor(shift, ctrl);
+            const QSet<int> wide = MarqueeSelection::combine(initial, {4, 5, 6}, mode);
             EXPECT_NE(wide, initial);
             // The rectangle shrinks again so that 5 and 6 leave it: both return to their state at
             // arming, whatever the marquee did to them on the way.
-            marquee.moveTo(QPointF(20, 20));
-            const QSet<int> back = marquee.selectionFor({4});
+            const QSet<int> back = MarqueeSelection::combine(initial, {4}, mode);
             EXPECT_EQ(back.contains(5), false) << shift << ctrl;
             EXPECT_EQ(back.contains(6), false) << shift << ctrl;
             EXPECT_EQ(back.contains(7), shift || ctrl) << shift << ctrl;
-            EXPECT_EQ(marquee.selectionFor({}), ctrl || shift ? initial : QSet<int>()) << shift << ctrl;
+            EXPECT_EQ(MarqueeSelection::combine(initial, {}, mode), ctrl || shift ? initial : QSet<int>()) << shift << ctrl;
         }
     }
 }
@@ -57,7 +54,7 @@ TEST(MarqueeSelectionTest, BecomesActiveAfterThreePoints)
 {
     MarqueeSelection marquee;
     EXPECT_EQ(marquee.moveTo(QPointF(50, 50)), std::nullopt); // idle: not armed
-    marquee.arm(QPointF(100, 100), {}, Mode::replace);
+    marquee.arm(QPointF(100, 100), Mode::replace);
     EXPECT_TRUE(marquee.isArmed());
     EXPECT_EQ(marquee.moveTo(QPointF(102, 102)), std::nullopt); // 2.83 points
     EXPECT_FALSE(marquee.isActive());
@@ -69,10 +66,10 @@ TEST(MarqueeSelectionTest, BecomesActiveAfterThreePoints)
     EXPECT_FALSE(marquee.isArmed());
     EXPECT_FALSE(marquee.finish()); // a second finish: nothing was active
 
-    marquee.arm(QPointF(0, 0), {1}, Mode::unite);
+    marquee.arm(QPointF(0, 0), Mode::unite);
     marquee.moveTo(QPointF(1, 1));
     EXPECT_FALSE(marquee.finish()); // a click without a drag
-    EXPECT_TRUE(marquee.initialSelection().isEmpty());
+    EXPECT_EQ(marquee.mode(), Mode::replace);
 }
 
 TEST(MarqueeSelectionTest, TheRectangleIsTheSameWhicheverWayTheDragGoes)

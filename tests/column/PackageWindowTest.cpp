@@ -5,6 +5,7 @@
 #include "model/AppNotification.h"
 #include "platform/NotificationCenter.h"
 
+#include <QFile>
 #include <QPointer>
 
 namespace {
@@ -46,6 +47,32 @@ TEST_F(PackageWindowTest, OpensCentredWithItsNameAndListsThePackage)
     ASSERT_TRUE(waitUntil([&] { return !view.columnViews().isEmpty() && view.columnViews()[0]->itemModel()->rowCount() == 1; }));
     EXPECT_EQ(view.columnViews()[0]->itemModel()->items().constFirst()->name(), QStringLiteral("Contents"));
     EXPECT_EQ(view.delegate(), nullptr);
+}
+
+// Entries that come and go inside the package while its window is open show in its first
+// column as the package's listing has them.
+TEST_F(PackageWindowTest, TheFirstColumnFollowsThePackagesListing)
+{
+    tree.file(QStringLiteral("Tool.app/Contents/Info.plist"), "<plist/>");
+    PackageWindowController *window = PackageWindowController::open(QUrl::fromLocalFile(tree.path(QStringLiteral("Tool.app"))));
+    ASSERT_NE(window, nullptr);
+    ColumnViewController &view = *window->columnViewController();
+    const auto shownNames = [&view] {
+        QStringList names;
+        if (!view.columnViews().isEmpty())
+            for (const FileItemPtr &item : view.columnViews()[0]->itemModel()->items())
+                names << item->name();
+        return names;
+    };
+    ASSERT_TRUE(waitUntil([&] { return shownNames() == QStringList{QStringLiteral("Contents")}; }));
+    settle(view);
+
+    tree.file(QStringLiteral("Tool.app/Readme.txt"), "read me");
+    EXPECT_TRUE(waitUntil([&] { return shownNames() == QStringList{QStringLiteral("Contents"), QStringLiteral("Readme.txt")}; }))
+        << shownNames().join(QLatin1Char(',')).toStdString();
+    ASSERT_TRUE(QFile::remove(tree.path(QStringLiteral("Tool.app/Readme.txt"))));
+    EXPECT_TRUE(waitUntil([&] { return shownNames() == QStringList{QStringLiteral("Contents")}; }))
+        << shownNames().join(QLatin1Char(',')).toStdString();
 }
 
 TEST_F(PackageWindowTest, TwoWindowsLiveApartAndClosingOneLeavesTheOther)

@@ -333,6 +333,37 @@ TEST_F(IconViewFixture, MarqueeCombinesTheTouchedItemsWithTheSelectionAtArming)
     }
 }
 
+// Another program adds a file that sorts first while a Shift-marquee is dragged: the items
+// selected at arming stay selected where they now are, and no item is selected for the row it
+// moved into.
+TEST_F(IconViewFixture, MarqueeKeepsTheSelectionAtArmingOnItsItemsWhileRowsCome)
+{
+    makeFolder(11);
+    controller->gridView()->selectRows({QSet<int>{rowOf("f03.txt"), rowOf("f08.txt")}});
+    const QPoint corner = background();
+    press(corner, Qt::ShiftModifier);
+    move(centerOf(6));
+    ASSERT_EQ(selectedRows(), (QSet<int>{0, 1, 3, 5, 6, 8}));
+
+    tree.file(QStringLiteral("dir/a-new.txt"), "x");
+    ASSERT_TRUE(waitUntil([&] { return model->items().size() == 12; }));
+    controller->reloadItems();
+    drainEvents();
+    ASSERT_EQ(rowOf("a-new.txt"), 0);
+    move(centerOf(6) + QPoint(1, 1));
+    release(centerOf(6) + QPoint(1, 1), Qt::ShiftModifier);
+
+    QStringList selected;
+    for (const int row : selectedRows())
+        selected << names().at(row);
+    selected.sort();
+    // The rectangle now touches a-new, f00, f04 and f05; f03 and f08 were selected at arming.
+    EXPECT_EQ(selected, (QStringList{"a-new.txt", "f00.txt", "f03.txt", "f04.txt", "f05.txt", "f08.txt"}));
+    QStringList reported = lastReport();
+    reported.sort();
+    EXPECT_EQ(reported, selected);
+}
+
 TEST_F(IconViewFixture, MarqueeThatEndsWhereItBeganStillReportsOnce)
 {
     makeFolder(11);
