@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <cmath>
+#include <limits>
 #include <sys/stat.h>
 
 namespace {
@@ -51,10 +52,15 @@ qint64 rounded(qreal value)
 ThumbnailJob jobFor(const FileItem &item, qreal size, qreal scale)
 {
     const int pixels = int(std::max<qint64>(1, rounded(size * scale)));
-    return ThumbnailJob{item.path(), item.fileType(), QSize(pixels, pixels)};
+    return ThumbnailJob{item.path(), item.fileType(), QSize(pixels, pixels), FileItemThumbnails::stampOf(item)};
 }
 
 } // namespace
+
+ThumbnailStamp FileItemThumbnails::stampOf(const FileItem &item)
+{
+    return ThumbnailStamp{item.size(), item.modificationMSecsSinceEpoch().value_or(std::numeric_limits<qint64>::min())};
+}
 
 bool FileItemThumbnails::canGenerateThumbnail(const FileItem &item)
 {

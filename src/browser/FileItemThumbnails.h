@@ -35,6 +35,8 @@ public:
                                                            ThumbnailService::Completion completion,
                                                            ThumbnailService &service = ThumbnailService::shared());
 
+    // The content of the item's file a picture of it shows.
+    static ThumbnailStamp stampOf(const FileItem &item);
     // pathKey: FilePath::comparableText of the item's path, which stands for its bytes one to one.
     static QString thumbnailKey(const QString &pathKey, qreal size, const TagColorList &tagColors);
     static QString contentThumbnailKey(const QString &pathKey, qreal size, qreal scale);

@@ -64,34 +64,42 @@ bool ThumbnailService::finishWithin(int waitMs)
     return m_pool.waitForDone(waitMs);
 }
 
-std::optional<QImage> ThumbnailService::cachedImage(const QString &key) const
+std::optional<QImage> ThumbnailService::cachedImage(const QString &key, const ThumbnailStamp &stamp) const
 {
-    if (const QImage *image = m_cache.object(key))
-        return *image;
+    if (const Picture *picture = m_cache.object(key); picture && picture->stamp == stamp)
+        return picture->image;
+    return std::nullopt;
+}
+
+std::optional<ThumbnailService::Picture> ThumbnailService::lastPicture(const QString &key) const
+{
+    if (const Picture *picture = m_cache.object(key))
+        return *picture;
     return std::nullopt;
 }
 
 ThumbnailService::Ticket ThumbnailService::request(const QString &key, const ThumbnailJob &job,
                                                    Completion completion)
 {
-    if (const auto image = cachedImage(key)) {
+    if (const auto image = cachedImage(key, job.stamp)) {
         completion(*image);
         return 0;
     }
+    const FlightKey flightKey{key, job.stamp};
     const Ticket ticket = m_nextTicket++;
-    m_ticketKeys.insert(ticket, key);
-    auto it = m_flights.find(key);
+    m_ticketKeys.insert(ticket, flightKey);
+    auto it = m_flights.find(flightKey);
     const bool starts = it == m_flights.end();
     if (starts) {
-        it = m_flights.insert(key, Flight{m_nextFlightId++, std::make_shared<std::atomic<bool>>(false), {}});
+        it = m_flights.insert(flightKey, Flight{m_nextFlightId++, std::make_shared<std::atomic<bool>>(false), {}});
     }
     it->waiters.emplace_back(ticket, std::move(completion));
     if (starts)
-        start(key, job, *it);
+        start(flightKey, job, *it);
     return ticket;
 }
 
-void ThumbnailService::start(const QString &key, const ThumbnailJob &job, Flight &flight)
+void ThumbnailService::start(const FlightKey &key, const ThumbnailJob &job, Flight &flight)
 {
     const quint64 flightId = flight.id;
     const std::shared_ptr<std::atomic<bool>> cancelled = flight.cancelled;
@@ -104,11 +112,12 @@ void ThumbnailService::start(const QString &key, const ThumbnailJob &job, Flight
     });
 }
 
-void ThumbnailService::finish(const QString &key, quint64 flightId, const QImage &image)
+void ThumbnailService::finish(const FlightKey &key, quint64 flightId, const QImage &image)
 {
-    // A finished picture is kept even when its waiters left meanwhile.
+    // A finished picture is kept even when its waiters left meanwhile, in the place of the key's
+    // picture of earlier content.
     if (!image.isNull())
-        m_cache.insert(key, new QImage(image), std::max<qint64>(1, image.sizeInBytes()));
+        m_cache.insert(key.first, new Picture{image, key.second}, std::max<qint64>(1, image.sizeInBytes()));
     const auto it = m_flights.find(key);
     if (it == m_flights.end() || it->id != flightId)
         return;
@@ -127,7 +136,7 @@ void ThumbnailService::cancel(Ticket ticket)
     const auto keyIt = m_ticketKeys.find(ticket);
     if (keyIt == m_ticketKeys.end())
         return;
-    const QString key = *keyIt;
+    const FlightKey key = *keyIt;
     m_ticketKeys.erase(keyIt);
     const auto it = m_flights.find(key);
     if (it == m_flights.end())

@@ -623,6 +623,7 @@ std::unique_ptr<PaneFileView> PaneContainerViewController::makeFileView(ViewMode
         environment.scheduler = &m_scheduler;
         environment.cellServices.fileOperations = &m_fileOperations;
         environment.cellServices.dropZone = &m_dropZone;
+        environment.cellServices.thumbnails = m_env.thumbnails;
         auto *view = new ListViewController(m_contentContainer, environment);
         view->setViewModel(m_viewModel.get());
         view->setDelegate(this, this);
@@ -633,6 +634,7 @@ std::unique_ptr<PaneFileView> PaneContainerViewController::makeFileView(ViewMode
         services.scheduler = &m_scheduler;
         services.cellSources.fileOperations = &m_fileOperations;
         services.cellSources.dropZone = &m_dropZone;
+        services.cellSources.thumbnails = m_env.thumbnails;
         auto *view = new IconViewController(services, m_contentContainer);
         view->setViewModel(m_viewModel.get());
         view->setDelegate(this, this);
@@ -643,6 +645,7 @@ std::unique_ptr<PaneFileView> PaneContainerViewController::makeFileView(ViewMode
         environment.scheduler = &m_scheduler;
         environment.cellServices.fileOperations = &m_fileOperations;
         environment.cellServices.dropZone = &m_dropZone;
+        environment.cellServices.thumbnails = m_env.thumbnails;
         auto *view = new ColumnViewController(m_contentContainer, environment);
         view->setSuppressTableSelectionDidChangeCallbacks(
             m_tabs->suppressColumnTableSelectionDidChangeCallbacksDuringPaneTabRestore());

@@ -59,6 +59,7 @@ class SearchManager;
 class SmartRenameWindowController;
 class TagQuickPickerHoverButton;
 class TagQuickPickerRow;
+class ThumbnailService;
 class UndoManager;
 
 // What a pane runs on; tests replace the timers, the shared services, the questions and the
@@ -71,6 +72,7 @@ struct PaneEnvironment
     DropZoneManager *dropZone = nullptr;         // none: the shared manager
     PreviewPanel *previewPanel = nullptr;        // none: the shared panel
     SearchManager *searchManager = nullptr;      // none: the shared search engine
+    ThumbnailService *thumbnails = nullptr;      // pictures of files' content; none: the shared service
     int searchBarSlideMs = 200;                  // how long the search bar takes to slide in or out
     // Asked before a file that can run by itself is opened; none: a message box (Cancel default).
     DefaultApplicationOpener::Confirmation confirmOpeningProgram;

@@ -78,20 +78,28 @@ std::optional<QImage> FileItemCellServices::thumbnail(const FileItemPtr &item, c
     if (!item || !FileItemThumbnails::canGenerateThumbnail(*item))
         return std::nullopt;
     const QString key = FileItemThumbnails::thumbnailKey(FilePath::comparableText(item->path()), size, colors);
-    if (std::optional<QImage> cached = m_shared.thumbnails->cachedImage(key))
-        return cached;
+    const ThumbnailStamp stamp = FileItemThumbnails::stampOf(*item);
+    const std::optional<ThumbnailService::Picture> last = m_shared.thumbnails->lastPicture(key);
+    if (last && last->stamp == stamp)
+        return last->image;
     const QByteArray path = item->path();
-    if (m_thumbnailRequests.contains(path))
+    if (const auto failed = m_thumbnailFailures.constFind(path); failed != m_thumbnailFailures.cend() && *failed == stamp)
         return std::nullopt;
-    if (const auto failed = m_thumbnailFailures.constFind(path);
-        failed != m_thumbnailFailures.cend() && *failed == item->modificationDate())
-        return std::nullopt;
+    // The file changed since its picture was made: that one shows until the new one comes.
+    const std::optional<QImage> shown = last ? std::optional<QImage>(last->image) : std::nullopt;
+    if (const auto asked = m_thumbnailRequests.find(path); asked != m_thumbnailRequests.end()) {
+        if (asked->stamp == stamp)
+            return shown;
+        // Asked for content the file no longer has.
+        m_shared.thumbnails->cancel(asked->ticket);
+        m_thumbnailRequests.erase(asked);
+    }
     QPointer<FileItemCellServices> self(this);
     const QPersistentModelIndex persistent(row);
-    const std::optional<QDateTime> modified = item->modificationDate();
+    const bool showsOlder = shown.has_value();
     const ThumbnailService::Ticket ticket = FileItemThumbnails::requestThumbnail(
         *item, colors, size,
-        [self, path, persistent, modified](const QImage &image) {
+        [self, path, persistent, stamp, showsOlder](const QImage &image) {
             if (!self)
                 return;
             self->m_thumbnailRequests.remove(path);
@@ -99,18 +107,18 @@ std::optional<QImage> FileItemCellServices::thumbnail(const FileItemPtr &item, c
                 constexpr qsizetype kMostFailuresKept = 10000;
                 if (self->m_thumbnailFailures.size() >= kMostFailuresKept)
                     self->m_thumbnailFailures.clear();
-                self->m_thumbnailFailures.insert(path, modified);
+                self->m_thumbnailFailures.insert(path, stamp);
             }
             // The row may show another item by now: repaint only the row of this path, which
-            // then finds the picture in the cache under its own key.
-            if (!image.isNull() && persistent.isValid())
+            // then finds the picture in the cache under its own key (or, when none could be made,
+            // drops the older picture it showed).
+            if ((!image.isNull() || showsOlder) && persistent.isValid())
                 emit self->rowNeedsRepaint(persistent);
         },
         *m_shared.thumbnails);
-    if (ticket != 0) {
-        m_thumbnailRequests.insert(path, ThumbnailRequest{ticket, persistent});
-    }
-    return std::nullopt;
+    if (ticket != 0)
+        m_thumbnailRequests.insert(path, ThumbnailRequest{ticket, persistent, stamp});
+    return shown;
 }
 
 void FileItemCellServices::keepThumbnailRequestsOnly(const QSet<QByteArray> &paths)

@@ -51,7 +51,9 @@ public:
     // The tag answer to paint (none yet: no dots); asks for a read when it is not trusted.
     std::optional<FileItemDecorations::TagAnswer> tagAnswer(const FileItemPtr &item, const QModelIndex &row);
     // The thumbnail of a picture or movie at size points, when made; asks for it otherwise (once
-    // for a file whose picture could not be made, until the file changes).
+    // for a file whose picture could not be made, until the file changes). While the picture of
+    // a file's new content (another size or modification date) is made, the one of its earlier
+    // content is answered.
     std::optional<QImage> thumbnail(const FileItemPtr &item, const QModelIndex &row, const TagColorList &colors,
                                     qreal size);
     // Withdraws the thumbnail requests of items not among the given paths (rows scrolled away).
@@ -70,13 +72,14 @@ private:
     {
         ThumbnailService::Ticket ticket = 0;
         QPersistentModelIndex row;
+        ThumbnailStamp stamp; // the content asked for
     };
 
     Shared m_shared;
     FileItemDecorationLoader m_loader;
     QSet<QByteArray> m_cutPaths;
     QHash<QByteArray, ThumbnailRequest> m_thumbnailRequests;
-    // Pictures that could not be made, by path and modification date: not asked again at every
-    // repaint while the file stays as it was.
-    QHash<QByteArray, std::optional<QDateTime>> m_thumbnailFailures;
+    // Pictures that could not be made, by path and content: not asked again at every repaint
+    // while the file stays as it was.
+    QHash<QByteArray, ThumbnailStamp> m_thumbnailFailures;
 };

@@ -11,6 +11,7 @@
 #include <QScopedValueRollback>
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -156,7 +157,7 @@ void IconItemModel::setIconSize(qreal size)
     cancelAllThumbnails();
     for (Decoration &decoration : m_decorations) {
         decoration.thumbnail = QImage();
-        decoration.thumbnailFailed = false;
+        decoration.thumbnailFailed.reset();
     }
     requestThumbnails();
 }
@@ -283,8 +284,8 @@ void IconItemModel::requestThumbnails()
         const FileItemPtr item = m_items[row];
         if (!isPlainFile(*item) || m_thumbnailTickets.contains(row))
             continue;
-        const Decoration &decoration = m_decorations[item->path()];
-        if (!decoration.thumbnail.isNull() || decoration.thumbnailFailed)
+        // A picture of the file's earlier content stays until the new one comes.
+        if (m_decorations[item->path()].isSettled(FileItemThumbnails::stampOf(*item)))
             continue;
         const qreal size = m_iconSize;
         auto answered = std::make_shared<bool>(false);
@@ -310,12 +311,19 @@ void IconItemModel::applyThumbnail(int row, const FileItemPtr &item, qreal size,
     m_thumbnailTickets.remove(row);
     if (!qFuzzyCompare(size, m_iconSize) || row >= m_items.size() || m_items[row] != item)
         return;
+    Decoration &decoration = m_decorations[item->path()];
+    const ThumbnailStamp stamp = FileItemThumbnails::stampOf(*item);
     if (image.isNull()) {
-        // Not asked again at this size: files without a picture stay without one.
-        m_decorations[item->path()].thumbnailFailed = true;
+        // Not asked again at this size while the file stays as it is; a picture of its earlier
+        // content no longer stands for it.
+        decoration.thumbnailFailed = stamp;
+        if (!std::exchange(decoration.thumbnail, QImage()).isNull())
+            emit dataChanged(index(row), index(row), {ThumbnailRole});
         return;
     }
-    m_decorations[item->path()].thumbnail = image;
+    decoration.thumbnail = image;
+    decoration.thumbnailStamp = stamp;
+    decoration.thumbnailFailed.reset();
     emit dataChanged(index(row), index(row), {ThumbnailRole});
 }
 

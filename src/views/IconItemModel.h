@@ -9,12 +9,15 @@
 #include <QIcon>
 #include <QImage>
 #include <memory>
+#include <optional>
 
 // The icon view's rows: one per listing item, in listing order. data() does no I/O: cut state,
 // transfer progress, drop-zone badge and tags come from the file views' cell services (tags read
 // on a worker for painted rows); content thumbnails are asked only for the rows on screen at the
 // current icon size, their waits withdrawn when the rows scroll away, and a picture is taken only
-// while its row still shows the same file at the same size.
+// while its row still shows the same file at the same size. A row whose file's content changed
+// (another size or modification date) asks again and shows the old picture until the new one
+// comes.
 class IconItemModel : public RefreshableListModel
 {
     Q_OBJECT
@@ -73,7 +76,14 @@ private:
         TagColorList tintColors;
         QIcon tintedIcon;
         QImage thumbnail;
-        bool thumbnailFailed = false;
+        ThumbnailStamp thumbnailStamp;                 // the content the thumbnail shows
+        std::optional<ThumbnailStamp> thumbnailFailed; // content of which no picture could be made
+
+        // Whether the file's picture at stamp is shown or known to be none.
+        bool isSettled(const ThumbnailStamp &stamp) const
+        {
+            return (!thumbnail.isNull() && thumbnailStamp == stamp) || thumbnailFailed == stamp;
+        }
     };
 
     // A wait for a row's picture; its answer goes to the row it holds, which moves with the row.

@@ -80,20 +80,47 @@ TEST_F(ThumbnailServiceTest, RequestsForOneKeyShareOneGeneration)
     QImage first, second;
     service.request("a|16|", job("/a"), [&](const QImage &image) { order.push_back(1); first = image; });
     service.request("a|16|", job("/a"), [&](const QImage &image) { order.push_back(2); second = image; });
-    EXPECT_TRUE(service.isInFlight("a|16|"));
+    EXPECT_TRUE(service.isInFlight("a|16|", {}));
     generator->release();
     ASSERT_TRUE(waitUntil([&] { return order.size() == 2; }));
     EXPECT_EQ(order, (std::vector<int>{1, 2}));
     EXPECT_EQ(generator->startedJobs(), QStringList{"/a"});
     EXPECT_EQ(first.size(), QSize(16, 16));
     EXPECT_EQ(first, second);
-    EXPECT_FALSE(service.isInFlight("a|16|"));
+    EXPECT_FALSE(service.isInFlight("a|16|", {}));
 
     // Cached now: answered before request returns, without a new job.
     bool answered = false;
     EXPECT_EQ(service.request("a|16|", job("/a"), [&](const QImage &image) { answered = !image.isNull(); }), 0u);
     EXPECT_TRUE(answered);
     EXPECT_EQ(generator->startedJobs().size(), 1);
+}
+
+// A file rewritten since its picture was made: the kept picture answers only its own content,
+// the new content is made in a job of its own, and its picture then takes the old one's place.
+TEST_F(ThumbnailServiceTest, APictureAnswersOnlyTheContentItWasMadeOf)
+{
+    ThumbnailJob before = job("/a"), after = job("/a");
+    before.stamp = {100, 1000};
+    after.stamp = {120, 2000};
+    int answered = 0;
+    service.request("a|16|", before, [&](const QImage &) { ++answered; });
+    generator->release();
+    ASSERT_TRUE(waitUntil([&] { return answered == 1; }));
+
+    EXPECT_TRUE(service.cachedImage("a|16|", before.stamp).has_value());
+    EXPECT_FALSE(service.cachedImage("a|16|", after.stamp).has_value());
+    const ThumbnailService::Ticket ticket = service.request("a|16|", after, [&](const QImage &) { ++answered; });
+    EXPECT_NE(ticket, 0u) << "the old picture must not answer for the new content";
+    EXPECT_TRUE(service.isInFlight("a|16|", after.stamp));
+    // Until the new one comes, the old picture is still there to show.
+    ASSERT_TRUE(service.lastPicture("a|16|").has_value());
+    EXPECT_EQ(service.lastPicture("a|16|")->stamp, before.stamp);
+    generator->release();
+    ASSERT_TRUE(waitUntil([&] { return answered == 2; }));
+    EXPECT_EQ(generator->startedJobs(), (QStringList{"/a", "/a"}));
+    EXPECT_EQ(service.lastPicture("a|16|")->stamp, after.stamp);
+    EXPECT_FALSE(service.cachedImage("a|16|", before.stamp).has_value());
 }
 
 // At the application's end a job that cannot finish (a reader stuck on a hung file system) is
@@ -105,7 +132,7 @@ TEST_F(ThumbnailServiceTest, TheEndWaitsForRunningJobsOnlyABoundedWhile)
     service.request("b|16|", job("/b"), [&](const QImage &) { ++answered; });
     ASSERT_TRUE(waitUntil([&] { return generator->startedJobs().size() == 1; }));
     EXPECT_FALSE(service.finishWithin(50)) << "the held job is still running";
-    EXPECT_FALSE(service.isInFlight("a|16|"));
+    EXPECT_FALSE(service.isInFlight("a|16|", {}));
     generator->release(2);
     service.waitForWorkers();
     drainEvents();
@@ -121,7 +148,7 @@ TEST_F(ThumbnailServiceTest, AFailureReachesEveryWaiterAndIsNotCached)
         service.request("broken", job("/broken"), [&](const QImage &image) { nulls += image.isNull(); });
     generator->release();
     ASSERT_TRUE(waitUntil([&] { return nulls == 3; }));
-    EXPECT_FALSE(service.cachedImage("broken").has_value());
+    EXPECT_FALSE(service.cachedImage("broken", {}).has_value());
     service.request("broken", job("/broken"), [&](const QImage &) { ++nulls; });
     generator->release();
     ASSERT_TRUE(waitUntil([&] { return nulls == 4; }));
@@ -143,9 +170,9 @@ TEST_F(ThumbnailServiceTest, JobsNobodyWaitsForAreDroppedBeforeTheyStart)
     const auto kept1 = service.request("kept", job("/kept"), [&](const QImage &) { keptDone = true; });
     service.request("kept", job("/kept"), [&](const QImage &) {});
     service.cancel(t1);
-    EXPECT_TRUE(service.isInFlight("off")) << "one waiter is left";
+    EXPECT_TRUE(service.isInFlight("off", {})) << "one waiter is left";
     service.cancel(t2);
-    EXPECT_FALSE(service.isInFlight("off"));
+    EXPECT_FALSE(service.isInFlight("off", {}));
     service.cancel(kept1);
     service.cancel(kept1); // twice is harmless
 
@@ -156,7 +183,7 @@ TEST_F(ThumbnailServiceTest, JobsNobodyWaitsForAreDroppedBeforeTheyStart)
     EXPECT_EQ(generator->startedJobs(), (QStringList{"/busy", "/kept"}));
     EXPECT_FALSE(called);
     EXPECT_FALSE(keptDone);
-    EXPECT_TRUE(service.cachedImage("kept").has_value());
+    EXPECT_TRUE(service.cachedImage("kept", {}).has_value());
 }
 
 TEST_F(ThumbnailServiceTest, TheCacheIsBoundedInBytes)
@@ -170,8 +197,8 @@ TEST_F(ThumbnailServiceTest, TheCacheIsBoundedInBytes)
         ASSERT_TRUE(waitUntil([&] { return done == i + 1; }));
     }
     EXPECT_LE(service.cachedBytes(), 64 * 64 * 4 * 2);
-    EXPECT_FALSE(service.cachedImage("one").has_value());
-    EXPECT_TRUE(service.cachedImage("three").has_value());
+    EXPECT_FALSE(service.cachedImage("one", {}).has_value());
+    EXPECT_TRUE(service.cachedImage("three", {}).has_value());
 }
 
 TEST_F(ThumbnailServiceTest, ASlotAppliesOnlyItsCurrentRequestForItsUrl)

@@ -359,8 +359,8 @@ TEST_F(ThumbnailRowsTest, RowsThatScrollAwayWithdrawTheirRequests)
     }));
     // The second row's job never started (the first held the only worker) and was dropped; the
     // last row's picture was made.
-    EXPECT_FALSE(service.cachedImage(keyOf(1)).has_value());
-    EXPECT_TRUE(service.cachedImage(keyOf(items().rowCount() - 1)).has_value());
+    EXPECT_FALSE(service.lastPicture(keyOf(1)).has_value());
+    EXPECT_TRUE(service.lastPicture(keyOf(items().rowCount() - 1)).has_value());
     view.reset();
 }
 
