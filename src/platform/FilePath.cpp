@@ -20,9 +20,33 @@ QUrl FilePath::toUrl(const QByteArray &path)
     return url;
 }
 
+namespace {
+
+// Whether standardising would give path back unchanged: no empty, "." or ".." component and no
+// trailing slash ("/" itself is standard). Most paths are, and they are then shared as they are.
+bool isStandard(const QByteArray &path)
+{
+    if (path == "/")
+        return true;
+    qsizetype start = path.startsWith('/') ? 1 : 0;
+    for (;;) {
+        const qsizetype slash = path.indexOf('/', start);
+        const qsizetype end = slash < 0 ? path.size() : slash;
+        const qsizetype length = end - start;
+        if (length == 0 || (length == 1 && path[start] == '.')
+            || (length == 2 && path[start] == '.' && path[start + 1] == '.'))
+            return false;
+        if (slash < 0)
+            return true;
+        start = slash + 1;
+    }
+}
+
+} // namespace
+
 QByteArray FilePath::standardized(const QByteArray &path)
 {
-    if (path.isEmpty())
+    if (path.isEmpty() || isStandard(path))
         return path;
     const bool absolute = path.startsWith('/');
     QList<QByteArray> parts;

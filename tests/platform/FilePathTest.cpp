@@ -34,8 +34,22 @@ TEST(FilePathTest, BytesSurviveTheTripThroughAUrl)
     EXPECT_EQ(FilePath::fromUrl(url), raw);
     // Valid UTF-8 paths give the same URL as Qt's own conversion, so URLs compare equal.
     EXPECT_EQ(FilePath::toUrl(QString("/tmp/ä x%.txt").toUtf8()), QUrl::fromLocalFile("/tmp/ä x%.txt"));
-    EXPECT_EQ(FilePath::standardized("/a/./b/../c//"), "/a/c");
-    EXPECT_EQ(FilePath::standardized("/.."), "/");
+}
+
+TEST(FilePathTest, StandardizingResolvesDotsAndSlashesAndKeepsStandardPaths)
+{
+    struct Case
+    {
+        const char *path;
+        const char *standard;
+    };
+    const Case cases[] = {
+        {"/a/./b/../c//", "/a/c"}, {"/..", "/"}, {"/", "/"}, {"//", "/"}, {"/a/b", "/a/b"},
+        {"/a/b/", "/a/b"}, {"/a//b", "/a/b"}, {"/a/.", "/a"}, {"/a/..", "/"}, {"/.a/..b/...", "/.a/..b/..."},
+        {"a/b", "a/b"}, {"./a", "a"}, {"a/../..", ".."}, {".", "."}, {"a/..", "."}, {"/a\xff/b", "/a\xff/b"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(FilePath::standardized(QByteArray(c.path)), QByteArray(c.standard)) << c.path;
 }
 
 } // namespace
