@@ -541,7 +541,7 @@ void FileOperationManager::finishTransfer(TransferKind kind, bool planned, const
     const QList<QUrl> &results = outcome.resultURLs;
     FileOperationProgressTracker::shared().completeOperation(outcome.info->id, results.size(),
                                                               outcome.info->progress->isCancelled(),
-                                                              QDateTime::currentDateTime(), results, {});
+                                                              QDateTime::currentDateTime(), outcome.relatedTargets);
     // A planned transfer keeps whatever it did undoable, also the entries a merge moved or
     // copied before it stopped.
     const bool hasUndoRecords = kind == TransferKind::copy ? !outcome.undoCopies.isEmpty() : !outcome.undoMoves.isEmpty();

@@ -13,6 +13,7 @@
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Trash.h"
+#include "progress/DestinationBatch.h"
 #include "progress/FileOperationProgressTracker.h"
 
 #include <QDateTime>
@@ -94,6 +95,9 @@ void TransferJob::run()
     const FileOperationInfoPtr info = m_outcome.info;
     MainQueue::async(manager, [info] { FileOperationProgressTracker::shared().registerOperation(info); });
 
+    // Each item is shown in flight at its destination; a run of many small items hands them over
+    // in batches, which leave before the finish step.
+    DestinationBatch inFlight(manager);
     m_lastRefreshMs = nowMs();
     const QByteArray folder = FilePath::standardized(FilePath::fromUrl(m_request.destinationFolder));
     for (int i = 0; i < m_request.plan.size(); ++i) {
@@ -107,12 +111,8 @@ void TransferJob::run()
         m_progress->setLocalizedDescription(L10n::format(
             isCopy ? QStringLiteral("fileOp.progress.copyingFormat") : QStringLiteral("fileOp.progress.movingFormat"),
             {nameOf(source)}));
-        const QUuid id = info->id;
         const qint64 size = sizes[i];
-        const bool folderFlag = isFolder(source);
-        MainQueue::async(manager, [destination, id, size, folderFlag] {
-            FileOperationProgressTracker::shared().registerDestination(destination, id, size, folderFlag, std::nullopt);
-        });
+        inFlight.add(destination, info->id, size, isFolder(source));
 
         // Other programs list the Trash by its records: an item moved out takes its record along.
         const QByteArray trashRecord = isCopy ? QByteArray() : Trash::recordOf(source);
@@ -122,9 +122,9 @@ void TransferJob::run()
             m_outcome.success = false;
             if (!isCopy) {
                 Log::plain(QStringLiteral("Move cancelled by user"));
-                FileOperationManager::unregisterDestinationOnMain(destination);
+                inFlight.remove(destination);
                 if (!result.target.isEmpty() && result.target != destination)
-                    FileOperationManager::unregisterDestinationOnMain(result.target);
+                    inFlight.remove(result.target);
             }
             break;
         }
@@ -143,24 +143,32 @@ void TransferJob::run()
             m_outcome.success = false;
         }
         m_progress->addCompletedUnits(size);
-        FileOperationManager::unregisterDestinationOnMain(destination);
+        inFlight.remove(destination);
         if (m_request.planned && !result.target.isEmpty() && result.target != destination)
-            FileOperationManager::unregisterDestinationOnMain(result.target);
+            inFlight.remove(result.target);
         if (nowMs() - m_lastRefreshMs > 1000) {
             MainQueue::async(manager, [] { NotificationCenter::shared().post(AppNotification::directoryChanged); });
             m_lastRefreshMs = nowMs();
         }
     }
 
+    // Thousands of results are sorted into folders here rather than while the window waits.
+    m_outcome.relatedTargets = FileOperationProgressTracker::makeRelatedTargets(m_outcome.resultURLs, {},
+                                                                                m_outcome.failures);
     const TransferKind kind = m_request.kind;
     const bool planned = m_request.planned;
     const Outcome outcome = m_outcome;
     const TransferPairsCompletion completion = m_request.completion;
-    MainQueue::async(manager, [manager, kind, planned, outcome, completion] {
+    MainQueue::async(manager, [manager, inFlight, kind, planned, outcome] {
+        inFlight.flush();
         manager->finishTransfer(kind, planned, outcome);
-        if (completion)
-            completion(outcome.success, outcome.resultPairs);
     });
+    // The caller hears of the results in a turn of its own: recording thousands of them and
+    // selecting them each walk them all, and together they would hold the window up twice as long.
+    if (completion)
+        MainQueue::async(manager, [completion, success = outcome.success, pairs = outcome.resultPairs] {
+            completion(success, pairs);
+        });
 }
 
 TransferJob::ItemResult TransferJob::transferItem(const TransferPlanEntry &entry, const QByteArray &destination)
@@ -288,6 +296,7 @@ void TransferJob::recordFailure(const QByteArray &source, const QByteArray &targ
                                                 : QStringLiteral("fileOp.error.moveFailedFormat"),
                                          {nameOf(source)});
     const QUuid id = m_outcome.info->id;
+    m_outcome.failures.append(row);
     MainQueue::async(m_manager, [row, message, id] {
         auto &tracker = FileOperationProgressTracker::shared();
         tracker.setErrorMessage(id, message);

@@ -4,7 +4,9 @@
 #include "fileops/FileError.h"
 #include "fileops/FolderMerger.h"
 #include "fileops/TransferTypes.h"
+#include "progress/FailedFileInfo.h"
 #include "progress/FileOperationInfo.h"
+#include "progress/OperationRelatedTarget.h"
 
 #include <QDateTime>
 #include <QList>
@@ -39,6 +41,8 @@ public:
         QList<MovedPair> resultPairs; // the same, each with the item it came from
         QList<QUrl> undoCopies;     // what undoing a copy puts away (never a folder that was there before)
         QList<MovedPair> undoMoves; // what undoing a move moves back (merged entries one by one)
+        QList<FailedFileInfo> failures; // the failure rows handed to the tracker
+        QList<OperationRelatedTarget> relatedTargets; // the folders to reveal, made on the worker
     };
 
     TransferJob(FileOperationManager *manager, Request request);

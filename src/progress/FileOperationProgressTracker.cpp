@@ -119,10 +119,30 @@ void FileOperationProgressTracker::registerOperation(const FileOperationInfoPtr 
     post(AppNotification::fileOperationStarted, QVariant::fromValue(info));
 }
 
+QList<FailedFileInfo> FileOperationProgressTracker::failuresOf(const QUuid &id) const
+{
+    QList<FailedFileInfo> failures;
+    for (const FailedFileInfo &row : m_failedFiles.value()) {
+        if (row.operationID == id)
+            failures.append(row);
+    }
+    return failures;
+}
+
 void FileOperationProgressTracker::completeOperation(const QUuid &id, qint64 succeededCount,
                                                      bool cancelled, const QDateTime &endTime,
                                                      const QList<QUrl> &relatedItemURLs,
                                                      const QList<QUrl> &relatedFolderURLs)
+{
+    if (!findActive(id))
+        return;
+    completeOperation(id, succeededCount, cancelled, endTime,
+                      makeRelatedTargets(relatedItemURLs, relatedFolderURLs, failuresOf(id)));
+}
+
+void FileOperationProgressTracker::completeOperation(const QUuid &id, qint64 succeededCount, bool cancelled,
+                                                     const QDateTime &endTime,
+                                                     const QList<OperationRelatedTarget> &relatedTargets)
 {
     const FileOperationInfoPtr info = findActive(id);
     if (!info)
@@ -131,11 +151,7 @@ void FileOperationProgressTracker::completeOperation(const QUuid &id, qint64 suc
     if (std::any_of(history.begin(), history.end(), [&](const auto &r) { return r.id == id; }))
         return;
 
-    QList<FailedFileInfo> failures;
-    for (const FailedFileInfo &row : m_failedFiles.value()) {
-        if (row.operationID == id)
-            failures.append(row);
-    }
+    const QList<FailedFileInfo> failures = failuresOf(id);
 
     FileOperationResult result;
     result.id = id;
@@ -150,7 +166,7 @@ void FileOperationProgressTracker::completeOperation(const QUuid &id, qint64 suc
     result.failureIDs.reserve(failures.size());
     for (const FailedFileInfo &row : std::as_const(failures))
         result.failureIDs.insert(row.id);
-    result.relatedTargets = makeRelatedTargets(relatedItemURLs, relatedFolderURLs, failures);
+    result.relatedTargets = relatedTargets;
 
     m_results.modify([&](ResultList &list) { list.prepend(result); });
     pruneHistory(endTime);

@@ -61,6 +61,10 @@ public:
     void completeOperation(const QUuid &id, qint64 succeededCount, bool cancelled,
                            const QDateTime &endTime, const QList<QUrl> &relatedItemURLs,
                            const QList<QUrl> &relatedFolderURLs);
+    // The same with the folders to reveal made beforehand by makeRelatedTargets, with the
+    // operation's failure rows: a job of thousands of items makes them on its worker.
+    void completeOperation(const QUuid &id, qint64 succeededCount, bool cancelled, const QDateTime &endTime,
+                           const QList<OperationRelatedTarget> &relatedTargets);
     // Ends an active operation that has nothing to tell: it leaves the active list with no
     // result row and no notification (a step shown only while it runs, reported only on failure).
     void withdrawOperation(const QUuid &id);
@@ -125,6 +129,7 @@ private:
     using ResultList = QList<FileOperationResult>;
 
     FileOperationInfoPtr findActive(const QUuid &id) const;
+    QList<FailedFileInfo> failuresOf(const QUuid &id) const;
     FileOperationOutcome judgeOutcome(const FileOperationInfo &info, qint64 succeededCount,
                                       bool cancelled, qsizetype failureCount) const;
     void startHistoryTimer();

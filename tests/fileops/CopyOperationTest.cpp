@@ -44,6 +44,43 @@ TEST_F(CopyOperationTest, CopiesTracksAndUndoesIntoTheTrash)
     EXPECT_EQ(manager.undoManager().redoActionName(), QStringLiteral("Copy"));
 }
 
+// Copying or moving thousands of small items tells the views about the items in flight in
+// batches, not twice per item: each notice has every view look at its rows again.
+TEST_F(CopyOperationTest, CopyingAndMovingManyItemsTellTheViewsInBatches)
+{
+    constexpr int count = 1000;
+    QStringList names;
+    for (int i = 0; i < count; ++i) {
+        names << QStringLiteral("item-%1").arg(i);
+        tree.file(QStringLiteral("src/") + names.last(), "x");
+    }
+    tree.folder(QStringLiteral("copies"));
+    tree.folder(QStringLiteral("moved"));
+    const auto inFolder = [&](const QString &folder) {
+        QStringList paths;
+        for (const QString &name : names)
+            paths << folder + QLatin1Char('/') + name;
+        return paths;
+    };
+    int notices = 0;
+    QObject counter;
+    NotificationCenter::shared().addObserver(AppNotification::transferStateChanged, &counter,
+                                             [&](const Notification &) { ++notices; });
+
+    const Completion copied = copy(inFolder(QStringLiteral("src")), QStringLiteral("copies"));
+    EXPECT_TRUE(copied.success);
+    EXPECT_EQ(copied.urls, urls(inFolder(QStringLiteral("copies"))));
+    EXPECT_LT(notices, count / 10);
+
+    notices = 0;
+    const Completion moved = move(inFolder(QStringLiteral("copies")), QStringLiteral("moved"));
+    EXPECT_TRUE(moved.success);
+    EXPECT_EQ(moved.urls, urls(inFolder(QStringLiteral("moved"))));
+    EXPECT_LT(notices, count / 10);
+    EXPECT_TRUE(QDir(tree.path(QStringLiteral("copies"))).isEmpty());
+    EXPECT_TRUE(tracker().activeDestinations()->destinations().empty());
+}
+
 TEST_F(CopyOperationTest, ApplyToAllAnswersTheRemainingConflicts)
 {
     for (const char *name : {"one", "two", "three", "four"})
