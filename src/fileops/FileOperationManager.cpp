@@ -296,6 +296,22 @@ void FileOperationManager::cutToClipboard(const QList<QUrl> &urls)
     NotificationCenter::shared().post(AppNotification::cutStateChanged);
 }
 
+std::shared_ptr<const QSet<QByteArray>> FileOperationManager::cutPaths() const
+{
+    if (m_clipboardOperation != ClipboardOperation::cut)
+        return nullptr;
+    // The list held is mostly the very one the set was made of, which compares at once.
+    if (!m_cutPaths || m_clipboardURLs != m_cutPathsSource) {
+        QSet<QByteArray> paths;
+        paths.reserve(m_clipboardURLs.size());
+        for (const QUrl &url : m_clipboardURLs)
+            paths.insert(FilePath::fromUrl(url));
+        m_cutPaths = std::make_shared<const QSet<QByteArray>>(std::move(paths));
+        m_cutPathsSource = m_clipboardURLs;
+    }
+    return m_cutPaths;
+}
+
 // Only local file URLs are pasted: anything else on the clipboard (web addresses, other
 // schemes) is not an item that can be copied or moved.
 void FileOperationManager::pasteItems(const QUrl &destinationFolder, TransferCompletion completion)

@@ -13,6 +13,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QThreadPool>
 #include <QUrl>
 #include <functional>
@@ -63,6 +64,10 @@ public:
     // Clipboard.
     QList<QUrl> clipboardURLs() const { return m_clipboardURLs; }
     ClipboardOperation clipboardOperation() const { return m_clipboardOperation; }
+    // The path bytes of the items cut to the clipboard (none after a copy), made once for every
+    // view that marks them: a cut of thousands is not decoded again by each view at each listing.
+    // None when the clipboard holds no cut.
+    std::shared_ptr<const QSet<QByteArray>> cutPaths() const;
     void copyToClipboard(const QList<QUrl> &urls);
     void cutToClipboard(const QList<QUrl> &urls);
     void pasteItems(const QUrl &destinationFolder, TransferCompletion completion);
@@ -197,6 +202,8 @@ private:
     UndoManager m_undoManager;
     QList<QUrl> m_clipboardURLs;
     ClipboardOperation m_clipboardOperation = ClipboardOperation::copy;
+    mutable QList<QUrl> m_cutPathsSource; // the clipboard URLs m_cutPaths was made of
+    mutable std::shared_ptr<const QSet<QByteArray>> m_cutPaths;
     std::shared_ptr<ClipboardAccess> m_clipboard;
     std::shared_ptr<ConflictPrompter> m_prompter;
     std::function<std::optional<QUuid>()> m_originWindowProvider;

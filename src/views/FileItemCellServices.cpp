@@ -32,16 +32,12 @@ FileItemCellServices::~FileItemCellServices()
 
 void FileItemCellServices::refreshCutPaths()
 {
-    m_cutPaths.clear();
-    if (m_shared.fileOperations->clipboardOperation() != FileOperationManager::ClipboardOperation::cut)
-        return;
-    for (const QUrl &url : m_shared.fileOperations->clipboardURLs())
-        m_cutPaths.insert(FilePath::fromUrl(url));
+    m_cutPaths = m_shared.fileOperations->cutPaths();
 }
 
 bool FileItemCellServices::isCut(const FileItem &item) const
 {
-    return m_cutPaths.contains(item.path());
+    return m_cutPaths && m_cutPaths->contains(item.path());
 }
 
 std::optional<double> FileItemCellServices::transferFraction(const FileItem &item) const

@@ -77,7 +77,7 @@ private:
 
     Shared m_shared;
     FileItemDecorationLoader m_loader;
-    QSet<QByteArray> m_cutPaths;
+    std::shared_ptr<const QSet<QByteArray>> m_cutPaths;
     QHash<QByteArray, ThumbnailRequest> m_thumbnailRequests;
     // Pictures that could not be made, by path and content: not asked again at every repaint
     // while the file stays as it was.
