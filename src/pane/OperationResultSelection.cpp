@@ -52,8 +52,16 @@ bool OperationResultSelection::areURLsSelected(const QList<QUrl> &urls) const
 void OperationResultSelection::scheduleSelection(const QList<QUrl> &urls, bool makeFirstResponder,
                                                  int restoreSequence, bool force, std::function<void()> completion)
 {
+    scheduleStandardizedSelection(SelectionURLs::uniqueStandardized(urls), makeFirstResponder, restoreSequence, force,
+                                  std::move(completion));
+}
+
+void OperationResultSelection::scheduleStandardizedSelection(const QList<QUrl> &urls, bool makeFirstResponder,
+                                                             int restoreSequence, bool force,
+                                                             std::function<void()> completion)
+{
     auto run = std::make_shared<Run>();
-    run->urls = SelectionURLs::uniqueStandardized(urls);
+    run->urls = urls;
     if (run->urls.isEmpty()) {
         if (completion)
             completion();
@@ -76,7 +84,11 @@ void OperationResultSelection::attempt(const std::shared_ptr<Run> &run, int n)
                              && *pending == run->restoreSequence);
     if (applies) {
         m_host.selectURLsInCurrentView(run->urls, run->makeFirstResponder, false);
-        if (n < kMaxAttempts && !areURLsSelected(run->urls)) {
+        // The URLs are each once: fewer selected items cannot hold them all, and thousands of
+        // paths need not be compared while the listing is still on its way.
+        const bool allSelected = m_host.paneModel().selectedItemCount() >= run->urls.size()
+                                 && areURLsSelected(run->urls);
+        if (n < kMaxAttempts && !allSelected) {
             m_scheduler.after(std::min(n * 60, 240), this, [this, run, n] { attempt(run, n + 1); });
             return;
         }
@@ -92,13 +104,11 @@ void OperationResultSelection::selectItemsAfterOperation(const QList<QUrl> &urls
 {
     if (m_host.isDropZoneMode())
         return;
-    const QList<QUrl> list = SelectionURLs::uniqueStandardized(urls);
+    bool oneFolder = true;
+    const QList<QUrl> list = SelectionURLs::uniqueStandardized(urls, &oneFolder);
     if (list.isEmpty())
         return;
     const QUrl parent = SelectionURLs::folderOf(list.first());
-    const bool oneFolder = std::all_of(list.begin(), list.end(), [&](const QUrl &url) {
-        return SelectionURLs::samePlace(SelectionURLs::folderOf(url), parent);
-    });
     if (!oneFolder) {
         revealItems(list);
         return;
@@ -123,7 +133,7 @@ void OperationResultSelection::selectItemsAfterOperation(const QList<QUrl> &urls
     const QUrl shown = model.activeDirectoryURL().isValid() ? model.activeDirectoryURL() : model.currentURL();
     if (SelectionURLs::samePlace(shown, parent)) {
         m_host.reloadContents();
-        scheduleSelection(list, true, 0, true);
+        scheduleStandardizedSelection(list, true, 0, true);
     } else {
         revealItems(list);
     }
@@ -133,17 +143,15 @@ void OperationResultSelection::revealItems(const QList<QUrl> &urls, bool takeFoc
 {
     if (m_host.isDropZoneMode())
         return;
-    QList<QUrl> list = SelectionURLs::uniqueStandardized(urls);
+    bool oneFolder = true;
+    QList<QUrl> list = SelectionURLs::uniqueStandardized(urls, &oneFolder);
     if (list.isEmpty())
         return;
     const QUrl folder = SelectionURLs::folderOf(list.first());
-    const bool oneFolder = std::all_of(list.begin(), list.end(), [&](const QUrl &url) {
-        return SelectionURLs::samePlace(SelectionURLs::folderOf(url), folder);
-    });
     if (!oneFolder)
         list = {list.first()};
     m_host.paneModel().navigate(folder, true);
-    scheduleSelection(list, takeFocus, 0, true);
+    scheduleStandardizedSelection(list, takeFocus, 0, true);
 }
 
 void OperationResultSelection::scheduleListSelectionRetry(QPointer<QWidget> listView, const QList<QUrl> &urls,

@@ -65,6 +65,9 @@ private:
     };
     struct Run;
 
+    // scheduleSelection of URLs already standardised, each once.
+    void scheduleStandardizedSelection(const QList<QUrl> &urls, bool makeFirstResponder, int restoreSequence,
+                                       bool force, std::function<void()> completion = {});
     void attempt(const std::shared_ptr<Run> &run, int n);
     void scheduleListSelectionRetry(QPointer<QWidget> listView, const QList<QUrl> &urls, int attempt);
     void installOperationSelectionReloadObserver(const Intent &intent, QPointer<QWidget> columnView);

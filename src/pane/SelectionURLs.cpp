@@ -1,21 +1,36 @@
 #include "pane/SelectionURLs.h"
 
 #include "browser/BrowserViewModel.h"
+#include "platform/ByteArrayHash.h"
 #include "platform/FilePath.h"
 
 #include <QSet>
+#include <algorithm>
 
-QList<QUrl> SelectionURLs::uniqueStandardized(const QList<QUrl> &urls)
+QList<QUrl> SelectionURLs::uniqueStandardized(const QList<QUrl> &urls, bool *inOneFolder)
 {
     QList<QUrl> result;
-    QSet<QByteArray> seen;
+    result.reserve(urls.size());
+    // A standard set made at its full size: the results of a bulk operation are thousands.
+    ByteArraySet seen;
+    seen.reserve(std::size_t(urls.size()));
+    QByteArray firstFolder;
+    bool oneFolder = true;
     for (const QUrl &url : urls) {
         const QByteArray key = pathKey(url);
-        if (key.isEmpty() || seen.contains(key))
+        if (key.isEmpty() || !seen.insert(key).second)
             continue;
-        seen.insert(key);
+        // The folder of a standardised path is all before its last slash ("/" for "/x").
+        const qsizetype slash = key.lastIndexOf('/');
+        const QByteArrayView folder = slash < 0 ? QByteArrayView(".") : QByteArrayView(key).first(std::max<qsizetype>(slash, 1));
+        if (result.isEmpty())
+            firstFolder = folder.toByteArray();
+        else if (oneFolder && folder != firstFolder)
+            oneFolder = false;
         result.append(FilePath::toUrl(key));
     }
+    if (inOneFolder)
+        *inOneFolder = oneFolder;
     return result;
 }
 

@@ -12,8 +12,9 @@ class SelectionURLs
 {
 public:
     // Standardised, each once, in the order of first occurrence (so "the first" stays the
-    // caller's first).
-    static QList<QUrl> uniqueStandardized(const QList<QUrl> &urls);
+    // caller's first). inOneFolder, when given, tells whether they all lie directly in one
+    // folder (true for none).
+    static QList<QUrl> uniqueStandardized(const QList<QUrl> &urls, bool *inOneFolder = nullptr);
     // The standardised folder that holds url.
     static QUrl folderOf(const QUrl &url);
     // The standardised path bytes: the key by which two URLs are the same place.

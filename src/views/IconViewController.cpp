@@ -469,11 +469,10 @@ void IconViewController::selectItems(const QList<QUrl> &urls, bool focus, bool a
     showListingWaitingForRename();
     if (!m_viewModel)
         return;
-    QSet<QByteArray> wanted;
-    for (const QUrl &url : urls)
-        wanted.insert(FileViewIdentity::pathKey(url));
+    const QSet<QByteArray> wanted = FileViewIdentity::pathKeys(urls);
     QSet<int> rows;
     const FileItemList &items = m_model->items();
+    rows.reserve(std::min(wanted.size(), items.size()));
     for (int row = 0; row < items.size(); ++row) {
         if (wanted.contains(FileViewIdentity::pathKey(*items[row])))
             rows.insert(row);

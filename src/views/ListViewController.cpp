@@ -784,12 +784,15 @@ bool ListViewController::trySelectItems(const QList<QUrl> &urls, bool animated)
 {
     showListingWaitingForRename();
     const QSet<QByteArray> wanted = FileViewIdentity::pathKeys(urls);
-    if (wanted.isEmpty())
+    const QModelIndexList shown = allRows();
+    // A listing still on its way holds fewer rows than are wanted: no path need be looked at.
+    if (wanted.isEmpty() || shown.size() < wanted.size())
         return false;
     QModelIndexList rows;
     FileItemList items;
     QSet<QByteArray> found;
-    for (const QModelIndex &row : allRows()) {
+    found.reserve(wanted.size());
+    for (const QModelIndex &row : shown) {
         const FileItemPtr item = m_model->itemAt(row);
         if (!item)
             continue;
@@ -801,8 +804,8 @@ bool ListViewController::trySelectItems(const QList<QUrl> &urls, bool animated)
         }
     }
     // All or nothing, by the paths themselves: a path shown twice must not stand in for one
-    // that is missing.
-    if (found != wanted)
+    // that is missing (found holds wanted paths only, so as many means the same).
+    if (found.size() != wanted.size())
         return false;
     selectRowsMuted(selectionOf(rows, m_model->columnCount() - 1), QItemSelectionModel::ClearAndSelect);
     m_outlineView->selectionModel()->setCurrentIndex(rows.constLast(), QItemSelectionModel::NoUpdate);
