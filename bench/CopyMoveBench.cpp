@@ -48,6 +48,7 @@ struct Phase
 {
     double wallMs = 0;
     double longestGapMs = 0;
+    double longestGapEndMs = 0; // when, since the phase began, the longest gap ended
     double mainCpuMs = 0;
     double firstShownMs = -1; // when the receiving pane first listed more than it began with
     qsizetype selectedAtEnd = 0;
@@ -65,7 +66,11 @@ Phase runPhase(PaneContainerViewController &receiving, Done done)
     const double cpuBefore = threadCpuMs();
     QTimer tick;
     QObject::connect(&tick, &QTimer::timeout, [&] {
-        phase.longestGapMs = std::max(phase.longestGapMs, double(sinceTick.nsecsElapsed()) / 1e6);
+        const double gapMs = double(sinceTick.nsecsElapsed()) / 1e6;
+        if (gapMs > phase.longestGapMs) {
+            phase.longestGapMs = gapMs;
+            phase.longestGapEndMs = double(wall.nsecsElapsed()) / 1e6;
+        }
         sinceTick.restart();
         if (phase.firstShownMs < 0 && receiving.viewModel()->items().size() > before)
             phase.firstShownMs = double(wall.nsecsElapsed()) / 1e6;
@@ -73,8 +78,11 @@ Phase runPhase(PaneContainerViewController &receiving, Done done)
     tick.start(10);
     while (!done(wall.elapsed()) && wall.elapsed() < 600000)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    phase.longestGapMs = std::max(phase.longestGapMs, double(sinceTick.nsecsElapsed()) / 1e6);
     phase.wallMs = double(wall.nsecsElapsed()) / 1e6;
+    if (const double lastGapMs = double(sinceTick.nsecsElapsed()) / 1e6; lastGapMs > phase.longestGapMs) {
+        phase.longestGapMs = lastGapMs;
+        phase.longestGapEndMs = phase.wallMs;
+    }
     phase.mainCpuMs = threadCpuMs() - cpuBefore;
     phase.selectedAtEnd = receiving.viewModel()->selectedItemCount();
     return phase;
@@ -122,8 +130,9 @@ void printPhase(const char *name, const Phase &phase, qsizetype count)
 {
     std::printf("  %-5s total %8.1f ms   longest main-thread gap %7.1f ms (goal <= 100 ms)   main-thread cpu %8.1f ms\n",
                 name, phase.wallMs, phase.longestGapMs, phase.mainCpuMs);
-    std::printf("        first items shown after %.1f ms; %lld of %lld selected at the end\n", phase.firstShownMs,
-                qlonglong(phase.selectedAtEnd), qlonglong(count));
+    std::printf("        the longest gap ended %.1f ms into the phase; first items shown after %.1f ms; %lld of %lld "
+                "selected at the end\n",
+                phase.longestGapEndMs, phase.firstShownMs, qlonglong(phase.selectedAtEnd), qlonglong(count));
 }
 
 PaneContainerViewController &containerOf(WindowPane *pane)
