@@ -39,28 +39,6 @@ bool entryExists(const QByteArray &path)
     return lstat(path.constData(), &info) == 0;
 }
 
-// True when FilePath::standardized would return path unchanged: absolute, without empty, "."
-// or ".." components and without a trailing slash.
-bool isStandardPath(const QByteArray &path)
-{
-    if (!path.startsWith('/'))
-        return false;
-    if (path.size() == 1)
-        return true;
-    qsizetype start = 1;
-    for (;;) {
-        const qsizetype slash = path.indexOf('/', start);
-        const qsizetype end = slash < 0 ? path.size() : slash;
-        const qsizetype length = end - start;
-        if (length == 0 || (length == 1 && path[start] == '.')
-            || (length == 2 && path[start] == '.' && path[start + 1] == '.'))
-            return false;
-        if (slash < 0)
-            return true;
-        start = slash + 1;
-    }
-}
-
 } // namespace
 
 FileOperationProgressTracker &FileOperationProgressTracker::shared()
@@ -209,15 +187,9 @@ QList<OperationRelatedTarget> FileOperationProgressTracker::makeRelatedTargets(
             collector.add(StandardFileURL::parentFolder(item), StandardFileURL::standardized(item));
             continue;
         }
-        QByteArray path = FilePath::fromUrl(item);
-        QByteArray folderPath;
-        if (isStandardPath(path)) {
-            const qsizetype slash = path.lastIndexOf('/');
-            folderPath = slash == 0 ? QByteArray("/") : path.left(slash);
-        } else {
-            path = FilePath::standardized(path);
-            folderPath = FilePath::parent(path);
-        }
+        // A path that is standard already comes back as it is, without being split and joined.
+        const QByteArray path = FilePath::standardized(FilePath::fromUrl(item));
+        const QByteArray folderPath = FilePath::parent(path);
         if (lastFolder.isEmpty() || folderPath != lastFolderPath) {
             lastFolderPath = folderPath;
             lastFolder = FilePath::toUrl(folderPath);
