@@ -112,11 +112,22 @@ void TransferJob::run()
             isCopy ? QStringLiteral("fileOp.progress.copyingFormat") : QStringLiteral("fileOp.progress.movingFormat"),
             {nameOf(source)}));
         const qint64 size = sizes[i];
-        inFlight.add(destination, info->id, size, isFolder(source));
+        const bool folderFlag = isFolder(source);
+        // An item kept beside one of its name is shown in flight under the name it gets: the item
+        // already at the destination is the user's, neither being written nor to be greyed.
+        const ShowInFlight showInFlight = [&inFlight, id = info->id, size, folderFlag](const QByteArray &target,
+                                                                                       bool shown) {
+            if (shown)
+                inFlight.add(target, id, size, folderFlag);
+            else
+                inFlight.remove(target);
+        };
+        if (!(m_request.planned && entry.resolution == ConflictResolution::keepBoth))
+            showInFlight(destination, true);
 
         // Other programs list the Trash by its records: an item moved out takes its record along.
         const QByteArray trashRecord = isCopy ? QByteArray() : Trash::recordOf(source);
-        const ItemResult result = transferItem(entry, destination);
+        const ItemResult result = transferItem(entry, destination, showInFlight);
         if (result.error.isCancelled()) {
             m_progress->cancel();
             m_outcome.success = false;
@@ -171,7 +182,8 @@ void TransferJob::run()
         });
 }
 
-TransferJob::ItemResult TransferJob::transferItem(const TransferPlanEntry &entry, const QByteArray &destination)
+TransferJob::ItemResult TransferJob::transferItem(const TransferPlanEntry &entry, const QByteArray &destination,
+                                                  const ShowInFlight &showInFlight)
 {
     const QByteArray source = FilePath::standardized(FilePath::fromUrl(entry.url));
     if (!exists(source))
@@ -182,7 +194,7 @@ TransferJob::ItemResult TransferJob::transferItem(const TransferPlanEntry &entry
         return plainTransfer(source, destination);
     switch (entry.resolution) {
     case ConflictResolution::keepBoth:
-        return keepBoth(source, destination);
+        return keepBoth(source, destination, showInFlight);
     case ConflictResolution::replace:
         return replace(source, destination);
     case ConflictResolution::merge:
@@ -213,15 +225,18 @@ TransferJob::ItemResult TransferJob::plainTransfer(const QByteArray &source, con
 }
 
 // A free name taken between choosing it and creating the item means: take the next one.
-TransferJob::ItemResult TransferJob::keepBoth(const QByteArray &source, const QByteArray &destination)
+TransferJob::ItemResult TransferJob::keepBoth(const QByteArray &source, const QByteArray &destination,
+                                              const ShowInFlight &showInFlight)
 {
     ItemResult result;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QByteArray target = FilePath::fromUrl(FileOperationManager::uniqueDestinationURL(FilePath::toUrl(destination)));
+        showInFlight(target, true);
         result = plainTransfer(source, target);
         if (result.error.kind() != FileError::Kind::system || result.error.code() != EEXIST
             || result.error.path() != FilePath::displayText(target))
             return result;
+        showInFlight(target, false); // another's now: the next free name is tried
     }
     return result;
 }

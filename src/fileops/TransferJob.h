@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QUuid>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -57,9 +58,12 @@ private:
         std::vector<DataCopier::Refusal> refused = {}; // special files left out, each a failure of its own
     };
 
-    ItemResult transferItem(const TransferPlanEntry &entry, const QByteArray &destination);
+    // Shows a path in flight (true) or no longer (false) as the item's own target.
+    using ShowInFlight = std::function<void(const QByteArray &target, bool shown)>;
+    ItemResult transferItem(const TransferPlanEntry &entry, const QByteArray &destination,
+                            const ShowInFlight &showInFlight);
     ItemResult plainTransfer(const QByteArray &source, const QByteArray &target);
-    ItemResult keepBoth(const QByteArray &source, const QByteArray &destination);
+    ItemResult keepBoth(const QByteArray &source, const QByteArray &destination, const ShowInFlight &showInFlight);
     ItemResult replace(const QByteArray &source, const QByteArray &destination);
     ItemResult merge(const QByteArray &source, const QByteArray &destination);
     void recordSuccess(const QByteArray &source, const QByteArray &target, bool sourceFolderKept);

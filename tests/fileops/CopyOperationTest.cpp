@@ -8,6 +8,8 @@
 
 #include <QDir>
 #include <QSemaphore>
+#include <QSet>
+#include <unistd.h>
 
 using namespace FileTestUtil;
 
@@ -97,6 +99,31 @@ TEST_F(CopyOperationTest, ApplyToAllAnswersTheRemainingConflicts)
     EXPECT_EQ(done.urls, urls({QStringLiteral("dst/four.txt"), QStringLiteral("dst/one 1.txt"), QStringLiteral("dst/two 1.txt"),
                                QStringLiteral("dst/three 1.txt")}));
     EXPECT_EQ(tree.read(QStringLiteral("dst/one.txt")), "old");
+}
+
+// A folder copied into the folder that holds it, both kept: while its copy is written, the
+// copy is what shows in flight, under the name it gets, never the user's own folder. (Its
+// thousands of entries, links to one file made in a moment, take the copy long enough for the
+// views to be told of it.)
+TEST_F(CopyOperationTest, AnItemKeptBesideItsNamesakeIsInFlightUnderItsNewName)
+{
+    tree.file(QStringLiteral("dir/photos/0.jpg"), "picture");
+    const QByteArray first = QFile::encodeName(tree.path(QStringLiteral("dir/photos/0.jpg")));
+    for (int i = 1; i < 10000; ++i)
+        ASSERT_EQ(::link(first.constData(), QFile::encodeName(tree.path(QStringLiteral("dir/photos/%1.jpg").arg(i))).constData()), 0);
+    QSet<QByteArray> inFlight;
+    QObject context;
+    NotificationCenter::shared().addObserver(AppNotification::transferStateChanged, &context, [&](const Notification &) {
+        for (const auto &[path, meta] : tracker().activeDestinations()->destinations())
+            inFlight.insert(path);
+    });
+    prompter->answers = {Answer{ConflictResolution::keepBoth, false}};
+    const Completion done = copy({QStringLiteral("dir/photos")}, QStringLiteral("dir"));
+    ASSERT_TRUE(done.success);
+    ASSERT_EQ(done.urls, urls({QStringLiteral("dir/photos 1")}));
+    EXPECT_FALSE(inFlight.contains(QFile::encodeName(tree.path(QStringLiteral("dir/photos")))));
+    EXPECT_TRUE(inFlight.contains(QFile::encodeName(tree.path(QStringLiteral("dir/photos 1")))));
+    EXPECT_TRUE(tracker().activeDestinations()->destinations().empty());
 }
 
 TEST_F(CopyOperationTest, CancelAtAQuestionCopiesNothing)
