@@ -25,9 +25,14 @@ bool FileItemSet::containsURL(const QUrl &url) const
 
 bool FileItemSet::insert(const FileItemPtr &item)
 {
-    if (!item || m_index.contains(item->path()))
+    if (!item)
         return false;
-    m_index.insert(item->path(), m_items.size());
+    // One lookup, not a search and then an insertion: a selection of thousands is made item by item.
+    const qsizetype before = m_index.size();
+    qsizetype &position = m_index[item->path()];
+    if (m_index.size() == before)
+        return false;
+    position = m_items.size();
     m_items.append(item);
     return true;
 }

@@ -7,6 +7,13 @@
 #include <QSet>
 #include <algorithm>
 
+// A file URL with nothing but its path: the form FilePath::toUrl makes of a path.
+static bool isPlainFileUrl(const QUrl &url)
+{
+    return url.scheme() == QLatin1String("file") && url.host().isEmpty() && url.userInfo().isEmpty()
+           && url.port() == -1 && !url.hasQuery() && !url.hasFragment();
+}
+
 QList<QUrl> SelectionURLs::uniqueStandardized(const QList<QUrl> &urls, bool *inOneFolder)
 {
     QList<QUrl> result;
@@ -17,7 +24,8 @@ QList<QUrl> SelectionURLs::uniqueStandardized(const QList<QUrl> &urls, bool *inO
     QByteArray firstFolder;
     bool oneFolder = true;
     for (const QUrl &url : urls) {
-        const QByteArray key = pathKey(url);
+        const QByteArray path = FilePath::fromUrl(url);
+        const QByteArray key = FilePath::standardized(path);
         if (key.isEmpty() || !seen.insert(key).second)
             continue;
         // The folder of a standardised path is all before its last slash ("/" for "/x").
@@ -27,7 +35,10 @@ QList<QUrl> SelectionURLs::uniqueStandardized(const QList<QUrl> &urls, bool *inO
             firstFolder = folder.toByteArray();
         else if (oneFolder && folder != firstFolder)
             oneFolder = false;
-        result.append(FilePath::toUrl(key));
+        // A plain file URL of a path that is standard already is kept as it is: making thousands
+        // of URLs again would cost more than the rest of the work.
+        const bool standardAlready = key.constData() == path.constData() && isPlainFileUrl(url);
+        result.append(standardAlready ? url : FilePath::toUrl(key));
     }
     if (inOneFolder)
         *inOneFolder = oneFolder;
