@@ -11,14 +11,13 @@
 // pasted items began to show in the pane that receives them, and how many of them it shows
 // selected at the end.
 #include "BenchCommand.h"
+#include "WindowJobBench.h"
 
 #include "browser/BrowserViewModel.h"
 #include "fileops/FileOperationManager.h"
 #include "model/Settings.h"
 #include "pane/PaneContainerViewController.h"
 #include "pane/PaneFileView.h"
-#include "platform/SystemSound.h"
-#include "progress/FileOperationProgressTracker.h"
 #include "window/MainSplitViewController.h"
 #include "window/MainWindowController.h"
 #include "window/PaneContainerWindowPane.h"
@@ -32,17 +31,9 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 
 namespace {
-
-double threadCpuMs()
-{
-    timespec now{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
 
 struct Phase
 {
@@ -63,7 +54,7 @@ Phase runPhase(PaneContainerViewController &receiving, Done done)
     QElapsedTimer wall, sinceTick;
     wall.start();
     sinceTick.start();
-    const double cpuBefore = threadCpuMs();
+    const double cpuBefore = WindowJobBench::threadCpuMs();
     QTimer tick;
     QObject::connect(&tick, &QTimer::timeout, [&] {
         const double gapMs = double(sinceTick.nsecsElapsed()) / 1e6;
@@ -83,32 +74,17 @@ Phase runPhase(PaneContainerViewController &receiving, Done done)
         phase.longestGapMs = lastGapMs;
         phase.longestGapEndMs = phase.wallMs;
     }
-    phase.mainCpuMs = threadCpuMs() - cpuBefore;
+    phase.mainCpuMs = WindowJobBench::threadCpuMs() - cpuBefore;
     phase.selectedAtEnd = receiving.viewModel()->selectedItemCount();
     return phase;
-}
-
-QAbstractItemView *shownView(PaneContainerViewController &pane)
-{
-    if (!pane.fileView())
-        return nullptr;
-    for (QAbstractItemView *view : pane.fileView()->widget()->findChildren<QAbstractItemView *>())
-        if (view->isVisible())
-            return view;
-    return nullptr;
 }
 
 // The pane lists exactly count items, and its view shows them.
 bool shows(PaneContainerViewController &pane, qsizetype count)
 {
-    QAbstractItemView *view = shownView(pane);
+    QAbstractItemView *view = WindowJobBench::shownView(pane);
     return !pane.viewModel()->isLoading() && pane.viewModel()->items().size() == count && view
            && view->model()->rowCount() == count;
-}
-
-bool jobsAreOver()
-{
-    return FileOperationProgressTracker::shared().activeOperations().value().isEmpty();
 }
 
 // Done once the jobs are over and the panes show the result, with the pasted items selected (or,
@@ -116,7 +92,7 @@ bool jobsAreOver()
 auto settled(const std::function<bool()> &shown, PaneContainerViewController &receiving, qsizetype count)
 {
     return [shown, &receiving, count, since = qint64(-1)](qint64 now) mutable {
-        if (!jobsAreOver() || !shown()) {
+        if (!WindowJobBench::jobsAreOver() || !shown()) {
             since = -1;
             return false;
         }
@@ -158,11 +134,7 @@ int runCopyMove(const QStringList &arguments)
     const int count = arguments.isEmpty() ? 20000 : std::max(1, arguments[0].toInt());
     const bool iconView = arguments.value(1) == QLatin1String("icon");
     QTemporaryDir home;
-    qputenv("HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/.config")));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + QStringLiteral("/.local/share")));
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(home.path() + QStringLiteral("/.cache")));
-    SystemSound::setPlayer([](const QString &) {}); // headless: no sound device to wait on
+    WindowJobBench::usePrivateHome(home.path());
     const QString source = home.path() + QStringLiteral("/source");
     const QString first = home.path() + QStringLiteral("/first");
     const QString second = home.path() + QStringLiteral("/second");

@@ -8,6 +8,7 @@
 // gap between the ticks of a 10 ms repeating timer on it), the main thread's CPU time, and how
 // often (in ticks) the status bar claimed more items selected than the list showed.
 #include "BenchCommand.h"
+#include "WindowJobBench.h"
 #include "RowPaintWatcher.h"
 
 #include "browser/BrowserViewModel.h"
@@ -15,9 +16,7 @@
 #include "model/Settings.h"
 #include "pane/PaneContainerViewController.h"
 #include "pane/PaneFileView.h"
-#include "platform/SystemSound.h"
 #include "platform/UndoManager.h"
-#include "progress/FileOperationProgressTracker.h"
 #include "window/MainWindowController.h"
 #include "window/PaneContainerWindowPane.h"
 #include "window/StatusBarView.h"
@@ -32,17 +31,9 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <memory>
 
 namespace {
-
-double threadCpuMs()
-{
-    timespec now{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
 
 // The numbers in the status bar's item text, in order ("3 of 20 selected" gives 3, 20).
 QList<qint64> numbersIn(const QString &text)
@@ -73,7 +64,7 @@ Phase runPhase(PaneContainerViewController &pane, StatusBarView *bar, Done done)
     QElapsedTimer wall, sinceTick;
     wall.start();
     sinceTick.start();
-    const double cpuBefore = threadCpuMs();
+    const double cpuBefore = WindowJobBench::threadCpuMs();
     QTimer tick;
     QObject::connect(&tick, &QTimer::timeout, [&] {
         phase.longestGapMs = std::max(phase.longestGapMs, double(sinceTick.nsecsElapsed()) / 1e6);
@@ -90,24 +81,9 @@ Phase runPhase(PaneContainerViewController &pane, StatusBarView *bar, Done done)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     phase.longestGapMs = std::max(phase.longestGapMs, double(sinceTick.nsecsElapsed()) / 1e6);
     phase.wallMs = double(wall.nsecsElapsed()) / 1e6;
-    phase.mainCpuMs = threadCpuMs() - cpuBefore;
+    phase.mainCpuMs = WindowJobBench::threadCpuMs() - cpuBefore;
     phase.finalStatus = bar ? bar->itemStatusText() : QString();
     return phase;
-}
-
-QAbstractItemView *listView(PaneContainerViewController &pane)
-{
-    if (!pane.fileView())
-        return nullptr;
-    for (QAbstractItemView *view : pane.fileView()->widget()->findChildren<QAbstractItemView *>())
-        if (view->isVisible())
-            return view;
-    return nullptr;
-}
-
-bool jobsAreOver()
-{
-    return FileOperationProgressTracker::shared().activeOperations().value().isEmpty();
 }
 
 void printPhase(const char *name, const Phase &phase)
@@ -123,11 +99,7 @@ int runTrashUndo(const QStringList &arguments)
     const int count = arguments.isEmpty() ? 20000 : std::max(1, arguments[0].toInt());
     const bool iconView = arguments.value(1) == QLatin1String("icon");
     QTemporaryDir home;
-    qputenv("HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/.config")));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + QStringLiteral("/.local/share")));
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(home.path() + QStringLiteral("/.cache")));
-    SystemSound::setPlayer([](const QString &) {}); // headless: no sound device to wait on
+    WindowJobBench::usePrivateHome(home.path());
     const QString folder = home.path() + QStringLiteral("/many");
     QDir().mkpath(folder);
     for (int i = 0; i < count; ++i) {
@@ -146,7 +118,7 @@ int runTrashUndo(const QStringList &arguments)
     pane.viewModel()->changeViewMode(iconView ? ViewMode::icon : ViewMode::list);
     pane.viewModel()->navigate(QUrl::fromLocalFile(folder));
     const auto allShown = [&] {
-        QAbstractItemView *view = listView(pane);
+        QAbstractItemView *view = WindowJobBench::shownView(pane);
         return !pane.viewModel()->isLoading() && pane.viewModel()->items().size() == count && view
                && view->model()->rowCount() == count;
     };
@@ -157,14 +129,14 @@ int runTrashUndo(const QStringList &arguments)
     const Phase trash = runPhase(pane, bar, [&, started = false]() mutable {
         if (!std::exchange(started, true))
             static_cast<PaneContainerWindowPane *>(window.activePane())->deleteSelectedItems();
-        QAbstractItemView *view = listView(pane);
-        return jobsAreOver() && QDir(folder).isEmpty() && pane.viewModel()->items().isEmpty() && view
+        QAbstractItemView *view = WindowJobBench::shownView(pane);
+        return WindowJobBench::jobsAreOver() && QDir(folder).isEmpty() && pane.viewModel()->items().isEmpty() && view
                && view->model()->rowCount() == 0;
     });
     const Phase undo = runPhase(pane, bar, [&, started = false]() mutable {
         if (!std::exchange(started, true))
             FileOperationManager::shared().undoManager().undo();
-        return jobsAreOver() && allShown();
+        return WindowJobBench::jobsAreOver() && allShown();
     });
 
     std::printf("trash-undo: %d files in the %s view, all selected, Move to Trash then Undo\n", count,

@@ -1,0 +1,41 @@
+#include "WindowJobBench.h"
+
+#include "pane/PaneContainerViewController.h"
+#include "pane/PaneFileView.h"
+#include "platform/SystemSound.h"
+#include "progress/FileOperationProgressTracker.h"
+
+#include <QAbstractItemView>
+#include <QFile>
+#include <ctime>
+
+void WindowJobBench::usePrivateHome(const QString &home)
+{
+    qputenv("HOME", QFile::encodeName(home));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + QStringLiteral("/.config")));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home + QStringLiteral("/.local/share")));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(home + QStringLiteral("/.cache")));
+    SystemSound::setPlayer([](const QString &) {}); // headless: no sound device to wait on
+}
+
+QAbstractItemView *WindowJobBench::shownView(PaneContainerViewController &pane)
+{
+    if (!pane.fileView())
+        return nullptr;
+    for (QAbstractItemView *view : pane.fileView()->widget()->findChildren<QAbstractItemView *>())
+        if (view->isVisible())
+            return view;
+    return nullptr;
+}
+
+bool WindowJobBench::jobsAreOver()
+{
+    return FileOperationProgressTracker::shared().activeOperations().value().isEmpty();
+}
+
+double WindowJobBench::threadCpuMs()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
