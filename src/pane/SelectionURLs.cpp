@@ -55,17 +55,17 @@ QByteArray SelectionURLs::pathKey(const QUrl &url)
     return FilePath::standardized(FilePath::fromUrl(url));
 }
 
-static QSet<QByteArray> keysOf(const FileItemList &items)
+static ByteArraySet keysOf(const FileItemList &items)
 {
-    QSet<QByteArray> keys;
-    keys.reserve(items.size());
+    ByteArraySet keys;
+    keys.reserve(std::size_t(items.size()));
     for (const FileItemPtr &item : items)
         if (item)
             keys.insert(FilePath::standardized(item->path()));
     return keys;
 }
 
-static bool allIn(const QSet<QByteArray> &keys, const QList<QUrl> &urls)
+static bool allIn(const ByteArraySet &keys, const QList<QUrl> &urls)
 {
     for (const QUrl &url : urls)
         if (!keys.contains(SelectionURLs::pathKey(url)))

@@ -14,10 +14,10 @@ QByteArray FileViewIdentity::pathKey(const FileItem &item)
     return FilePath::standardized(item.path());
 }
 
-QSet<QByteArray> FileViewIdentity::pathKeys(const QList<QUrl> &urls)
+ByteArraySet FileViewIdentity::pathKeys(const QList<QUrl> &urls)
 {
-    QSet<QByteArray> keys;
-    keys.reserve(urls.size());
+    ByteArraySet keys;
+    keys.reserve(std::size_t(urls.size()));
     for (const QUrl &url : urls)
         keys.insert(pathKey(url));
     return keys;

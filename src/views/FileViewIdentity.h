@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ByteArrayHash.h"
+
 #include "browser/FileItem.h"
 
 #include <QByteArray>
@@ -15,7 +17,8 @@ public:
     // Path identity: the standardised path without trailing slashes ("." and ".." resolved).
     static QByteArray pathKey(const QUrl &url);
     static QByteArray pathKey(const FileItem &item);
-    static QSet<QByteArray> pathKeys(const QList<QUrl> &urls);
+    // A standard set: the URLs a paste or a drop names are thousands at times.
+    static ByteArraySet pathKeys(const QList<QUrl> &urls);
     // Plain identity: the URL's path as it stands (a trailing slash makes another item).
     static QByteArray plainKey(const QUrl &url);
 

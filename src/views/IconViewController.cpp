@@ -354,7 +354,9 @@ void IconViewController::reselect(const QSet<QByteArray> &paths)
         return;
     QSet<int> rows;
     FileItemList kept; // in grid order
-    QSet<QByteArray> keptPaths;
+    // Standard sets made at their full size: a paste selects thousands.
+    ByteArraySet keptPaths;
+    keptPaths.reserve(std::size_t(paths.size()));
     const FileItemList &items = m_model->items();
     for (int row = 0; row < items.size(); ++row) {
         QByteArray key = FileViewIdentity::pathKey(*items[row]);
@@ -369,10 +371,11 @@ void IconViewController::reselect(const QSet<QByteArray> &paths)
     // one is gone, the selection the model reports is empty.
     if (!rows.isEmpty())
         m_grid->selectRows(rows);
-    QSet<QByteArray> modelPaths;
+    ByteArraySet modelPaths;
+    modelPaths.reserve(std::size_t(m_viewModel->selectedItems().size()));
     for (const FileItemPtr &item : m_viewModel->selectedItems().items())
         modelPaths.insert(FileViewIdentity::pathKey(*item));
-    if (modelPaths != keptPaths && (modelPaths.isEmpty() || keptPaths.size() < modelPaths.size())) {
+    if (modelPaths != keptPaths && (modelPaths.empty() || keptPaths.size() < modelPaths.size())) {
         // Through the pane, as the program's change: the window's status bar and menus follow
         // the smaller selection, or the one the grid kept where a navigation emptied the model's
         // (leaving search results goes back to the folder), and the pane does not become active.
@@ -425,8 +428,10 @@ FileItemList IconViewController::selectedFileItems() const
 
 QSet<QByteArray> IconViewController::selectedStandardizedPaths() const
 {
+    const FileItemList selected = selectedFileItems();
     QSet<QByteArray> paths;
-    for (const FileItemPtr &item : selectedFileItems())
+    paths.reserve(selected.size());
+    for (const FileItemPtr &item : selected)
         paths.insert(FileViewIdentity::pathKey(*item));
     return paths;
 }
@@ -469,10 +474,10 @@ void IconViewController::selectItems(const QList<QUrl> &urls, bool focus, bool a
     showListingWaitingForRename();
     if (!m_viewModel)
         return;
-    const QSet<QByteArray> wanted = FileViewIdentity::pathKeys(urls);
+    const ByteArraySet wanted = FileViewIdentity::pathKeys(urls);
     QSet<int> rows;
     const FileItemList &items = m_model->items();
-    rows.reserve(std::min(wanted.size(), items.size()));
+    rows.reserve(std::min(qsizetype(wanted.size()), items.size()));
     for (int row = 0; row < items.size(); ++row) {
         if (wanted.contains(FileViewIdentity::pathKey(*items[row])))
             rows.insert(row);

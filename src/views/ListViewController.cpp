@@ -732,9 +732,9 @@ void ListViewController::selectSingleRow(const QModelIndex &row)
 
 std::optional<QRect> ListViewController::selectionAnchorRect(const QList<QUrl> &urls) const
 {
-    const QSet<QByteArray> wanted = FileViewIdentity::pathKeys(urls);
+    const ByteArraySet wanted = FileViewIdentity::pathKeys(urls);
     QModelIndex anchor;
-    if (!wanted.isEmpty()) {
+    if (!wanted.empty()) {
         for (const QModelIndex &row : allRows()) {
             const FileItemPtr item = m_model->itemAt(row);
             if (item && wanted.contains(FileViewIdentity::pathKey(*item))) {
@@ -783,14 +783,14 @@ void ListViewController::scrollRowToMiddle(const QModelIndex &row, bool animated
 bool ListViewController::trySelectItems(const QList<QUrl> &urls, bool animated)
 {
     showListingWaitingForRename();
-    const QSet<QByteArray> wanted = FileViewIdentity::pathKeys(urls);
+    const ByteArraySet wanted = FileViewIdentity::pathKeys(urls);
     const QModelIndexList shown = allRows();
     // A listing still on its way holds fewer rows than are wanted: no path need be looked at.
-    if (wanted.isEmpty() || shown.size() < wanted.size())
+    if (wanted.empty() || shown.size() < qsizetype(wanted.size()))
         return false;
     QModelIndexList rows;
     FileItemList items;
-    QSet<QByteArray> found;
+    ByteArraySet found;
     found.reserve(wanted.size());
     for (const QModelIndex &row : shown) {
         const FileItemPtr item = m_model->itemAt(row);
@@ -821,7 +821,7 @@ void ListViewController::selectItems(const QList<QUrl> &urls, bool focus, bool a
     showListingWaitingForRename();
     if (!m_viewModel)
         return;
-    const QSet<QByteArray> wanted = FileViewIdentity::pathKeys(urls);
+    const ByteArraySet wanted = FileViewIdentity::pathKeys(urls);
     QModelIndexList rows;
     FileItemList items;
     const FileItemList &listing = m_model->topLevelItems();
