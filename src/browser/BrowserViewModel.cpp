@@ -476,11 +476,14 @@ void BrowserViewModel::refreshChangedItems()
 {
     if (m_isReadingChangedItems)
         return;
-    if (const int wait = ChangeBurst::waitBeforeReading(m_changedItemNames.size(), m_changesGatheredSince.elapsed(),
-                                                        m_latestChange.elapsed());
-        wait > 0 && !m_changedItemNames.isEmpty()) {
-        m_changedItemsTimer->start(wait);
-        return;
+    // The clocks run only while names are gathered.
+    if (!m_changedItemNames.isEmpty()) {
+        if (const int wait = ChangeBurst::waitBeforeReading(
+                m_changedItemNames.size(), m_changesGatheredSince.elapsed(), m_latestChange.elapsed());
+            wait > 0) {
+            m_changedItemsTimer->start(wait);
+            return;
+        }
     }
     QList<QByteArray> gathered = std::exchange(m_changedItemNames, {});
     // Search results come from anywhere, and a search of its own renews them.
