@@ -533,10 +533,13 @@ void BrowserViewModel::finishReadingChangedItems(const QUrl &folder, const FileI
             m_rowIndex = found.index;
             replaceRefreshedItems(refreshed, found.rows);
         } else {
-            // Items were assigned meanwhile: their rows are looked up again here.
-            if (!m_rowIndex)
-                m_rowIndex = rowIndexOf(m_items);
-            replaceRefreshedItems(refreshed, rowsOfItems(*m_rowIndex, refreshed));
+            // Items were assigned meanwhile: the entries are read again against them on a worker,
+            // which finds their rows there; indexing a large folder here would hold the window up.
+            QList<QByteArray> names;
+            names.reserve(refreshed.size());
+            for (const FileItemPtr &item : refreshed)
+                names.append(FilePath::lastComponent(item->path()));
+            noteChangedItems(names);
         }
     }
     if (!m_changedItemNames.isEmpty() && !m_changedItemsTimer->isActive())
