@@ -387,7 +387,11 @@ void ColumnPreviewView::showItem(const FileItemPtr &item)
     if (!m_currentPreviewURL || standardized(url) != standardized(*m_currentPreviewURL)) {
         m_pendingPreviewURL = url;
         showPendingPreview();
+        return;
     }
+    // The same file again: read again only when another program changed it meanwhile.
+    m_pendingPreviewURL.reset();
+    m_host->reloadIfChanged();
 }
 
 void ColumnPreviewView::showItems(const FileItemList &items)

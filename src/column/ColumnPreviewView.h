@@ -36,7 +36,8 @@ class TagEditorTokenInputView;
 // owner's callbacks; the names editor writes through the tag edits itself.
 //
 // The preview of a file is loaded only while the preview is visible in a window (else it waits)
-// and never again for an unchanged location. The pixel size and the last-opened date are read on
+// and again for the same location only once the file changed since it was read (another
+// program wrote it, or saved it by a rename). The pixel size and the last-opened date are read on
 // a worker and shown when the item is still shown. The user resizes the column with the handle
 // on its trailing edge (120...560 points). Main thread only.
 class ColumnPreviewView : public QWidget

@@ -145,8 +145,11 @@ void ColumnViewController::refreshRootItems()
     if (!m_viewModel || m_columnViews.isEmpty() || m_columnData.isEmpty())
         return;
     const FileItemList &items = m_viewModel->items();
-    if (m_columnViews[0]->refreshItems(items))
-        m_columnData[0] = items;
+    if (!m_columnViews[0]->refreshItems(items))
+        return;
+    m_columnData[0] = items;
+    // Entries read anew may be the one the preview shows: its facts and content follow them.
+    updatePreviewOnceColumnsShowTheirRows();
 }
 
 QList<QUrl> ColumnViewController::selectionToKeep(int columnIndex) const

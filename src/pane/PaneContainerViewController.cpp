@@ -13,6 +13,7 @@
 #include "dropzone/ui/DropZoneWarningPopoverViewController.h"
 #include "dropzone/ui/DropZoneStatusBarView.h"
 #include "fileops/FileOperationManager.h"
+#include "info/ui/FileInfoWindowController.h"
 #include "model/AppNotification.h"
 #include "model/Settings.h"
 #include "model/ui/AppearanceLayerView.h"
@@ -576,6 +577,7 @@ void PaneContainerViewController::handleItems()
     if (m_fileView && !columnsJustRestored)
         m_fileView->reloadItems();
     updateDropZoneEmptyState(int(m_viewModel->items().size()));
+    followReadItemsOutsideTheRows();
 }
 
 // Entries read anew in place: the view updates those rows only; the number of items is the same.
@@ -583,6 +585,14 @@ void PaneContainerViewController::handleRefreshedItems()
 {
     if (m_fileView)
         m_fileView->refreshItems();
+    followReadItemsOutsideTheRows();
+}
+
+// The places that show an item apart from the rows learn that the model read its items again.
+void PaneContainerViewController::followReadItemsOutsideTheRows()
+{
+    refreshQuickLookItDrives();
+    FileInfoWindowController::noteItemsRead(m_viewModel->items());
 }
 
 // File view hosting ------------------------------------------------------------------------------

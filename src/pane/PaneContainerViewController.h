@@ -470,6 +470,8 @@ protected:
 private:
     // Closes the preview panel when it shows and this pane drives it; false otherwise.
     bool closeQuickLookItDrives();
+    // The panel this pane drives shows its item anew when a listing or a refresh changed it.
+    void refreshQuickLookItDrives();
     // PaneSelectionHost
     BrowserViewModel &paneModel() const override { return *m_viewModel; }
     PaneFileView *currentFileView() const override { return m_fileView.get(); }
@@ -483,6 +485,7 @@ private:
     void handleActiveDirectoryURL(const QUrl &url);
     void handleItems();
     void handleRefreshedItems();
+    void followReadItemsOutsideTheRows();
     void broadcastFolderChangeIfActive();
     std::unique_ptr<PaneFileView> makeFileView(ViewMode mode);
     void removeFileView();

@@ -257,6 +257,15 @@ bool PaneContainerViewController::closeQuickLookItDrives()
     return true;
 }
 
+void PaneContainerViewController::refreshQuickLookItDrives()
+{
+    if (!m_env.previewPanel && !PreviewPanel::sharedPreviewPanelExists())
+        return;
+    PreviewPanel &panel = previewPanel();
+    if (panel.isVisible() && panel.currentController() == this)
+        panel.refreshShownItem();
+}
+
 void PaneContainerViewController::setInlinePreviewSuspendedForQuickLook(bool suspended)
 {
     if (m_fileView)

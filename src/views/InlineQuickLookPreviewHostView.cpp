@@ -18,11 +18,19 @@ InlineQuickLookPreviewHostView::InlineQuickLookPreviewHostView(QWidget *parent) 
 void InlineQuickLookPreviewHostView::showPreview(const QUrl &url)
 {
     const QUrl standardized = FilePath::standardizedUrl(url);
-    if (m_currentURL && FilePath::standardizedUrl(*m_currentURL) == standardized)
+    if (m_currentURL && FilePath::standardizedUrl(*m_currentURL) == standardized) {
+        reloadIfChanged();
         return;
+    }
     m_previewView->resetDisplayState();
     m_previewView->setPreviewItem(FilePath::fromUrl(url));
     m_currentURL = url;
+}
+
+void InlineQuickLookPreviewHostView::reloadIfChanged()
+{
+    if (m_currentURL)
+        m_previewView->reloadIfChanged();
 }
 
 void InlineQuickLookPreviewHostView::clearPreview()

@@ -7,8 +7,9 @@
 class PreviewView;
 
 // Shows the preview of one file inside a view (the icon view's hover preview, the column
-// view's preview pane). Asking again for the file already shown changes nothing, so callers may
-// repeat the request freely without restarting a movie. The host never hides or shows itself.
+// view's preview pane). Asking again for the file already shown reads it again only when it
+// changed since it was read (its modification time, size or file number), so callers may repeat
+// the request freely without restarting a movie. The host never hides or shows itself.
 class InlineQuickLookPreviewHostView : public QWidget
 {
     Q_OBJECT
@@ -21,6 +22,8 @@ public:
     const std::optional<QUrl> &currentURL() const { return m_currentURL; }
 
     void showPreview(const QUrl &url);
+    // The file shown, read again when it changed since it was read.
+    void reloadIfChanged();
     void clearPreview();
 
 private:

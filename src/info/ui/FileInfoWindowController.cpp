@@ -21,6 +21,7 @@
 #include <QThreadPool>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -146,9 +147,8 @@ void FileInfoWindowController::buildItemContent()
     setWindowTitle(L10n::format(QStringLiteral("info.titleFormat"), {item->name()}));
     auto *layout = new QVBoxLayout(this);
     auto *header = new QHBoxLayout;
-    auto *icon = new QLabel(this);
-    icon->setPixmap(item->largeIcon().pixmap(64, 64));
-    header->addWidget(icon);
+    m_iconLabel = new QLabel(this);
+    header->addWidget(m_iconLabel);
     auto *name = valueLabel(item->name(), this);
     QFont bold = name->font();
     bold.setBold(true);
@@ -157,22 +157,83 @@ void FileInfoWindowController::buildItemContent()
     layout->addLayout(header);
 
     auto *form = new QFormLayout;
-    form->addRow(L10n::text(QStringLiteral("info.kind")), valueLabel(item->kindDescription(), this));
+    m_kindLabel = valueLabel(QString(), this);
+    form->addRow(L10n::text(QStringLiteral("info.kind")), m_kindLabel);
     m_sizeLabel = valueLabel(QString(), this);
     form->addRow(L10n::text(QStringLiteral("info.size")), m_sizeLabel);
     const QUrl folder = FilePath::toUrl(FilePath::parent(FilePath::fromUrl(m_urls.constFirst())));
     form->addRow(L10n::text(QStringLiteral("info.where")), valueLabel(displayLocationPath(folder, true), this));
-    const QString modified =
-        item->modificationDate() ? FileItem::modificationDateText(*item->modificationDate()) : QStringLiteral("--");
-    form->addRow(L10n::text(QStringLiteral("info.modified")), valueLabel(modified, this));
+    m_modifiedLabel = valueLabel(QString(), this);
+    form->addRow(L10n::text(QStringLiteral("info.modified")), m_modifiedLabel);
     layout->addLayout(form);
     addTagSection(layout);
     layout->addStretch(1);
+    showItemFacts(*item);
+}
 
-    if (item->isDirectory() && !item->isAlias())
+void FileInfoWindowController::showItemFacts(const FileItem &item)
+{
+    m_readStamps.insert(item.path(), stampOf(item));
+    m_iconLabel->setPixmap(item.largeIcon().pixmap(64, 64));
+    m_kindLabel->setText(item.kindDescription());
+    m_modifiedLabel->setText(item.modificationDate() ? FileItem::modificationDateText(*item.modificationDate())
+                                                     : QStringLiteral("--"));
+    if (item.isDirectory() && !item.isAlias())
         startSizeCount();
     else
-        m_sizeLabel->setText(item->isSizeKnown() ? ByteCountText::file(item->size()) : QStringLiteral("--"));
+        m_sizeLabel->setText(item.isSizeKnown() ? ByteCountText::file(item.size()) : QStringLiteral("--"));
+}
+
+void FileInfoWindowController::rereadItems()
+{
+    const quint64 generation = ++m_rereadGeneration;
+    const QList<QUrl> urls = m_urls;
+    QPointer<FileInfoWindowController> self(this);
+    // A volume may be slow to answer: the items are read on a worker.
+    QThreadPool::globalInstance()->start([self, generation, urls] {
+        FileItemList items;
+        for (const QUrl &url : urls)
+            items.append(FileItem::make(url));
+        MainQueue::async(nullptr, [self, generation, items] {
+            if (!self || generation != self->m_rereadGeneration)
+                return;
+            if (!self->m_summary) {
+                self->showItemFacts(*items.constFirst());
+                return;
+            }
+            for (const FileItemPtr &item : items)
+                self->m_readStamps.insert(item->path(), stampOf(*item));
+            self->startSizeCount();
+        });
+    });
+}
+
+bool FileInfoWindowController::showsOtherwiseThan(const FileItemList &items) const
+{
+    for (const FileItemPtr &item : items) {
+        const auto read = m_readStamps.constFind(item->path());
+        if (read != m_readStamps.cend() && *read != stampOf(*item))
+            return true;
+    }
+    return false;
+}
+
+void FileInfoWindowController::noteItemsRead(const FileItemList &items)
+{
+    for (FileInfoWindowController *window : std::as_const(windows()))
+        if (window->showsOtherwiseThan(items))
+            window->rereadItems();
+}
+
+void FileInfoWindowController::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow())
+        return;
+    // Coming back to the window shows its items as they are now; the first activation comes
+    // with the window, which has just read them.
+    if (std::exchange(m_hasBeenActive, true))
+        rereadItems();
 }
 
 void FileInfoWindowController::buildSummaryContent()
@@ -189,7 +250,10 @@ void FileInfoWindowController::buildSummaryContent()
     layout->addLayout(form);
     addTagSection(layout);
     layout->addStretch(1);
-    startSizeCount();
+    // The items' sizes and dates are read with the count, on a worker.
+    m_calculating = true;
+    m_sizeLabel->setText(L10n::text(QStringLiteral("info.calculating")));
+    rereadItems();
 }
 
 void FileInfoWindowController::addTagSection(QVBoxLayout *layout)
@@ -207,6 +271,9 @@ void FileInfoWindowController::addTagSection(QVBoxLayout *layout)
 
 void FileInfoWindowController::startSizeCount()
 {
+    // A count still running counts what was; its result is dropped.
+    m_sizeCancel.cancel();
+    m_sizeCancel = CancelToken();
     m_calculating = true;
     m_sizeLabel->setText(L10n::text(QStringLiteral("info.calculating")));
     QList<QByteArray> paths;

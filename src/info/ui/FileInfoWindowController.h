@@ -1,10 +1,13 @@
 #pragma once
 
+#include "browser/FileItem.h"
 #include "platform/CancelToken.h"
 
+#include <QHash>
 #include <QList>
 #include <QUrl>
 #include <QWidget>
+#include <optional>
 
 class FileInfoPanelViewModel;
 class FileInfoTagSectionView;
@@ -26,6 +29,9 @@ public:
     static void showWindows(const QList<QUrl> &urls, bool summary);
     // The windows open now, oldest first.
     static QList<FileInfoWindowController *> openWindows();
+    // A pane's model read these items (a listing, or entries read anew in place): the windows
+    // that show one of them with another size or date read their items again.
+    static void noteItemsRead(const FileItemList &items);
 
     ~FileInfoWindowController() override;
 
@@ -37,7 +43,12 @@ public:
     FileInfoPanelViewModel *panelModel() const { return m_panelModel; }
     FileInfoTagSectionView *tagSection() const { return m_tagSection; }
 
+    // Reads the items again (on a worker) and shows what they are now; the sizes of folders and
+    // of a summary are counted again.
+    void rereadItems();
+
 protected:
+    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
@@ -52,11 +63,29 @@ private:
     void buildItemContent();
     void buildSummaryContent();
     void addTagSection(QVBoxLayout *layout);
+    void showItemFacts(const FileItem &item);
     void startSizeCount();
     void cancelSizeCount();
 
+    // The size and modification date of an item as the window last read it.
+    struct ReadStamp
+    {
+        qint64 size = 0;
+        std::optional<qint64> modificationMSecs;
+        bool operator==(const ReadStamp &) const = default;
+    };
+    static ReadStamp stampOf(const FileItem &item) { return {item.size(), item.modificationMSecsSinceEpoch()}; }
+    // Whether the listing shows one of the window's items other than it was read.
+    bool showsOtherwiseThan(const FileItemList &items) const;
+
     const QList<QUrl> m_urls;
     const bool m_summary;
+    QHash<QByteArray, ReadStamp> m_readStamps;
+    bool m_hasBeenActive = false;
+    quint64 m_rereadGeneration = 0;
+    QLabel *m_iconLabel = nullptr;
+    QLabel *m_kindLabel = nullptr;
+    QLabel *m_modifiedLabel = nullptr;
     QLabel *m_sizeLabel = nullptr;
     FileInfoPanelViewModel *m_panelModel = nullptr;
     FileInfoTagSectionView *m_tagSection = nullptr;

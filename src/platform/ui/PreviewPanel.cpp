@@ -126,6 +126,19 @@ void PreviewPanel::reloadData()
                                : QString());
 }
 
+void PreviewPanel::refreshShownItem()
+{
+    PreviewPanelController *source = currentController() ? m_dataSource : nullptr;
+    const int count = source ? source->numberOfPreviewItems(*this) : 0;
+    const std::optional<QUrl> item =
+        count > 0 ? source->previewItemAt(*this, std::clamp(m_index, 0, count - 1)) : std::nullopt;
+    if (item != m_shownItem) {
+        reloadData();
+        return;
+    }
+    m_previewView->reloadIfChanged();
+}
+
 bool PreviewPanel::forwardKey(QKeyEvent *event)
 {
     PreviewPanelController *delegate = currentController() ? m_delegate : nullptr;

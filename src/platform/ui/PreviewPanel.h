@@ -37,6 +37,9 @@ public:
 
     // Asks the data source again and shows the item at the current index.
     void reloadData();
+    // Asks the data source again: another item at the current index is shown; the same one is
+    // read again only when it changed since it was read (another program wrote it).
+    void refreshShownItem();
     int currentPreviewItemIndex() const { return m_index; }
     const std::optional<QUrl> &shownItem() const { return m_shownItem; }
     PreviewView *previewView() const { return m_previewView; }

@@ -38,7 +38,25 @@ bool isKindOf(const QMimeType &mime, const QString &prefix)
     return std::any_of(parents.cbegin(), parents.cend(), [&](const QString &p) { return p.startsWith(prefix); });
 }
 
+PreviewView::ContentStamp stampOf(const struct stat &st)
+{
+    PreviewView::ContentStamp stamp;
+    stamp.device = quint64(st.st_dev);
+    stamp.inode = quint64(st.st_ino);
+    stamp.size = qint64(st.st_size);
+    stamp.modificationNSecs = qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+    return stamp;
+}
+
 } // namespace
+
+std::optional<PreviewView::ContentStamp> PreviewView::contentStampOf(const QByteArray &path)
+{
+    struct stat st;
+    if (::stat(path.constData(), &st) != 0)
+        return std::nullopt;
+    return stampOf(st);
+}
 
 struct PreviewView::Loaded
 {
@@ -49,6 +67,7 @@ struct PreviewView::Loaded
     QString mimeName;
     qint64 size = 0;
     bool isDirectory = false;
+    std::optional<ContentStamp> stamp;
 
     // Runs on a worker: reads and decodes what the preview needs, never more.
     static std::shared_ptr<Loaded> read(const QByteArray &path, QThread *mainThread)
@@ -59,6 +78,7 @@ struct PreviewView::Loaded
         const int fd = RegularFile::openForReading(path, &type);
         if (fd < 0) {
             loaded->isDirectory = type == RegularFile::Type::folder;
+            loaded->stamp = contentStampOf(path);
             return loaded;
         }
         struct stat st;
@@ -67,6 +87,7 @@ struct PreviewView::Loaded
             return loaded;
         }
         loaded->size = st.st_size;
+        loaded->stamp = stampOf(st);
         QFile file;
         if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
             ::close(fd);
@@ -219,6 +240,8 @@ void PreviewView::setKind(Kind kind)
 void PreviewView::resetDisplayState()
 {
     ++m_generation; // a read still running is not shown
+    m_shownStamp.reset();
+    m_isReloading = false;
     m_player->stop();
     m_player->setSource(QUrl());
     m_playButton->setChecked(false);
@@ -251,10 +274,51 @@ void PreviewView::setPreviewItem(const std::optional<QByteArray> &path)
     });
 }
 
+void PreviewView::reloadIfChanged()
+{
+    // Nothing shown yet (its read is out, and reads the file as it is now), or a reread out.
+    if (!m_path || m_kind == Kind::none || m_kind == Kind::loading || m_isReloading)
+        return;
+    m_isReloading = true;
+    const quint64 generation = m_generation;
+    QPointer<PreviewView> self(this);
+    QThread *mainThread = thread();
+    const QByteArray bytes = *m_path;
+    const std::optional<ContentStamp> shown = m_shownStamp;
+    ContentReaders::pool().start([self, generation, bytes, mainThread, shown] {
+        std::shared_ptr<Loaded> loaded;
+        if (const std::optional<ContentStamp> now = contentStampOf(bytes); !now || now != shown)
+            loaded = Loaded::read(bytes, mainThread);
+        MainQueue::async(nullptr, [self, generation, loaded] {
+            if (self)
+                self->replaceWithLoaded(generation, loaded);
+        });
+    });
+}
+
+void PreviewView::replaceWithLoaded(quint64 generation, const std::shared_ptr<Loaded> &loaded)
+{
+    if (generation != m_generation)
+        return;
+    m_isReloading = false;
+    if (!loaded)
+        return;
+    // The new content takes the place of the old without an empty moment between.
+    m_player->stop();
+    m_player->setSource(QUrl());
+    m_playButton->setChecked(false);
+    m_pdfView->setDocument(nullptr);
+    m_pdf.reset();
+    // The page shown stays until the new one is set; the kind is the new content's from here.
+    m_kind = Kind::loading;
+    showLoaded(generation, loaded);
+}
+
 void PreviewView::showLoaded(quint64 generation, const std::shared_ptr<Loaded> &loaded)
 {
     if (generation != m_generation || !m_path)
         return;
+    m_shownStamp = loaded->stamp;
     switch (loaded->kind) {
     case Kind::image: {
         m_image = loaded->image;

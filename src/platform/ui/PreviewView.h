@@ -36,6 +36,10 @@ public:
     const std::optional<QByteArray> &previewItem() const { return m_path; }
     // Stops playback and forgets what was shown, leaving the item as it is.
     void resetDisplayState();
+    // Reads the shown file again, on a worker, when its modification time, size or file number
+    // differ from those of the content shown; the old content stays until the new one is read.
+    // An unchanged file is not read again, nor one whose first read is still out.
+    void reloadIfChanged();
 
     // Movies and sounds start only when asked (off unless set).
     bool autostarts() const { return m_autostarts; }
@@ -47,6 +51,19 @@ public:
     QMediaPlayer *mediaPlayer() const { return m_player; }
     QPdfDocument *pdfDocument() const { return m_pdf.get(); }
 
+    // What a file was when its content was read: a rewrite, an append or a save by rename
+    // changes at least one of these.
+    struct ContentStamp
+    {
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 size = -1;
+        qint64 modificationNSecs = 0;
+        bool operator==(const ContentStamp &) const = default;
+    };
+    // The stamp of path now (links followed); none when it cannot be read.
+    static std::optional<ContentStamp> contentStampOf(const QByteArray &path);
+
 signals:
     // The preview of the current item is shown (or the icon form, when it could not be).
     void previewReady(PreviewView::Kind kind);
@@ -56,12 +73,15 @@ signals:
 private:
     struct Loaded;
     void showLoaded(quint64 generation, const std::shared_ptr<Loaded> &loaded);
+    void replaceWithLoaded(quint64 generation, const std::shared_ptr<Loaded> &loaded);
     void showIconForm(const QByteArray &path, const QString &mimeName, qint64 size);
     void showUndecodableMedia();
     void setKind(Kind kind);
 
     std::optional<QByteArray> m_path;
     quint64 m_generation = 0;
+    std::optional<ContentStamp> m_shownStamp; // of the content shown
+    bool m_isReloading = false;
     bool m_autostarts = false;
     Kind m_kind = Kind::none;
     QImage m_image;
