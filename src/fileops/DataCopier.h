@@ -60,6 +60,9 @@ class DataCopier
 {
 public:
     using CancelCheck = std::function<bool()>;
+    // Called on the copying thread once a file's data has arrived, before the copy is checked
+    // against its source and given its name.
+    using DataArrived = std::function<void(const QByteArray &sourcePath)>;
 
     struct Options
     {
@@ -75,9 +78,8 @@ public:
         // Clone file data where the file system can; false always copies it, as on a file system
         // that cannot clone.
         bool cloneData = true;
-        // Called on the copying thread once a file's data has arrived, before the copy is
-        // checked against its source (the seam where a test changes the source meanwhile).
-        std::function<void(const QByteArray &sourcePath)> dataArrived = nullptr;
+        // The seam where a test changes the source, or holds the copy, meanwhile.
+        DataArrived dataArrived = nullptr;
     };
 
     // What a copied source entry looked like when it was copied.

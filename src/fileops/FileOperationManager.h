@@ -134,7 +134,12 @@ public:
     // Moves an item into the undo stash: into a new folder of its own, or to stashURL exactly
     // (the place it held before). *stored: where it now is. Any thread.
     static FileError moveToUndoStash(const QUrl &url, const std::optional<QUrl> &stashURL, QUrl *stored,
-                                     const std::function<bool()> &isCancelled = {});
+                                     const std::function<bool()> &isCancelled = {},
+                                     const DataCopier::DataArrived &dataArrived = {});
+    // Called on the worker once a file's data has arrived in a move across volumes into or out
+    // of the Trash or the undo stash, before the copy gets its name: where a test holds a copy
+    // in flight. None by default.
+    void setCopyDataArrived(DataCopier::DataArrived dataArrived) { m_copyDataArrived = std::move(dataArrived); }
     // The Delete command outside the Trash: a tracked worker; undo brings the items back.
     void moveItemsToTrash(const QList<QUrl> &urls, std::function<void(bool success)> completion);
     // Undo and redo of a move to the Trash; queued, tracked and cancellable like undoMove.
@@ -209,4 +214,5 @@ private:
     std::function<std::optional<QUuid>()> m_originWindowProvider;
     std::function<void(const QList<MovedPair> &)> m_dropZoneRecordRemover;
     std::function<std::optional<bool>(const QByteArray &)> m_volumeLocality;
+    DataCopier::DataArrived m_copyDataArrived;
 };

@@ -121,7 +121,7 @@ FileError FileOperationManager::trashItem(const QUrl &url, TrashedItem *trashed,
     Trash::Identity identity;
     if (FileError error = RecoverableRemoval::putAway(path, &stored, {}, &place,
                                                       [local](const QByteArray &) { return local; }, isCancelled,
-                                                      &identity))
+                                                      &identity, m_copyDataArrived))
         return error;
     if (place == RecoverableRemoval::Place::undoStash)
         Log::plain((local.value_or(true) ? QStringLiteral("Trash fallback: moved to undo stash for volume without a Trash ")
@@ -142,11 +142,12 @@ FileError FileOperationManager::undoStashDirectory(QString *path)
 }
 
 FileError FileOperationManager::moveToUndoStash(const QUrl &url, const std::optional<QUrl> &stashURL, QUrl *stored,
-                                               const std::function<bool()> &isCancelled)
+                                               const std::function<bool()> &isCancelled,
+                                               const DataCopier::DataArrived &dataArrived)
 {
     QByteArray target;
     const std::optional<QByteArray> stashPath = stashURL ? std::optional<QByteArray>(pathOf(*stashURL)) : std::nullopt;
-    if (FileError error = RecoverableRemoval::moveToUndoStash(pathOf(url), stashPath, &target, {}, isCancelled))
+    if (FileError error = RecoverableRemoval::moveToUndoStash(pathOf(url), stashPath, &target, {}, isCancelled, dataArrived))
         return error;
     *stored = FilePath::toUrl(target);
     return {};
@@ -259,7 +260,9 @@ void FileOperationManager::runRestoreFromTrash(const Pending<TrashedItem> &items
         // A plain move back: no parent folder is made, nothing at the original place replaced.
         // From the Trash only the very item that went there comes back; a stash place is the
         // item's own folder, which nothing else is ever moved into.
-        plan.perform = [](const TrashedItem &item, const DataCopier::CancelCheck &isCancelled, TrashedItem *done) {
+        plan.perform = [dataArrived = self->m_copyDataArrived](const TrashedItem &item,
+                                                               const DataCopier::CancelCheck &isCancelled,
+                                                               TrashedItem *done) {
             FileError error;
             if (item.storage == TrashStorageKind::systemTrash) {
                 const int code = Trash::restore(pathOf(item.stored), pathOf(item.original), item.identity);
@@ -268,7 +271,7 @@ void FileOperationManager::runRestoreFromTrash(const Pending<TrashedItem> &items
                 else if (code != 0)
                     error = FileError::system(code, pathOf(item.stored));
             } else {
-                ItemMover mover(isCancelled);
+                ItemMover mover(isCancelled, dataArrived);
                 error = mover.move(pathOf(item.stored), pathOf(item.original));
             }
             if (error) {
@@ -345,7 +348,7 @@ void FileOperationManager::runMoveToTrashAgain(const Pending<TrashedItem> &items
             // An item of the stash goes back to the very place it held there; an item never put
             // away before goes where trashItem puts it.
             const FileError error = item.storage == TrashStorageKind::undoStash && !item.stored.isEmpty()
-                ? moveToUndoStash(item.original, item.stored, &again.stored, isCancelled)
+                ? moveToUndoStash(item.original, item.stored, &again.stored, isCancelled, manager->m_copyDataArrived)
                 : manager->trashItem(item.original, &again, isCancelled);
             if (error) {
                 if (!error.isCancelled())

@@ -30,7 +30,10 @@ UniqueFd descriptorOnVolumeOf(const QByteArray &destination)
 
 } // namespace
 
-ItemMover::ItemMover(DataCopier::CancelCheck isCancelled) : m_isCancelled(std::move(isCancelled)) {}
+ItemMover::ItemMover(DataCopier::CancelCheck isCancelled, DataCopier::DataArrived dataArrived)
+    : m_isCancelled(std::move(isCancelled)), m_dataArrived(std::move(dataArrived))
+{
+}
 
 FileError ItemMover::move(const QByteArray &source, const QByteArray &destination)
 {
@@ -67,7 +70,9 @@ int ItemMover::flushVolumeOf(const QByteArray &destination)
 FileError ItemMover::moveByCopy(const QByteArray &source, const QByteArray &destination)
 {
     m_copiedAcrossVolumes = true;
-    DataCopier copier({m_isCancelled, true});
+    DataCopier::Options options{m_isCancelled, true};
+    options.dataArrived = m_dataArrived;
+    DataCopier copier(options);
     if (FileError error = copier.copy(source, destination)) {
         if (copier.createdDestination())
             ItemRemover::removeTree(destination); // only our own partial copy; errors ignored

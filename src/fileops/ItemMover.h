@@ -14,7 +14,8 @@
 class ItemMover
 {
 public:
-    explicit ItemMover(DataCopier::CancelCheck isCancelled = {});
+    // dataArrived: see DataCopier::Options; for a copy across volumes.
+    explicit ItemMover(DataCopier::CancelCheck isCancelled = {}, DataCopier::DataArrived dataArrived = {});
 
     // destination: the full path the item gets; it must not exist. Paths in bytes.
     FileError move(const QByteArray &source, const QByteArray &destination);
@@ -33,6 +34,7 @@ private:
     static int flushVolumeOf(const QByteArray &destination);
 
     DataCopier::CancelCheck m_isCancelled;
+    DataCopier::DataArrived m_dataArrived;
     bool m_destinationComplete = false;
     bool m_copiedAcrossVolumes = false;
     std::vector<DataCopier::Refusal> m_refused;

@@ -16,7 +16,7 @@ QString RecoverableRemoval::undoStashFolder()
 
 FileError RecoverableRemoval::putAway(const QByteArray &path, QByteArray *newPath, const QByteArray &originalPath,
                                       Place *place, const Locality &locality, const std::function<bool()> &isCancelled,
-                                      Trash::Identity *identity)
+                                      Trash::Identity *identity, const DataCopier::DataArrived &dataArrived)
 {
     const std::optional<bool> local = locality ? locality(path) : MountTable::isLocal(path);
     if (local.value_or(true)) {
@@ -38,7 +38,7 @@ FileError RecoverableRemoval::putAway(const QByteArray &path, QByteArray *newPat
                                     : QStringLiteral("network volume, using the undo stash"));
     QByteArray stored;
     const QByteArray name = FilePath::lastComponent(originalPath.isEmpty() ? path : originalPath);
-    if (FileError error = moveToUndoStash(path, std::nullopt, &stored, name, isCancelled))
+    if (FileError error = moveToUndoStash(path, std::nullopt, &stored, name, isCancelled, dataArrived))
         return error;
     if (newPath)
         *newPath = stored;
@@ -49,7 +49,8 @@ FileError RecoverableRemoval::putAway(const QByteArray &path, QByteArray *newPat
 
 FileError RecoverableRemoval::moveToUndoStash(const QByteArray &path, const std::optional<QByteArray> &stashPath,
                                               QByteArray *stored, const QByteArray &name,
-                                              const std::function<bool()> &isCancelled)
+                                              const std::function<bool()> &isCancelled,
+                                              const DataCopier::DataArrived &dataArrived)
 {
     QByteArray target;
     int error = 0;
@@ -61,7 +62,7 @@ FileError RecoverableRemoval::moveToUndoStash(const QByteArray &path, const std:
     }
     if (error != 0)
         return target.isEmpty() ? FileError::system(error, UndoStash::directory()) : FileError::system(error, target);
-    ItemMover mover(isCancelled);
+    ItemMover mover(isCancelled, dataArrived);
     if (FileError moveError = mover.move(path, target)) {
         if (!stashPath)
             ::rmdir(FilePath::parent(target).constData()); // the item's own folder, empty again

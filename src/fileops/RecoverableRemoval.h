@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fileops/DataCopier.h"
 #include "fileops/FileError.h"
 #include "platform/Trash.h"
 
@@ -25,16 +26,19 @@ public:
     // A failure to trash on a local volume that has a Trash is returned as it is.
     // locality: MountTable::isLocal when empty. isCancelled stops a move into the undo stash
     // that copies across volumes; the item then stays where it was and nothing partial is left.
-    // identity: which item it is in the Trash, when it went there.
+    // identity: which item it is in the Trash, when it went there. dataArrived: see
+    // DataCopier::Options, for a copy into the undo stash.
     static FileError putAway(const QByteArray &path, QByteArray *newPath = nullptr, const QByteArray &originalPath = {},
                              Place *place = nullptr, const Locality &locality = {},
-                             const std::function<bool()> &isCancelled = {}, Trash::Identity *identity = nullptr);
+                             const std::function<bool()> &isCancelled = {}, Trash::Identity *identity = nullptr,
+                             const DataCopier::DataArrived &dataArrived = {});
 
     // Moves the item at path into the undo stash: to stashPath when given (where an earlier
     // step kept it), else into a new folder of its own under name (path's name when empty).
     static FileError moveToUndoStash(const QByteArray &path, const std::optional<QByteArray> &stashPath,
                                      QByteArray *stored, const QByteArray &name = {},
-                                     const std::function<bool()> &isCancelled = {});
+                                     const std::function<bool()> &isCancelled = {},
+                                     const DataCopier::DataArrived &dataArrived = {});
 
     static QString undoStashFolder();
 };

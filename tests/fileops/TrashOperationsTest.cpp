@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <condition_variable>
+#include <mutex>
 #include <unistd.h>
 
 using namespace FileTestUtil;
@@ -294,53 +296,150 @@ TEST_F(TrashOperationsTest, VolumesWithoutAUsableTrashUseTheUndoStashAndComeBack
     }
 }
 
+namespace {
+
+// Holds a copy across volumes once the data of one file has arrived, until the test opens it:
+// whatever the test does meanwhile happens while that item is in flight, however fast the disk.
+class CopyGate
+{
+public:
+    explicit CopyGate(QByteArray fileName) : m_state(std::make_shared<State>()) { m_state->fileName = std::move(fileName); }
+    ~CopyGate() { open(); }
+
+    DataCopier::DataArrived hook() const
+    {
+        return [state = m_state](const QByteArray &source) {
+            if (!source.endsWith("/" + state->fileName))
+                return;
+            std::unique_lock lock(state->mutex);
+            state->arrived = true;
+            state->changed.wait(lock, [&] { return state->opened; });
+        };
+    }
+    bool arrived() const
+    {
+        std::lock_guard lock(m_state->mutex);
+        return m_state->arrived;
+    }
+    void open()
+    {
+        std::lock_guard lock(m_state->mutex);
+        m_state->opened = true;
+        m_state->changed.notify_all();
+    }
+
+private:
+    struct State
+    {
+        QByteArray fileName;
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool arrived = false;
+        bool opened = false;
+    };
+    std::shared_ptr<State> m_state;
+};
+
+} // namespace
+
 TEST_F(TrashOperationsTest, MovesIntoAndOutOfTheStashAcrossVolumesCanBeCancelledPartWay)
 {
-    ScratchVolume volume(160 * 1024 * 1024);
+    ScratchVolume volume(64 * 1024 * 1024);
     REQUIRE_SCRATCH_VOLUME(volume);
     manager.setVolumeLocality([](const QString &) { return std::optional<bool>(false); });
     const QString small = volume.path(QStringLiteral("small.txt"));
     const QString large = volume.path(QStringLiteral("large.bin"));
     writePattern(small, 10);
-    writePattern(large, 96 * 1024 * 1024);
+    writePattern(large, 8 * 1024 * 1024);
+    const QByteArray smallData = readFile(small);
     const QByteArray largeData = readFile(large);
+    const auto cancelAll = [&] {
+        for (const FileOperationInfoPtr &info : tracker().activeOperations().value())
+            info->progress->cancel();
+    };
+    const auto stashedCopies = [&](const QString &name, const QByteArray &data) {
+        int copies = 0;
+        for (const QString &folder : entriesOf(UndoStash::directory()))
+            copies += readFile(UndoStash::directory() + QLatin1Char('/') + folder + QLatin1Char('/') + name) == data;
+        return copies;
+    };
 
-    // Into the stash: the large item is cancelled while it is being copied.
-    const NotificationCenter::Token cancelAtStart = NotificationCenter::shared().addObserver(
-        AppNotification::fileOperationStarted, &observerContext, [&](const Notification &) {
-            for (const FileOperationInfoPtr &info : tracker().activeOperations().value())
-                info->progress->cancel();
+    {
+        SCOPED_TRACE("into the stash: cancelled while the large item is copied");
+        CopyGate gate("large.bin");
+        manager.setCopyDataArrived(gate.hook());
+        Completion done;
+        manager.moveItemsToTrash({QUrl::fromLocalFile(large)}, [&](bool ok) {
+            done.called = true;
+            done.success = ok;
         });
-    EXPECT_FALSE(trash({QUrl::fromLocalFile(large)}));
-    NotificationCenter::shared().removeObserver(cancelAtStart);
-    EXPECT_EQ(lastResult().outcome, FileOperationOutcome::cancelled);
-    EXPECT_EQ(readFile(large), largeData);
-    EXPECT_EQ(entriesOf(UndoStash::directory()), QStringList()) << "nothing partial in the stash";
-    EXPECT_TRUE(failures().isEmpty());
-    EXPECT_FALSE(manager.undoManager().canUndo());
+        ASSERT_TRUE(waitUntil([&] { return gate.arrived() && !tracker().activeOperations().value().isEmpty(); }));
+        cancelAll();
+        gate.open();
+        ASSERT_TRUE(waitUntil([&] { return done.called; }));
+        EXPECT_FALSE(done.success);
+        EXPECT_EQ(lastResult().outcome, FileOperationOutcome::cancelled);
+        EXPECT_EQ(readFile(large), largeData);
+        EXPECT_EQ(entriesOf(UndoStash::directory()), QStringList()) << "nothing partial in the stash";
+        EXPECT_TRUE(failures().isEmpty());
+        EXPECT_FALSE(manager.undoManager().canUndo());
+        manager.setCopyDataArrived({});
+    }
 
-    // Out of the stash: undo brings the small item back and is cancelled on the large one.
-    ASSERT_TRUE(trash({QUrl::fromLocalFile(small), QUrl::fromLocalFile(large)}));
-    const QStringList stashFolders = entriesOf(UndoStash::directory());
-    ASSERT_EQ(stashFolders.size(), 2);
-    cancelWhenInFlight(large);
-    const int before = recordedResults;
-    manager.undoManager().undo();
-    ASSERT_EQ(tracker().activeOperations().value().size(), 1) << "undo returns with the work begun";
-    EXPECT_TRUE(manager.undoManager().canRedo());
-    ASSERT_TRUE(waitUntil([&] { return recordedResults > before; }));
-    EXPECT_EQ(lastResult().outcome, FileOperationOutcome::cancelled);
-    EXPECT_TRUE(exists(small));
-    EXPECT_FALSE(exists(large)) << "no partial copy";
-    bool stashedWhole = false;
-    for (const QString &folder : stashFolders)
-        stashedWhole |= readFile(UndoStash::directory() + QLatin1Char('/') + folder + QStringLiteral("/large.bin")) == largeData;
-    EXPECT_TRUE(stashedWhole);
-    EXPECT_TRUE(failures().isEmpty());
+    // Out of the stash: the undo is cancelled while the held item is in flight, or only once the
+    // item before it is back whole; what came back whole counts as done, and only that goes
+    // again on Redo.
+    struct Case
+    {
+        const char *name;
+        QStringList order;  // the items as trashed and put back
+        QByteArray held;    // the item in flight when the cancel arrives
+        QString back;       // the item back whole before it
+    };
+    const Case cases[] = {
+        {"cancelled while the large item is in flight", {small, large}, "large.bin", small},
+        {"cancelled after the large item is whole", {large, small}, "small.txt", large},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(UndoStash::directory()).removeRecursively();
+        QFile::remove(small);
+        QFile::remove(large);
+        writePattern(small, 10);
+        writePattern(large, 8 * 1024 * 1024);
+        QList<QUrl> items;
+        for (const QString &path : c.order)
+            items << QUrl::fromLocalFile(path);
+        ASSERT_TRUE(trash(items));
+        ASSERT_EQ(entriesOf(UndoStash::directory()).size(), 2);
+        const QString held = c.back == small ? large : small;
+        const QByteArray heldData = held == large ? largeData : smallData;
+        const QByteArray backData = c.back == large ? largeData : smallData;
 
-    redoAndSettle(); // only what came back goes again
-    EXPECT_FALSE(exists(small));
-    EXPECT_EQ(lastResult().succeededCount, 1);
+        CopyGate gate(c.held);
+        manager.setCopyDataArrived(gate.hook());
+        const int before = recordedResults;
+        manager.undoManager().undo();
+        ASSERT_EQ(tracker().activeOperations().value().size(), 1) << "undo returns with the work begun";
+        EXPECT_TRUE(manager.undoManager().canRedo());
+        ASSERT_TRUE(waitUntil([&] { return gate.arrived(); }));
+        cancelAll();
+        gate.open();
+        ASSERT_TRUE(waitUntil([&] { return recordedResults > before; }));
+        manager.setCopyDataArrived({});
+        EXPECT_EQ(lastResult().outcome, FileOperationOutcome::cancelled);
+        EXPECT_EQ(lastResult().succeededCount, 1);
+        EXPECT_EQ(readFile(c.back), backData);
+        EXPECT_FALSE(exists(held)) << "no partial copy";
+        EXPECT_EQ(stashedCopies(QFileInfo(held).fileName(), heldData), 1);
+        EXPECT_EQ(stashedCopies(QFileInfo(c.back).fileName(), backData), 0);
+        EXPECT_TRUE(failures().isEmpty());
+
+        redoAndSettle(); // only what came back goes again
+        EXPECT_FALSE(exists(c.back));
+        EXPECT_EQ(lastResult().succeededCount, 1);
+        EXPECT_EQ(stashedCopies(QFileInfo(c.back).fileName(), backData), 1);
+    }
 }
 
 TEST_F(TrashOperationsTest, PermanentDeleteInsideTheTrashLeavesNoRecord)
