@@ -119,6 +119,6 @@ void DropZoneManager::undoPutBack(const QList<PutBackMove> &moves)
         if (!done.isEmpty())
             NotificationCenter::shared().post(AppNotification::directoryChanged);
     };
-    QueuedUndoRun<PutBackMove>::start(operations.operationQueue(), &operations, operations.currentOriginWindowID(),
+    QueuedUndoRun<PutBackMove>::start(operations, operations.undoRunLine().take(), operations.currentOriginWindowID(),
                                       moves, std::move(plan));
 }

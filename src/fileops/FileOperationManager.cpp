@@ -672,8 +672,9 @@ void FileOperationManager::runMoveStep(const Pending<MovedPair> &items, std::fun
     });
     m_undoManager.setActionName(L10n::text(QStringLiteral("prefs.pending.action.move")));
     const std::optional<QUuid> origin = currentOriginWindowID();
+    const UndoRunLine::TurnPtr turn = m_undoRunLine.take();
 
-    items->whenKnown([self, handedOn, opposite, completion, isUndo, origin](const QList<MovedPair> &pairs) {
+    items->whenKnown([self, handedOn, opposite, completion, isUndo, origin, turn](const QList<MovedPair> &pairs) {
         if (!self)
             return;
         QueuedUndoRun<MovedPair>::Plan plan;
@@ -727,7 +728,7 @@ void FileOperationManager::runMoveStep(const Pending<MovedPair> &items, std::fun
             completion();
             handedOn->set(moved);
         };
-        QueuedUndoRun<MovedPair>::start(self->m_operationQueue, self, origin, pairs, std::move(plan));
+        QueuedUndoRun<MovedPair>::start(*self, turn, origin, pairs, std::move(plan));
     });
 }
 

@@ -6,6 +6,7 @@
 #include "fileops/TransferJob.h"
 #include "fileops/TransferTypes.h"
 #include "fileops/TrashedItem.h"
+#include "fileops/UndoRunLine.h"
 #include "platform/UndoManager.h"
 #include "progress/FailedFileInfo.h"
 #include "progress/FileOperationInfo.h"
@@ -47,6 +48,8 @@ public:
 
     QThreadPool &operationQueue() { return m_operationQueue; }
     UndoManager &undoManager() { return m_undoManager; }
+    // Where undo and redo runs wait for the runs chosen before them (see QueuedUndoRun).
+    UndoRunLine &undoRunLine() { return m_undoRunLine; }
 
     // Replaceable services: where conflict questions go, which clipboard is used, and which
     // window started the current action. The manager shares ownership of what it is given.
@@ -205,6 +208,7 @@ private:
 
     QThreadPool m_operationQueue;
     UndoManager m_undoManager;
+    UndoRunLine m_undoRunLine;
     QList<QUrl> m_clipboardURLs;
     ClipboardOperation m_clipboardOperation = ClipboardOperation::copy;
     mutable QList<QUrl> m_cutPathsSource; // the clipboard URLs m_cutPaths was made of

@@ -229,22 +229,29 @@ void FileOperationManager::undoRename(const QUrl &url, const QByteArray &name)
     const FileOperationInfoPtr info = makeTrackedProgress({url}, undoStepType());
     const QUrl target = childURL(folderOf(url), name);
     const QByteArray currentName = rawNameOf(url);
-    auto &tracker = FileOperationProgressTracker::shared();
-    if (const FileError error = renameInFolder(pathOf(url), pathOf(target))) {
-        tracker.appendFailure(
-            failureRow(info->id, url, target, info->operationType, error.localizedDescription(), false));
-        tracker.completeOperation(info->id, 0, false, QDateTime::currentDateTime(), {}, {});
-        Log::warning(QString(), QStringLiteral("Undo rename failed: ") + error.localizedDescription());
-        return;
-    }
+    // The opposite step is registered now, while the undo manager is in this undo (see
+    // runMoveStep), and withdrawn if the rename fails; the rename waits for the undo and redo
+    // runs chosen before it, which may still be moving the item.
     QPointer<FileOperationManager> self(this);
-    m_undoManager.registerUndo(this, [self, target, currentName] {
+    const UndoManager::ActionId opposite = m_undoManager.registerUndo(this, [self, target, currentName] {
         if (self)
             self->undoRename(target, currentName);
     });
     m_undoManager.setActionName(L10n::text(QStringLiteral("menu.rename")));
-    tracker.completeOperation(info->id, 1, false, QDateTime::currentDateTime(), {target}, {});
-    postDirectoryChanged();
+    m_undoRunLine.run(m_undoRunLine.take(), [self, info, url, target, opposite](const std::function<void()> &ended) {
+        auto &tracker = FileOperationProgressTracker::shared();
+        if (const FileError error = renameInFolder(pathOf(url), pathOf(target))) {
+            tracker.appendFailure(
+                failureRow(info->id, url, target, info->operationType, error.localizedDescription(), false));
+            tracker.completeOperation(info->id, 0, false, QDateTime::currentDateTime(), {}, {});
+            Log::warning(QString(), QStringLiteral("Undo rename failed: ") + error.localizedDescription());
+            self->m_undoManager.withdraw(opposite);
+        } else {
+            tracker.completeOperation(info->id, 1, false, QDateTime::currentDateTime(), {target}, {});
+            postDirectoryChanged();
+        }
+        ended();
+    });
 }
 
 // ---- Aliases ---------------------------------------------------------------------------------

@@ -247,8 +247,9 @@ void FileOperationManager::runRestoreFromTrash(const Pending<TrashedItem> &items
     m_undoManager.setActionName(actionName);
     const std::optional<QUuid> origin = currentOriginWindowID();
     const QString type = undoStepType();
+    const UndoRunLine::TurnPtr turn = m_undoRunLine.take();
 
-    items->whenKnown([self, handedOn, opposite, completion, origin, type](const QList<TrashedItem> &trashed) {
+    items->whenKnown([self, handedOn, opposite, completion, origin, type, turn](const QList<TrashedItem> &trashed) {
         if (!self)
             return;
         QueuedUndoRun<TrashedItem>::Plan plan;
@@ -308,7 +309,7 @@ void FileOperationManager::runRestoreFromTrash(const Pending<TrashedItem> &items
             completion();
             handedOn->set(restored);
         };
-        QueuedUndoRun<TrashedItem>::start(self->m_operationQueue, self, origin, trashed, std::move(plan));
+        QueuedUndoRun<TrashedItem>::start(*self, turn, origin, trashed, std::move(plan));
     });
 }
 
@@ -328,8 +329,9 @@ void FileOperationManager::runMoveToTrashAgain(const Pending<TrashedItem> &items
     m_undoManager.setActionName(actionName);
     const std::optional<QUuid> origin = currentOriginWindowID();
     const QString type = undoStepType();
+    const UndoRunLine::TurnPtr turn = m_undoRunLine.take();
 
-    items->whenKnown([self, handedOn, opposite, completion, origin, type](const QList<TrashedItem> &restored) {
+    items->whenKnown([self, handedOn, opposite, completion, origin, type, turn](const QList<TrashedItem> &restored) {
         if (!self)
             return;
         QueuedUndoRun<TrashedItem>::Plan plan;
@@ -383,7 +385,7 @@ void FileOperationManager::runMoveToTrashAgain(const Pending<TrashedItem> &items
             completion();
             handedOn->set(trashed);
         };
-        QueuedUndoRun<TrashedItem>::start(self->m_operationQueue, self, origin, restored, std::move(plan));
+        QueuedUndoRun<TrashedItem>::start(*self, turn, origin, restored, std::move(plan));
     });
 }
 

@@ -3,6 +3,7 @@
 #include "browser/UrlHelpers.h"
 #include "fileops/FileError.h"
 #include "fileops/FileOperationManager.h"
+#include "fileops/UndoRunLine.h"
 #include "platform/FilePath.h"
 #include "platform/MainQueue.h"
 #include "progress/DestinationBatch.h"
@@ -18,14 +19,15 @@
 // on the manager's queue: putting an item back may copy all its data from another volume, which
 // must never hold up the window.
 //
-// start() registers the record at once (so it can be cancelled while the items are still being
-// measured); it counts bytes and shows each item that has a known target as in flight there
+// start() registers the record at once (so it can be cancelled while the run waits for its turn
+// or its items are still being measured); the run starts on the manager's queue when its turn in
+// the manager's undo run line comes, after every undo or redo run chosen before it. It counts bytes and shows each item that has a known target as in flight there
 // (in batches: a run of thousands of small items must not post a turn per item).
 // On the worker the items are handled in order. A failure becomes a failure row and never stops
 // the run; a cancel stops it before the next item, and an item cancelled half way has already
 // removed its partial target and stays where it was. Then, on the main thread, the failure rows
 // are appended and `finish` runs with what was done, whether the run was cancelled, and the
-// record, which it completes.
+// record, which it completes; then the next undo or redo run may start.
 template <typename Item>
 class QueuedUndoRun
 {
@@ -46,9 +48,9 @@ public:
         std::function<void(const QList<Item> &done, bool cancelled, const FileOperationInfoPtr &record)> finish;
     };
 
-    // Main thread. context: the owner of queue, which outlives every run it starts.
-    static void start(QThreadPool &queue, const QObject *context, const std::optional<QUuid> &origin,
-                      const QList<Item> &items, Plan plan)
+    // Main thread. turn: taken from manager.undoRunLine() when the step was chosen.
+    static void start(FileOperationManager &manager, const UndoRunLine::TurnPtr &turn,
+                      const std::optional<QUuid> &origin, const QList<Item> &items, Plan plan)
     {
         auto progress = Progress::create(0, Progress::Unit::Bytes);
         progress->setCancellable(true);
@@ -59,7 +61,11 @@ public:
             QUuid::createUuid(), plan.operationType, false, progress, plan.recordURLs, names, QString(),
             QDateTime::currentDateTime(), origin, std::nullopt});
         FileOperationProgressTracker::shared().registerOperation(record);
-        queue.start([context, record, items, plan = std::move(plan)] { run(context, record, items, plan); });
+        const QObject *context = &manager;
+        QThreadPool *queue = &manager.operationQueue();
+        manager.undoRunLine().run(turn, [queue, context, record, items, plan = std::move(plan)](std::function<void()> ended) {
+            queue->start([context, record, items, plan, ended] { run(context, record, items, plan, ended); });
+        });
     }
 
 private:
@@ -70,7 +76,7 @@ private:
     }
 
     static void run(const QObject *context, const FileOperationInfoPtr &record, const QList<Item> &items,
-                    const Plan &plan)
+                    const Plan &plan, const std::function<void()> &ended)
     {
         const std::shared_ptr<Progress> progress = record->progress;
         const CancelCheck isCancelled = [progress] { return progress->isCancelled(); };
@@ -109,11 +115,12 @@ private:
             progress->addCompletedUnits(sizes[i]);
         }
         const bool cancelled = isCancelled();
-        MainQueue::async(context, [inFlight, record, done, failures, cancelled, finish = plan.finish] {
+        MainQueue::async(context, [inFlight, record, done, failures, cancelled, finish = plan.finish, ended] {
             inFlight.flush();
             if (!failures.isEmpty())
                 FileOperationProgressTracker::shared().appendFailures(failures);
             finish(done, cancelled, record);
+            ended();
         });
     }
 };

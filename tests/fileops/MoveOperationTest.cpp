@@ -8,6 +8,7 @@
 #include "platform/Trash.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <sys/stat.h>
 
 using namespace FileTestUtil;
@@ -283,6 +284,95 @@ TEST_F(MoveOperationTest, ARedoChosenWhileItsUndoRunsFollowsItInOrder)
     EXPECT_EQ(tree.read(QStringLiteral("src/a")), "a");
     EXPECT_EQ(tree.read(QStringLiteral("src/b")), "b");
     EXPECT_EQ(sounds.count(QStringLiteral("Volume Mount")), 2 + 6);
+}
+
+// Every path below folder (relative, folders ending in "/") with each file's contents.
+QStringList snapshot(const QString &folder)
+{
+    QStringList entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = QDir(folder).relativeFilePath(path);
+        entries << (it.fileInfo().isDir() ? relative + QLatin1Char('/')
+                                          : relative + QLatin1Char('=') + QString::fromUtf8(readFile(path)));
+    }
+    entries.sort();
+    return entries;
+}
+
+// Undo and redo steps chosen one right after the other run in that order, each after the run
+// before it has ended: a step that depends on what the one before it puts back finds it there.
+TEST_F(MoveOperationTest, QuickUndosAndRedosRunOneAfterAnotherInOrder)
+{
+    constexpr int count = 300;
+    const auto files = [&](const QString &folder) {
+        QStringList names;
+        for (int i = 0; i < count; ++i)
+            names << QStringLiteral("%1/f%2").arg(folder).arg(i);
+        return names;
+    };
+    const auto makeFiles = [&](const QString &folder) {
+        for (const QString &name : files(folder))
+            tree.file(name, name.toUtf8());
+    };
+    struct Case
+    {
+        const char *name;
+        std::function<void(const QString &root)> steps; // two undoable steps
+    };
+    const Case cases[] = {
+        {"copy into x, then move what was copied from x to y",
+         [&](const QString &root) {
+             makeFiles(root + QStringLiteral("src"));
+             tree.folder(root + QStringLiteral("x"));
+             tree.folder(root + QStringLiteral("y"));
+             ASSERT_TRUE(copy(files(root + QStringLiteral("src")), root + QStringLiteral("x")).success);
+             ASSERT_TRUE(move(files(root + QStringLiteral("x")), root + QStringLiteral("y")).success);
+         }},
+        {"trash the files of a folder, then move the folder",
+         [&](const QString &root) {
+             makeFiles(root + QStringLiteral("Docs"));
+             tree.folder(root + QStringLiteral("y"));
+             bool trashed = false;
+             manager.moveItemsToTrash(urls(files(root + QStringLiteral("Docs"))), [&](bool ok) { trashed = ok; });
+             ASSERT_TRUE(waitUntil([&] { return trashed; }));
+             ASSERT_TRUE(move({root + QStringLiteral("Docs")}, root + QStringLiteral("y")).success);
+         }},
+        {"make a new folder, then move files into it",
+         [&](const QString &root) {
+             makeFiles(root + QStringLiteral("src"));
+             bool made = false;
+             manager.createNewFolder(url(root + QStringLiteral("N")),
+                                     [&](bool ok, const std::optional<QUrl> &) { made = ok; });
+             ASSERT_TRUE(waitUntil([&] { return made; }));
+             ASSERT_TRUE(move(files(root + QStringLiteral("src")), root + QStringLiteral("N")).success);
+         }},
+    };
+    int index = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString root = QStringLiteral("case%1/").arg(index++);
+        c.steps(root);
+        if (HasFatalFailure())
+            return;
+        const QStringList before = snapshot(tree.path(root));
+        const int trashedBefore = QDir(Trash::homeFilesFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size();
+        const int results = recordedResults;
+
+        manager.undoManager().undo();
+        manager.undoManager().undo();
+        manager.undoManager().redo();
+        manager.undoManager().redo();
+        ASSERT_TRUE(waitUntil([&] { return recordedResults >= results + 4 && tracker().activeOperations().value().isEmpty(); }));
+
+        EXPECT_EQ(snapshot(tree.path(root)), before);
+        EXPECT_EQ(QDir(Trash::homeFilesFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), trashedBefore);
+        EXPECT_TRUE(tracker().failedFiles().value().isEmpty());
+        EXPECT_TRUE(manager.undoManager().canUndo());
+        EXPECT_FALSE(manager.undoManager().canRedo());
+    }
 }
 
 TEST_F(MoveOperationTest, AnUndoThatMovesNothingLeavesNothingToRedo)
