@@ -82,30 +82,34 @@ OperationSelectionReceiver *paneOf(QObject *view)
 }
 
 // A merged move removed its emptied source folders; its entries go back into them, so those
-// are made again: the merge's source folder and the folders below it that lead to the entry.
+// are made again: the merge's source folder and the folders below it that lead to folder.
 // Nothing above it, and nothing for a plain move: a folder the user deleted since stays
 // deleted, and the entry then fails to go back.
-QList<QByteArray> remakeMergedFolders(const MovedPair &pair, const QByteArray &entry)
+QList<QByteArray> remakeMergedFoldersDownTo(const MovedPair &pair, const QByteArray &folder)
 {
     QList<QByteArray> made;
     if (pair.mergedFolder.isEmpty())
         return made;
     const QByteArray top = pathOf(pair.mergedFolder);
-    const QByteArray parent = FilePath::parent(entry);
-    if (!FilePath::isSameOrInside(parent, top))
+    if (!FilePath::isSameOrInside(folder, top))
         return made;
-    QByteArray folder = top;
-    QList<QByteArray> below = parent.mid(top.size()).split('/');
+    QByteArray current = top;
+    QList<QByteArray> below = folder.mid(top.size()).split('/');
     below.removeAll(QByteArray());
     for (qsizetype i = -1; i < below.size(); ++i) {
         if (i >= 0)
-            folder = FilePath::join(folder, below[i]);
-        if (::mkdir(folder.constData(), 0777) == 0)
-            made.prepend(folder);
+            current = FilePath::join(current, below[i]);
+        if (::mkdir(current.constData(), 0777) == 0)
+            made.prepend(current);
         else if (errno != EEXIST)
             break; // shows as the entry's own failure to go back
     }
     return made;
+}
+
+QList<QByteArray> remakeMergedFolders(const MovedPair &pair, const QByteArray &entry)
+{
+    return remakeMergedFoldersDownTo(pair, FilePath::parent(entry));
 }
 
 bool isFolderAt(const QByteArray &path)
@@ -172,6 +176,31 @@ void moveTrashRecord(const QByteArray &from, const QByteArray &to, const QByteAr
                      {{QStringLiteral("errno"), code}});
 }
 
+// A folder a merge removed: going back into the merge's source it is made again when absent
+// (something else at its name fails); going forward it is removed again only when empty, since
+// whatever is in it now (an entry that could not go, or something new) keeps it.
+FileError remakeOrRemoveMergedFolder(const MovedPair &pair)
+{
+    const QByteArray to = pathOf(pair.source);
+    const QByteArray from = pathOf(pair.destination);
+    const QByteArray top = pathOf(pair.mergedFolder);
+    if (FilePath::isSameOrInside(to, top)) {
+        remakeMergedFoldersDownTo(pair, to);
+        struct stat info;
+        if (::lstat(to.constData(), &info) == 0)
+            return S_ISDIR(info.st_mode) ? FileError() : FileError::system(EEXIST, to);
+        const int error = errno;
+        // Below a merged folder that could not come back, only that folder's failure is told.
+        if (to != top && !isFolderAt(top))
+            return {};
+        return FileError::system(error, to);
+    }
+    if (FilePath::isSameOrInside(from, top) && ::rmdir(from.constData()) != 0 && errno != ENOENT
+        && errno != ENOTEMPTY && errno != EEXIST)
+        return FileError::system(errno, from);
+    return {};
+}
+
 // Moves one entry of an undo or redo of a move from where it is to where it was.
 // *sourceFolderKept: this step left special files in the folder it moved from.
 FileError moveBack(const MovedPair &pair, const DataCopier::CancelCheck &isCancelled, bool *sourceFolderKept)
@@ -179,6 +208,8 @@ FileError moveBack(const MovedPair &pair, const DataCopier::CancelCheck &isCance
     const QByteArray from = pathOf(pair.destination);
     const QByteArray to = pathOf(pair.source);
     *sourceFolderKept = false;
+    if (pair.removedByMerge)
+        return remakeOrRemoveMergedFolder(pair);
     if (pair.sourceFolderKept && isFolderAt(to) && isFolderAt(from))
         return mergeBack(from, to, isCancelled, sourceFolderKept);
     const QList<QByteArray> made = remakeMergedFolders(pair, to);
@@ -681,8 +712,9 @@ void FileOperationManager::runMoveStep(const Pending<MovedPair> &items, std::fun
         plan.operationType = L10n::text(isUndo ? QStringLiteral("menu.undo") : QStringLiteral("menu.redo"));
         for (const MovedPair &pair : pairs)
             plan.recordURLs << pair.destination;
-        plan.currentURL = [](const MovedPair &pair) { return pair.destination; };
-        plan.targetPath = [](const MovedPair &pair) { return pathOf(pair.source); };
+        // A folder a merge removed is made or removed, never moved: it has nothing to measure.
+        plan.currentURL = [](const MovedPair &pair) { return pair.removedByMerge ? QUrl() : pair.destination; };
+        plan.targetPath = [](const MovedPair &pair) { return pair.removedByMerge ? QByteArray() : pathOf(pair.source); };
         plan.perform = [isUndo](const MovedPair &pair, const DataCopier::CancelCheck &isCancelled, MovedPair *done) {
             bool sourceFolderKept = false;
             if (FileError error = moveBack(pair, isCancelled, &sourceFolderKept)) {
@@ -691,8 +723,10 @@ void FileOperationManager::runMoveStep(const Pending<MovedPair> &items, std::fun
                                + error.description());
                 return error;
             }
-            // Going forward again, no folder is remade: the merge removed none there.
-            *done = {pair.destination, pair.source, {}, sourceFolderKept, pair.trashRecord};
+            // The merge's source folder goes along both ways: going back, the folders it removed
+            // are made again below it; going forward, none is made (the target is not in it).
+            *done = {pair.destination, pair.source, pair.mergedFolder, sourceFolderKept, pair.removedByMerge,
+                     pair.trashRecord};
             Log::write(undoLog, (isUndo ? QStringLiteral("undoMove: moved %1 back to %2") : QStringLiteral("redoMove: moved %1 to %2"))
                                     .arg(fileName(pair.destination),
                                          FilePath::displayText(FilePath::lastComponent(parentPath(pair.source)))));

@@ -63,7 +63,7 @@ FileError FolderMerger::mergeMove(const QByteArray &source, const QByteArray &de
 {
     const FileError error = merge(source, destination, Mode::move);
     if (!error)
-        ::rmdir(source.constData()); // only when empty; errors ignored
+        removeIfEmpty(source);
     return error;
 }
 
@@ -101,7 +101,7 @@ FileError FolderMerger::mergeEntry(const QByteArray &entry, const QByteArray &ta
     if (entryKind == Kind::folder && targetKind == Kind::folder) {
         const FileError error = merge(entry, target, mode);
         if (!error && mode == Mode::move)
-            ::rmdir(entry.constData());
+            removeIfEmpty(entry);
         return error;
     }
     if (entryKind == Kind::other && targetKind == Kind::other)
@@ -156,6 +156,12 @@ FileError FolderMerger::replace(const QByteArray &entry, const QByteArray &targe
         return error;
     note(entry, target, mode);
     return {};
+}
+
+void FolderMerger::removeIfEmpty(const QByteArray &folder)
+{
+    if (::rmdir(folder.constData()) == 0) // only when empty; a folder that keeps something stays
+        m_removedFolders.append(folder);
 }
 
 void FolderMerger::keep(const std::vector<DataCopier::Refusal> &refused)

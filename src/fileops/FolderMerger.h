@@ -35,6 +35,9 @@ public:
     const QList<QByteArray> &created() const { return m_created; }
     // The entries a merged move moved: (where it was, where it is now), in order.
     const QList<std::pair<QByteArray, QByteArray>> &moved() const { return m_moved; }
+    // The source folders a merged move removed once it had emptied them (the merged folder
+    // itself last), in the order removed: every folder after the folders inside it.
+    const QList<QByteArray> &removedFolders() const { return m_removedFolders; }
     // The special files left out, in the order met.
     const std::vector<DataCopier::Refusal> &refused() const { return m_refused; }
 
@@ -46,11 +49,14 @@ private:
     FileError replace(const QByteArray &entry, const QByteArray &target, Mode mode);
     void note(const QByteArray &entry, const QByteArray &target, Mode mode);
     void keep(const std::vector<DataCopier::Refusal> &refused);
+    // Removes a source folder of a move when it is empty, and remembers it.
+    void removeIfEmpty(const QByteArray &folder);
     bool cancelled() const { return m_isCancelled && m_isCancelled(); }
 
     DataCopier::CancelCheck m_isCancelled;
     Asker m_ask;
     QList<QByteArray> m_created;
     QList<std::pair<QByteArray, QByteArray>> m_moved;
+    QList<QByteArray> m_removedFolders;
     std::vector<DataCopier::Refusal> m_refused;
 };

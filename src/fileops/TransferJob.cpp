@@ -274,6 +274,11 @@ TransferJob::ItemResult TransferJob::merge(const QByteArray &source, const QByte
         });
         m_outcome.undoMoves.append({FilePath::toUrl(from), FilePath::toUrl(to), FilePath::toUrl(source), kept});
     }
+    // The folders it removed come after the entries that went out of them: going forward again
+    // they are removed only once those have left. Also a merge that moved nothing removed one.
+    for (const QByteArray &folder : m_merger->removedFolders())
+        m_outcome.undoMoves.append({FilePath::toUrl(folder), FilePath::toUrl(destination + folder.mid(source.size())),
+                                    FilePath::toUrl(source), false, true});
     return {error, destination, false, m_merger->refused()};
 }
 

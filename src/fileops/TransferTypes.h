@@ -29,6 +29,10 @@ struct MovedPair
     // volume), so that folder still exists: going back merges the entries into it, moving back
     // only these and replacing nothing.
     bool sourceFolderKept = false;
+    // Not an entry but a source folder that the merge of mergedFolder removed once it was
+    // empty (destination: the folder it was merged into). Going back it is made again where it
+    // was, when absent; going forward again it is removed, once empty.
+    bool removedByMerge = false;
     // The .trashinfo of an item moved out of a Trash: it goes with the item when the item goes
     // back there, and is removed again when it leaves.
     QByteArray trashRecord = {};

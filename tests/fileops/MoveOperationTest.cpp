@@ -19,6 +19,22 @@ using Answer = ConflictPrompter::Answer;
 
 class MoveOperationTest : public ManagerFixture {};
 
+// Every path below folder (relative, folders ending in "/") with each file's contents.
+QStringList snapshot(const QString &folder)
+{
+    QStringList entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = QDir(folder).relativeFilePath(path);
+        entries << (it.fileInfo().isDir() ? relative + QLatin1Char('/')
+                                          : relative + QLatin1Char('=') + QString::fromUtf8(readFile(path)));
+    }
+    entries.sort();
+    return entries;
+}
+
 TEST_F(MoveOperationTest, ItemsAlreadyInTheFolderNeedNoMove)
 {
     tree.file(QStringLiteral("dir/a"), "a");
@@ -180,6 +196,59 @@ TEST_F(MoveOperationTest, UndoOfAMergedMoveReturnsOnlyWhatItMoved)
     EXPECT_FALSE(tree.exists(QStringLiteral("src/Photos/mine.jpg")));
 }
 
+// The source folders a merge removed, also when nothing inside them moved, come back with Undo
+// and go again with Redo, once empty; what a person put into them meanwhile keeps them.
+TEST_F(MoveOperationTest, UndoAndRedoOfAMergeMakeAndRemoveTheFoldersItRemoved)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList sourceFiles;   // below src/Photos; a name ending in "/" is an empty folder
+        const char *addedAfterUndo; // a file a person puts below src/Photos after the Undo
+    };
+    const Case cases[] = {
+        {"an empty folder merged", {}, nullptr},
+        {"a folder with an empty subfolder merged", {QStringLiteral("empty/")}, nullptr},
+        {"a folder with a file in a merged subfolder", {QStringLiteral("sub/new.jpg"), QStringLiteral("empty/")}, nullptr},
+        {"a person's file put into the folder after the Undo", {QStringLiteral("sub/new.jpg")}, "sub/theirs.txt"},
+    };
+    int index = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString root = QStringLiteral("merge%1/").arg(index++);
+        const QString photos = root + QStringLiteral("src/Photos");
+        tree.folder(photos);
+        for (const QString &name : c.sourceFiles) {
+            if (name.endsWith(QLatin1Char('/')))
+                tree.folder(photos + QLatin1Char('/') + name);
+            else
+                tree.file(photos + QLatin1Char('/') + name, name.toUtf8());
+        }
+        tree.file(root + QStringLiteral("dst/Photos/sub/mine.jpg"), "mine");
+        const QStringList before = snapshot(tree.path(root + QStringLiteral("src")));
+        prompter->answers = {Answer{ConflictResolution::merge, false}};
+        ASSERT_TRUE(move({photos}, root + QStringLiteral("dst")).success);
+        ASSERT_FALSE(tree.exists(photos));
+        ASSERT_TRUE(manager.undoManager().canUndo());
+
+        undoAndSettle();
+        EXPECT_EQ(snapshot(tree.path(root + QStringLiteral("src"))), before);
+        EXPECT_EQ(tree.read(root + QStringLiteral("dst/Photos/sub/mine.jpg")), "mine");
+        if (c.addedAfterUndo)
+            tree.file(photos + QLatin1Char('/') + QLatin1String(c.addedAfterUndo), "theirs");
+
+        redoAndSettle();
+        if (c.addedAfterUndo) {
+            EXPECT_EQ(snapshot(tree.path(photos)), (QStringList{QStringLiteral("sub/"), QStringLiteral("sub/theirs.txt=theirs")}));
+        } else {
+            EXPECT_FALSE(tree.exists(photos)) << "the folders the merge removed go again";
+            undoAndSettle();
+            EXPECT_EQ(snapshot(tree.path(root + QStringLiteral("src"))), before) << "and come back again";
+        }
+        EXPECT_TRUE(tracker().failedFiles().value().isEmpty());
+    }
+}
+
 TEST_F(MoveOperationTest, UndoRecreatesOnlyTheFoldersAMergeRemoved)
 {
     struct Case
@@ -188,11 +257,12 @@ TEST_F(MoveOperationTest, UndoRecreatesOnlyTheFoldersAMergeRemoved)
         bool merge;             // the destination has a Photos folder of its own
         const char *deletedSince; // what the user removed after the move, if anything
         bool comesBack;
+        int failures; // the entry, and a merged folder that cannot be made again
     };
     const Case cases[] = {
-        {"plain move, its source folder deleted since", false, "src", false},
-        {"merged move", true, nullptr, true},
-        {"merged move, the folder above the merged one deleted since", true, "src", false},
+        {"plain move, its source folder deleted since", false, "src", false, 1},
+        {"merged move", true, nullptr, true, 0},
+        {"merged move, the folder above the merged one deleted since", true, "src", false, 2},
     };
     int index = 0;
     for (const Case &c : cases) {
@@ -218,7 +288,7 @@ TEST_F(MoveOperationTest, UndoRecreatesOnlyTheFoldersAMergeRemoved)
         if (c.deletedSince) {
             EXPECT_FALSE(tree.exists(root + QLatin1String(c.deletedSince))) << "a folder the user deleted stays deleted";
         }
-        EXPECT_EQ(tracker().failedFiles().value().size() - failuresBefore, c.comesBack ? 0 : 1);
+        EXPECT_EQ(tracker().failedFiles().value().size() - failuresBefore, c.failures);
     }
 }
 
@@ -284,22 +354,6 @@ TEST_F(MoveOperationTest, ARedoChosenWhileItsUndoRunsFollowsItInOrder)
     EXPECT_EQ(tree.read(QStringLiteral("src/a")), "a");
     EXPECT_EQ(tree.read(QStringLiteral("src/b")), "b");
     EXPECT_EQ(sounds.count(QStringLiteral("Volume Mount")), 2 + 6);
-}
-
-// Every path below folder (relative, folders ending in "/") with each file's contents.
-QStringList snapshot(const QString &folder)
-{
-    QStringList entries;
-    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString relative = QDir(folder).relativeFilePath(path);
-        entries << (it.fileInfo().isDir() ? relative + QLatin1Char('/')
-                                          : relative + QLatin1Char('=') + QString::fromUtf8(readFile(path)));
-    }
-    entries.sort();
-    return entries;
 }
 
 // Undo and redo steps chosen one right after the other run in that order, each after the run
