@@ -51,6 +51,11 @@ FileError FileError::notInTrash(const QByteArray &path)
     return notInTrash(FilePath::displayText(path));
 }
 
+FileError FileError::notTheItemPutBack(const QByteArray &path)
+{
+    return notTheItemPutBack(FilePath::displayText(path));
+}
+
 FileError FileError::cancelled()
 {
     return FileError(Kind::cancelled, 0, {});
@@ -79,6 +84,11 @@ FileError FileError::intoItself(const QString &path)
 FileError FileError::notInTrash(const QString &path)
 {
     return FileError(Kind::notInTrash, ENOENT, path);
+}
+
+FileError FileError::notTheItemPutBack(const QString &path)
+{
+    return FileError(Kind::notTheItemPutBack, EEXIST, path);
 }
 
 FileError FileError::relocated(const QString &from, const QString &to) const
@@ -115,6 +125,8 @@ QString FileError::localizedDescription() const
         return L10n::format(QStringLiteral("fileOp.error.intoItselfFormat"), {nameOf(m_path)});
     case Kind::notInTrash:
         return L10n::format(QStringLiteral("fileOp.error.notInTrashFormat"), {nameOf(m_path)});
+    case Kind::notTheItemPutBack:
+        return L10n::format(QStringLiteral("fileOp.error.notTheItemPutBackFormat"), {nameOf(m_path)});
     }
     return {};
 }
@@ -124,7 +136,8 @@ QString FileError::description() const
     // Diagnostics carry the kind and code, never file contents; the name is what the user sees
     // in the failure row as well.
     static const char *const kindNames[] = {"none", "system", "cancelled", "noSuchFile",
-                                            "specialFile", "changed", "intoItself", "notInTrash"};
+                                            "specialFile", "changed", "intoItself", "notInTrash",
+                                            "notTheItemPutBack"};
     return QStringLiteral("%1 (%2, code %3)")
         .arg(localizedDescription(), QLatin1String(kindNames[int(m_kind)]))
         .arg(m_code);

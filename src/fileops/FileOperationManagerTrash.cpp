@@ -27,6 +27,7 @@
 #include <QUuid>
 #include <algorithm>
 #include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -91,6 +92,17 @@ FileOperationInfoPtr makeWorkerRecord(const QString &operationType, const QList<
     return std::make_shared<FileOperationInfo>(FileOperationInfo{
         id, operationType, false, progress, urls, namesOf(urls), destinationName,
         QDateTime::currentDateTime(), origin, std::nullopt});
+}
+
+// Which item is at path, for an item an Undo put back: its device and inode (none when
+// nothing is there). In a step that came back from the Trash this takes the place of the
+// identity it had there.
+Trash::Identity identityOfItemAt(const QByteArray &path)
+{
+    struct stat info;
+    if (::lstat(path.constData(), &info) != 0)
+        return {};
+    return {info.st_dev, info.st_ino, {}, {}, true};
 }
 
 QList<qint64> byteTotals(const QList<QUrl> &urls, qint64 *sum)
@@ -281,6 +293,7 @@ void FileOperationManager::runRestoreFromTrash(const Pending<TrashedItem> &items
                 return error;
             }
             *done = item;
+            done->identity = identityOfItemAt(pathOf(item.original));
             Log::write(undoLog, QStringLiteral("restoreFromTrash: restored ") + nameOf(item.original));
             return FileError();
         };
@@ -346,6 +359,16 @@ void FileOperationManager::runMoveToTrashAgain(const Pending<TrashedItem> &items
         };
         const FileOperationManager *manager = self;
         plan.perform = [manager](const TrashedItem &item, const DataCopier::CancelCheck &isCancelled, TrashedItem *done) {
+            // An item an Undo put back goes again only while it is still that item: another
+            // program's file that took its name since stays where it is.
+            if (!item.stored.isEmpty()) {
+                const QByteArray original = pathOf(item.original);
+                const Trash::Identity now = identityOfItemAt(original);
+                if (now.device == 0 && now.inode == 0)
+                    return FileError::noSuchFile(original);
+                if (now != item.identity)
+                    return FileError::notTheItemPutBack(original);
+            }
             TrashedItem again{item.original, {}, item.storage, {}};
             // An item of the stash goes back to the very place it held there; an item never put
             // away before goes where trashItem puts it.

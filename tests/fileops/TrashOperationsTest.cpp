@@ -442,6 +442,54 @@ TEST_F(TrashOperationsTest, MovesIntoAndOutOfTheStashAcrossVolumesCanBeCancelled
     }
 }
 
+// Redo trashes only the item the Undo put back: a file another program put at its name since
+// stays where it is, with a failure row; the item itself goes also after it was edited in place.
+TEST_F(TrashOperationsTest, RedoTrashesOnlyTheItemTheUndoPutBack)
+{
+    struct Case
+    {
+        const char *name;
+        bool replacedByAnother;
+    };
+    const Case cases[] = {{"edited in place", false}, {"another program's file at its name", true}};
+    int index = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QStringLiteral("Docs%1/report.txt").arg(index++);
+        tree.file(name, "mine");
+        ASSERT_TRUE(trash(urls({name})));
+        undoAndSettle();
+        ASSERT_EQ(tree.read(name), "mine");
+        if (c.replacedByAnother) {
+            // Written beside it and renamed over it, as editors and sync tools save.
+            tree.file(name + QStringLiteral(".tmp"), "theirs");
+            ASSERT_EQ(::rename(QFile::encodeName(tree.path(name + QStringLiteral(".tmp"))).constData(),
+                               QFile::encodeName(tree.path(name)).constData()), 0);
+        } else {
+            QFile file(tree.path(name));
+            ASSERT_TRUE(file.open(QIODevice::Append));
+            file.write(" and more");
+        }
+        const qsizetype failuresBefore = failures().size();
+
+        redoAndSettle();
+
+        if (c.replacedByAnother) {
+            EXPECT_EQ(tree.read(name), "theirs");
+            EXPECT_EQ(lastResult().outcome, FileOperationOutcome::failed);
+            ASSERT_EQ(failures().size(), failuresBefore + 1);
+            EXPECT_EQ(failures().last().sourceURL, url(name));
+            EXPECT_FALSE(manager.undoManager().canUndo());
+        } else {
+            EXPECT_FALSE(tree.exists(name));
+            EXPECT_EQ(lastResult().outcome, FileOperationOutcome::succeeded);
+            EXPECT_EQ(failures().size(), failuresBefore);
+            undoAndSettle();
+            EXPECT_EQ(tree.read(name), "mine and more");
+        }
+    }
+}
+
 TEST_F(TrashOperationsTest, PermanentDeleteInsideTheTrashLeavesNoRecord)
 {
     tree.file(QStringLiteral("Old/inner/x.txt"), "x");
