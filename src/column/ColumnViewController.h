@@ -157,7 +157,7 @@ public:
     void selectItemAndTrimColumns(const QUrl &url, bool animated);
     // selectItems with focus, then (next turn) the columns and the preview follow the selection
     // the deepest column holding a requested item really has.
-    void selectItemsAndSyncColumns(const QList<QUrl> &urls, bool animated);
+    void selectItemsAndSyncColumns(const QList<QUrl> &urls, bool animated, bool focus);
     // Every row of the focused column (else the last column); no trimming, no preview change.
     void selectAllInFocusedColumn();
 

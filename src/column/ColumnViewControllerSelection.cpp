@@ -111,12 +111,12 @@ void ColumnViewController::selectItemAndTrimColumns(const QUrl &url, bool animat
     });
 }
 
-void ColumnViewController::selectItemsAndSyncColumns(const QList<QUrl> &urls, bool animated)
+void ColumnViewController::selectItemsAndSyncColumns(const QList<QUrl> &urls, bool animated, bool focus)
 {
     const QSet<QByteArray> keys = identities(urls);
     if (keys.isEmpty())
         return;
-    selectItems(urls, true, animated);
+    selectItems(urls, focus, animated);
     QPointer<ColumnViewController> self(this);
     MainQueue::async(this, [self, keys] {
         if (!self)

@@ -69,6 +69,10 @@ void KeyHandlingTableView::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    if (FileViewKeyMap::isClipboardKey(*event)) {
+        event->ignore();
+        return;
+    }
     QListView::keyPressEvent(event);
 }
 

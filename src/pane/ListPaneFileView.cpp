@@ -61,16 +61,16 @@ void ListPaneFileView::selectItemAndBeginRename(const QUrl &url)
         m_view->selectItemAndBeginRename(url);
 }
 
-bool ListPaneFileView::trySelectItems(const QList<QUrl> &urls, bool animated)
+bool ListPaneFileView::trySelectItems(const QList<QUrl> &urls, bool animated, bool focus)
 {
-    return m_view && m_view->trySelectItems(urls, animated);
+    return m_view && m_view->trySelectItems(urls, animated, focus);
 }
 
 void ListPaneFileView::selectArchiveResult(const QUrl &url, bool animated)
 {
     Q_UNUSED(animated); // the list selects an archive result without animation
     if (m_view)
-        m_view->trySelectItems({url}, false);
+        m_view->trySelectItems({url}, false, false); // the pane gives the keys, if they are its
 }
 
 void ListPaneFileView::selectAll()

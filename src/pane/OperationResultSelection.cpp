@@ -83,7 +83,7 @@ void OperationResultSelection::attempt(const std::shared_ptr<Run> &run, int n)
                          || (run->restoreSequence == m_host.paneTabRestoreSequence() && pending
                              && *pending == run->restoreSequence);
     if (applies) {
-        m_host.selectURLsInCurrentView(run->urls, run->makeFirstResponder, false);
+        m_host.selectURLsInCurrentView(run->urls, run->makeFirstResponder && m_host.isActivePane(), false);
         // The URLs are each once: fewer selected items cannot hold them all, and thousands of
         // paths need not be compared while the listing is still on its way.
         const bool allSelected = m_host.paneModel().selectedItemCount() >= run->urls.size()
@@ -161,7 +161,11 @@ void OperationResultSelection::scheduleListSelectionRetry(QPointer<QWidget> list
         PaneFileView *view = shownView(m_host, listView);
         if (!view)
             return;
-        if (view->trySelectItems(urls, attempt == 1) || attempt >= kMaxAttempts)
+        const bool keys = m_host.isActivePane();
+        std::optional<ActivationSuppression> quiet;
+        if (!keys)
+            quiet.emplace(m_suppression);
+        if (view->trySelectItems(urls, attempt == 1, keys) || attempt >= kMaxAttempts)
             return;
         m_host.reloadContents();
         scheduleListSelectionRetry(listView, urls, attempt + 1);
@@ -228,8 +232,12 @@ void OperationResultSelection::applyOperationSelectionIntentInColumnView(QPointe
         PaneFileView *settled = shownView(self->m_host, columnView);
         if (!settled || !self->isCurrentIntent(intent))
             return;
+        const bool keys = self->m_host.isActivePane();
+        std::optional<ActivationSuppression> quiet;
+        if (!keys)
+            quiet.emplace(self->m_suppression);
         self->m_isApplyingIntent = true;
-        settled->selectItemsAndSyncColumns(intent.urls);
+        settled->selectItemsAndSyncColumns(intent.urls, keys);
         self->m_isApplyingIntent = false;
         self->m_pendingIntent.reset();
     });
@@ -257,10 +265,17 @@ void OperationResultSelection::selectArchiveResultInView(int generation, const Q
 {
     if (generation != m_archiveGeneration)
         return;
-    if (PaneFileView *view = m_host.currentFileView())
-        view->selectArchiveResult(url, attempt == 1);
+    const bool keys = m_host.isActivePane();
+    {
+        std::optional<ActivationSuppression> quiet;
+        if (!keys)
+            quiet.emplace(m_suppression);
+        if (PaneFileView *view = m_host.currentFileView())
+            view->selectArchiveResult(url, attempt == 1);
+    }
     if (areURLsSelected({url})) {
-        m_host.focusFileView();
+        if (keys)
+            m_host.focusFileView();
         return;
     }
     if (attempt < kMaxAttempts) {

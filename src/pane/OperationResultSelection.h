@@ -40,7 +40,9 @@ public:
     void scheduleSelection(const QList<QUrl> &urls, bool makeFirstResponder, int restoreSequence, bool force,
                            std::function<void()> completion = {});
     void selectItemsAfterOperation(const QList<QUrl> &urls);
-    // takeFocus: the view takes the keyboard focus (and its pane becomes the active one).
+    // takeFocus: the view takes the keyboard focus if its pane is the active one when the items
+    // are selected. A result never takes the keys or the activity from the pane the person went
+    // on working in while the job ran.
     void revealItems(const QList<QUrl> &urls, bool takeFocus = true);
     void selectArchiveResult(const QUrl &url);
 

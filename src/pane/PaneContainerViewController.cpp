@@ -739,19 +739,6 @@ void PaneContainerViewController::setupObservers()
         if (state != Qt::ApplicationActive)
             cancelInlineRename();
     });
-    // The keyboard focus moved into this pane's view (Tab, a shortcut, a command) makes the pane
-    // the active one: the menu's commands go where the keys go. Not so a focus that only falls
-    // here because the widget that had it was hidden or went away (another pane's view being
-    // replaced), nor the window coming back. A click moves the focus too, before the view sees
-    // it; the view's own handling of the click activates the pane and must find it as it was
-    // (a click on the selected row of an inactive pane only activates it, it does not rename).
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
-        if (!old || !old->isVisible() || QGuiApplication::mouseButtons() != Qt::NoButton)
-            return;
-        if (!m_isActivePane && now && m_contentContainer->isAncestorOf(now))
-            if (PaneContainerViewControllerDelegate *owner = delegate())
-                owner->paneContainerDidBecomeActive(this);
-    });
 }
 
 void PaneContainerViewController::refreshTagDisplay()

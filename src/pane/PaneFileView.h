@@ -45,11 +45,13 @@ public:
     virtual void selectItemAndBeginRename(const QUrl &url) = 0;
 
     // Selection after operations.
-    // Selects only when every URL is listed, else changes nothing (list view).
-    virtual bool trySelectItems(const QList<QUrl> &urls, bool animated)
+    // Selects only when every URL is listed, else changes nothing (list view); focus: the view
+    // takes the keys as well.
+    virtual bool trySelectItems(const QList<QUrl> &urls, bool animated, bool focus)
     {
         Q_UNUSED(urls);
         Q_UNUSED(animated);
+        Q_UNUSED(focus);
         return false;
     }
     // Selects the one item an archive operation produced, in the way of the view.
@@ -63,8 +65,13 @@ public:
         Q_UNUSED(folder);
         Q_UNUSED(then);
     }
-    // Selects the URLs and brings the columns right of them in line (column view).
-    virtual void selectItemsAndSyncColumns(const QList<QUrl> &urls) { Q_UNUSED(urls); }
+    // Selects the URLs and brings the columns right of them in line (column view); focus: the
+    // column of the selection takes the keys as well.
+    virtual void selectItemsAndSyncColumns(const QList<QUrl> &urls, bool focus)
+    {
+        Q_UNUSED(urls);
+        Q_UNUSED(focus);
+    }
     // Runs then once the listings the view makes itself have arrived (column view: its deeper
     // columns, read on workers); at once in views that show only the model's items.
     virtual void performAfterListingsSettle(std::function<void()> then) { then(); }

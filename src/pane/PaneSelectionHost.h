@@ -22,6 +22,8 @@ public:
     virtual void selectURLsInCurrentView(const QList<QUrl> &urls, bool makeFirstResponder, bool animated) = 0;
     virtual void reloadContents() = 0;
     virtual void focusFileView() = 0;
+    // Whether the pane is the window's active pane: the one pane whose view may take the keys.
+    virtual bool isActivePane() const = 0;
     // The pane-tab restore that sequenced selections belong to.
     virtual int paneTabRestoreSequence() const = 0;
     virtual std::optional<int> pendingPaneTabRestoreSequence() const = 0;

@@ -28,6 +28,12 @@ FileViewKeyMap::Command FileViewKeyMap::command(const QKeyEvent &event)
     }
 }
 
+bool FileViewKeyMap::isClipboardKey(const QKeyEvent &event)
+{
+    return event.matches(QKeySequence::Copy) || event.matches(QKeySequence::Cut)
+           || event.matches(QKeySequence::Paste);
+}
+
 std::optional<bool> FileViewKeyMap::edgeForKeyWithoutSelection(const QKeyEvent &event,
                                                                const QItemSelectionModel *selection)
 {

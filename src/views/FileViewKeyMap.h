@@ -30,6 +30,10 @@ public:
     // keys, keys with modifiers, or a view that has a selection.
     static std::optional<bool> edgeForKeyWithoutSelection(const QKeyEvent &event, const QItemSelectionModel *selection);
 
+    // Copy, Cut and Paste: keys only the window's commands answer. A file view leaves them to its
+    // window, so Qt's item-view Copy (the current item's name as text) never runs.
+    static bool isClipboardKey(const QKeyEvent &event);
+
     // Modifiers that make a click extend or change the selection, and so never rename.
     static bool hasSelectionModifiers(Qt::KeyboardModifiers modifiers);
     // A click that may start the click-to-rename: the primary button, no selection modifier,

@@ -613,6 +613,10 @@ void IconGridView::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    if (FileViewKeyMap::isClipboardKey(*event)) {
+        event->ignore();
+        return;
+    }
     const QPersistentModelIndex before = currentIndex();
     QAbstractItemView::keyPressEvent(event);
     // The keys (arrows, Home, End, pages, typed names) move to an item that may lie off screen:

@@ -57,6 +57,10 @@ void KeyHandlingOutlineView::keyPressEvent(QKeyEvent *event)
             return;
         }
     }
+    if (FileViewKeyMap::isClipboardKey(*event)) {
+        event->ignore();
+        return;
+    }
     QTreeView::keyPressEvent(event);
 }
 

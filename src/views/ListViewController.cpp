@@ -780,7 +780,7 @@ void ListViewController::scrollRowToMiddle(const QModelIndex &row, bool animated
     m_scrollAnimation->start();
 }
 
-bool ListViewController::trySelectItems(const QList<QUrl> &urls, bool animated)
+bool ListViewController::trySelectItems(const QList<QUrl> &urls, bool animated, bool focus)
 {
     showListingWaitingForRename();
     const ByteArraySet wanted = FileViewIdentity::pathKeys(urls);
@@ -811,7 +811,8 @@ bool ListViewController::trySelectItems(const QList<QUrl> &urls, bool animated)
     m_outlineView->selectionModel()->setCurrentIndex(rows.constLast(), QItemSelectionModel::NoUpdate);
     afterSelectionChange();
     scrollRowToMiddle(rows.constLast(), animated);
-    m_outlineView->setFocus(Qt::OtherFocusReason);
+    if (focus)
+        m_outlineView->setFocus(Qt::OtherFocusReason);
     reportSelection(items);
     return true;
 }

@@ -82,7 +82,7 @@ public:
     // Selection by URL.
     std::optional<QRect> selectionAnchorRect(const QList<QUrl> &urls) const;
     void scrollRowToMiddle(const QModelIndex &row, bool animated);
-    bool trySelectItems(const QList<QUrl> &urls, bool animated);
+    bool trySelectItems(const QList<QUrl> &urls, bool animated, bool focus);
     void selectItems(const QList<QUrl> &urls, bool focus, bool animated);
     void selectAllItems();
     // The items of the selected rows in row order.

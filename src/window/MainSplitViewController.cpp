@@ -1,5 +1,6 @@
 #include "window/MainSplitViewController.h"
 
+#include "window/ActingPane.h"
 #include "browser/BrowserViewModel.h"
 #include "platform/FilePath.h"
 #include "browser/UrlHelpers.h"
@@ -52,6 +53,7 @@ MainSplitViewController::MainSplitViewController(bool preferEqualTwoPaneWidthsOn
     , m_preferredSidebarWidthOnRestore(preferredSidebarWidthOnRestore)
     , m_shouldSkipInitialLayoutRestore(skipInitialLayoutRestore)
 {
+    m_actingPane = new ActingPane(*this);
     configureSplitViewItems();
     registerNotificationObservers();
     setActivePaneContainer(leftPaneContainer());
@@ -269,6 +271,7 @@ void MainSplitViewController::paneContainerDidBecomeActive(WindowPane *pane)
     if (!pane)
         return;
     setActivePaneContainer(pane);
+    m_actingPane->keysFollow(pane);
     NotificationCenter::shared().post(AppNotification::activePaneViewModeChanged, QVariant(),
                                       {{AppNotification::Key::viewMode, int(pane->viewModel()->viewMode())}});
     syncSidebarSelection();

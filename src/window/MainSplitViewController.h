@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <optional>
 
+class ActingPane;
 class ContentSplitViewController;
 class MainWindowController;
 class QSplitter;
@@ -177,6 +178,7 @@ private:
     ContentTabsViewController *m_tabs = nullptr;
     QSplitter *m_splitter = nullptr;
     QPointer<WindowPane> m_activePane;
+    ActingPane *m_actingPane = nullptr;
     QPointer<WindowPane> m_dropZonePane;
     const bool m_preferEqualTwoPaneWidthsOnRestore;
     const std::optional<double> m_preferredSidebarWidthOnRestore;

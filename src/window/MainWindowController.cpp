@@ -2,6 +2,7 @@
 
 #include "browser/BrowserViewModel.h"
 #include "browser/FileSystemRoot.h"
+#include "browser/UrlHelpers.h"
 #include "fileops/FileOperationManager.h"
 #include "model/AppNotification.h"
 #include "model/Settings.h"
@@ -15,6 +16,7 @@
 #include "progress/OriginWindow.h"
 #include "progress/ui/ProgressPopoverViewController.h"
 #include "progress/ui/ProgressToolbarItemView.h"
+#include "sidebar/SidebarViewController.h"
 #include "tags/ui/TagEditorPopover.h"
 #include "views/IconViewController.h"
 #include "window/ContentSplitViewController.h"
@@ -26,6 +28,7 @@
 #include "window/SegmentedControl.h"
 #include "window/StatusBarView.h"
 #include "window/StatusLookups.h"
+#include "window/TopPanesSplitViewController.h"
 #include "window/VellumarchWindow.h"
 #include "window/WindowAlerts.h"
 #include "window/WindowGeometry.h"

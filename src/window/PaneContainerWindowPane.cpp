@@ -101,6 +101,11 @@ void PaneContainerWindowPane::focusFileView()
     m_container->focusFileView();
 }
 
+bool PaneContainerWindowPane::holdsKeysInFileView() const
+{
+    return m_container->isFileViewFocused();
+}
+
 QList<KeyboardFocusChain::Stop> PaneContainerWindowPane::keyboardStops()
 {
     QList<KeyboardFocusChain::Stop> stops;

@@ -44,6 +44,7 @@ public:
     void cancelInlineRename() override;
     void discardInlineTagEditing() override;
     void focusFileView() override;
+    bool holdsKeysInFileView() const override;
     QList<KeyboardFocusChain::Stop> keyboardStops() override;
 
     bool isDropZoneMode() const override;

@@ -39,6 +39,8 @@ public:
     virtual void cancelInlineRename() = 0;
     virtual void discardInlineTagEditing() = 0;
     virtual void focusFileView() = 0;
+    // Whether the pane's file view, or an editor inside it, holds the keyboard focus.
+    virtual bool holdsKeysInFileView() const { return false; }
     // The pane's stops along the window's Tab chain, in order: its file view, with the controls
     // around it that draw a focus mark.
     virtual QList<KeyboardFocusChain::Stop> keyboardStops()

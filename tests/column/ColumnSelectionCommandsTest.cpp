@@ -109,7 +109,7 @@ TEST_F(ColumnSelectionCommandsTest, SyncFollowsTheSelectionTheDeepestColumnHasWh
 {
     open();
     openChain();
-    view->selectItemsAndSyncColumns(urls({"P/Q/R/g1.txt", "P/Q/R/g2.txt"}), false);
+    view->selectItemsAndSyncColumns(urls({"P/Q/R/g1.txt", "P/Q/R/g2.txt"}), false, true);
     EXPECT_EQ(previewNames(), (QStringList{"g1.txt", "g2.txt"}));
     // Before the next turn the column comes to hold only one of them.
     column(3)->beginSuppressSelectionDidChange(QStringLiteral("test"));
@@ -134,7 +134,7 @@ TEST_F(ColumnSelectionCommandsTest, DeferredStepsOfAGoneControllerDoNothing)
 {
     open();
     openChain();
-    view->selectItemsAndSyncColumns(urls({"P/Q/R/g1.txt"}), false);
+    view->selectItemsAndSyncColumns(urls({"P/Q/R/g1.txt"}), false, true);
     view->selectItemAndTrimColumns(urlOf("P/f1.txt"), false);
     view.reset();
     drainEvents(); // nothing runs against the gone controller

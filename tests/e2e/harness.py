@@ -1056,6 +1056,45 @@ class App:
         return self.session.wait_for(lambda: find(sidebar, by_name(name, "table cell"), f"sidebar row '{name}'"),
                                      f"the sidebar's row '{name}'")
 
+    def pane_with_keys(self):
+        """"left", "right" or "bottom": the pane whose item view holds the keyboard focus; None while
+        the focus is elsewhere (the sidebar, the toolbar, a pane's header or path bar). Read from
+        the views' own focused state: the focus that comes back to a view after a menu closed is
+        not announced again."""
+        for position in PANE_NAMES:
+            try:
+                if any(has_state(view, "focused") for view in self.pane(position).views()):
+                    return position
+            except Exception:  # noqa: BLE001 - a pane not shown (the bottom one) has no views
+                continue
+        node = self.session.focused()
+        in_view = False
+        for _ in range(60):
+            if node is None:
+                return None
+            in_view = in_view or role_of(node) in ("tree", "list", "table", "tree table")
+            for position, label in PANE_NAMES.items():
+                if name_of(node) == label:
+                    return position if in_view else None
+            try:
+                node = node.parent
+            except Exception:  # noqa: BLE001
+                return None
+        return None
+
+    def check_one_acting_pane(self, timeout=5):
+        """The pane whose view holds the keys is the active pane, the one the menus act on: the
+        window is titled after the active pane's folder. (Where the panes show folders of the same
+        name the title cannot tell them apart and the check passes.)"""
+        def agree():
+            position = self.pane_with_keys()
+            if position is None:
+                return True
+            path = self.pane(position).path_bar()
+            return bool(path) and self.window_title() == path[-1]
+        self.session.wait_for(agree, f"the pane with the keys ({self.pane_with_keys()}) is the active pane",
+                              timeout=timeout)
+
 
 def menu_title(item):
     """A menu item's title without the keys some items show after a tab."""

@@ -37,6 +37,7 @@ def scenario(s):
     right.wait_for_rows(["a.txt", "clash.txt"])
     # The pane selects what arrived once it lists it.
     right.wait_for_selection(["a.txt"])
+    app.check_one_acting_pane()
     check((src / "a.txt").is_file(), "the copied file stays in src")
 
     # Copy by the Edit menu.
@@ -47,6 +48,7 @@ def scenario(s):
     s.wait_for(lambda: copied("b.txt"), "Edit ▸ Paste copies b.txt into dst")
     right.wait_for_rows(["a.txt", "b.txt", "clash.txt"])
     right.wait_for_selection(["b.txt"])
+    app.check_one_acting_pane()
 
     # A drag with Ctrl held copies; a plain drag on the same volume moves.
     s.drag(left.at("c.txt"), right.empty_point(), modifiers=("ctrl",))
@@ -80,6 +82,7 @@ def scenario(s):
     s.wait_for(lambda: copied("f.txt") and not (src / "f.txt").exists(), "Cut and Paste moves f.txt into dst")
     left.wait_for_rows(["a.txt", "b.txt", "c.txt", "clash.txt"])
     right.wait_for_selection(["f.txt"])
+    app.check_one_acting_pane()
 
     # A name taken at the destination: the question, answered Keep Both, keeps both files.
     left.select("clash.txt")
@@ -95,6 +98,7 @@ def scenario(s):
     check_equal((dst / "clash.txt").read_text(), "the one already there", "the item already there")
     right.wait_for_rows(["a.txt", "b.txt", "c.txt", "clash.txt", kept[0].name, "d.txt", "e.txt", "f.txt"])
     check_equal((src / "clash.txt").read_text(), "content of clash.txt", "the source of the copy")
+    app.check_one_acting_pane()
 
 
 if __name__ == "__main__":

@@ -56,9 +56,11 @@ public:
         selectListed(urls, false);
     }
     void selectItemAndBeginRename(const QUrl &url) override { record(QStringLiteral("beginRename"), {url}); }
-    bool trySelectItems(const QList<QUrl> &urls, bool) override
+    bool trySelectItems(const QList<QUrl> &urls, bool, bool focus) override
     {
         record(QStringLiteral("trySelectItems"), urls);
+        if (focus)
+            record(QStringLiteral("focus"), {});
         return selectListed(urls, true);
     }
     void selectArchiveResult(const QUrl &url, bool) override
@@ -72,9 +74,11 @@ public:
         record(QStringLiteral("revealFolderThen"), {folder});
         pendingSettle = std::move(then);
     }
-    void selectItemsAndSyncColumns(const QList<QUrl> &urls) override
+    void selectItemsAndSyncColumns(const QList<QUrl> &urls, bool focus) override
     {
         record(QStringLiteral("selectItemsAndSyncColumns"), urls);
+        if (focus)
+            record(QStringLiteral("focus"), {});
         selectListed(urls, false);
     }
 
@@ -115,6 +119,7 @@ public:
     std::optional<int> pendingRestoreSequence;
     int reloads = 0;
     int focusCalls = 0;
+    bool active = true;
     FileItemList listed;     // listed from the start
     FileItemList lateItems;  // listed from reload number listsLateItemsAtReload on
     int listsLateItemsAtReload = 1;
@@ -141,6 +146,7 @@ public:
         m_model.setItems(items);
     }
     void focusFileView() override { ++focusCalls; }
+    bool isActivePane() const override { return active; }
     int paneTabRestoreSequence() const override { return restoreSequence; }
     std::optional<int> pendingPaneTabRestoreSequence() const override { return pendingRestoreSequence; }
 

@@ -247,7 +247,7 @@ TEST_F(PaneActivationTest, ANewViewDropsFromTheModelsSelectionWhatItCannotShow)
         ASSERT_TRUE(folderRow.isValid());
         list->outlineView()->expand(folderRow);
         ASSERT_TRUE(waitUntil([&] { return list->allRows().size() == 5; }));
-        ASSERT_TRUE(right->fileView()->trySelectItems({url(QStringLiteral("a.txt")), url(QStringLiteral("folder/inside.txt"))}, false));
+        ASSERT_TRUE(right->fileView()->trySelectItems({url(QStringLiteral("a.txt")), url(QStringLiteral("folder/inside.txt"))}, false, true));
         settle();
         owner.activate(left.get());
         ASSERT_EQ(sortedModelSelection(*right), (QStringList{QStringLiteral("a.txt"), QStringLiteral("inside.txt")}));
@@ -289,7 +289,7 @@ TEST_F(PaneActivationTest, AReloadWithoutASelectedFileTellsTheWindow)
                 tree.file(name);
             auto left = makePane();
             auto right = makePane({}, false);
-            ASSERT_TRUE(right->fileView()->trySelectItems({url(QStringLiteral("a.txt")), url(QStringLiteral("b.txt"))}, false));
+            ASSERT_TRUE(right->fileView()->trySelectItems({url(QStringLiteral("a.txt")), url(QStringLiteral("b.txt"))}, false, true));
             settle();
             showMode(*right, mode);
             if (mode == ViewMode::column) {

@@ -282,7 +282,7 @@ TEST_F(ListViewOutlineTest, UrlIdentityOfTheSelectionOperations)
         outline().selectionModel()->select(rowOf(QStringLiteral("d.txt")),
                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         pane.clear();
-        EXPECT_EQ(view->trySelectItems(c.urls, false), c.tryResult);
+        EXPECT_EQ(view->trySelectItems(c.urls, false, true), c.tryResult);
         EXPECT_EQ(selectedNames(), c.tryResult ? c.trySelected : QStringList{QStringLiteral("d.txt")});
         EXPECT_EQ(pane.selections.size(), c.tryResult ? 1 : 0);
     }

@@ -5,12 +5,23 @@
 #include "column/ColumnItemModel.h"
 #include "column/ColumnTableView.h"
 #include "column/ColumnViewController.h"
+#include "column/KeyHandlingTableView.h"
 #include "fileops/FileOperationManager.h"
 #include "pane/PaneFileView.h"
+#include "model/AppNotification.h"
+#include "platform/NotificationCenter.h"
 #include "support/FakeTime.h"
+#include "support/ui/OneActingPane.h"
+#include "views/IconGridView.h"
+#include "views/IconViewController.h"
+#include "views/KeyHandlingOutlineView.h"
+#include "views/ListViewController.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -70,6 +81,57 @@ protected:
         QWidget *focus = QApplication::focusWidget();
         return focus && pane.isAncestorOf(focus);
     }
+
+    static QStringList selectedNames(const PaneContainerViewController &pane)
+    {
+        QStringList names;
+        for (const FileItemPtr &item : pane.viewModel()->selectedItems().items())
+            names << item->name();
+        return names;
+    }
+
+    // The item view of the pane a person clicks in: the list, the icon grid, or the last column.
+    static QAbstractItemView *itemView(PaneContainerViewController &pane)
+    {
+        if (auto *list = qobject_cast<ListViewController *>(pane.currentViewController()))
+            return list->outlineView();
+        if (auto *icons = qobject_cast<IconViewController *>(pane.currentViewController()))
+            return icons->gridView();
+        if (auto *columns = qobject_cast<ColumnViewController *>(pane.currentViewController()))
+            return columns->columnViews().isEmpty() ? nullptr : columns->columnViews().constLast()->tableView();
+        return nullptr;
+    }
+
+    static QModelIndex indexNamed(QAbstractItemView &view, const QString &name)
+    {
+        QAbstractItemModel *model = view.model();
+        for (int row = 0; model && row < model->rowCount(view.rootIndex()); ++row) {
+            const QModelIndex index = model->index(row, 0, view.rootIndex());
+            if (index.data().toString() == name)
+                return index;
+        }
+        return {};
+    }
+
+    // A real click (through the window system, as a person's): Qt moves the focus on the press.
+    static void clickItem(PaneContainerViewController &pane, const QString &name, Qt::MouseButton button)
+    {
+        QAbstractItemView *view = itemView(pane);
+        ASSERT_NE(view, nullptr);
+        const QModelIndex index = indexNamed(*view, name);
+        ASSERT_TRUE(index.isValid()) << name.toStdString();
+        QTest::mouseClick(view->viewport(), button, Qt::NoModifier, view->visualRect(index).center());
+    }
+
+    void secondaryClickInTheOtherPane(ViewMode mode);
+
+    void focusLeft()
+    {
+        split->paneContainerDidBecomeActive(split->leftPaneContainer());
+        left->focusFileView();
+        ASSERT_TRUE(waitUntil([&] { return holdsFocus(*left); }));
+        EXPECT_TRUE(oneActingPane(*split));
+    }
 };
 
 // Tab walks the keyboard focus into the other pane's view, and that pane is then the one the
@@ -83,6 +145,7 @@ TEST_F(ActivePaneTest, TabIntoTheOtherPanesViewMakesItActive)
     for (int step = 0; step < 40 && !holdsFocus(*right); ++step)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_TRUE(holdsFocus(*right)) << "Tab never reached the right pane";
+    EXPECT_TRUE(oneActingPane(*split));
     EXPECT_TRUE(right->isActivePane());
     EXPECT_FALSE(left->isActivePane());
     EXPECT_EQ(split->activePaneContainer(), split->rightPaneContainer());
@@ -145,6 +208,111 @@ TEST_F(ActivePaneTest, PasteIntoAColumnViewKeepsItsPaneAndItsFocus)
         EXPECT_TRUE(left->isActivePane());
         EXPECT_FALSE(right->isActivePane());
         EXPECT_TRUE(holdsFocus(*left));
+        EXPECT_TRUE(oneActingPane(*split));
+    }
+}
+
+// A paste into the left pane ends after the person clicked a file in the right pane: the copy is
+// selected in the left pane, and the right pane keeps the activity, the keys and its selection, so
+// Delete then acts on the file the person chose. In every view of the pasted-into pane.
+TEST_F(ActivePaneTest, APasteThatEndsLeavesTheKeysWithThePaneClickedMeanwhile)
+{
+    for (const ViewMode mode : {ViewMode::list, ViewMode::column, ViewMode::icon}) {
+        SCOPED_TRACE(int(mode));
+        const QString name = QStringLiteral("pasted-%1.txt").arg(int(mode));
+        tree.file(QStringLiteral("S/") + name);
+        showMode(*left, mode);
+        focusLeft();
+        const int rows = int(left->viewModel()->items().size());
+
+        FileOperationManager::shared().copyToClipboard({url(tree.path(QStringLiteral("S/") + name))});
+        split->leftPaneContainer()->commands()->performEditCommand(QStringLiteral("paste:"));
+        clickItem(*right, QStringLiteral("r2.txt"), Qt::LeftButton);
+        EXPECT_TRUE(oneActingPane(*split));
+        ASSERT_TRUE(waitUntil([&] { return holdsFocus(*right); }));
+
+        ASSERT_TRUE(waitUntil([&] {
+            time.advance(100);
+            return left->viewModel()->items().size() == rows + 1 && selectedNames(*left) == QStringList{name};
+        }));
+        for (int step = 0; step < 20; ++step) { // the result's later attempts
+            time.advance(100);
+            drainEvents();
+        }
+        EXPECT_TRUE(right->isActivePane());
+        EXPECT_TRUE(holdsFocus(*right));
+        EXPECT_EQ(selectedNames(*right), QStringList{QStringLiteral("r2.txt")});
+        EXPECT_TRUE(oneActingPane(*split));
+    }
+}
+
+// A secondary click in the inactive pane's list or icon view chooses the items of its menu and
+// nothing else: the left pane stays active and its view keeps the keys (the window's focus, which
+// the keys reach again once the menu has gone).
+void ActivePaneTest::secondaryClickInTheOtherPane(ViewMode mode)
+{
+    showMode(*right, mode);
+    focusLeft();
+    // The icon view's menu runs its own loop: it is closed from there.
+    QTimer::singleShot(0, [] {
+        if (QWidget *menu = QApplication::activePopupWidget())
+            menu->close();
+    });
+    clickItem(*right, QStringLiteral("r1.txt"), Qt::RightButton);
+    EXPECT_TRUE(split->focusWidget() && left->isAncestorOf(split->focusWidget()));
+    EXPECT_TRUE(left->isActivePane());
+    EXPECT_TRUE(oneActingPane(*split));
+    if (QWidget *menu = QApplication::activePopupWidget())
+        menu->close();
+    drainEvents();
+    EXPECT_TRUE(split->focusWidget() && left->isAncestorOf(split->focusWidget()));
+    EXPECT_TRUE(left->isActivePane());
+    EXPECT_TRUE(oneActingPane(*split));
+}
+
+TEST_F(ActivePaneTest, ASecondaryClickInTheOtherPanesListLeavesTheKeysWhereTheyWere)
+{
+    secondaryClickInTheOtherPane(ViewMode::list);
+}
+
+TEST_F(ActivePaneTest, ASecondaryClickInTheOtherPanesIconsLeavesTheKeysWhereTheyWere)
+{
+    secondaryClickInTheOtherPane(ViewMode::icon);
+}
+
+// Three-pane mode on activates the bottom pane, and the keys go with it from the left pane's view.
+// Copy there, with nothing selected in the bottom pane, leaves the clipboard as it was.
+TEST_F(ActivePaneTest, ThreePaneModeOnGivesTheBottomPaneTheKeys)
+{
+    focusLeft();
+    left->selectURLsInCurrentView({url(tree.path(QStringLiteral("L/l1.txt")))}, true, false);
+    drainEvents();
+    NotificationCenter::shared().post(AppNotification::threePaneModeToggled);
+    auto *bottom = qobject_cast<PaneContainerWindowPane *>(split->bottomPaneContainer())->container();
+    ASSERT_TRUE(waitUntil([&] { return holdsFocus(*bottom); }));
+    EXPECT_TRUE(bottom->isActivePane());
+    EXPECT_TRUE(oneActingPane(*split));
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+}
+
+// Copy, Cut and Paste pressed in a file view reach only the window's commands: Qt's own item-view
+// Copy would put the current item's name on the clipboard.
+TEST_F(ActivePaneTest, ClipboardKeysInAFileViewLeaveTheClipboardToTheCommands)
+{
+    for (const ViewMode mode : {ViewMode::list, ViewMode::icon, ViewMode::column}) {
+        SCOPED_TRACE(int(mode));
+        showMode(*left, mode);
+        focusLeft();
+        left->selectURLsInCurrentView({url(tree.path(QStringLiteral("L/l1.txt")))}, true, false);
+        ASSERT_TRUE(waitUntil([&] { return holdsFocus(*left) && selectedNames(*left).size() == 1; }));
+        QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+        for (const int key : {Qt::Key_C, Qt::Key_X})
+            QTest::keyClick(QApplication::focusWidget(), key, Qt::ControlModifier);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+        EXPECT_TRUE(oneActingPane(*split));
     }
 }
 

@@ -15,6 +15,7 @@
 #include "sidebar/SidebarViewController.h"
 #include "window/MainSplitViewController.h"
 #include "window/VellumarchWindow.h"
+#include "support/ui/OneActingPane.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -216,6 +217,7 @@ TEST_F(WindowFocusTest, TabReachesEveryControlThatDrawsAFocusMark)
                 ASSERT_TRUE(waitUntil([&] { return place() == wanted; }))
                     << "step " << step << ": wanted " << wanted->metaObject()->className() << ", focus on "
                     << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+                EXPECT_TRUE(oneActingPane(*split)) << "step " << step;
             }
         }
         pane()->exitSearchMode();
