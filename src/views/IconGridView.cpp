@@ -382,10 +382,16 @@ void IconGridView::selectRows(const QSet<int> &rows)
     if (!selectionModel())
         return;
     ++m_muteSelectionReports;
-    if (rows.isEmpty())
+    if (rows.isEmpty()) {
         selectionModel()->clearSelection();
-    else
+    } else {
         selectionModel()->select(selectionOf(rows), QItemSelectionModel::ClearAndSelect);
+        // The keys start from the selection: an arrow moves from the first selected item, not
+        // from an item the program's selection left behind.
+        if (!rows.contains(currentIndex().row()))
+            selectionModel()->setCurrentIndex(model()->index(*std::min_element(rows.begin(), rows.end()), 0, rootIndex()),
+                                              QItemSelectionModel::NoUpdate);
+    }
     --m_muteSelectionReports;
 }
 

@@ -61,7 +61,8 @@ public:
 
     QSet<int> selectedRows() const;
     int selectedRowCount() const;
-    // Replaces the selection without reporting it.
+    // Replaces the selection without reporting it; the current item becomes the first selected
+    // one unless it is selected already.
     void selectRows(const QSet<int> &rows);
     // Adds and removes rows without reporting it.
     void changeSelection(const QSet<int> &add, const QSet<int> &remove);

@@ -24,6 +24,7 @@
 #include <QStyleHints>
 #include <QUuid>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -940,3 +941,47 @@ TEST_F(IconViewFixture, SearchModeShowsTheFolderInTheTooltip)
 }
 
 } // namespace
+
+// The arrow keys start from the selection the program made, whatever made it: Right after it
+// selects the item right of the (first) selected one, never one right of an item left behind.
+TEST_F(IconViewFixture, RightAfterAProgramSelectionMovesOnFromThatSelection)
+{
+    makeFolder(8); // one row of five, one of three
+    IconGridView *grid = controller->gridView();
+    ASSERT_EQ(grid->gridLayout().columns(), 5);
+    struct Case
+    {
+        const char *name;
+        std::function<void()> select; // selects f06.txt the program's way
+    };
+    const Case cases[] = {
+        {"a result of a paste", [&] { controller->selectItems({urlIn(tree, "dir/f06.txt")}, true, false); }},
+        {"a new view or a reload", [&] {
+             controller->setSelectionURLsForNextReload({urlIn(tree, "dir/f06.txt")});
+             controller->reloadItems();
+             drainEvents();
+         }},
+        {"an icon-size change", [&] {
+             grid->selectionModel()->select(grid->model()->index(rowOf("f06.txt"), 0),
+                                            QItemSelectionModel::ClearAndSelect);
+             model->replaceSelection(controller->selectedFileItems());
+             controller->applyIconDisplaySize(controller->iconDisplaySize() + 8);
+             drainEvents();
+         }},
+        {"the items of a context menu", [&] { controller->makeContextMenu(centerOf(rowOf("f06.txt"))); }},
+        {"a new item to rename", [&] {
+             controller->selectItemAndBeginRename(urlIn(tree, "dir/f06.txt"));
+             controller->cancelInlineRename();
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->setFocus(Qt::OtherFocusReason);
+        grid->setCurrentIndex(grid->model()->index(1, 0)); // f01.txt, where the keys were
+        c.select();
+        ASSERT_EQ(selectedRows(), QSet<int>{rowOf("f06.txt")});
+        key(Qt::Key_Right);
+        EXPECT_EQ(selectedRows(), QSet<int>{rowOf("f07.txt")});
+        EXPECT_EQ(grid->currentIndex().row(), rowOf("f07.txt"));
+    }
+}
