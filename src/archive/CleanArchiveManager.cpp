@@ -98,7 +98,9 @@ CleanArchiveManager::CompressResult CleanArchiveManager::compress(const QList<QU
     const QByteArray scratchFolder = makeScratchFolder(archiveFolder);
     if (scratchFolder.isEmpty())
         return failure(FileError::system(errno, archiveFolder), callbacks);
-    const std::shared_ptr<WorkingItemClaim> scratchClaim = PartialFiles::claimFolder(scratchFolder);
+    WorkingItemRecord scratchContents;
+    scratchContents.scratchArchiveName = FilePath::lastComponent(archivePath);
+    const std::shared_ptr<WorkingItemClaim> scratchClaim = PartialFiles::claimFolder(scratchFolder, scratchContents);
     int archiveFolderFd = -1;
     const auto removeScratch = qScopeGuard([&] {
         ArchiveUtilities::removeItemIgnoringErrors(FilePath::toUrl(scratchFolder));

@@ -177,7 +177,7 @@ private:
     std::optional<QString> askForPassword(const QString &messageKey);
     // Makes the private folder an extraction fills and claims it (see PartialFiles) for as long
     // as the extraction holds the result; none (errno set) when it cannot be made.
-    static std::shared_ptr<WorkingItemClaim> makeExtractionFolder(const QByteArray &path);
+    static std::shared_ptr<WorkingItemClaim> makeExtractionFolder(const QByteArray &path, const QByteArray &archive);
     static void removeInBackground(const QUrl &url, std::shared_ptr<WorkingItemClaim> claim);
 
     ArchiveHost &m_host;

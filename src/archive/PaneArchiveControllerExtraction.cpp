@@ -218,7 +218,7 @@ void PaneArchiveController::startExtraction(const QUrl &archive, const QUrl &fol
                                             const ArchiveExtractionDestination &destination, bool clean)
 {
     const QByteArray target = pathOf(destination.targetURL);
-    std::shared_ptr<WorkingItemClaim> folderLock = makeExtractionFolder(target);
+    std::shared_ptr<WorkingItemClaim> folderLock = makeExtractionFolder(target, pathOf(archive));
     if (!folderLock) {
         recordImmediateExtractionFailure(
             L10n::text(clean ? QStringLiteral("operation.cleanExtract") : QStringLiteral("operation.extract")),
@@ -510,7 +510,7 @@ void PaneArchiveController::askForCleanExtractionPassword(const std::shared_ptr<
 
     // The own reader does not decrypt: the unzip tool extracts the archive, as a second operation.
     const QByteArray target = pathOf(job->destination.targetURL);
-    std::shared_ptr<WorkingItemClaim> folderLock = makeExtractionFolder(target);
+    std::shared_ptr<WorkingItemClaim> folderLock = makeExtractionFolder(target, pathOf(job->archive));
     if (!folderLock) {
         pane->recordImmediateExtractionFailure(L10n::text(QStringLiteral("operation.extract")),
                                                QStringLiteral("archive.error.extractFailed"),
@@ -647,12 +647,19 @@ std::optional<QString> PaneArchiveController::askForPassword(const QString &mess
                                                              L10n::text(messageKey), false);
 }
 
-std::shared_ptr<WorkingItemClaim> PaneArchiveController::makeExtractionFolder(const QByteArray &path)
+std::shared_ptr<WorkingItemClaim> PaneArchiveController::makeExtractionFolder(const QByteArray &path,
+                                                                             const QByteArray &archive)
 {
+    // Its record names the archive, whose members are all a later sweep may take out of it
+    // should this program be killed: whatever a person puts into the folder stays.
+    WorkingItemRecord contents;
+    if (const UniqueFd archiveFd(::open(archive.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        archiveFd.isValid())
+        contents.sourceArchive = WorkingItemRecord::describeArchive(archiveFd.get(), FilePath::absolute(archive));
     // Private while it fills; it gets the usual mode only when it becomes the result.
     if (::mkdir(path.constData(), 0700) != 0)
         return nullptr;
-    std::shared_ptr<WorkingItemClaim> claim = PartialFiles::claimFolder(path);
+    std::shared_ptr<WorkingItemClaim> claim = PartialFiles::claimFolder(path, contents);
     if (!claim) {
         const int error = errno;
         ::rmdir(path.constData()); // made just now, so empty

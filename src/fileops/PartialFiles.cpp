@@ -1,6 +1,6 @@
 #include "fileops/PartialFiles.h"
 
-#include "fileops/ItemRemover.h"
+#include "fileops/ProvenFolderContents.h"
 #include "fileops/UniqueFd.h"
 #include "fileops/WorkingItemClaim.h"
 #include "fileops/WorkingItemRecords.h"
@@ -132,10 +132,14 @@ WorkingItemRecord recordOfThisProcess()
 
 } // namespace
 
-std::shared_ptr<WorkingItemClaim> PartialFiles::claim(UniqueFd fd, const QByteArray &path)
+namespace {
+
+std::shared_ptr<WorkingItemClaim> claimWithContents(UniqueFd fd, const QByteArray &path, const WorkingItemRecord &contents)
 {
     lockForWriting(fd.get());
     WorkingItemRecord record = recordOfThisProcess();
+    record.sourceArchive = contents.sourceArchive;
+    record.scratchArchiveName = contents.scratchArchiveName;
     if (!record.describeItem(fd.get()))
         return nullptr;
     record.path = FilePath::absolute(path);
@@ -143,12 +147,19 @@ std::shared_ptr<WorkingItemClaim> PartialFiles::claim(UniqueFd fd, const QByteAr
     return std::make_shared<WorkingItemClaim>(std::move(fd), std::move(recordPath), record);
 }
 
-std::shared_ptr<WorkingItemClaim> PartialFiles::claimFolder(const QByteArray &path)
+} // namespace
+
+std::shared_ptr<WorkingItemClaim> PartialFiles::claim(UniqueFd fd, const QByteArray &path)
+{
+    return claimWithContents(std::move(fd), path, {});
+}
+
+std::shared_ptr<WorkingItemClaim> PartialFiles::claimFolder(const QByteArray &path, const WorkingItemRecord &contents)
 {
     UniqueFd fd(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!fd.isValid())
         return nullptr;
-    return claim(std::move(fd), path);
+    return claimWithContents(std::move(fd), path, contents);
 }
 
 void PartialFiles::recordTemporaries()
@@ -188,7 +199,15 @@ bool PartialFiles::removeIfAbandoned(int dirFd, const char *name)
     const WorkingItemRecords::Entry *proof = proofFor(*records, entry, isTemporary, fd.get(), opened);
     if (!proof || !writerIsGone(proof->record.writer, fd.get()) || !isStillNamed(dirFd, name, opened))
         return false;
-    const bool removed = isFolder ? !ItemRemover::removeTreeAt(dirFd, name) : ::unlinkat(dirFd, name, 0) == 0;
+    if (isFolder) {
+        // Only what the record proves ours goes, then the folder once empty; what stays is the
+        // person's, and so is the folder that holds it: its record goes either way.
+        const bool removed = ProvenFolderContents::removeFrom(fd.get(), proof->record)
+                             && isStillNamed(dirFd, name, opened) && ::unlinkat(dirFd, name, AT_REMOVEDIR) == 0;
+        WorkingItemRecords::drop(WorkingItemRecords::folder() + '/' + proof->fileName);
+        return removed;
+    }
+    const bool removed = ::unlinkat(dirFd, name, 0) == 0;
     if (removed && proof->record.isItem())
         WorkingItemRecords::drop(WorkingItemRecords::folder() + '/' + proof->fileName);
     return removed;

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <memory>
 
+#include "fileops/WorkingItemRecord.h"
+
 class UniqueFd;
 class WorkingItemClaim;
 
@@ -28,7 +30,9 @@ public:
     // reported, and the item is then merely never taken for a leftover.
     static std::shared_ptr<WorkingItemClaim> claim(UniqueFd fd, const QByteArray &path);
     // Opens the folder just made at path and claims it; null with errno set when it cannot.
-    static std::shared_ptr<WorkingItemClaim> claimFolder(const QByteArray &path);
+    // contents: what of the folder's contents the record proves ours (see WorkingItemRecord:
+    // sourceArchive, scratchArchiveName); a folder recorded without any keeps all it holds.
+    static std::shared_ptr<WorkingItemClaim> claimFolder(const QByteArray &path, const WorkingItemRecord &contents = {});
 
     // Records, once for the process, that the copy temporaries carrying this process's token
     // (TemporaryName::processToken) are its own: done before the first such file is made. The
@@ -39,8 +43,10 @@ public:
 
     // Removes name in the folder dirFd when it is a working item of ours whose writer is gone:
     // a working name, owned by this user, a regular file with no other link or (for the archive
-    // commands' working folders) a folder with everything in it, proven by a record as above,
-    // and no lock held on it. Anything else stays. Returns whether it removed the item.
+    // commands' working folders) a folder, proven by a record as above, and no lock held on it.
+    // Of a folder only the contents its record proves ours go (ProvenFolderContents), and the
+    // folder itself once that leaves it empty. Anything else stays. Returns whether it removed
+    // the item.
     static bool removeIfAbandoned(int dirFd, const char *name);
     // The same for every entry of the folder at path. Reads the folder: workers only.
     static void removeAbandonedIn(const QByteArray &folder);

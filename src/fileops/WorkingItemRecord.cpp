@@ -5,6 +5,7 @@
 #include <QList>
 #include <algorithm>
 #include <climits>
+#include <limits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -62,15 +63,61 @@ QByteArray WorkingItemRecord::encode() const
                 + '\n';
     else
         text += "temporaries " + temporariesToken + '\n';
+    if (isItem() && sourceArchive)
+        text += "extracted " + QByteArray::number(quint64(sourceArchive->device)) + ' '
+                + QByteArray::number(quint64(sourceArchive->inode)) + ' ' + QByteArray::number(sourceArchive->size) + ' '
+                + QByteArray::number(sourceArchive->modifiedSeconds) + ' '
+                + QByteArray::number(sourceArchive->modifiedNanoseconds) + ' ' + sourceArchive->path.toHex() + '\n';
+    else if (isItem() && !scratchArchiveName.isEmpty())
+        text += "scratch " + scratchArchiveName.toHex() + '\n';
     return text;
 }
+
+namespace {
+
+bool isPlainName(const QByteArray &name)
+{
+    return !name.isEmpty() && name.size() <= 255 && name != "." && name != ".." && !name.contains('/')
+           && !name.contains('\0');
+}
+
+// The line that tells what of a working folder is ours, into record; false when it is not
+// exactly such a line.
+bool decodeContents(const QByteArray &line, WorkingItemRecord &record)
+{
+    if (const auto archive = fieldsOf(line, "extracted", 6)) {
+        const auto device = numberFrom(archive->at(0));
+        const auto inode = numberFrom(archive->at(1));
+        const auto size = numberFrom(archive->at(2));
+        const auto seconds = numberFrom(archive->at(3));
+        const auto nanoseconds = numberFrom(archive->at(4));
+        const auto path = bytesFromHex(archive->at(5));
+        if (!device || !inode || !size || !seconds || !nanoseconds || *nanoseconds >= 1000000000
+            || *size > quint64(std::numeric_limits<qint64>::max()) || *seconds > quint64(std::numeric_limits<qint64>::max())
+            || !path || !path->startsWith('/') || path->contains('\0') || path->size() > PATH_MAX)
+            return false;
+        record.sourceArchive = WorkingItemRecord::SourceArchive{dev_t(*device), ino_t(*inode), qint64(*size),
+                                                                qint64(*seconds), qint64(*nanoseconds), *path};
+        return true;
+    }
+    const auto scratch = fieldsOf(line, "scratch", 1);
+    if (!scratch)
+        return false;
+    const auto name = bytesFromHex(scratch->at(0));
+    if (!name || !isPlainName(*name))
+        return false;
+    record.scratchArchiveName = *name;
+    return true;
+}
+
+} // namespace
 
 std::optional<WorkingItemRecord> WorkingItemRecord::decode(const QByteArray &text)
 {
     if (text.size() > maximumSize || !text.endsWith('\n') || text.contains('\0'))
         return std::nullopt;
     const QList<QByteArray> lines = text.chopped(1).split('\n');
-    if (lines.size() != 5 || lines[0] != recordHeader)
+    if ((lines.size() != 5 && lines.size() != 6) || lines[0] != recordHeader)
         return std::nullopt;
     const auto host = fieldsOf(lines[1], "host", 1);
     const auto boot = fieldsOf(lines[2], "boot", 1);
@@ -103,10 +150,12 @@ std::optional<WorkingItemRecord> WorkingItemRecord::decode(const QByteArray &tex
         record.bornSeconds = *bornSeconds;
         record.bornNanoseconds = quint32(*bornNanoseconds);
         record.path = *path;
+        if (lines.size() == 6 && !decodeContents(lines[5], record))
+            return std::nullopt;
         return record;
     }
     const auto temporaries = fieldsOf(lines[4], "temporaries", 1);
-    if (!temporaries || temporaries->at(0).size() != TemporaryName::tokenLength || !isLowerHex(temporaries->at(0)))
+    if (!temporaries || lines.size() != 5 || temporaries->at(0).size() != TemporaryName::tokenLength || !isLowerHex(temporaries->at(0)))
         return std::nullopt;
     record.temporariesToken = temporaries->at(0);
     return record;
@@ -123,6 +172,15 @@ bool WorkingItemRecord::describeItem(int fd)
     bornSeconds = born ? quint64(info.stx_btime.tv_sec) : 0;
     bornNanoseconds = born ? info.stx_btime.tv_nsec : 0;
     return true;
+}
+
+std::optional<WorkingItemRecord::SourceArchive> WorkingItemRecord::describeArchive(int fd, const QByteArray &path)
+{
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_mtim.tv_sec < 0)
+        return std::nullopt;
+    return SourceArchive{info.st_dev, info.st_ino, qint64(info.st_size), qint64(info.st_mtim.tv_sec),
+                         qint64(info.st_mtim.tv_nsec), path};
 }
 
 bool WorkingItemRecord::matchesItem(int fd) const

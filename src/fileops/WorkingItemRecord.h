@@ -27,10 +27,33 @@ public:
     QByteArray path;             // absolute; empty for a record of copy temporaries
     QByteArray temporariesToken; // empty for a record of one item
 
+    // For a working folder, what of its contents is ours: the sweep of a killed writer's folder
+    // removes only that (ProvenFolderContents), and whatever else is in it keeps the folder.
+    // An extraction folder holds the members of the archive it was extracted from, as long as
+    // that archive is still the one described here.
+    struct SourceArchive
+    {
+        dev_t device = 0;
+        ino_t inode = 0;
+        qint64 size = 0;
+        qint64 modifiedSeconds = 0;
+        qint64 modifiedNanoseconds = 0;
+        QByteArray path; // absolute
+
+        bool operator==(const SourceArchive &) const = default;
+    };
+    std::optional<SourceArchive> sourceArchive;
+    // A compression's scratch folder holds the archive under this name and the zip tool's own
+    // scratch files; empty for any other item.
+    QByteArray scratchArchiveName;
+
     bool isItem() const { return temporariesToken.isEmpty(); }
     // Fills in the identity (device, inode, birth) of the item open as fd; false when it cannot
     // be read.
     bool describeItem(int fd);
+    // Describes the archive open as fd, found at path, as sourceArchive; none when it is no
+    // regular file or cannot be read.
+    static std::optional<SourceArchive> describeArchive(int fd, const QByteArray &path);
     // Whether the item open as fd is the recorded one (device, inode and birth).
     bool matchesItem(int fd) const;
 

@@ -11,6 +11,7 @@
 #include "support/TempTree.h"
 #include "support/Unprivileged.h"
 #include "support/WriterProcess.h"
+#include "support/ZipWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -105,18 +106,29 @@ TEST_F(FolderContentsTest, AListingRemovesOnlyTheProvenLeftoversOfKilledWriters)
     WriterProcess killed;
     killed.end();
     const auto named = [](const QByteArray &name) { return QString::fromLatin1(name); };
-    const auto recorded = [&](const QString &path) {
-        EXPECT_FALSE(WriterProcess::recordItem(path, killed.identity()).isEmpty());
+    const auto recorded = [&](const QString &path, const WorkingItemRecord &contents = {}) {
+        EXPECT_FALSE(WriterProcess::recordItem(path, killed.identity(), contents).isEmpty());
         return path;
     };
     const QByteArray killedCopy = WriterProcess::newToken();
     ASSERT_FALSE(WriterProcess::recordTemporaries(killedCopy, killed.identity()).isEmpty());
 
+    // What an extraction wrote is the members of its archive; a scratch folder holds the zip
+    // tool's scratch file.
+    const QString archive = tree.path("pack.zip");
+    ZipWriter().add(ZipWriter::stored("pack/deep/file.txt", "extracted")).write(archive);
+    WorkingItemRecord extracted;
+    {
+        const UniqueFd archiveFd(::open(QFile::encodeName(archive).constData(), O_RDONLY | O_CLOEXEC));
+        extracted.sourceArchive = WorkingItemRecord::describeArchive(archiveFd.get(), QFile::encodeName(archive));
+    }
+    WorkingItemRecord scratch;
+    scratch.scratchArchiveName = "pack.zip";
     const QString extractionName = named(ArchiveWorkingName::forExtraction());
     tree.file(extractionName + "/pack/deep/file.txt", "extracted");
     const QString scratchName = named(ArchiveWorkingName::forScratchFolder());
-    tree.file(scratchName + "/zi8Xk2Q", "zip's scratch file");
-    const QStringList gone{recorded(tree.path(extractionName)), recorded(tree.path(scratchName)),
+    tree.file(scratchName + "/zi8Xk2Qa", "zip's scratch file");
+    const QStringList gone{recorded(tree.path(extractionName), extracted), recorded(tree.path(scratchName), scratch),
                            recorded(tree.file(named(ArchiveWorkingName::forPartialArchive()), "PK")),
                            tree.file(named(WriterProcess::temporaryName(killedCopy)), "partial")};
     const QString linked = tree.file(named(WriterProcess::temporaryName(killedCopy)), "partial");
@@ -137,7 +149,7 @@ TEST_F(FolderContentsTest, AListingRemovesOnlyTheProvenLeftoversOfKilledWriters)
     const QString lookAlikeTemporary = tree.file(named(WriterProcess::temporaryName(WriterProcess::newToken())), "mine");
     tree.file(".Vellumarch-extract-notes/notes.txt", "mine");
 
-    EXPECT_EQ(namesOf(folderItem()->children(false)), QStringList({"second link"}));
+    EXPECT_EQ(namesOf(folderItem()->children(false)), QStringList({"pack.zip", "second link"}));
     for (const QString &path : gone)
         EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
     for (const QString &kept : {linked, runningFolder, runningArchive, photos, lookAlikeExtraction, lookAlikeArchive,
@@ -147,7 +159,7 @@ TEST_F(FolderContentsTest, AListingRemovesOnlyTheProvenLeftoversOfKilledWriters)
 
     QStringList listed = namesOf(folderItem()->children(true));
     listed.sort();
-    QStringList expected{".Vellumarch-extract-notes", ".Vellumarch-scratch-photos", "second link"};
+    QStringList expected{".Vellumarch-extract-notes", ".Vellumarch-scratch-photos", "pack.zip", "second link"};
     for (const QString &path : {runningFolder, runningArchive, lookAlikeExtraction, lookAlikeArchive})
         expected << QFileInfo(path).fileName();
     expected.sort();

@@ -7,8 +7,10 @@
 
 #include "support/TempTree.h"
 #include "support/WriterProcess.h"
+#include "support/ZipWriter.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <fcntl.h>
@@ -33,6 +35,15 @@ QStringList recordFiles()
 void sweep(const QString &folder)
 {
     PartialFiles::removeAbandonedIn(bytesOf(folder));
+}
+
+WorkingItemRecord::SourceArchive describedArchive(const QString &path)
+{
+    const UniqueFd fd(::open(bytesOf(path).constData(), O_RDONLY | O_CLOEXEC));
+    const std::optional<WorkingItemRecord::SourceArchive> described =
+        WorkingItemRecord::describeArchive(fd.get(), bytesOf(path));
+    EXPECT_TRUE(described.has_value());
+    return described.value_or(WorkingItemRecord::SourceArchive{});
 }
 
 // Each case starts without records (a program runs its cases one after the other).
@@ -89,9 +100,21 @@ TEST_F(PartialFilesTest, OnlyRecordedItemsOfAGoneWriterAreRemoved)
         {Kind::CopyTemporary, "copy temporary"},
     };
 
+    // An extraction folder holds the members of its archive; a scratch folder the archive.
+    const QString archive = tree.path(QStringLiteral("source.zip"));
+    ZipWriter().add(ZipWriter::stored("deep/photo.jpg", "the only copy")).write(archive);
+    const auto contents = [&](bool extraction, bool scratch) {
+        WorkingItemRecord record;
+        if (extraction)
+            record.sourceArchive = describedArchive(archive);
+        if (scratch)
+            record.scratchArchiveName = "Holiday.zip";
+        return record;
+    };
     struct Cell
     {
         QString path;
+        QString inside; // the file in a folder
         std::string label;
         bool removed;
     };
@@ -101,24 +124,21 @@ TEST_F(PartialFilesTest, OnlyRecordedItemsOfAGoneWriterAreRemoved)
         for (const Row &row : rows) {
             if (kind == Kind::CopyTemporary && row.proof == Proof::StaleRecord)
                 continue; // its record names a token, not an item
-            const bool isFolder = kind == Kind::Extraction || kind == Kind::Scratch;
             const QByteArray token = WriterProcess::newToken();
             const QByteArray name = kind == Kind::Extraction       ? ArchiveWorkingName::forExtraction()
                                     : kind == Kind::Scratch        ? ArchiveWorkingName::forScratchFolder()
                                     : kind == Kind::PartialArchive ? ArchiveWorkingName::forPartialArchive()
                                                                    : WriterProcess::temporaryName(token);
             const QString path = tree.path(QString::fromLatin1(name));
-            const auto make = [&] {
-                if (isFolder)
-                    tree.file(QString::fromLatin1(name) + "/deep/photo.jpg", "the only copy");
-                else
-                    tree.file(QString::fromLatin1(name), "the only copy");
-            };
+            const QString inside = kind == Kind::Extraction ? QStringLiteral("/deep/photo.jpg")
+                                   : kind == Kind::Scratch  ? QStringLiteral("/Holiday.zip")
+                                                            : QString();
+            const auto make = [&] { tree.file(QString::fromLatin1(name) + inside, "the only copy"); };
             make();
             QByteArray record;
             if (row.proof != Proof::None) {
                 record = kind == Kind::CopyTemporary ? WriterProcess::recordTemporaries(token, row.writer)
-                                                     : WriterProcess::recordItem(path, row.writer);
+                                                     : WriterProcess::recordItem(path, row.writer, contents(kind == Kind::Extraction, kind == Kind::Scratch));
                 ASSERT_FALSE(record.isEmpty()) << row.label;
             }
             if (row.proof == Proof::StaleRecord) {
@@ -137,22 +157,115 @@ TEST_F(PartialFilesTest, OnlyRecordedItemsOfAGoneWriterAreRemoved)
                 locks.emplace_back(::open(bytesOf(path).constData(), O_RDONLY | O_CLOEXEC));
                 ASSERT_EQ(::flock(locks.back().get(), LOCK_EX), 0);
             }
-            cells.push_back({path, std::string(kindLabel) + ", " + row.label, row.removed});
+            cells.push_back({path, inside, std::string(kindLabel) + ", " + row.label, row.removed});
         }
     }
     // The user's own items that merely look like ours.
     for (const char *name :
          {".Vellumarch-scratch-photos", ".Vellumarch-extract-notes", ".Vellumarch-holiday.zip.partial"})
-        cells.push_back({tree.file(QString::fromLatin1(name) + "/photo.jpg", "the only copy"), name, false});
+        cells.push_back({tree.path(QString::fromLatin1(name)), QStringLiteral("/photo.jpg"), name, false});
+    for (const Cell &cell : cells)
+        if (cell.inside == QLatin1String("/photo.jpg"))
+            tree.file(QDir(tree.root()).relativeFilePath(cell.path) + cell.inside, "the only copy");
 
     sweep(tree.root());
 
     for (const Cell &cell : cells) {
         EXPECT_EQ(!QFileInfo::exists(cell.path), cell.removed) << cell.label;
         if (!cell.removed) {
-            const QString file = QFileInfo(cell.path).isDir() ? cell.path + "/deep/photo.jpg" : cell.path;
-            EXPECT_EQ(tree.read(QDir(tree.root()).relativeFilePath(file)), "the only copy") << cell.label;
+            EXPECT_EQ(tree.read(QDir(tree.root()).relativeFilePath(cell.path + cell.inside)), "the only copy") << cell.label;
         }
+    }
+}
+
+// A person may put their own files into a leftover folder: the sweep takes out only the members
+// of the archive the record names (while that archive is unchanged) or, from a scratch folder, the
+// archive and the zip tool's scratch files; the rest stays, and so does the folder that holds it.
+TEST_F(PartialFilesTest, ALeftoverFolderLosesOnlyWhatItsRecordProvesOurs)
+{
+    WriterProcess killed;
+    killed.end();
+    const QString archive = tree.path(QStringLiteral("source.zip"));
+    const QString onlyCopy = QStringLiteral("the only copy");
+
+    enum class Archive { Unchanged, Rewritten, Gone, NotNamed };
+    struct Case
+    {
+        const char *label;
+        bool scratch;
+        Archive archive;
+        QStringList theirs;  // a person's files in the folder, beside what was extracted
+        QStringList expected; // what is left of the folder afterwards; empty: the folder is gone
+    };
+    const QStringList everything = {QStringLiteral("docs/"), QStringLiteral("docs/deep/"),
+                                    QStringLiteral("docs/deep/two.txt"), QStringLiteral("docs/one.txt"),
+                                    QStringLiteral("empty/")};
+    const Case cases[] = {
+        {"only the archive's members", false, Archive::Unchanged, {}, {}},
+        {"a person's files beside the members", false, Archive::Unchanged,
+         {QStringLiteral("docs/mine.txt"), QStringLiteral("theirs.txt")},
+         {QStringLiteral("docs/"), QStringLiteral("docs/mine.txt"), QStringLiteral("theirs.txt")}},
+        {"a person's file under a member's name", false, Archive::Unchanged, {QStringLiteral("docs/one.txt")},
+         {QStringLiteral("docs/"), QStringLiteral("docs/one.txt")}},
+        {"the archive rewritten since", false, Archive::Rewritten, {}, everything},
+        {"the archive gone", false, Archive::Gone, {}, everything},
+        {"a record that names no archive", false, Archive::NotNamed, {}, everything},
+        {"a scratch folder", true, Archive::Unchanged, {}, {}},
+        {"a scratch folder with a person's file", true, Archive::Unchanged, {QStringLiteral("notes.txt")},
+         {QStringLiteral("notes.txt")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        QFile::remove(archive);
+        ZipWriter()
+            .add(ZipWriter::folder("docs/"))
+            .add(ZipWriter::stored("docs/one.txt", "one"))
+            .add(ZipWriter::deflated("docs/deep/two.txt", "two two"))
+            .add(ZipWriter::folder("empty/"))
+            .write(archive);
+        const QString name = QString::fromLatin1(c.scratch ? ArchiveWorkingName::forScratchFolder()
+                                                            : ArchiveWorkingName::forExtraction());
+        const QString folder = tree.folder(name);
+        WorkingItemRecord contents;
+        if (c.scratch) {
+            contents.scratchArchiveName = "Holiday.zip";
+            tree.file(name + QStringLiteral("/Holiday.zip"), "PK partial");
+            tree.file(name + QStringLiteral("/ziAb12Cd"), "the zip tool's");
+        } else {
+            if (c.archive != Archive::NotNamed)
+                contents.sourceArchive = describedArchive(archive);
+            tree.folder(name + QStringLiteral("/empty"));
+            tree.file(name + QStringLiteral("/docs/one.txt"), "one");
+            tree.file(name + QStringLiteral("/docs/deep/two.txt"), "two"); // cut short by the kill
+        }
+        for (const QString &file : c.theirs) {
+            QFile::remove(tree.path(name + QLatin1Char('/') + file));
+            tree.file(name + QLatin1Char('/') + file, onlyCopy.toUtf8());
+        }
+        ASSERT_FALSE(WriterProcess::recordItem(folder, killed.identity(), contents).isEmpty());
+        if (c.archive == Archive::Rewritten) {
+            QFile::remove(archive);
+            ZipWriter().add(ZipWriter::stored("docs/one.txt", "one, edited")).write(archive);
+        }
+        if (c.archive == Archive::Gone)
+            QFile::remove(archive);
+
+        sweep(tree.root());
+
+        QStringList left;
+        if (QFileInfo(folder).isDir()) {
+            QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString path = it.next();
+                left << QDir(folder).relativeFilePath(path) + (it.fileInfo().isDir() ? QStringLiteral("/") : QString());
+            }
+            left.sort();
+        }
+        EXPECT_EQ(left, c.expected);
+        EXPECT_EQ(QFileInfo(folder).isDir(), !c.expected.isEmpty());
+        for (const QString &file : c.theirs)
+            EXPECT_EQ(tree.read(name + QLatin1Char('/') + file), onlyCopy.toUtf8()) << file.toStdString();
+        QDir(folder).removeRecursively();
     }
 }
 

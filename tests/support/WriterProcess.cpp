@@ -51,7 +51,8 @@ void WriterProcess::end()
     m_pid = -1;
 }
 
-QByteArray WriterProcess::recordItem(const QString &path, const ProcessIdentity &writer)
+QByteArray WriterProcess::recordItem(const QString &path, const ProcessIdentity &writer,
+                                     const WorkingItemRecord &contents)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     WorkingItemRecord record;
@@ -62,6 +63,8 @@ QByteArray WriterProcess::recordItem(const QString &path, const ProcessIdentity 
         return {};
     record.writer = writer;
     record.path = QFile::encodeName(path);
+    record.sourceArchive = contents.sourceArchive;
+    record.scratchArchiveName = contents.scratchArchiveName;
     return WorkingItemRecords::write(record);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fileops/WorkingItemRecord.h"
 #include "platform/ProcessIdentity.h"
 
 #include <QByteArray>
@@ -22,7 +23,9 @@ public:
 
     // Records the item at path, or the copy temporaries that carry token, as writer's, as the
     // program records what it makes: the record file's path, empty when it could not be written.
-    static QByteArray recordItem(const QString &path, const ProcessIdentity &writer);
+    // contents: what of a folder the record proves ours, as WorkingItemRecord has it.
+    static QByteArray recordItem(const QString &path, const ProcessIdentity &writer,
+                                 const WorkingItemRecord &contents = {});
     static QByteArray recordTemporaries(const QByteArray &token, const ProcessIdentity &writer);
     // A copy temporary's name as the process with token makes it.
     static QByteArray temporaryName(const QByteArray &token);
