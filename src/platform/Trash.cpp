@@ -264,6 +264,10 @@ QByteArray readInfo(const QByteArray &infoPath)
     return contents;
 }
 
+// Whether the home Trash record at infoPath names a place where nothing is: its Path is readable,
+// absolute, and nothing is there.
+bool namesNothing(const QByteArray &infoPath);
+
 QByteArray storedPathIn(const QByteArray &infoPath)
 {
     const QList<QByteArray> lines = readInfo(infoPath).split('\n');
@@ -274,6 +278,16 @@ QByteArray storedPathIn(const QByteArray &infoPath)
             return line.mid(5).trimmed();
     }
     return {};
+}
+
+bool namesNothing(const QByteArray &infoPath)
+{
+    const QByteArray stored = storedPathIn(infoPath);
+    const QByteArray path = Trash::decodePath(stored);
+    if (stored.isEmpty() || !path.startsWith('/') || path.contains('\0'))
+        return false;
+    struct stat place;
+    return ::lstat(path.constData(), &place) != 0 && (errno == ENOENT || errno == ENOTDIR);
 }
 
 // Creates info/<name>.trashinfo exclusively. Returns 0, EEXIST when the name is taken, or errno.
@@ -508,6 +522,11 @@ void Trash::removeOrphanRecords(const QDateTime &writtenBefore)
             || record.st_mtime >= limit)
             continue;
         if (::fstatat(files.fd(), name.constData(), &item, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT)
+            continue;
+        // Other programs write the record first and then move the item in, which for a big tree
+        // from another disk takes a while: while the place the record names still holds
+        // something, or cannot be told, the record stays.
+        if (!namesNothing(trash + "/info/" + file))
             continue;
         if (::unlinkat(info.fd(), file.constData(), 0) != 0 && errno != ENOENT)
             Log::warning(QStringLiteral("Trash"), QStringLiteral("could not remove trash info"),

@@ -99,8 +99,9 @@ public:
     // has a record already; ENOENT: the item has none; EIO: its record cannot be read).
     static int renameRecord(const QByteArray &trashedPath, const QByteArray &newPath);
     // Removes the home Trash's records whose item is gone (left behind by other programs or
-    // older versions), those written before writtenBefore only: a move to the Trash writes its
-    // record just before the item arrives.
+    // older versions), those written before writtenBefore only, and only while the place their
+    // Path names holds nothing: a move to the Trash writes its record before the item arrives,
+    // and another program's move of a big tree from another disk can take long.
     static void removeOrphanRecords(const QDateTime &writtenBefore);
 
     // The original path recorded in an item's .trashinfo; empty when it cannot be read.

@@ -605,18 +605,28 @@ TEST_F(TrashOperationsTest, ARenameInTheTrashTakesTheRecordAlongOrIsRefused)
 }
 
 // Emptying the Trash also clears records left without their item, except one written just now,
-// which may belong to an item on its way in.
+// which may belong to an item on its way in, and one whose item is still where its Path says:
+// another program writes the record first and then moves the item in, which for a big tree from
+// another disk takes long.
 TEST_F(TrashOperationsTest, EmptyingTheTrashClearsRecordsLeftWithoutTheirItem)
 {
     tree.file(QStringLiteral("x.txt"), "x");
     ASSERT_TRUE(trash(urls({QStringLiteral("x.txt")})));
+    const qint64 anHourAgo = QDateTime::currentSecsSinceEpoch() - 3600;
     writeFile(recordOf(QStringLiteral("phantom.txt")), "[Trash Info]\nPath=/gone/phantom.txt\n");
-    setModified(recordOf(QStringLiteral("phantom.txt")), QDateTime::currentSecsSinceEpoch() - 3600, 0);
+    setModified(recordOf(QStringLiteral("phantom.txt")), anHourAgo, 0);
     writeFile(recordOf(QStringLiteral("arriving.txt")), "[Trash Info]\nPath=/here/arriving.txt\n");
+    const QString slowTree = tree.file(QStringLiteral("Big tree/deep/file.bin"), "still on its way");
+    writeFile(recordOf(QStringLiteral("Big tree")),
+              "[Trash Info]\nPath=" + Trash::encodePath(QFile::encodeName(tree.path(QStringLiteral("Big tree"))))
+                  + "\nDeletionDate=2026-01-01T10:00:00\n");
+    setModified(recordOf(QStringLiteral("Big tree")), anHourAgo, 0);
 
     EXPECT_TRUE(deleteForGood({QUrl::fromLocalFile(trashed(QStringLiteral("x.txt")))}));
 
-    EXPECT_EQ(entriesOf(Trash::homeTrashFolder() + QStringLiteral("/info")), QStringList{QStringLiteral("arriving.txt.trashinfo")});
+    EXPECT_EQ(entriesOf(Trash::homeTrashFolder() + QStringLiteral("/info")),
+              (QStringList{QStringLiteral("arriving.txt.trashinfo"), QStringLiteral("Big tree.trashinfo")}));
+    EXPECT_EQ(readFile(slowTree), "still on its way");
 }
 
 // What another program makes of the Trash after items left it or were renamed in it: trash-list
