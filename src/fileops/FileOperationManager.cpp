@@ -165,17 +165,6 @@ FileError mergeBack(const QByteArray &from, const QByteArray &to, const DataCopi
     return {};
 }
 
-// An item that went back into a Trash gets its record again; one that left it loses it.
-void moveTrashRecord(const QByteArray &from, const QByteArray &to, const QByteArray &record)
-{
-    Trash::forgetRecord(from);
-    if (Trash::recordPathFor(to).isEmpty())
-        return;
-    if (const int code = Trash::writeRecord(to, record))
-        Log::warning(QStringLiteral("Trash"), QStringLiteral("could not write trash info"),
-                     {{QStringLiteral("errno"), code}});
-}
-
 // A folder a merge removed: going back into the merge's source it is made again when absent
 // (something else at its name fails); going forward it is removed again only when empty, since
 // whatever is in it now (an entry that could not go, or something new) keeps it.
@@ -213,15 +202,29 @@ FileError moveBack(const MovedPair &pair, const DataCopier::CancelCheck &isCance
     if (pair.sourceFolderKept && isFolderAt(to) && isFolderAt(from))
         return mergeBack(from, to, isCancelled, sourceFolderKept);
     const QList<QByteArray> made = remakeMergedFolders(pair, to);
+    // An item going back into a Trash gets its record first, as every program that trashes
+    // does, so that it is never there without one; a name whose record is taken (another
+    // program's item on its way in) fails the step, and the item stays where it is.
+    const bool intoTrash = !pair.trashRecord.isEmpty() && !Trash::recordPathFor(to).isEmpty();
+    if (intoTrash) {
+        if (const int code = Trash::writeRecord(to, pair.trashRecord)) {
+            for (const QByteArray &folder : made)
+                ::rmdir(folder.constData());
+            return FileError::system(code, Trash::recordPathFor(to));
+        }
+    }
     ItemMover mover(isCancelled);
     const FileError error = mover.move(from, to);
     if (error) {
+        if (intoTrash)
+            Trash::forgetRecord(to); // the record written just now, which has no item
         for (const QByteArray &folder : made)
             ::rmdir(folder.constData()); // only what this made, only when empty
     }
     *sourceFolderKept = !mover.refused().empty();
+    // An item that left a Trash loses its record.
     if (!error && !pair.trashRecord.isEmpty())
-        moveTrashRecord(from, to, pair.trashRecord);
+        Trash::forgetRecord(from);
     return error;
 }
 

@@ -573,6 +573,56 @@ TEST_F(TrashOperationsTest, AnItemMovedOutOfTheTrashTakesItsRecordAlong)
     EXPECT_TRUE(failures().isEmpty());
 }
 
+// Undo of a move out of the Trash writes the item's record first and then moves the item in
+// without replacing anything: a record name another program took meanwhile, or an item at the
+// item's name, fails the step with a row, and the item stays where it is with no record of ours
+// left behind.
+TEST_F(TrashOperationsTest, UndoOfAMoveOutOfTheTrashNeverLeavesAnItemWithoutItsRecord)
+{
+    struct Case
+    {
+        const char *name;
+        bool recordTaken;
+        bool itemNameTaken;
+    };
+    const Case cases[] = {{"another program's record under its name", true, false},
+                          {"another item under its name", false, true}};
+    int index = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString docs = QStringLiteral("Docs%1").arg(index);
+        const QString out = QStringLiteral("Out%1").arg(index++);
+        tree.file(docs + QStringLiteral("/a.txt"), "a");
+        tree.folder(out);
+        ASSERT_TRUE(trash(urls({docs + QStringLiteral("/a.txt")})));
+        Completion done;
+        manager.moveItems({QUrl::fromLocalFile(trashed(QStringLiteral("a.txt")))}, url(out), recorder(done));
+        ASSERT_TRUE(waitUntil([&] { return done.called; }));
+        ASSERT_TRUE(done.success);
+        const QByteArray theirs = "[Trash Info]\nPath=/elsewhere/a.txt\nDeletionDate=2026-01-01T10:00:00\n";
+        if (c.recordTaken)
+            writeFile(recordOf(QStringLiteral("a.txt")), theirs);
+        if (c.itemNameTaken)
+            writeFile(trashed(QStringLiteral("a.txt")), "another item");
+        const qsizetype failuresBefore = failures().size();
+
+        undoAndSettle();
+
+        EXPECT_EQ(tree.read(out + QStringLiteral("/a.txt")), "a") << "the item stays where it is";
+        EXPECT_EQ(failures().size(), failuresBefore + 1);
+        EXPECT_EQ(lastResult().outcome, FileOperationOutcome::failed);
+        if (c.recordTaken) {
+            EXPECT_EQ(readFile(recordOf(QStringLiteral("a.txt"))), theirs);
+            EXPECT_FALSE(exists(trashed(QStringLiteral("a.txt"))));
+        } else {
+            EXPECT_EQ(readFile(trashed(QStringLiteral("a.txt"))), "another item");
+            EXPECT_FALSE(exists(recordOf(QStringLiteral("a.txt")))) << "no record of ours left without its item";
+        }
+        QFile::remove(recordOf(QStringLiteral("a.txt")));
+        QFile::remove(trashed(QStringLiteral("a.txt")));
+    }
+}
+
 // A rename in the Trash renames the record with the item (Path and date unchanged), so the item
 // can still be put back by other programs; a rename whose record cannot follow is refused.
 TEST_F(TrashOperationsTest, ARenameInTheTrashTakesTheRecordAlongOrIsRefused)
