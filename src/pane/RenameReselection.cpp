@@ -5,6 +5,7 @@
 #include "pane/PaneFileView.h"
 #include "pane/PaneSelectionHost.h"
 #include "pane/SelectionURLs.h"
+#include "platform/MainQueue.h"
 #include "platform/Scheduler.h"
 
 #include <QPointer>
@@ -38,7 +39,10 @@ void RenameReselection::restoreSelectionAfterRename(const QUrl &url, bool animat
             if (generation != m_generation)
                 return;
             removeObserver();
-            m_scheduler.after(0, this, [this, target, column, animated, generation] {
+            // Queued behind the pane's own handling of the new items (queued when the model stored
+            // them), so the view lists the renamed item when it is selected. A zero timer would
+            // fire before queued calls, while the view still shows the old listing.
+            MainQueue::async(this, [this, target, column, animated, generation] {
                 if (generation != m_generation)
                     return;
                 // The column view reads the renamed item's folder again itself: the item is

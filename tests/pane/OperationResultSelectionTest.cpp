@@ -349,12 +349,12 @@ TEST_F(OperationResultSelectionTest, RenameReselectionAppliesNowAndAfterTheNextL
     reselection.restoreSelectionAfterRename(url(QStringLiteral("b.txt")), true);
     EXPECT_EQ(host->selectCalls.size(), 2);
     postListing();
-    time.advance(0);
+    drainEvents(); // queued behind the view's taking of the listing
     ASSERT_EQ(host->selectCalls.size(), 3);
     EXPECT_EQ(host->selectCalls.last().first, QList<QUrl>{url(QStringLiteral("b.txt"))});
     EXPECT_FALSE(reselection.isWaitingForListing());
     postListing();
-    time.advance(0);
+    drainEvents();
     EXPECT_EQ(host->selectCalls.size(), 3);
 }
 

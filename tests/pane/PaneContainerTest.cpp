@@ -16,6 +16,7 @@
 #include "panetabs/PaneTabController.h"
 #include "pane/PathBarView.h"
 #include "platform/NotificationCenter.h"
+#include "platform/Scheduler.h"
 #include "platform/ui/PreviewView.h"
 #include "views/ListItemModel.h"
 #include "views/IconViewController.h"
@@ -863,3 +864,36 @@ TEST_F(PaneContainerTest, ColumnViewTakesThePaneSelectionsAndRenames)
 }
 
 } // namespace
+
+// A rename in place, typed into the name editor and ended with Return, with the program's real
+// timers and event loop: once the folder is read again the renamed item is selected in the view,
+// in the list and the icon view alike.
+TEST_F(PaneContainerTest, ARenamedItemIsSelectedAgainWithTheRealEventLoop)
+{
+    for (const ViewMode mode : {ViewMode::list, ViewMode::icon}) {
+        SCOPED_TRACE(int(mode));
+        const QString renamed = QStringLiteral("renamed-%1.txt").arg(int(mode));
+        tree.file(QStringLiteral("folder/r-%1.txt").arg(int(mode)));
+        PaneEnvironment env = environment();
+        env.scheduler = &Scheduler::system();
+        auto pane = makePaneIn(url(QStringLiteral("folder")), env, true);
+        showMode(*pane, mode);
+        pane->selectURLsInCurrentView({url(QStringLiteral("folder/r-%1.txt").arg(int(mode)))}, true, false);
+        ASSERT_TRUE(waitUntil([&] { return selectedNames(*pane).size() == 1; }));
+        pane->fileView()->beginInlineRename();
+        QLineEdit *editor = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (editor = qobject_cast<QLineEdit *>(QApplication::focusWidget())); }));
+        editor->selectAll();
+        QTest::keyClicks(editor, renamed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        EXPECT_TRUE(waitUntil([&] {
+            return selectedNames(*pane) == QStringList{renamed}
+                   && pane->fileView()->selectionAnchorRect({url(QStringLiteral("folder/") + renamed)});
+        })) << selectedNames(*pane).join(u',').toStdString();
+        for (int turn = 0; turn < 5; ++turn)
+            drainEvents();
+        EXPECT_EQ(selectedNames(*pane), QStringList{renamed});
+        owner.panes.clear();
+        owner.active = nullptr;
+    }
+}
