@@ -102,7 +102,7 @@ Trash::Identity identityOfItemAt(const QByteArray &path)
     struct stat info;
     if (::lstat(path.constData(), &info) != 0)
         return {};
-    return {info.st_dev, info.st_ino, {}, {}, true};
+    return {info.st_dev, info.st_ino, {}, {}, true, {}};
 }
 
 QList<qint64> byteTotals(const QList<QUrl> &urls, qint64 *sum)

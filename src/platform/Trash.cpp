@@ -233,11 +233,9 @@ QByteArray storedPathFor(const QByteArray &path, const TrashLocation &location)
     return Trash::encodePath(stored);
 }
 
-QByteArray infoContents(const QByteArray &storedPath)
+QByteArray infoContents(const QByteArray &storedPath, const QByteArray &deletionDate)
 {
-    return QByteArrayLiteral("[Trash Info]\nPath=") + storedPath
-        + QByteArrayLiteral("\nDeletionDate=")
-        + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")).toLatin1()
+    return QByteArrayLiteral("[Trash Info]\nPath=") + storedPath + QByteArrayLiteral("\nDeletionDate=") + deletionDate
         + '\n';
 }
 
@@ -268,16 +266,24 @@ QByteArray readInfo(const QByteArray &infoPath)
 // absolute, and nothing is there.
 bool namesNothing(const QByteArray &infoPath);
 
-QByteArray storedPathIn(const QByteArray &infoPath)
+// The value of key ("Path", "DeletionDate") in a .trashinfo, as stored; empty when it cannot be
+// read.
+QByteArray recordValueIn(const QByteArray &infoPath, const QByteArray &key)
 {
     const QList<QByteArray> lines = readInfo(infoPath).split('\n');
     if (lines.isEmpty() || lines.first().trimmed() != "[Trash Info]")
         return {};
+    const QByteArray prefix = key + '=';
     for (const QByteArray &line : lines) {
-        if (line.startsWith("Path="))
-            return line.mid(5).trimmed();
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed();
     }
     return {};
+}
+
+QByteArray storedPathIn(const QByteArray &infoPath)
+{
+    return recordValueIn(infoPath, "Path");
 }
 
 bool namesNothing(const QByteArray &infoPath)
@@ -368,7 +374,9 @@ Trash::Outcome Trash::moveToTrash(const QByteArray &path, const QByteArray &orig
         return failure(errno);
 
     const QByteArray storedPath = storedPathFor(original, location);
-    const QByteArray contents = infoContents(storedPath);
+    const QByteArray deletionDate =
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")).toLatin1();
+    const QByteArray contents = infoContents(storedPath, deletionDate);
     for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
         const QByteArray candidate = candidateName(name, attempt);
         const int created = createInfo(info.fd(), candidate, contents);
@@ -382,7 +390,7 @@ Trash::Outcome Trash::moveToTrash(const QByteArray &path, const QByteArray &orig
             done.trashedPath = location.directory + "/files/" + candidate;
             done.identity = {item.st_dev, item.st_ino,
                              FilePath::absolute(location.directory + "/info/" + candidate + ".trashinfo"), storedPath,
-                             keepsInodeNumbersAt(files.fd())};
+                             keepsInodeNumbersAt(files.fd()), deletionDate};
             return done;
         }
         const int code = errno;
@@ -400,9 +408,13 @@ bool Trash::holds(const QByteArray &trashedPath, const Identity &identity)
         return false;
     if (identity.inodeIsStable && item.st_ino != identity.inode)
         return false;
-    // An inode number is used again once its file is gone: the record must be the item's too.
+    // An inode number is used again once its file is gone, and where inode numbers change the
+    // device is all that is left of the item itself: the record must be the item's too, with
+    // the place it came from and the moment it was trashed (an item from the same place trashed
+    // under the same name after the Trash was emptied has a later one).
     const QByteArray info = infoPathFor(trashedPath);
-    return !info.isEmpty() && info == identity.infoPath && storedPathIn(info) == identity.storedPath;
+    return !info.isEmpty() && info == identity.infoPath && storedPathIn(info) == identity.storedPath
+           && recordValueIn(info, "DeletionDate") == identity.deletionDate;
 }
 
 bool Trash::keepsInodeNumbers(long fileSystemType)

@@ -21,7 +21,7 @@ class Trash
 public:
     // What tells the item a move to the Trash put there from whatever has its name there later
     // (the Trash emptied and another item of the same name trashed): the item's device and
-    // inode, and its .trashinfo file with the Path value written into it. FAT, exFAT and FUSE
+    // inode, and its .trashinfo file with the Path and DeletionDate values written into it. FAT, exFAT and FUSE
     // file systems may give an item a new inode number once the kernel forgets it: there the
     // inode is not part of the identity.
     struct Identity
@@ -31,6 +31,7 @@ public:
         QByteArray infoPath;
         QByteArray storedPath; // the Path value as written, percent-encoded
         bool inodeIsStable = true;
+        QByteArray deletionDate; // the DeletionDate value as written
 
         bool operator==(const Identity &) const = default;
     };

@@ -212,6 +212,23 @@ TEST(TrashTest, AnItemWhoseFileSystemRenumbersItIsKnownByItsRecord)
     Trash::Identity otherDevice = renumbered;
     otherDevice.device += 1;
     EXPECT_FALSE(Trash::holds(at, otherDevice));
+    // The Trash emptied and an item from the same place trashed under the same name: the same
+    // device, record name and Path, but a later DeletionDate.
+    {
+        QFile record(infoPathOf(*trashed.trashedPath));
+        ASSERT_TRUE(record.open(QIODevice::ReadOnly));
+        const QByteArray contents = record.readAll();
+        record.close();
+        ASSERT_TRUE(contents.contains("DeletionDate=" + renumbered.deletionDate));
+        QByteArray newer = contents;
+        newer.replace("DeletionDate=" + renumbered.deletionDate, "DeletionDate=2999-01-01T00:00:00");
+        ASSERT_TRUE(record.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        record.write(newer);
+        record.close();
+        EXPECT_FALSE(Trash::holds(at, renumbered)) << "a newer item's record";
+        ASSERT_TRUE(record.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        record.write(contents);
+    }
 
     EXPECT_EQ(Trash::restore(at, QFile::encodeName(original), renumbered), 0);
     EXPECT_EQ(readAll(original), QByteArray("photo"));
