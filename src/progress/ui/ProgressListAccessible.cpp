@@ -23,8 +23,27 @@ ProgressListAccessible::ProgressListAccessible(QListView *view)
 
 ProgressListAccessible::~ProgressListAccessible()
 {
-    for (QAccessible::Id id : std::as_const(m_items))
+    releaseItems();
+}
+
+void ProgressListAccessible::releaseItems() const
+{
+    const QList<QAccessible::Id> ids = m_items.values() + std::exchange(m_replaced, {});
+    m_items.clear();
+    for (QAccessible::Id id : ids)
         QAccessible::deleteAccessibleInterface(id);
+}
+
+void ProgressListAccessible::watchModel() const
+{
+    QAbstractItemModel *model = view()->model();
+    if (model == m_watchedModel)
+        return;
+    if (m_watchedModel)
+        QObject::disconnect(m_watchedModel, nullptr, &m_modelWatch, nullptr);
+    m_watchedModel = model;
+    if (model)
+        QObject::connect(model, &QAbstractItemModel::modelReset, &m_modelWatch, [this] { releaseItems(); });
 }
 
 void ProgressListAccessible::install()
@@ -54,6 +73,7 @@ QAccessibleInterface *ProgressListAccessible::child(int index) const
 
 QAccessibleInterface *ProgressListAccessible::item(int row, int button) const
 {
+    watchModel();
     const QAbstractItemModel *model = view()->model();
     if (!model || row < 0 || row >= model->rowCount())
         return nullptr;
@@ -62,8 +82,9 @@ QAccessibleInterface *ProgressListAccessible::item(int row, int button) const
         auto *known = static_cast<ProgressItemAccessible *>(QAccessible::accessibleInterface(*found));
         if (known && known->isValid() && known->row() == row)
             return known;
-        // The row holds another entry now, or the button is gone.
-        QAccessible::deleteAccessibleInterface(*found);
+        // The row holds another entry now, or the button is gone: a new interface takes its
+        // place, and the old one stays until the model resets.
+        m_replaced.append(*found);
         m_items.erase(found);
     }
     auto *made = new ProgressItemAccessible(view(), model->index(row, 0), button);

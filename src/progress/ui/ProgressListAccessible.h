@@ -2,7 +2,10 @@
 
 #include <QAccessibleWidget>
 #include <QHash>
+#include <QList>
+#include <QObject>
 #include <QPair>
+#include <QPointer>
 
 class QListView;
 
@@ -10,7 +13,9 @@ class QListView;
 // row's text), and in each row the buttons the row paints (Cancel, Retry, Delete) as push
 // buttons that can be pressed. Without this the painted buttons would not exist for assistive
 // technology. Row and button interfaces are made on demand and registered with Qt's cache; one
-// whose row now holds another entry is replaced, and all are released with the list's.
+// whose row now holds another entry is replaced. An interface is never released while interfaces
+// are being looked up (a caller up the stack, or the screen reader's bridge, may be using it):
+// replaced ones are released when the list's model resets, and all with the list's interface.
 class ProgressListAccessible : public QAccessibleWidget
 {
 public:
@@ -32,6 +37,13 @@ public:
 
 private:
     QListView *view() const;
+    // Follows the resets of the view's model (set once a model is there, again if it changes).
+    void watchModel() const;
+    // Releases every row and button interface: their rows are gone.
+    void releaseItems() const;
 
     mutable QHash<QPair<int, int>, QAccessible::Id> m_items; // (row, button) → interface
+    mutable QList<QAccessible::Id> m_replaced;               // released at the next reset
+    mutable QPointer<QAbstractItemModel> m_watchedModel;
+    mutable QObject m_modelWatch;
 };

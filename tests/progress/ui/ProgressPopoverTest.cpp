@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -442,6 +443,89 @@ TEST_F(ProgressPopoverTest, TheEmptyAreaBelowTheRowsHasNoRowToDescribe)
     option.rect = row;
     popover->rowDelegate()->paint(&painter, option, QModelIndex()); // paints nothing, reads nothing
     EXPECT_EQ(popover->rowDelegate()->sizeHint(option, QModelIndex()).height(), ProgressRowDelegate::otherRowHeight);
+}
+
+
+// A screen reader's bridge as far as these cases need it: every event's interface is looked up
+// and read through, up to the list and down to the buttons, as the bridge does.
+void readLikeABridge(QAccessibleEvent *event)
+{
+    QAccessibleInterface *iface = event->accessibleInterface();
+    if (!iface || !iface->isValid())
+        return;
+    (void)iface->text(QAccessible::Name);
+    (void)iface->state();
+    if (QAccessibleInterface *parent = iface->parent())
+        (void)parent->indexOfChild(iface);
+    for (int i = 0; i < iface->childCount(); ++i)
+        if (QAccessibleInterface *child = iface->child(i))
+            (void)child->parent();
+}
+
+// A row's interface, kept by its id past its job's end, is let go when the list is rebuilt: the id
+// finds nothing, never a row that is gone, and the rows then listed have interfaces of their own.
+TEST_F(ProgressPopoverTest, ARowsInterfaceKeptPastItsJobsEndIsLetGoWithTheOldRows)
+{
+    const FileOperationInfoPtr running = start(1, 100);
+    auto popover = makePopover();
+    popover->show();
+    ASSERT_EQ(popover->model()->rowCount(), 1);
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(popover->listView());
+    ASSERT_NE(list, nullptr);
+    const QAccessible::Id row = QAccessible::uniqueId(list->child(0));
+    const QAccessible::Id cancel = QAccessible::uniqueId(list->child(0)->child(0));
+
+    time.advance(2500);
+    complete(running->id, 1, false);
+    drainEvents();
+    ASSERT_EQ(popover->model()->rowCount(), 1); // the result
+    EXPECT_EQ(QAccessible::accessibleInterface(row), nullptr);
+    EXPECT_EQ(QAccessible::accessibleInterface(cancel), nullptr);
+    QAccessibleInterface *result = list->child(0);
+    ASSERT_NE(result, nullptr);
+    EXPECT_TRUE(result->isValid());
+    EXPECT_EQ(result->childCount(), 0);
+    EXPECT_EQ(list->indexOfChild(result), 0);
+}
+
+// A job ends while its row is the selected, current row of the list that has the keys, with a
+// screen reader reading every change: the list is rebuilt under the reader without a row
+// interface going while it is read.
+TEST_F(ProgressPopoverTest, AJobEndingWhileItsRowIsSelectedAndTheListHasTheKeys)
+{
+    const FileOperationInfoPtr first = start(1, 100);
+    const FileOperationInfoPtr second = start(1, 100);
+    auto popover = makePopover();
+    popover->show();
+    QApplication::setActiveWindow(popover.get());
+    ASSERT_EQ(popover->model()->rowCount(), 2);
+    QAccessible::setActive(true);
+    const QAccessible::UpdateHandler before = QAccessible::installUpdateHandler(readLikeABridge);
+    const auto restore = qScopeGuard([before] {
+        QAccessible::installUpdateHandler(before);
+        QAccessible::setActive(false);
+    });
+    QListView *view = popover->listView();
+    view->setFocus(Qt::TabFocusReason);
+    view->setCurrentIndex(popover->model()->index(1));
+    drainEvents();
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(view);
+    for (int row = 0; row < list->childCount(); ++row)
+        for (int i = 0; i < list->child(row)->childCount(); ++i)
+            (void)list->child(row)->child(i)->text(QAccessible::Name);
+
+    for (const FileOperationInfoPtr &job : {second, first}) {
+        time.advance(2500);
+        complete(job->id, 1, false);
+        drainEvents();
+        for (int row = 0; row < list->childCount(); ++row) {
+            QAccessibleInterface *item = list->child(row);
+            ASSERT_NE(item, nullptr);
+            EXPECT_TRUE(item->isValid());
+            EXPECT_EQ(list->indexOfChild(item), row);
+        }
+    }
+    EXPECT_EQ(popover->model()->rowCount(), 2); // two results
 }
 
 } // namespace
