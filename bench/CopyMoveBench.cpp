@@ -1,5 +1,5 @@
-// "copy-move [COUNT] [icon]": a shown main window (offscreen) with its status bar and two panes in
-// the list view (or the icon view): the left pane, active, lists the empty folder "first", the
+// "copy-move [COUNT] [icon|column]": a shown main window (offscreen) with its status bar and two panes in
+// the list view (or the icon or the column view): the left pane, active, lists the empty folder "first", the
 // right pane the empty folder "second". COUNT empty files (20,000 by default) of a third folder are
 // put on the clipboard with the window's Copy and pasted into the left pane with its Paste; once
 // all of them are listed there (and selected, as a paste leaves them), they are cut there and
@@ -132,7 +132,12 @@ bool makeFiles(const QString &folder, int count)
 int runCopyMove(const QStringList &arguments)
 {
     const int count = arguments.isEmpty() ? 20000 : std::max(1, arguments[0].toInt());
-    const bool iconView = arguments.value(1) == QLatin1String("icon");
+    const QString viewName = arguments.value(1) == QLatin1String("icon") || arguments.value(1) == QLatin1String("column")
+                                 ? arguments.value(1)
+                                 : QStringLiteral("list");
+    const ViewMode mode = viewName == QLatin1String("icon")     ? ViewMode::icon
+                          : viewName == QLatin1String("column") ? ViewMode::column
+                                                                : ViewMode::list;
     QTemporaryDir home;
     WindowJobBench::usePrivateHome(home.path());
     const QString source = home.path() + QStringLiteral("/source");
@@ -155,7 +160,7 @@ int runCopyMove(const QStringList &arguments)
         return 1;
     }
     for (auto [pane, folder] : {std::pair{&left, first}, std::pair{&right, second}}) {
-        pane->viewModel()->changeViewMode(iconView ? ViewMode::icon : ViewMode::list);
+        pane->viewModel()->changeViewMode(mode);
         pane->viewModel()->navigate(QUrl::fromLocalFile(folder));
     }
     split.paneContainerDidBecomeActive(split.leftPaneContainer());
@@ -184,7 +189,7 @@ int runCopyMove(const QStringList &arguments)
 
     std::printf("copy-move: %d empty files in two panes in the %s view: Copy, Paste into the left pane, then Cut "
                 "there and Paste into the right one\n",
-                count, iconView ? "icon" : "list");
+                count, qPrintable(viewName));
     printPhase("copy", copy, count);
     printPhase("move", move, count);
     const bool allMoved = QDir(first).isEmpty() && QDir(second).count() - 2 == uint(count)
@@ -194,6 +199,6 @@ int runCopyMove(const QStringList &arguments)
 }
 
 const BenchCommand::Registration registration(
-    {QStringLiteral("copy-move"), QStringLiteral("copy-move [COUNT] [icon]"), runCopyMove, true});
+    {QStringLiteral("copy-move"), QStringLiteral("copy-move [COUNT] [icon|column]"), runCopyMove, true});
 
 } // namespace

@@ -1,5 +1,5 @@
-// "trash-undo [COUNT] [icon]": a shown main window (offscreen) with its status bar, its active pane
-// listing a folder of COUNT empty files (20,000 by default) in the list view (or the icon view), all of them
+// "trash-undo [COUNT] [icon|column]": a shown main window (offscreen) with its status bar, its active pane
+// listing a folder of COUNT empty files (20,000 by default) in the list view (or the icon or the column view), all of them
 // selected. The window's Move to Trash command (what the Delete key runs) puts them all in the
 // Trash; once the job is over and the list is empty, the program's Undo brings them back, until
 // all of them are listed again. The home folder, its Trash and the folder are the run's own.
@@ -97,7 +97,12 @@ void printPhase(const char *name, const Phase &phase)
 int runTrashUndo(const QStringList &arguments)
 {
     const int count = arguments.isEmpty() ? 20000 : std::max(1, arguments[0].toInt());
-    const bool iconView = arguments.value(1) == QLatin1String("icon");
+    const QString viewName = arguments.value(1) == QLatin1String("icon") || arguments.value(1) == QLatin1String("column")
+                                 ? arguments.value(1)
+                                 : QStringLiteral("list");
+    const ViewMode mode = viewName == QLatin1String("icon")     ? ViewMode::icon
+                          : viewName == QLatin1String("column") ? ViewMode::column
+                                                                : ViewMode::list;
     QTemporaryDir home;
     WindowJobBench::usePrivateHome(home.path());
     const QString folder = home.path() + QStringLiteral("/many");
@@ -115,7 +120,7 @@ int runTrashUndo(const QStringList &arguments)
     window.showWindow();
     PaneContainerViewController &pane = *static_cast<PaneContainerWindowPane *>(window.activePane())->container();
     StatusBarView *bar = window.statusBarView();
-    pane.viewModel()->changeViewMode(iconView ? ViewMode::icon : ViewMode::list);
+    pane.viewModel()->changeViewMode(mode);
     pane.viewModel()->navigate(QUrl::fromLocalFile(folder));
     const auto allShown = [&] {
         QAbstractItemView *view = WindowJobBench::shownView(pane);
@@ -140,7 +145,7 @@ int runTrashUndo(const QStringList &arguments)
     });
 
     std::printf("trash-undo: %d files in the %s view, all selected, Move to Trash then Undo\n", count,
-                iconView ? "icon" : "list");
+                qPrintable(viewName));
     printPhase("trash", trash);
     printPhase("undo", undo);
     const bool allBack = QDir(folder).count() - 2 == uint(count);
@@ -149,6 +154,6 @@ int runTrashUndo(const QStringList &arguments)
 }
 
 const BenchCommand::Registration registration(
-    {QStringLiteral("trash-undo"), QStringLiteral("trash-undo [COUNT] [icon]"), runTrashUndo, true});
+    {QStringLiteral("trash-undo"), QStringLiteral("trash-undo [COUNT] [icon|column]"), runTrashUndo, true});
 
 } // namespace

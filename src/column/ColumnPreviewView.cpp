@@ -424,7 +424,7 @@ void ColumnPreviewView::showItems(const FileItemList &items)
     for (const QString &row : summaryDateRows(modified, DateKind::modified))
         appendInfoLabel(row);
     appendSeparator();
-    appendTagsSection(items);
+    readTagSectionOf(items);
 }
 
 QStringList ColumnPreviewView::summaryDateRows(const QList<QDateTime> &dates, DateKind kind)
@@ -526,7 +526,7 @@ void ColumnPreviewView::rebuildInfoRows(const FileItemPtr &item)
                                  {item->modificationDate() ? itemDateText(*item->modificationDate()) : none}));
     m_lastOpenedLabel = appendInfoLabel(L10n::format(QStringLiteral("column.info.lastOpenedDateFormat"), {none}));
     appendSeparator();
-    appendTagsSection({item});
+    appendTagsSection(readTagSectionFacts({item}));
     readItemDetails(item);
 }
 
@@ -592,7 +592,7 @@ ColumnPreviewView::TagColorSummary ColumnPreviewView::tagColorSummary(const File
     bool first = true;
     for (const FileItemPtr &item : items) {
         std::set<TagColor> colors;
-        for (TagColor color : item->tagColors())
+        for (TagColor color : TagManager::shared().tagColors(item->url()))
             if (color != TagColor::None)
                 colors.insert(color);
         summary.anyColors.insert(colors.cbegin(), colors.cend());
@@ -691,7 +691,68 @@ QImage ColumnPreviewView::makeTagBallImage(TagColor color, TagBallSelectionState
     return image;
 }
 
-void ColumnPreviewView::appendTagsSection(const FileItemList &items)
+ColumnPreviewView::TagSectionFacts ColumnPreviewView::readTagSectionFacts(const FileItemList &items)
+{
+    // One read of each item's tags gives its colours and its names.
+    TagSectionFacts facts;
+    QStringList firstNames;
+    std::optional<QSet<QString>> sharedNames;
+    bool first = true;
+    for (const FileItemPtr &item : items) {
+        const QStringList entries = TagManager::shared().readTagEntries(item->url());
+        std::set<TagColor> colors;
+        for (TagColor color : TagManager::colorsOfEntries(entries))
+            if (color != TagColor::None)
+                colors.insert(color);
+        facts.summary.anyColors.insert(colors.cbegin(), colors.cend());
+        if (first) {
+            facts.summary.commonColors = colors;
+        } else {
+            std::set<TagColor> common;
+            std::set_intersection(facts.summary.commonColors.cbegin(), facts.summary.commonColors.cend(),
+                                  colors.cbegin(), colors.cend(), std::inserter(common, common.end()));
+            facts.summary.commonColors = std::move(common);
+        }
+        const QStringList names = deduplicateTagNames(TagManager::additionalNamesOfEntries(entries));
+        facts.anyNames = facts.anyNames || !names.isEmpty();
+        QSet<QString> folded;
+        for (const QString &name : names)
+            folded.insert(foldTagName(name));
+        if (first) {
+            firstNames = names;
+            sharedNames = folded;
+        } else if (!sharedNames->isEmpty()) {
+            sharedNames->intersect(folded);
+        }
+        first = false;
+    }
+    for (const QString &name : std::as_const(firstNames))
+        if (sharedNames->contains(foldTagName(name)))
+            facts.commonNames << name;
+    return facts;
+}
+
+void ColumnPreviewView::readTagSectionOf(const FileItemList &items)
+{
+    // Thousands of selected items are thousands of attribute reads: done on a worker, the
+    // section shown once they are in, while the items are still the ones shown.
+    const quint64 generation = ++m_detailsGeneration;
+    m_detailsPending = true;
+    QPointer<ColumnPreviewView> self(this);
+    QThreadPool::globalInstance()->start([self, generation, items] {
+        const TagSectionFacts facts = readTagSectionFacts(items);
+        // The items go back with the facts: they are let go on the main thread.
+        MainQueue::async(nullptr, [self, generation, items, facts] {
+            if (!self || generation != self->m_detailsGeneration)
+                return;
+            self->m_detailsPending = false;
+            self->appendTagsSection(facts);
+            emit self->itemDetailsShown();
+        });
+    });
+}
+
+void ColumnPreviewView::appendTagsSection(const TagSectionFacts &facts)
 {
     auto *section = new QWidget;
     auto *stack = new QVBoxLayout(section);
@@ -709,7 +770,7 @@ void ColumnPreviewView::appendTagsSection(const FileItemList &items)
     title->setForegroundRole(QPalette::PlaceholderText);
     rowLayout->addWidget(title);
 
-    const TagColorSummary summary = tagColorSummary(items);
+    const TagColorSummary &summary = facts.summary;
     m_tagBallStates.clear();
     m_tagBallButtons.clear();
     for (TagColor color : tagBallOrder()) {
@@ -733,7 +794,7 @@ void ColumnPreviewView::appendTagsSection(const FileItemList &items)
     rowLayout->addStretch(1);
     stack->addWidget(row);
 
-    m_inlineTagInitialNames = commonAdditionalTagNames(items);
+    m_inlineTagInitialNames = facts.commonNames;
     m_inlineTagDraftNames = m_inlineTagInitialNames;
     m_inlineTagEditor = nullptr;
     auto *host = new TagNamesHost(section);
@@ -754,7 +815,7 @@ void ColumnPreviewView::appendTagsSection(const FileItemList &items)
 
     m_removeAllButton = new QPushButton(L10n::text(QStringLiteral("menu.removeAllTags")), section);
     m_removeAllButton->setMinimumWidth(std::min(132, std::max(60, m_currentWidth - 24)));
-    m_removeAllButton->setEnabled(!summary.anyColors.empty() || itemsHaveAdditionalTagNames(items));
+    m_removeAllButton->setEnabled(!summary.anyColors.empty() || facts.anyNames);
     connect(m_removeAllButton.data(), &QPushButton::clicked, this, [self] {
         MainQueue::async(self, [self] {
             if (self)

@@ -90,7 +90,7 @@ public:
     QImage iconImage() const { return m_iconImage; }
     // The texts of the info rows, top to bottom (separators left out).
     QStringList infoTexts() const;
-    // Whether the worker's reads for the shown item are still out.
+    // Whether the worker's reads for the shown item (or, for several, their tags) are still out.
     bool isReadingItemDetails() const { return m_detailsPending; }
 
     bool isInlinePreviewSuspended() const { return m_isInlinePreviewSuspended; }
@@ -132,6 +132,7 @@ public:
         std::set<TagColor> commonColors;
         std::set<TagColor> anyColors;
     };
+    // Read from the files (not the items' caches), so that any thread may ask.
     static TagColorSummary tagColorSummary(const FileItemList &items);
     static QStringList commonAdditionalTagNames(const FileItemList &items);
     static bool itemsHaveAdditionalTagNames(const FileItemList &items);
@@ -166,7 +167,16 @@ private:
     void appendSeparator();
     void rebuildInfoRows(const FileItemPtr &item);
     void readItemDetails(const FileItemPtr &item);
-    void appendTagsSection(const FileItemList &items);
+    // What the tag section of items shows, read from their files; any thread.
+    struct TagSectionFacts
+    {
+        TagColorSummary summary;
+        QStringList commonNames;
+        bool anyNames = false;
+    };
+    static TagSectionFacts readTagSectionFacts(const FileItemList &items);
+    void appendTagsSection(const TagSectionFacts &facts);
+    void readTagSectionOf(const FileItemList &items);
     void closeInlineTagEditor();
     void setNameText(const QString &text);
 

@@ -229,7 +229,7 @@ void ColumnTableView::setItems(const FileItemList &items)
     scheduleTableReload();
 }
 
-void ColumnTableView::updateItems(const FileItemList &items, const QList<QUrl> &selectURLs)
+void ColumnTableView::updateItems(const FileItemList &items, PathKeySet selectKeys)
 {
     if (sameLocations(items, m_items)) {
         m_preserveMatchingRowsForNextItemsUpdate = true;
@@ -237,7 +237,7 @@ void ColumnTableView::updateItems(const FileItemList &items, const QList<QUrl> &
         m_preserveMatchingRowsForNextItemsUpdate = false;
         return;
     }
-    setSelectionURLsForNextReload(selectURLs);
+    setSelectionKeysForNextReload(std::move(selectKeys));
     setItems(items);
 }
 
@@ -265,13 +265,20 @@ bool ColumnTableView::refreshItems(const FileItemList &items)
 
 QList<int> ColumnTableView::selectedRows() const
 {
+    // Read from the selection's ranges: the selection model's own list of selected rows looks
+    // each row up among all ranges, which thousands of selected rows pay for at every reload.
+    // The table has one column, so a row in a range is a selected row.
     QList<int> rows;
     const int count = m_model->rowCount();
-    for (const QModelIndex &index : m_tableView->selectionModel()->selectedRows()) {
-        if (index.row() < count)
-            rows.append(index.row());
+    const QItemSelection selection = m_tableView->selectionModel()->selection();
+    for (const QItemSelectionRange &range : selection) {
+        if (range.parent().isValid())
+            continue;
+        for (int row = std::max(0, range.top()); row <= std::min(range.bottom(), count - 1); ++row)
+            rows.append(row);
     }
     std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     return rows;
 }
 
@@ -288,12 +295,14 @@ FileItemPtr ColumnTableView::validSelectedItem() const
     return m_model->itemAt(m_selectedRow);
 }
 
-QSet<QByteArray> ColumnTableView::keysAtSelectedRows() const
+PathKeySet ColumnTableView::keysAtSelectedRows() const
 {
-    QSet<QByteArray> keys;
-    for (const FileItemPtr &item : selectedItems())
-        keys.insert(keyOf(*item));
-    return keys;
+    const FileItemList items = selectedItems();
+    QList<QByteArray> keys;
+    keys.reserve(items.size());
+    for (const FileItemPtr &item : items)
+        keys.append(keyOf(*item));
+    return PathKeySet(std::move(keys));
 }
 
 void ColumnTableView::selectRowsExclusively(const QList<int> &rows)
@@ -391,16 +400,17 @@ void ColumnTableView::runSelectionDidChangeReport(quint64 ticket)
 
 void ColumnTableView::setSelectionURLsForNextReload(const QList<QUrl> &urls)
 {
-    QSet<QByteArray> keys;
+    QList<QByteArray> keys;
+    keys.reserve(urls.size());
     for (const QUrl &url : urls)
-        keys.insert(keyOf(url));
-    setSelectionKeysForNextReload(keys);
+        keys.append(keyOf(url));
+    setSelectionKeysForNextReload(PathKeySet(std::move(keys)));
 }
 
-void ColumnTableView::setSelectionKeysForNextReload(const QSet<QByteArray> &keys)
+void ColumnTableView::setSelectionKeysForNextReload(PathKeySet keys)
 {
     m_overrideSelectionForNextReload = keys;
-    m_pendingSelectionForNextReload = keys;
+    m_pendingSelectionForNextReload = std::move(keys);
 }
 
 void ColumnTableView::prepareSelection(const FileItemList &)
@@ -415,14 +425,13 @@ void ColumnTableView::prepareSelection(const FileItemList &)
     m_pendingSelectionForNextReload = keysAtSelectedRows();
 }
 
-void ColumnTableView::dropDeletedItemsFromSelection(const QSet<QByteArray> &deletedKeys)
+void ColumnTableView::dropDeletedItemsFromSelection(const PathKeySet &deletedKeys)
 {
     ++m_reportTicket;
     m_hasPendingReport = false;
-    if (m_pendingSelectionForNextReload)
-        m_pendingSelectionForNextReload->subtract(deletedKeys);
-    if (m_overrideSelectionForNextReload)
-        m_overrideSelectionForNextReload->subtract(deletedKeys);
+    for (std::optional<PathKeySet> *waiting : {&m_pendingSelectionForNextReload, &m_overrideSelectionForNextReload})
+        if (*waiting)
+            **waiting = (*waiting)->without(deletedKeys);
     const QList<int> rows = selectedRows();
     QList<int> kept;
     FileItemList keptItems;
@@ -516,7 +525,7 @@ void ColumnTableView::performTableReload()
 
 void ColumnTableView::restoreSelection()
 {
-    const QSet<QByteArray> target = m_pendingSelectionForNextReload.value_or(QSet<QByteArray>());
+    const PathKeySet target = std::move(m_pendingSelectionForNextReload).value_or(PathKeySet());
     m_pendingSelectionForNextReload.reset();
     QList<int> rows;
     FileItemList items;

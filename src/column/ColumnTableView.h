@@ -3,6 +3,7 @@
 #include "browser/FileItem.h"
 #include "browser/SpringLoadingController.h"
 #include "column/ColumnCellViewDelegate.h"
+#include "platform/PathKeySet.h"
 #include "platform/Scheduler.h"
 
 #include <QByteArray>
@@ -66,8 +67,9 @@ public:
     // the visible rows when the same locations come again through updateItems).
     const FileItemList &items() const { return m_items; }
     void setItems(const FileItemList &items);
-    // New items; selectURLs are selected after the reload unless the locations are unchanged.
-    void updateItems(const FileItemList &items, const QList<QUrl> &selectURLs);
+    // New items; the items of these path keys (keyOf) are selected after the reload unless the
+    // locations are unchanged.
+    void updateItems(const FileItemList &items, PathKeySet selectKeys);
     // The same entries with some read anew (perhaps in a new order): the table's rows change in
     // place, keeping the selection, the scroll position and an open name editor; a pass still to
     // come shows them instead. False, with nothing changed, when they are not the column's entries.
@@ -100,7 +102,7 @@ public:
 
     void setSelectionURLsForNextReload(const QList<QUrl> &urls);
     // The same by keys (keyOf) already made.
-    void setSelectionKeysForNextReload(const QSet<QByteArray> &keys);
+    void setSelectionKeysForNextReload(PathKeySet keys);
     // The selection the program has just made: the table's own coming report of it still goes
     // out (the controller follows it like any other), marked as the program's, so it does not
     // make the pane active. A selection the user makes before the report is the user's again.
@@ -109,7 +111,7 @@ public:
     bool isReportingProgrammaticSelection() const { return m_isReportingProgrammaticSelection; }
     // Drops the deleted locations (standardised path keys) from the selection and from the
     // selections waiting for the next reload, without a report.
-    void dropDeletedItemsFromSelection(const QSet<QByteArray> &deletedKeys);
+    void dropDeletedItemsFromSelection(const PathKeySet &deletedKeys);
 
     // Runs callback once no reload is queued, running or wanted; never during the call.
     void performAfterTableReloadSettles(std::function<void()> callback);
@@ -228,7 +230,7 @@ private:
     void performTableReload();
     void restoreSelection();
     void runSettledHandlersIfIdle();
-    QSet<QByteArray> keysAtSelectedRows() const;
+    PathKeySet keysAtSelectedRows() const;
 
     const int m_columnIndex;
     FileItemCellServices &m_cellServices;
@@ -263,8 +265,8 @@ private:
     bool m_isTableReloadInProgress = false;
     bool m_needsTableReloadAfterCurrentPass = false;
     bool m_suppressTableSelectionDidChangeCallbacks = false;
-    std::optional<QSet<QByteArray>> m_pendingSelectionForNextReload;
-    std::optional<QSet<QByteArray>> m_overrideSelectionForNextReload;
+    std::optional<PathKeySet> m_pendingSelectionForNextReload;
+    std::optional<PathKeySet> m_overrideSelectionForNextReload;
     int m_suppressSelectionDidChangeCount = 0;
     QList<std::function<void()>> m_tableReloadSettledHandlers;
     bool m_hasDeferredTableReloadWhileRenaming = false;

@@ -125,7 +125,7 @@ void ColumnViewController::rebuildFromCurrentDirectory()
     m_columnData = {m_viewModel ? m_viewModel->items() : FileItemList()};
     const QUrl root = m_viewModel ? m_viewModel->currentURL() : QUrl::fromLocalFile(QStringLiteral("/"));
     m_columnURLs = {root};
-    m_retainedSelectedURLsByColumn = {QList<QUrl>()};
+    m_retainedSelectedURLsByColumn = {LocationList()};
     if (m_viewModel)
         m_viewModel->setActiveDirectoryURL(root);
     rebuildColumnViews(true);
@@ -253,13 +253,21 @@ void ColumnViewController::trimColumnsAfter(int columnIndex)
     onWorkMaybeFinished();
 }
 
-void ColumnViewController::setRetainedSelection(const QList<QUrl> &urls, int columnIndex)
+void ColumnViewController::setRetainedSelection(const LocationList &selection, int columnIndex)
 {
     if (columnIndex < 0)
         return;
     while (m_retainedSelectedURLsByColumn.size() < columnIndex + 1)
-        m_retainedSelectedURLsByColumn.append(QList<QUrl>());
-    m_retainedSelectedURLsByColumn[columnIndex] = urls;
+        m_retainedSelectedURLsByColumn.append(LocationList());
+    m_retainedSelectedURLsByColumn[columnIndex] = selection;
+}
+
+QList<QList<QUrl>> ColumnViewController::retainedSelectedURLsByColumn() const
+{
+    QList<QList<QUrl>> urls;
+    for (const LocationList &selection : m_retainedSelectedURLsByColumn)
+        urls.append(selection.urls());
+    return urls;
 }
 
 void ColumnViewController::refreshColumnsLayout()
@@ -435,10 +443,7 @@ void ColumnViewController::columnTableViewSelectionDidChange(ColumnTableView *co
         }
         return;
     }
-    QList<QUrl> urls;
-    for (const FileItemPtr &item : items)
-        urls.append(item->url());
-    setRetainedSelection(urls, columnIndex);
+    setRetainedSelection(items, columnIndex);
     if (!m_suppressSelectionDelegateCallbacks) {
         if (FileViewControllerDelegate *pane = delegate())
             pane->fileViewSelectionDidChange(items);

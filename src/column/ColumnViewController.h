@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browser/FileItem.h"
+#include "browser/LocationList.h"
 #include "column/ColumnTableViewDelegate.h"
 #include "fileops/OperationSelectionReceiver.h"
 #include "panetabs/RuntimeColumnSnapshot.h"
@@ -87,7 +88,8 @@ public:
     const QList<ColumnTableView *> &columnViews() const { return m_columnViews; }
     const QList<FileItemList> &columnData() const { return m_columnData; }
     const QList<QUrl> &columnURLs() const { return m_columnURLs; }
-    const QList<QList<QUrl>> &retainedSelectedURLsByColumn() const { return m_retainedSelectedURLsByColumn; }
+    // The kept selection of each column, as URLs (made on each call).
+    QList<QList<QUrl>> retainedSelectedURLsByColumn() const;
     HorizontalScrollView *scrollView() const { return m_scrollView; }
     QWidget *columnsStackView() const { return m_document; }
     FileItemCellServices &cellServices() { return m_cellServices; }
@@ -97,7 +99,7 @@ public:
     void rebuildColumnViews(bool scrollToLeftEdge);
     ColumnTableView *appendColumn(const FileItemList &items, const QUrl &folder);
     void trimColumnsAfter(int columnIndex);
-    void setRetainedSelection(const QList<QUrl> &urls, int columnIndex);
+    void setRetainedSelection(const LocationList &selection, int columnIndex);
     void refreshColumnsLayout();
     void scrollColumnToVisible(QWidget *view);
 
@@ -186,8 +188,8 @@ public:
     // Runtime snapshots.
     std::optional<RuntimeColumnSnapshot> captureRuntimeSnapshot() const;
     bool restoreRuntimeSnapshot(const RuntimeColumnSnapshot &snapshot);
-    QList<QList<QUrl>> selectionsToRestore(const RuntimeColumnSnapshot &snapshot) const;
-    void applyColumnSelections(const QList<QList<QUrl>> &selections, const QString &reason);
+    QList<LocationList> selectionsToRestore(const RuntimeColumnSnapshot &snapshot) const;
+    void applyColumnSelections(const QList<LocationList> &selections, const QString &reason);
     void refreshPreviewAfterRuntimeRestore();
     // A new view's first column selects what the pane's model holds selected in the root folder
     // (a selection made in the view the pane showed before), its preview following.
@@ -242,8 +244,8 @@ private:
     void onWorkMaybeFinished();
     bool keepsNextColumnFor(int columnIndex, const QUrl &folder) const;
     void reloadColumnsFiltered(bool rereadRoot, const std::optional<QSet<QByteArray>> &onlyFolders);
-    QList<QUrl> selectionToKeep(int columnIndex) const;
-    void applyKeptSelection(ColumnTableView *column, const QList<QUrl> &keep);
+    PathKeySet selectionToKeep(int columnIndex) const;
+    void applyKeptSelection(ColumnTableView *column, const PathKeySet &keep);
     void checkPaneSelectionOnceSettled();
     void dropUnshownItemsFromPaneSelection();
     void scheduleAppActiveReload();
@@ -269,7 +271,7 @@ private:
     QList<ColumnTableView *> m_columnViews;
     QList<FileItemList> m_columnData;
     QList<QUrl> m_columnURLs;
-    QList<QList<QUrl>> m_retainedSelectedURLsByColumn;
+    QList<LocationList> m_retainedSelectedURLsByColumn;
     ColumnPreviewView *m_previewView = nullptr;
     int m_currentPreviewWidth = 220;
     bool m_isInlinePreviewSuspendedByQuickLook = false;

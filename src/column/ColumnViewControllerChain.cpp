@@ -222,7 +222,7 @@ QList<QUrl> ColumnViewController::effectiveSelectionChain() const
     for (qsizetype i = 0; i < m_columnViews.size(); ++i) {
         if (i >= m_retainedSelectedURLsByColumn.size() || m_retainedSelectedURLsByColumn[i].isEmpty())
             break;
-        chain.append(FilePath::standardizedUrl(m_retainedSelectedURLsByColumn[i].constFirst()));
+        chain.append(FilePath::standardizedUrl(m_retainedSelectedURLsByColumn[i].first()));
     }
     return chain;
 }
@@ -262,7 +262,7 @@ ColumnViewController::FolderSelection ColumnViewController::currentFolderURL() c
             result.activeDirectory = FilePath::standardizedUrl(m_columnURLs.constLast());
         return result;
     }
-    result.selectedURL = FilePath::standardizedUrl(m_retainedSelectedURLsByColumn[k].constFirst());
+    result.selectedURL = FilePath::standardizedUrl(m_retainedSelectedURLsByColumn[k].first());
     if (k < m_columnURLs.size())
         result.activeDirectory = FilePath::standardizedUrl(m_columnURLs[k]);
     // A remembered folder is where the attention is; a file (or anything unreadable) leaves it
@@ -277,21 +277,13 @@ ColumnViewController::FolderSelection ColumnViewController::currentFolderURL() c
 
 void ColumnViewController::removeDeletedItems(const QList<QUrl> &urls)
 {
-    QSet<QByteArray> deleted;
-    for (const QUrl &url : urls)
-        deleted.insert(keyOf(url));
+    const PathKeySet deleted = LocationList(urls).pathKeys();
     if (deleted.isEmpty())
         return;
     for (qsizetype i = 0; i < m_columnViews.size(); ++i) {
         m_columnViews[i]->dropDeletedItemsFromSelection(deleted);
-        if (i < m_retainedSelectedURLsByColumn.size()) {
-            QList<QUrl> kept;
-            for (const QUrl &url : std::as_const(m_retainedSelectedURLsByColumn[i])) {
-                if (!deleted.contains(keyOf(url)))
-                    kept.append(url);
-            }
-            setRetainedSelection(kept, int(i));
-        }
+        if (i < m_retainedSelectedURLsByColumn.size())
+            setRetainedSelection(m_retainedSelectedURLsByColumn[i].without(deleted), int(i));
     }
     for (qsizetype j = 0; j < m_columnURLs.size(); ++j) {
         if (!deleted.contains(keyOf(m_columnURLs[j])))
@@ -309,7 +301,7 @@ void ColumnViewController::removeDeletedItems(const QList<QUrl> &urls)
 
 void ColumnViewController::clearSelectionForArchiveResult()
 {
-    m_retainedSelectedURLsByColumn = QList<QList<QUrl>>(m_columnViews.size());
+    m_retainedSelectedURLsByColumn = QList<LocationList>(m_columnViews.size());
     for (ColumnTableView *column : std::as_const(m_columnViews)) {
         column->setSelectionURLsForNextReload({});
         column->beginSuppressSelectionDidChange(QStringLiteral("archive_result_prepare"));

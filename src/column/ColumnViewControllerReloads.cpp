@@ -13,6 +13,8 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -152,34 +154,34 @@ void ColumnViewController::refreshRootItems()
     updatePreviewOnceColumnsShowTheirRows();
 }
 
-QList<QUrl> ColumnViewController::selectionToKeep(int columnIndex) const
+PathKeySet ColumnViewController::selectionToKeep(int columnIndex) const
 {
-    QList<QUrl> keep;
-    for (const FileItemPtr &item : m_columnViews[columnIndex]->selectedItems())
-        keep.append(item->url());
-    if (!keep.isEmpty())
-        return keep;
+    // Path keys, not URLs: a column may keep thousands selected, and this runs for every column
+    // at every reload.
+    const FileItemList selected = m_columnViews[columnIndex]->selectedItems();
+    if (!selected.isEmpty())
+        return LocationList(selected).pathKeys();
     if (columnIndex < m_retainedSelectedURLsByColumn.size() && !m_retainedSelectedURLsByColumn[columnIndex].isEmpty())
-        return m_retainedSelectedURLsByColumn[columnIndex];
+        return m_retainedSelectedURLsByColumn[columnIndex].pathKeys();
     // The row that leads to the next column.
     if (columnIndex + 1 < m_columnURLs.size())
-        return {FilePath::standardizedUrl(m_columnURLs[columnIndex + 1])};
+        return {ColumnTableView::keyOf(m_columnURLs[columnIndex + 1])};
     return {};
 }
 
-void ColumnViewController::applyKeptSelection(ColumnTableView *column, const QList<QUrl> &keep)
+void ColumnViewController::applyKeptSelection(ColumnTableView *column, const PathKeySet &keep)
 {
-    QSet<QByteArray> wanted;
-    for (const QUrl &url : keep)
-        wanted.insert(ColumnTableView::keyOf(url));
-    QList<QUrl> kept;
-    for (const FileItemPtr &item : column->items()) {
-        if (wanted.contains(ColumnTableView::keyOf(*item)))
-            kept.append(item->url());
+    FileItemList kept;
+    if (!keep.isEmpty()) {
+        for (const FileItemPtr &item : column->items()) {
+            if (keep.contains(ColumnTableView::keyOf(*item)))
+                kept.append(item);
+        }
     }
+    LocationList selection(kept);
     if (column->hasPendingTableReload())
-        column->setSelectionURLsForNextReload(kept);
-    setRetainedSelection(kept, column->columnIndex());
+        column->setSelectionKeysForNextReload(selection.pathKeys());
+    setRetainedSelection(selection, column->columnIndex());
 }
 
 void ColumnViewController::reloadColumnsFiltered(bool rereadRoot, const std::optional<QSet<QByteArray>> &onlyFolders)
@@ -195,9 +197,11 @@ void ColumnViewController::reloadColumnsFiltered(bool rereadRoot, const std::opt
     m_hasDeferredReloadWhileRenaming = false;
     m_hasDeferredRootFileSystemReadWhileRenaming = false;
 
-    QList<QList<QUrl>> keep;
+    // Shared with the listings still to come back; each holds the keys of one column.
+    auto keep = std::make_shared<std::vector<PathKeySet>>();
+    keep->reserve(std::size_t(m_columnViews.size()));
     for (qsizetype i = 0; i < m_columnViews.size(); ++i)
-        keep.append(selectionToKeep(int(i)));
+        keep->push_back(selectionToKeep(int(i)));
     auto wanted = [&onlyFolders](const QUrl &folder) {
         return !onlyFolders || onlyFolders->contains(ColumnTableView::keyOf(folder));
     };
@@ -207,23 +211,23 @@ void ColumnViewController::reloadColumnsFiltered(bool rereadRoot, const std::opt
         if (!wanted(m_columnURLs[i]))
             continue;
         ColumnTableView *column = m_columnViews[i];
-        const QList<QUrl> selection = keep.value(i);
+        const std::size_t index = std::size_t(i);
         if (i == 0 && !readRoot && m_viewModel) {
             m_columnData[0] = m_viewModel->items();
-            column->updateItems(m_columnData[0], selection);
+            column->updateItems(m_columnData[0], (*keep)[index]);
             continue;
         }
-        startListing(column, m_columnURLs[i], i == 0, [this, column, selection](const FileItemList &items) {
+        startListing(column, m_columnURLs[i], i == 0, [this, column, keep, index](const FileItemList &items) {
             m_isRestoringSelections = true;
             m_columnData[column->columnIndex()] = items;
-            column->updateItems(items, selection);
-            applyKeptSelection(column, selection);
+            column->updateItems(items, (*keep)[index]);
+            applyKeptSelection(column, (*keep)[index]);
             updatePreviewOnceColumnsShowTheirRows();
             m_isRestoringSelections = false;
         });
     }
     for (qsizetype i = 0; i < m_columnViews.size(); ++i)
-        applyKeptSelection(m_columnViews[i], keep[i]);
+        applyKeptSelection(m_columnViews[i], (*keep)[std::size_t(i)]);
     updatePreviewOnceColumnsShowTheirRows();
     m_isRestoringSelections = false;
     checkPaneSelectionOnceSettled();
@@ -251,24 +255,19 @@ void ColumnViewController::dropUnshownItemsFromPaneSelection()
     FileViewControllerDelegate *pane = delegate();
     if (!pane || !m_viewModel || m_viewModel->selectedItems().isEmpty())
         return;
-    QSet<QByteArray> held;
-    for (const FileItemPtr &item : m_viewModel->selectedItems().items())
-        held.insert(ColumnTableView::keyOf(*item));
+    const PathKeySet held = LocationList(m_viewModel->selectedItems().items()).pathKeys();
     // What the columns still select of it, left to right: an item that left its folder (dragged
     // away, removed, not among search results) is no longer the pane's, nor is a newer file that
-    // took its name, which no column selected.
+    // took its name, which no column selected. The columns list other folders, so no item is
+    // selected in two of them.
     FileItemList shown;
-    QSet<QByteArray> shownKeys;
     for (const ColumnTableView *column : std::as_const(m_columnViews)) {
         for (const FileItemPtr &item : column->selectedItems()) {
-            QByteArray key = ColumnTableView::keyOf(*item);
-            if (held.contains(key) && !shownKeys.contains(key)) {
-                shownKeys.insert(std::move(key));
+            if (held.contains(ColumnTableView::keyOf(*item)))
                 shown.append(item);
-            }
         }
     }
-    if (shownKeys == held)
+    if (shown.size() == held.size())
         return;
     // As the program's change: the window's status bar, menus and saved workspaces follow the
     // smaller selection, and the pane does not become active.

@@ -11,16 +11,13 @@
 
 namespace {
 
-// Path identity: the standardised path without a trailing slash.
-QSet<QByteArray> identities(const QList<QUrl> &urls)
+// Path identity: the standardised path without a trailing slash (a paste selects thousands).
+PathKeySet identities(const QList<QUrl> &urls)
 {
-    QSet<QByteArray> keys;
-    for (const QUrl &url : urls)
-        keys.insert(ColumnTableView::keyOf(url));
-    return keys;
+    return LocationList(urls).pathKeys();
 }
 
-QList<int> matchingRows(const ColumnTableView &column, const QSet<QByteArray> &keys)
+QList<int> matchingRows(const ColumnTableView &column, const PathKeySet &keys)
 {
     QList<int> rows;
     const FileItemList &items = column.itemModel()->items();
@@ -35,7 +32,7 @@ QList<int> matchingRows(const ColumnTableView &column, const QSet<QByteArray> &k
 
 void ColumnViewController::selectItems(const QList<QUrl> &urls, bool makeFirstResponder, bool animated)
 {
-    const QSet<QByteArray> keys = identities(urls);
+    const PathKeySet keys = identities(urls);
     if (keys.isEmpty())
         return;
     m_isSelectingWithoutNavigation = true;
@@ -57,15 +54,12 @@ void ColumnViewController::selectItems(const QList<QUrl> &urls, bool makeFirstRe
     chosen->selectRowsExclusively(chosenRows);
     chosen->scrollToRow(chosenRows.constFirst(), animated);
     FileItemList items;
-    QList<QUrl> itemURLs;
-    for (int row : std::as_const(chosenRows)) {
-        const FileItemPtr item = chosen->itemModel()->itemAt(row);
-        items.append(item);
-        itemURLs.append(item->url());
-    }
-    chosen->setSelectionURLsForNextReload(itemURLs);
+    items.reserve(chosenRows.size());
+    for (int row : std::as_const(chosenRows))
+        items.append(chosen->itemModel()->itemAt(row));
+    chosen->setSelectionKeysForNextReload(LocationList(items).pathKeys());
     chosen->markSelectionProgrammatic();
-    setRetainedSelection(itemURLs, chosen->columnIndex());
+    setRetainedSelection(items, chosen->columnIndex());
     if (FileViewControllerDelegate *pane = delegate())
         pane->fileViewSelectionDidChange(items);
     if (!self)
@@ -113,7 +107,7 @@ void ColumnViewController::selectItemAndTrimColumns(const QUrl &url, bool animat
 
 void ColumnViewController::selectItemsAndSyncColumns(const QList<QUrl> &urls, bool animated, bool focus)
 {
-    const QSet<QByteArray> keys = identities(urls);
+    const PathKeySet keys = identities(urls);
     if (keys.isEmpty())
         return;
     selectItems(urls, focus, animated);
@@ -162,14 +156,12 @@ void ColumnViewController::selectAllInFocusedColumn()
     m_isSelectingWithoutNavigation = true;
     QList<int> rows;
     const FileItemList items = target->itemModel()->items();
-    QList<QUrl> urls;
-    for (qsizetype row = 0; row < items.size(); ++row) {
+    rows.reserve(items.size());
+    for (qsizetype row = 0; row < items.size(); ++row)
         rows.append(int(row));
-        urls.append(items[row]->url());
-    }
     target->selectRowsExclusively(rows);
     target->markSelectionProgrammatic();
-    setRetainedSelection(urls, target->columnIndex());
+    setRetainedSelection(items, target->columnIndex());
     QPointer<ColumnViewController> self(this);
     if (FileViewControllerDelegate *pane = delegate())
         pane->fileViewSelectionDidChange(items);
@@ -197,7 +189,7 @@ void ColumnViewController::selectItemAndBeginRename(const QUrl &url)
             column->selectRowsExclusively({int(row)});
             m_isSelectingWithoutNavigation = false;
             column->scrollToRow(int(row), false);
-            setRetainedSelection({items[row]->url()}, column->columnIndex());
+            setRetainedSelection(FileItemList{items[row]}, column->columnIndex());
             QPointer<ColumnViewController> self(this);
             QPointer<ColumnTableView> held(column);
             m_scheduler.after(kRenameAfterSelectDelayMs, this, [self, held] {
@@ -238,7 +230,7 @@ void ColumnViewController::reloadThenRenameNewItem(const QUrl &url)
                 column->selectRowsExclusively({int(row)});
                 column->endSuppressSelectionDidChange(QStringLiteral("new_folder_rename"));
                 column->scrollToRow(int(row), false);
-                self->setRetainedSelection({item->url()}, column->columnIndex());
+                self->setRetainedSelection(FileItemList{item}, column->columnIndex());
                 QPointer<ColumnTableView> held(column);
                 if (FileViewControllerDelegate *owner = self->delegate())
                     owner->fileViewSelectionDidChange({item});

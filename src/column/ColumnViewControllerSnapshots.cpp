@@ -23,9 +23,12 @@ QUrl standardized(const QUrl &url)
     return FilePath::standardizedUrl(url);
 }
 
-// Standardised, without repeats, in the order first met.
-QList<QUrl> standardizedUnique(const QList<QUrl> &urls)
+// Standardised, without repeats, in the order first met. Listed items are so already.
+LocationList standardizedUnique(const LocationList &selection)
 {
+    if (selection.holdsItems())
+        return selection;
+    const QList<QUrl> urls = selection.urls();
     QList<QUrl> result;
     QSet<QByteArray> seen;
     for (const QUrl &url : urls) {
@@ -46,21 +49,19 @@ std::optional<ColumnViewController::RuntimeColumnSnapshot> ColumnViewController:
     if (n == 0)
         return std::nullopt;
     QList<QUrl> urls;
-    QList<QList<QUrl>> selected;
-    QList<QList<QUrl>> retained;
+    QList<LocationList> selected;
+    QList<LocationList> retained;
     for (qsizetype i = 0; i < n; ++i) {
         urls << standardized(m_columnURLs[i]);
-        QList<QUrl> shown;
+        // The columns' own items: listed items are standard and each once.
+        LocationList shown;
         if (i < m_columnViews.size()) {
-            for (const FileItemPtr &item : m_columnViews[i]->selectedItems())
-                shown << item->url();
-            shown = standardizedUnique(shown);
+            shown = m_columnViews[i]->selectedItems();
             if (shown.isEmpty() && i < m_retainedSelectedURLsByColumn.size())
-                shown = standardizedUnique(m_retainedSelectedURLsByColumn[i]);
+                shown = m_retainedSelectedURLsByColumn[i];
         }
         selected << shown;
-        retained << (i < m_retainedSelectedURLsByColumn.size() ? standardizedUnique(m_retainedSelectedURLsByColumn[i])
-                                                               : QList<QUrl>());
+        retained << (i < m_retainedSelectedURLsByColumn.size() ? m_retainedSelectedURLsByColumn[i] : LocationList());
     }
     std::optional<QUrl> active;
     if (m_viewModel && m_viewModel->activeDirectoryURL().isValid())
@@ -82,11 +83,13 @@ bool ColumnViewController::restoreRuntimeSnapshot(const RuntimeColumnSnapshot &s
     for (const QUrl &url : snapshot.columnURLs)
         m_columnURLs << standardized(url);
     m_columnData = snapshot.columnItems;
-    m_retainedSelectedURLsByColumn = snapshot.retainedSelectedURLsByColumn;
+    m_retainedSelectedURLsByColumn.clear();
+    for (const LocationList &retained : snapshot.retainedSelectedURLsByColumn)
+        m_retainedSelectedURLsByColumn << standardizedUnique(retained);
     while (m_retainedSelectedURLsByColumn.size() < m_columnURLs.size())
-        m_retainedSelectedURLsByColumn.append(QList<QUrl>());
+        m_retainedSelectedURLsByColumn.append(LocationList());
     rebuildColumnViews(false);
-    const QList<QList<QUrl>> selections = selectionsToRestore(snapshot);
+    const QList<LocationList> selections = selectionsToRestore(snapshot);
     applyColumnSelections(selections, QStringLiteral("runtime_snapshot"));
     QPointer<ColumnViewController> self(this);
     MainQueue::async(this, [self, selections] {
@@ -115,34 +118,32 @@ bool ColumnViewController::restoreRuntimeSnapshot(const RuntimeColumnSnapshot &s
     return true;
 }
 
-QList<QList<QUrl>> ColumnViewController::selectionsToRestore(const RuntimeColumnSnapshot &snapshot) const
+QList<LocationList> ColumnViewController::selectionsToRestore(const RuntimeColumnSnapshot &snapshot) const
 {
-    QList<QList<QUrl>> selections;
+    QList<LocationList> selections;
     for (qsizetype i = 0; i < m_columnViews.size(); ++i) {
         if (i < snapshot.selectedURLsByColumn.size())
             selections << standardizedUnique(snapshot.selectedURLsByColumn[i]);
         else if (i < snapshot.retainedSelectedURLsByColumn.size())
             selections << standardizedUnique(snapshot.retainedSelectedURLsByColumn[i]);
         else
-            selections << QList<QUrl>();
+            selections << LocationList();
     }
     return selections;
 }
 
-void ColumnViewController::applyColumnSelections(const QList<QList<QUrl>> &selections, const QString &reason)
+void ColumnViewController::applyColumnSelections(const QList<LocationList> &selections, const QString &reason)
 {
     for (qsizetype i = 0; i < m_columnViews.size(); ++i) {
         ColumnTableView *column = m_columnViews[i];
-        const QList<QUrl> wanted = selections.value(i);
-        QSet<QByteArray> keys;
-        for (const QUrl &url : wanted)
-            keys.insert(ColumnTableView::keyOf(url));
+        const LocationList wanted = selections.value(i);
+        PathKeySet keys = wanted.pathKeys();
         QList<int> rows;
         const FileItemList &items = column->items();
         for (qsizetype row = 0; row < items.size(); ++row)
             if (keys.contains(ColumnTableView::keyOf(*items[row])))
                 rows << int(row);
-        column->setSelectionURLsForNextReload(wanted);
+        column->setSelectionKeysForNextReload(std::move(keys));
         // The table shows its rows after its reload pass; until then the pass selects them.
         const bool shown = !column->hasPendingTableReload();
         if (shown && rows != column->selectedRows()) {
@@ -177,10 +178,11 @@ void ColumnViewController::showModelSelection()
     const FileItemList &items = root->items();
     const FileViewIdentity::SelectionMatch match =
         FileViewIdentity::matchSelection(m_viewModel->selectedItems().items(), items);
-    QSet<QByteArray> keys;
-    keys.reserve(match.positions.size());
+    QList<QByteArray> paths;
+    paths.reserve(match.positions.size());
     for (const qsizetype position : match.positions)
-        keys.insert(ColumnTableView::keyOf(*items[position]));
+        paths.append(ColumnTableView::keyOf(*items[position]));
+    PathKeySet keys(std::move(paths));
     // The model holds this selection already: the first column's coming pass selects it without
     // a report, as it does a pane tab's columns that come back, here by the items' own keys (no
     // retained selection by URL, which would cost a large selection a URL per item now and at

@@ -172,9 +172,9 @@ RuntimeColumnSnapshot PaneSnapshotRules::newPaneTabRuntimeSeedSnapshot(const Run
     RuntimeColumnSnapshot seed = snapshot;
     const qsizetype last = chain.size() - 1;
     if (last < seed.selectedURLsByColumn.size())
-        seed.selectedURLsByColumn[last].clear();
+        seed.selectedURLsByColumn[last] = {};
     if (last < seed.retainedSelectedURLsByColumn.size())
-        seed.retainedSelectedURLsByColumn[last].clear();
+        seed.retainedSelectedURLsByColumn[last] = {};
     seed.activeDirectoryURL = FilePath::toUrl(FilePath::parent(FilePath::standardized(FilePath::fromUrl(chain.constLast()))));
     return seed;
 }

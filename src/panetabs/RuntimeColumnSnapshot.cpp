@@ -5,8 +5,8 @@
 QList<QUrl> RuntimeColumnSnapshot::selectionChainURLs() const
 {
     QList<QUrl> chain;
-    for (const QList<QUrl> &selection : selectedURLsByColumn)
+    for (const LocationList &selection : selectedURLsByColumn)
         if (!selection.isEmpty())
-            chain << FilePath::standardizedUrl(selection.constFirst());
+            chain << FilePath::standardizedUrl(selection.first());
     return chain;
 }

@@ -67,7 +67,11 @@ QStringList TagManager::tagNames(const QUrl &url) const
 
 TagColorList TagManager::tagColors(const QUrl &url) const
 {
-    const QStringList entries = readTagEntries(url);
+    return colorsOfEntries(readTagEntries(url));
+}
+
+TagColorList TagManager::colorsOfEntries(const QStringList &entries)
+{
     // A tag that is itself named after a colour decides; label numbers count only without one.
     TagColorList colors;
     for (const QString &name : namesOfEntries(entries)) {
@@ -85,8 +89,13 @@ TagColorList TagManager::tagColors(const QUrl &url) const
 
 QStringList TagManager::additionalTagNames(const QUrl &url) const
 {
+    return additionalNamesOfEntries(readTagEntries(url));
+}
+
+QStringList TagManager::additionalNamesOfEntries(const QStringList &entries)
+{
     QStringList names;
-    for (const QString &entry : readTagEntries(url)) {
+    for (const QString &entry : entries) {
         const TagEntryParts parts = TagEntryParts::split(entry);
         const QString name = parts.name.trimmed();
         const qint64 number = parts.number().value_or(0);

@@ -72,6 +72,9 @@ public:
     TagColorList tagColors(const QUrl &url) const;
     QStringList additionalTagNames(const QUrl &url) const;
     QStringList readTagEntries(const QUrl &url) const;
+    // What tagColors and additionalTagNames make of entries already read.
+    static TagColorList colorsOfEntries(const QStringList &entries);
+    static QStringList additionalNamesOfEntries(const QStringList &entries);
     TagAttribute::ReadResult readTagEntryList(const QUrl &url) const;
 
     // Writes the attribute for names (a cleaned list): names the attribute already lists keep

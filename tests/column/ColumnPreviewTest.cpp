@@ -165,6 +165,8 @@ TEST_F(ColumnPreviewTest, BallsShowWhatAllSomeOrNoneOfTheItemsCarry)
     QList<std::pair<TagColor, bool>> toggles;
     preview.onTagToggleRequested = [&](TagColor color, bool wasOn) { toggles << std::pair{color, wasOn}; };
     preview.showItems({itemAt(QStringLiteral("one.txt")), itemAt(QStringLiteral("two.txt"))});
+    // The tags of several items are read on a worker.
+    ASSERT_TRUE(waitUntil([&] { return !preview.isReadingItemDetails(); }));
     using State = ColumnPreviewView::TagBallSelectionState;
     EXPECT_EQ(preview.tagBallStates().value(TagColor::Red), State::on);
     EXPECT_EQ(preview.tagBallStates().value(TagColor::Blue), State::mixed);

@@ -98,7 +98,7 @@ TEST_F(ColumnRuntimeSnapshotTest, CapturedSelectionsFallBackToTheRetainedOnes)
     column(0)->endSuppressSelectionDidChange(QStringLiteral("test"));
     const std::optional<Snapshot> snapshot = view->captureRuntimeSnapshot();
     ASSERT_TRUE(snapshot);
-    EXPECT_EQ(keys(snapshot->selectedURLsByColumn.value(0)), keysOf({"A"}));
+    EXPECT_EQ(keys(snapshot->selectedURLsByColumn.value(0).urls()), keysOf({"A"}));
 
     // A chain of [a], [], [c] skips the empty entry.
     const Snapshot gaps(urlOf(QString()), {}, {}, {{urlOf("A")}, {}, {urlOf("A/B/C")}}, {}, std::nullopt, 0);

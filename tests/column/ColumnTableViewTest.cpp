@@ -1,3 +1,4 @@
+#include "browser/LocationList.h"
 #include "column/ColumnItemModel.h"
 #include "column/ColumnTableView.h"
 #include "column/ColumnTableViewDelegate.h"
@@ -172,7 +173,7 @@ TEST_F(ColumnTableViewTest, UpdateItemsWithTheSameLocationsKeepsRowsAndSelection
     showWithSelection({"a", "b"}, {"a"});
     const int before = column->reloadPassCount();
     const FileItemList fresh = items({"a", "b"});
-    column->updateItems(fresh, {url("b")});
+    column->updateItems(fresh, LocationList({url("b")}).pathKeys());
     drainEvents();
     EXPECT_EQ(column->reloadPassCount(), before);
     EXPECT_EQ(selected(), QStringList{"a"});
@@ -197,7 +198,7 @@ TEST_F(ColumnTableViewTest, UpdateItemsSelectsExactlyTheListedURLsWithoutAReport
         QList<QUrl> urls;
         for (const QString &name : c.select)
             urls << url(name);
-        column->updateItems(items({"a", "b", "c"}), urls);
+        column->updateItems(items({"a", "b", "c"}), LocationList(urls).pathKeys());
         drainEvents();
         EXPECT_EQ(selected(), c.expected) << c.name;
         EXPECT_TRUE(controller.reports.isEmpty()) << c.name;
@@ -256,7 +257,7 @@ TEST_F(ColumnTableViewTest, AReloadWaitsForTheNameEditAndThenAppliesThePendingSe
     const int before = column->reloadPassCount();
     const FileItemPtr edited = column->items().at(0);
     column->columnCellViewDidBeginEditing(edited);
-    column->updateItems(items({"a", "b", "c"}), {url("c")});
+    column->updateItems(items({"a", "b", "c"}), LocationList({url("c")}).pathKeys());
     drainEvents();
     EXPECT_EQ(column->reloadPassCount(), before);
     EXPECT_TRUE(column->hasDeferredTableReloadWhileRenaming());

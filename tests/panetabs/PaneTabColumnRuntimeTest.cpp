@@ -9,11 +9,19 @@ namespace {
 class PaneTabColumnRuntimeTest : public PaneTabControllerFixture
 {
 protected:
-    RuntimeColumnSnapshot stateAt(const QString &folder, const QList<QList<QUrl>> &selected = {}) const
+    RuntimeColumnSnapshot stateAt(const QString &folder, const QList<LocationList> &selected = {}) const
     {
         const QUrl root = url(folder);
-        return RuntimeColumnSnapshot(root, {root}, {FileItemList()}, selected.isEmpty() ? QList<QList<QUrl>>{{}} : selected,
+        return RuntimeColumnSnapshot(root, {root}, {FileItemList()}, selected.isEmpty() ? QList<LocationList>{{}} : selected,
                                      {{}}, std::nullopt, 0);
+    }
+
+    static QList<QList<QUrl>> urlsOf(const QList<LocationList> &selections)
+    {
+        QList<QList<QUrl>> urls;
+        for (const LocationList &selection : selections)
+            urls << selection.urls();
+        return urls;
     }
 
     void showColumns(const QString &folder)
@@ -83,8 +91,8 @@ TEST_F(PaneTabColumnRuntimeTest, ANewTabStartsFromTheColumnsWithoutTheSelectedFi
     const RuntimeColumnSnapshot state(url(QStringLiteral("a")), {url(QStringLiteral("a")), sub}, {FileItemList(), FileItemList()},
                                       {{sub}, {file}}, {{sub}, {file}}, sub, 12);
     const RuntimeColumnSnapshot seed = PaneSnapshotRules::newPaneTabRuntimeSeedSnapshot(state);
-    EXPECT_EQ(seed.selectedURLsByColumn, (QList<QList<QUrl>>{{sub}, {}}));
-    EXPECT_EQ(seed.retainedSelectedURLsByColumn, (QList<QList<QUrl>>{{sub}, {}}));
+    EXPECT_EQ(urlsOf(seed.selectedURLsByColumn), (QList<QList<QUrl>>{{sub}, {}}));
+    EXPECT_EQ(urlsOf(seed.retainedSelectedURLsByColumn), (QList<QList<QUrl>>{{sub}, {}}));
     EXPECT_EQ(seed.activeDirectoryURL, sub);
     EXPECT_EQ(seed.horizontalScrollOffsetX, 12);
     // A chain that ends at a folder stays as it is.

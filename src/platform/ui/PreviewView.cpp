@@ -155,26 +155,17 @@ PreviewView::PreviewView(QWidget *parent) : QWidget(parent)
 
     m_mediaPage = new QWidget(this);
     auto *mediaLayout = new QVBoxLayout(m_mediaPage);
-    m_video = new QVideoWidget(m_mediaPage);
     m_playButton = new QToolButton(m_mediaPage);
     m_playButton->setIcon(QIcon::fromTheme(QStringLiteral("media-playback-start")));
     m_playButton->setCheckable(true);
-    mediaLayout->addWidget(m_video, 1);
     mediaLayout->addWidget(m_playButton, 0, Qt::AlignHCenter);
-    m_player = new QMediaPlayer(this);
-    m_player->setVideoOutput(m_video);
     connect(m_playButton, &QToolButton::toggled, this, [this](bool play) {
+        if (!m_player)
+            return;
         if (play)
             m_player->play();
         else
             m_player->pause();
-    });
-    // A movie or sound the installed decoders cannot read shows as the icon form instead of a
-    // black box with a play button that does nothing.
-    connect(m_player, &QMediaPlayer::errorOccurred, this, [this] { showUndecodableMedia(); });
-    connect(m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
-        if (status == QMediaPlayer::InvalidMedia)
-            showUndecodableMedia();
     });
 
     m_iconPage = new QWidget(this);
@@ -200,9 +191,37 @@ PreviewView::PreviewView(QWidget *parent) : QWidget(parent)
         m_stack->addWidget(page);
 }
 
+void PreviewView::ensureMediaPlayer()
+{
+    // Made for the first movie or sound: the media framework takes a while to start, which
+    // every preview of a picture or a text would pay for otherwise.
+    if (m_player)
+        return;
+    m_video = new QVideoWidget(m_mediaPage);
+    static_cast<QVBoxLayout *>(m_mediaPage->layout())->insertWidget(0, m_video, 1);
+    m_player = new QMediaPlayer(this);
+    m_player->setVideoOutput(m_video);
+    // A movie or sound the installed decoders cannot read shows as the icon form instead of a
+    // black box with a play button that does nothing.
+    connect(m_player, &QMediaPlayer::errorOccurred, this, [this] { showUndecodableMedia(); });
+    connect(m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
+        if (status == QMediaPlayer::InvalidMedia)
+            showUndecodableMedia();
+    });
+}
+
+void PreviewView::stopMedia()
+{
+    if (!m_player)
+        return;
+    m_player->stop();
+    m_player->setSource(QUrl());
+}
+
 PreviewView::~PreviewView()
 {
-    m_player->stop();
+    if (m_player)
+        m_player->stop();
     m_pdfView->setDocument(nullptr);
 }
 
@@ -242,8 +261,7 @@ void PreviewView::resetDisplayState()
     ++m_generation; // a read still running is not shown
     m_shownStamp.reset();
     m_isReloading = false;
-    m_player->stop();
-    m_player->setSource(QUrl());
+    stopMedia();
     m_playButton->setChecked(false);
     m_pdfView->setDocument(nullptr);
     m_pdf.reset();
@@ -304,8 +322,7 @@ void PreviewView::replaceWithLoaded(quint64 generation, const std::shared_ptr<Lo
     if (!loaded)
         return;
     // The new content takes the place of the old without an empty moment between.
-    m_player->stop();
-    m_player->setSource(QUrl());
+    stopMedia();
     m_playButton->setChecked(false);
     m_pdfView->setDocument(nullptr);
     m_pdf.reset();
@@ -339,6 +356,7 @@ void PreviewView::showLoaded(quint64 generation, const std::shared_ptr<Loaded> &
     case Kind::media:
         m_mediaMime = loaded->mimeName;
         m_mediaSize = loaded->size;
+        ensureMediaPlayer();
         m_player->setSource(FilePath::toUrl(*m_path));
         if (m_kind == Kind::icon)
             return; // refused at once: shown as the icon form already
@@ -358,7 +376,7 @@ void PreviewView::showLoaded(quint64 generation, const std::shared_ptr<Loaded> &
 
 void PreviewView::showUndecodableMedia()
 {
-    if (m_kind == Kind::icon || !m_path || m_player->source().isEmpty())
+    if (m_kind == Kind::icon || !m_path || !m_player || m_player->source().isEmpty())
         return;
     m_playButton->setChecked(false);
     showIconForm(*m_path, m_mediaMime, m_mediaSize);

@@ -48,6 +48,7 @@ public:
     Kind kind() const { return m_kind; }
     QString shownText() const;
     QImage shownImage() const { return m_image; }
+    // Made when the first movie or sound is shown; null until then.
     QMediaPlayer *mediaPlayer() const { return m_player; }
     QPdfDocument *pdfDocument() const { return m_pdf.get(); }
 
@@ -76,6 +77,8 @@ private:
     void replaceWithLoaded(quint64 generation, const std::shared_ptr<Loaded> &loaded);
     void showIconForm(const QByteArray &path, const QString &mimeName, qint64 size);
     void showUndecodableMedia();
+    void ensureMediaPlayer();
+    void stopMedia();
     void setKind(Kind kind);
 
     std::optional<QByteArray> m_path;
