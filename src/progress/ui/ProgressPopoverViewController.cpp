@@ -7,6 +7,7 @@
 #include "progress/FileOperationProgressTracker.h"
 #include "progress/OperationRowText.h"
 #include "progress/ProgressPopoverModel.h"
+#include "progress/ui/ProgressCancelKeyButton.h"
 #include "progress/ui/ProgressListAccessible.h"
 #include "progress/ui/ProgressRowDelegate.h"
 
@@ -15,6 +16,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVariantAnimation>
@@ -95,6 +97,13 @@ void ProgressPopoverViewController::buildViews()
     m_listView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(m_listView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &ProgressPopoverViewController::selectionChanged);
+    m_cancelKeyButton = new ProgressCancelKeyButton(m_listView->viewport());
+    m_cancelKeyButton->hide();
+    QWidget::setTabOrder(m_listView, m_cancelKeyButton);
+    connect(m_cancelKeyButton, &QAbstractButton::clicked, this, &ProgressPopoverViewController::cancelSelectedOperation);
+    connect(m_listView->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &ProgressPopoverViewController::placeCancelKeyButton);
+    connect(m_model, &QAbstractItemModel::dataChanged, this, &ProgressPopoverViewController::placeCancelKeyButton);
     connect(m_delegate, &ProgressRowDelegate::cancelClicked, this, [this](const QUuid &id) {
         m_services.tracker->cancelOperation(id);
         m_model->markCancelling(id);
@@ -205,6 +214,7 @@ void ProgressPopoverViewController::reloadTable()
         m_busyTimer->stop();
     if (m_focusedResultID)
         focusResult(*m_focusedResultID);
+    placeCancelKeyButton();
     emit tableReloaded();
 }
 
@@ -250,8 +260,36 @@ const FileOperationResult *ProgressPopoverViewController::visibleResult(const QU
     return nullptr;
 }
 
+void ProgressPopoverViewController::placeCancelKeyButton()
+{
+    const QModelIndexList selected = m_listView->selectionModel()->selectedRows();
+    const FileOperationInfo *info = selected.isEmpty() ? nullptr : m_model->operationAt(selected.first().row());
+    if (info && info->progress->isCancellable() && !info->progress->isCancelled() && !m_model->isCancelling(info->id)) {
+        m_cancelKeyButton->setGeometry(ProgressRowDelegate::cancelButtonRect(m_listView->visualRect(selected.first())));
+        m_cancelKeyButton->show();
+        return;
+    }
+    // The keys go back to the list when the button they were on goes.
+    const bool hadKeys = m_cancelKeyButton->hasFocus();
+    m_cancelKeyButton->hide();
+    if (hadKeys)
+        m_listView->setFocus(Qt::OtherFocusReason);
+}
+
+void ProgressPopoverViewController::cancelSelectedOperation()
+{
+    const QModelIndexList selected = m_listView->selectionModel()->selectedRows();
+    if (const FileOperationInfo *info = selected.isEmpty() ? nullptr : m_model->operationAt(selected.first().row())) {
+        const QUuid id = info->id;
+        m_services.tracker->cancelOperation(id);
+        m_model->markCancelling(id);
+    }
+    placeCancelKeyButton();
+}
+
 void ProgressPopoverViewController::selectionChanged()
 {
+    placeCancelKeyButton();
     if (m_isReloadingTable)
         return;
     const QModelIndexList selected = m_listView->selectionModel()->selectedRows();
@@ -518,6 +556,7 @@ void ProgressPopoverViewController::placeViews()
     const int tableTop = 12 + headerSize.height() + 8;
     const int tableBottom = relatedTop + qRound(m_layout.tableBottom);
     m_listView->setGeometry(8, tableTop, w - 16, qMax(0, tableBottom - tableTop));
+    placeCancelKeyButton();
 
     const QSize emptySize = m_emptyLabel->sizeHint();
     m_emptyLabel->setGeometry((w - emptySize.width()) / 2, (h - emptySize.height()) / 2, emptySize.width(),

@@ -12,6 +12,7 @@
 
 class Clock;
 class FileOperationProgressTracker;
+class ProgressCancelKeyButton;
 class ProgressPopoverModel;
 class ProgressRowDelegate;
 class QLabel;
@@ -73,6 +74,7 @@ public:
     QToolButton *clearErrorsButton() const { return m_clearErrorsButton; }
     QLabel *emptyLabel() const { return m_emptyLabel; }
     QListView *listView() const { return m_listView; }
+    ProgressCancelKeyButton *cancelKeyButton() const { return m_cancelKeyButton; }
     QPlainTextEdit *detailsView() const { return m_detailsView; }
     QToolButton *relatedTargetsButton() const { return m_relatedTargetsButton; }
     ProgressPopoverModel *model() const { return m_model; }
@@ -112,6 +114,9 @@ private:
     void scheduleTableReload();
     void reloadTable();
     void selectionChanged();
+    // Puts the keyboard's cancel button over the ⓧ of the selected running row, or hides it.
+    void placeCancelKeyButton();
+    void cancelSelectedOperation();
     void showResultDetails(const QUuid &resultID);
     void showFailureDetails(const FailedFileInfo &failure);
     void configureRelatedTargets(const QList<OperationRelatedTarget> &targets);
@@ -128,6 +133,7 @@ private:
     QToolButton *m_clearErrorsButton = nullptr;
     QLabel *m_emptyLabel = nullptr;
     QListView *m_listView = nullptr;
+    ProgressCancelKeyButton *m_cancelKeyButton = nullptr;
     QPlainTextEdit *m_detailsView = nullptr;
     QToolButton *m_relatedTargetsButton = nullptr;
     QMenu *m_relatedMenu = nullptr;

@@ -1,6 +1,7 @@
 #include "platform/L10n.h"
 #include "progress/OperationRowText.h"
 #include "progress/ProgressPopoverModel.h"
+#include "progress/ui/ProgressCancelKeyButton.h"
 #include "progress/ui/ProgressPopoverViewController.h"
 #include "progress/ui/ProgressRowDelegate.h"
 #include "support/EventLoop.h"
@@ -526,6 +527,41 @@ TEST_F(ProgressPopoverTest, AJobEndingWhileItsRowIsSelectedAndTheListHasTheKeys)
         }
     }
     EXPECT_EQ(popover->model()->rowCount(), 2); // two results
+}
+
+} // namespace
+
+namespace {
+
+// The ⓧ of a running operation is reached by the keys: Tab from the list, with the selected row
+// running, goes to it and draws its focus mark over the painted ⓧ; Space or Return cancels.
+TEST_F(ProgressPopoverTest, TabFromTheListReachesTheSelectedRunningRowsCancel)
+{
+    for (const int key : {Qt::Key_Space, Qt::Key_Return}) {
+        SCOPED_TRACE(key);
+        const FileOperationInfoPtr running = start(1, 100);
+        auto popover = makePopover();
+        popover->show();
+        QApplication::setActiveWindow(popover.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(popover.get()));
+        ASSERT_NE(popover->model()->operationAt(0), nullptr); // running rows come first
+        QListView *view = popover->listView();
+        view->setFocus(Qt::TabFocusReason);
+        select(*popover, 0);
+        QTest::keyClick(view, Qt::Key_Tab);
+        QWidget *cancel = popover->cancelKeyButton();
+        ASSERT_TRUE(cancel->hasFocus()) << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+        const QRect painted = ProgressRowDelegate::cancelButtonRect(view->visualRect(popover->model()->index(0)));
+        EXPECT_EQ(cancel->geometry(), painted);
+        EXPECT_FALSE(running->progress->isCancelled());
+
+        QTest::keyClick(cancel, Qt::Key(key));
+        EXPECT_TRUE(running->progress->isCancelled());
+        EXPECT_FALSE(cancel->isVisible()) << "a cancelled operation offers no cancel";
+        EXPECT_TRUE(view->hasFocus()) << "the keys go back to the list";
+        complete(running->id, 0, true);
+        drainEvents();
+    }
 }
 
 } // namespace
