@@ -3,6 +3,7 @@
 #include "sidebar/SidebarItemDelegate.h"
 #include "sidebar/SidebarItemModel.h"
 #include "sidebar/SidebarViewController.h"
+#include "views/FileViewContextMenu.h"
 #include "views/FocusSelectionLook.h"
 
 #include <QApplication>
@@ -167,6 +168,11 @@ void SidebarOutlineView::mouseDoubleClickEvent(QMouseEvent *event)
 
 void SidebarOutlineView::keyPressEvent(QKeyEvent *event)
 {
+    // Shift+F10 opens the current row's menu, as the Menu key does.
+    if (FileViewContextMenu::openFromKeys(*this, *event)) {
+        event->accept();
+        return;
+    }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         m_controller->openSelectedWorkspace();
         event->accept();

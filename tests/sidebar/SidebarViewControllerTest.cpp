@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMimeData>
+#include <QTimer>
 
 namespace {
 
@@ -329,6 +330,30 @@ TEST_F(SidebarViewControllerTest, CommandsHideEjectAndReportFailures)
 
     sidebar().showEnclosingFolder(*downloads);
     EXPECT_EQ(owner.enclosing, QList<QUrl>{downloads->url});
+}
+
+} // namespace
+
+namespace {
+
+// Shift+F10 opens the menu of the sidebar's current row, as the Menu key does.
+TEST_F(SidebarViewControllerTest, ShiftF10OpensTheCurrentRowsMenu)
+{
+    favorites.addFavorites(favoriteFolder("A"));
+    outline().setFocus();
+    outline().setCurrentIndex(indexOf(row(S::favorites, "A")));
+    QStringList shown;
+    QTimer::singleShot(0, [&shown] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            for (QAction *action : menu->actions())
+                if (!action->isSeparator())
+                    shown << action->text();
+            menu->close();
+        }
+    });
+    ViewEvents::pressKey(outline(), Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_EQ(shown, QStringList({L10n::text("sidebar.menu.showEnclosingFolder"),
+                                  L10n::text("sidebar.menu.removeFromSidebarFavorites")}));
 }
 
 } // namespace
