@@ -139,13 +139,17 @@ QList<KeyboardFocusChain::Stop> MainWindowController::keyboardFocusStops() const
 {
     QList<KeyboardFocusChain::Stop> stops;
     if (m_splitViewController) {
+        // The icon-size slider serves the active pane: its stop comes right after that pane's.
+        const WindowPane *served = m_splitViewController->paneToActOn();
         for (WindowPane *pane : {m_splitViewController->leftPaneContainer(), m_splitViewController->rightPaneContainer(),
-                                 m_splitViewController->bottomPaneContainer()})
-            if (pane)
-                stops.append(pane->keyboardStops());
+                                 m_splitViewController->bottomPaneContainer()}) {
+            if (!pane)
+                continue;
+            stops.append(pane->keyboardStops());
+            if (pane == served && m_iconSizeSliderOverlay)
+                stops.append(KeyboardFocusChain::control(m_iconSizeSliderOverlay));
+        }
     }
-    if (m_iconSizeSliderOverlay)
-        stops.append(KeyboardFocusChain::control(m_iconSizeSliderOverlay));
     if (m_splitViewController)
         if (SidebarViewController *sidebar = m_splitViewController->sidebarViewController())
             stops.append({sidebar, [sidebar] { sidebar->outlineView()->setFocus(Qt::TabFocusReason); }});

@@ -130,8 +130,9 @@ TEST_F(WindowFocusTest, AViewAskedForTheFocusWhileHiddenTakesItOnceItShows)
 
 // Tab reaches every control that draws a focus mark, at its place between the window's stops:
 // the search bar's scope and criteria buttons before the searching pane's view, the column
-// preview's tag balls and Remove All Tags after its columns, the icon-size slider after the panes,
-// and the toolbar's progress button after the search field. Shift+Tab walks the same way back.
+// preview's tag balls and Remove All Tags after its columns, the icon-size slider right after the
+// pane it serves, and the toolbar's progress button after the search field. Shift+Tab walks the
+// same way back.
 TEST_F(WindowFocusTest, TabReachesEveryControlThatDrawsAFocusMark)
 {
     MainSplitViewController *split = controller->splitViewController();
@@ -152,6 +153,7 @@ TEST_F(WindowFocusTest, TabReachesEveryControlThatDrawsAFocusMark)
                           Case{"icon view", Setup::iconView}}) {
         SCOPED_TRACE(c.name);
         QList<QWidget *> expected;
+        QWidget *skippedBackward = nullptr; // a stop that hides while Shift+Tab walks
         switch (c.setup) {
         case Setup::searching: {
             pane()->updateSearchQuery(QStringLiteral("a"));
@@ -181,17 +183,16 @@ TEST_F(WindowFocusTest, TabReachesEveryControlThatDrawsAFocusMark)
             break;
         }
         case Setup::iconView:
-            // The slider serves the active pane's icon view: both panes show icons, so it stays
-            // while Tab makes one pane after the other active.
-            for (WindowPane *each : {split->leftPaneContainer(), split->rightPaneContainer()})
-                each->viewModel()->changeViewMode(ViewMode::icon);
-            ASSERT_TRUE(waitUntil([&] {
-                return split->leftPaneContainer()->iconViewController() && split->rightPaneContainer()->iconViewController();
-            }));
+            // The slider serves the active pane's icon view, and its stop comes right after that
+            // pane: the left pane shows icons, the right one a list. Shift+Tab comes to the left
+            // pane from the right one, whose list has no slider.
+            split->leftPaneContainer()->viewModel()->changeViewMode(ViewMode::icon);
+            ASSERT_TRUE(waitUntil([&] { return split->leftPaneContainer()->iconViewController() != nullptr; }));
             controller->setStatusBarVisible(true, false);
             controller->refreshStatusBar();
             ASSERT_TRUE(waitUntil([&] { return controller->statusBarIconSizeSliderOverlay()->isVisible(); }));
-            expected << left << right << controller->statusBarIconSizeSliderOverlay();
+            expected << left << controller->statusBarIconSizeSliderOverlay() << right;
+            skippedBackward = controller->statusBarIconSizeSliderOverlay();
             break;
         }
         expected << sidebar << search << progress;
@@ -207,13 +208,16 @@ TEST_F(WindowFocusTest, TabReachesEveryControlThatDrawsAFocusMark)
         };
         pane()->focusFileView();
         ASSERT_TRUE(waitUntil([&] { return place() == left; }));
-        const qsizetype start = expected.indexOf(left);
         for (bool forward : {true, false}) {
             SCOPED_TRACE(forward ? "Tab" : "Shift+Tab");
-            const qsizetype count = expected.size();
+            QList<QWidget *> order = expected;
+            if (!forward)
+                order.removeAll(skippedBackward);
+            const qsizetype start = order.indexOf(left);
+            const qsizetype count = order.size();
             for (qsizetype step = 1; step <= count; ++step) {
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, forward ? Qt::NoModifier : Qt::ShiftModifier);
-                QWidget *wanted = expected[(start + (forward ? step : count - step) + count) % count];
+                QWidget *wanted = order[(start + (forward ? step : count - step) + count) % count];
                 ASSERT_TRUE(waitUntil([&] { return place() == wanted; }))
                     << "step " << step << ": wanted " << wanted->metaObject()->className() << ", focus on "
                     << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
