@@ -1,4 +1,5 @@
 #include "model/AppNotification.h"
+#include "model/ui/ApplicationAppearance.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Trash.h"
 #include "sidebar/SidebarDropRules.h"
@@ -10,7 +11,10 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMimeData>
+#include <QImage>
+#include <QPainter>
 #include <QTimer>
+#include <cmath>
 
 namespace {
 
@@ -354,6 +358,50 @@ TEST_F(SidebarViewControllerTest, ShiftF10OpensTheCurrentRowsMenu)
     ViewEvents::pressKey(outline(), Qt::Key_F10, Qt::ShiftModifier);
     EXPECT_EQ(shown, QStringList({L10n::text("sidebar.menu.showEnclosingFolder"),
                                   L10n::text("sidebar.menu.removeFromSidebarFavorites")}));
+}
+
+} // namespace
+
+namespace {
+
+// The focus mark of the sidebar's row stands out from the row, selected or not, in the light and
+// the dark appearance: the pixels at its place differ clearly from the row's own colour.
+TEST_F(SidebarViewControllerTest, TheFocusMarkStandsOutInBothAppearances)
+{
+    favorites.addFavorites(favoriteFolder("A"));
+    const QModelIndex index = indexOf(row(S::favorites, "A"));
+    const auto luminance = [](QRgb rgb) {
+        const auto linear = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(qRed(rgb) / 255.0) + 0.7152 * linear(qGreen(rgb) / 255.0) + 0.0722 * linear(qBlue(rgb) / 255.0);
+    };
+    const auto contrast = [&](QRgb a, QRgb b) {
+        const double la = luminance(a);
+        const double lb = luminance(b);
+        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    };
+    for (const bool dark : {false, true}) {
+        for (const bool selected : {false, true}) {
+            SCOPED_TRACE(std::string(dark ? "dark" : "light") + (selected ? ", selected" : ""));
+            QStyleOptionViewItem option;
+            option.initFrom(&outline());
+            option.palette = dark ? ApplicationAppearance::darkPalette() : ApplicationAppearance::lightPalette();
+            option.rect = QRect(0, 0, 200, 24);
+            option.state = QStyle::State_Enabled | QStyle::State_Active | QStyle::State_HasFocus
+                           | QStyle::State_KeyboardFocusChange;
+            if (selected)
+                option.state |= QStyle::State_Selected;
+            QImage image(option.rect.size(), QImage::Format_RGB32);
+            image.fill(option.palette.color(selected ? QPalette::Highlight : QPalette::Base));
+            QPainter painter(&image);
+            outline().itemDelegate()->paint(&painter, option, index);
+            painter.end();
+            const QRgb behind = image.pixel(100, 2 + 10); // inside the row, away from the text
+            double best = 1;
+            for (int x = 0; x < 3; ++x)
+                best = std::max(best, contrast(image.pixel(x, 12), behind));
+            EXPECT_GE(best, 3.0);
+        }
+    }
 }
 
 } // namespace
