@@ -374,6 +374,7 @@ TEST_F(MoveOperationTest, QuickUndosAndRedosRunOneAfterAnotherInOrder)
     struct Case
     {
         const char *name;
+        std::function<void(const QString &root)> prepare;
         std::function<void(const QString &root)> steps; // two undoable steps
     };
     const Case cases[] = {
@@ -382,6 +383,8 @@ TEST_F(MoveOperationTest, QuickUndosAndRedosRunOneAfterAnotherInOrder)
              makeFiles(root + QStringLiteral("src"));
              tree.folder(root + QStringLiteral("x"));
              tree.folder(root + QStringLiteral("y"));
+         },
+         [&](const QString &root) {
              ASSERT_TRUE(copy(files(root + QStringLiteral("src")), root + QStringLiteral("x")).success);
              ASSERT_TRUE(move(files(root + QStringLiteral("x")), root + QStringLiteral("y")).success);
          }},
@@ -389,14 +392,28 @@ TEST_F(MoveOperationTest, QuickUndosAndRedosRunOneAfterAnotherInOrder)
          [&](const QString &root) {
              makeFiles(root + QStringLiteral("Docs"));
              tree.folder(root + QStringLiteral("y"));
+         },
+         [&](const QString &root) {
              bool trashed = false;
              manager.moveItemsToTrash(urls(files(root + QStringLiteral("Docs"))), [&](bool ok) { trashed = ok; });
              ASSERT_TRUE(waitUntil([&] { return trashed; }));
              ASSERT_TRUE(move({root + QStringLiteral("Docs")}, root + QStringLiteral("y")).success);
          }},
-        {"make a new folder, then move files into it",
+        {"rename a folder, then move its files out",
          [&](const QString &root) {
-             makeFiles(root + QStringLiteral("src"));
+             makeFiles(root + QStringLiteral("Docs"));
+             tree.folder(root + QStringLiteral("y"));
+         },
+         [&](const QString &root) {
+             bool renamed = false;
+             manager.renameItem(url(root + QStringLiteral("Docs")), QStringLiteral("Papers"), std::nullopt,
+                                [&](bool ok, const std::optional<QUrl> &) { renamed = ok; });
+             ASSERT_TRUE(renamed);
+             ASSERT_TRUE(move(files(root + QStringLiteral("Papers")), root + QStringLiteral("y")).success);
+         }},
+        {"make a new folder, then move files into it",
+         [&](const QString &root) { makeFiles(root + QStringLiteral("src")); },
+         [&](const QString &root) {
              bool made = false;
              manager.createNewFolder(url(root + QStringLiteral("N")),
                                      [&](bool ok, const std::optional<QUrl> &) { made = ok; });
@@ -405,24 +422,40 @@ TEST_F(MoveOperationTest, QuickUndosAndRedosRunOneAfterAnotherInOrder)
          }},
     };
     int index = 0;
+    const auto settled = [&](int results) {
+        return waitUntil([&] { return recordedResults >= results && tracker().activeOperations().value().isEmpty(); });
+    };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const QString root = QStringLiteral("case%1/").arg(index++);
+        c.prepare(root);
+        const QStringList initial = snapshot(tree.path(root));
         c.steps(root);
         if (HasFatalFailure())
             return;
-        const QStringList before = snapshot(tree.path(root));
-        const int trashedBefore = QDir(Trash::homeFilesFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size();
-        const int results = recordedResults;
+        const QStringList after = snapshot(tree.path(root));
+        const int trashedAfter = QDir(Trash::homeFilesFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size();
 
+        // Two undos at once: the second runs once the first has put everything back.
+        int results = recordedResults;
         manager.undoManager().undo();
         manager.undoManager().undo();
-        manager.undoManager().redo();
-        manager.undoManager().redo();
-        ASSERT_TRUE(waitUntil([&] { return recordedResults >= results + 4 && tracker().activeOperations().value().isEmpty(); }));
+        ASSERT_TRUE(settled(results + 2));
+        EXPECT_EQ(snapshot(tree.path(root)), initial);
+        EXPECT_TRUE(tracker().failedFiles().value().isEmpty());
 
-        EXPECT_EQ(snapshot(tree.path(root)), before);
-        EXPECT_EQ(QDir(Trash::homeFilesFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), trashedBefore);
+        // Then redo, redo, undo, undo, redo, redo, all at once.
+        results = recordedResults;
+        for (int i = 0; i < 2; ++i)
+            manager.undoManager().redo();
+        for (int i = 0; i < 2; ++i)
+            manager.undoManager().undo();
+        for (int i = 0; i < 2; ++i)
+            manager.undoManager().redo();
+        ASSERT_TRUE(settled(results + 6));
+
+        EXPECT_EQ(snapshot(tree.path(root)), after);
+        EXPECT_EQ(QDir(Trash::homeFilesFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), trashedAfter);
         EXPECT_TRUE(tracker().failedFiles().value().isEmpty());
         EXPECT_TRUE(manager.undoManager().canUndo());
         EXPECT_FALSE(manager.undoManager().canRedo());
