@@ -467,6 +467,12 @@ QString ColumnPreviewView::kindText(const FileItem &item)
 
 void ColumnPreviewView::clearInfoRows()
 {
+    // A tag ball or Remove All Tags with the keys: its section is built again (a ball pressed by
+    // Space sets a tag, which shows the item anew), and the same control of the new section takes
+    // the keys back. Meanwhile they fall to the view beside.
+    if (QWidget *focus = QApplication::focusWidget();
+        focus && (focus == m_removeAllButton || m_tagBallButtons.contains(focus)))
+        m_keysReturnTo = focus->objectName();
     while (QLayoutItem *entry = m_infoStack->takeAt(0)) {
         if (QWidget *widget = entry->widget()) {
             widget->hide();
@@ -814,6 +820,7 @@ void ColumnPreviewView::appendTagsSection(const TagSectionFacts &facts)
     stack->addSpacing(12);
 
     m_removeAllButton = new QPushButton(L10n::text(QStringLiteral("menu.removeAllTags")), section);
+    m_removeAllButton->setObjectName(QStringLiteral("removeAllTags"));
     m_removeAllButton->setMinimumWidth(std::min(132, std::max(60, m_currentWidth - 24)));
     m_removeAllButton->setEnabled(!summary.anyColors.empty() || facts.anyNames);
     connect(m_removeAllButton.data(), &QPushButton::clicked, this, [self] {
@@ -824,6 +831,21 @@ void ColumnPreviewView::appendTagsSection(const TagSectionFacts &facts)
     });
     stack->addWidget(m_removeAllButton, 0, Qt::AlignHCenter);
     m_infoStack->addWidget(section);
+    if (!m_keysReturnTo.isEmpty())
+        returnKeysTo(section->findChild<QWidget *>(std::exchange(m_keysReturnTo, {})));
+}
+
+void ColumnPreviewView::returnKeysTo(QWidget *control)
+{
+    // The section shows a turn after it joined the shown stack; a hidden control takes no keys.
+    QPointer<QWidget> target(control);
+    MainQueue::async(this, [target] {
+        QWidget *now = QApplication::focusWidget();
+        // Not from a field the person went on to type in, nor from another window.
+        const bool typing = now && (now->inherits("QLineEdit") || now->inherits("QTextEdit") || now->inherits("QPlainTextEdit"));
+        if (target && target->isVisible() && !typing && (!now || now->window() == target->window()))
+            target->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 QPushButton *ColumnPreviewView::removeAllTagsButton() const

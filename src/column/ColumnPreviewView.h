@@ -163,6 +163,8 @@ private:
     void setupViews();
     void setupResizeHandle();
     void clearInfoRows();
+    // Gives the keys to control of a rebuilt tag section, once it shows, if they fell meanwhile.
+    void returnKeysTo(QWidget *control);
     QLabel *appendInfoLabel(const QString &text);
     void appendSeparator();
     void rebuildInfoRows(const FileItemPtr &item);
@@ -210,5 +212,6 @@ private:
     QStringList m_inlineTagDraftNames;
     bool m_isApplyingInlineTagNames = false;
     QPointer<QPushButton> m_removeAllButton;
+    QString m_keysReturnTo; // the object name of the tag control that had the keys
     TagEditApplier m_tagEditApplier;
 };

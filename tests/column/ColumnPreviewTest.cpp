@@ -355,3 +355,37 @@ TEST_F(ColumnPreviewTest, WideningAColumnKeepsThePreviewInView)
 }
 
 } // namespace
+
+namespace {
+
+// Space on a tag ball sets the tag; the tag section is built again for the item, and the keys are
+// on the same ball of the new section, so a second Space takes the tag off again (it does not go
+// to the list, where it would open Quick Look).
+TEST_F(ColumnPreviewTest, SpaceOnATagBallKeepsTheKeysOnThatBall)
+{
+    tree.file(QStringLiteral("a.txt"), "a");
+    open();
+    choose(0, QStringLiteral("a.txt"));
+    ColumnPreviewView *preview = view->previewView();
+    ASSERT_NE(preview, nullptr);
+    const QString name = QStringLiteral("tagBall%1").arg(TagColors::rawValue(TagColor::Green));
+    const auto ball = [&] { return preview->findChild<QAbstractButton *>(name); };
+    ASSERT_TRUE(waitUntil([&] { return ball() && ball()->isVisible(); }));
+    ball()->setFocus(Qt::TabFocusReason);
+    for (const bool tagged : {true, false}) {
+        SCOPED_TRACE(tagged);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        ASSERT_TRUE(waitUntil([&] {
+            return TagManager::shared().tagColors(urlOf(QStringLiteral("a.txt"))).contains(TagColor::Green) == tagged;
+        }));
+        EXPECT_TRUE(waitUntil([&] {
+            QWidget *focus = QApplication::focusWidget();
+            return focus && focus->objectName() == name && focus->isVisible()
+                   && preview->tagBallStates().value(TagColor::Green)
+                          == (tagged ? ColumnPreviewView::TagBallSelectionState::on
+                                     : ColumnPreviewView::TagBallSelectionState::off);
+        })) << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+    }
+}
+
+} // namespace
