@@ -31,6 +31,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
+#include <QToolButton>
 #include <QPdfView>
 #include <QPdfWriter>
 #include <QPlainTextEdit>
@@ -864,6 +866,39 @@ TEST_F(PaneContainerTest, ColumnViewTakesThePaneSelectionsAndRenames)
 }
 
 } // namespace
+
+// The panel opens over the window of the pane that opened it, inside the screen's usable area,
+// and the arrows pressed while its play button has the keys (as after a movie) still move
+// through the files.
+TEST_F(PaneContainerTest, ThePreviewPanelOpensOverItsWindowAndHandsTheArrowsToThePane)
+{
+    tree.folder(QStringLiteral("pages"));
+    tree.file(QStringLiteral("pages/1.txt"), "first\n");
+    tree.file(QStringLiteral("pages/2.txt"), "second\n");
+    auto pane = makePane(QStringLiteral("pages"));
+    const QRect usable = pane->screen()->availableGeometry();
+    // A small window near the screen's bottom right corner.
+    pane->window()->resize(400, 300);
+    pane->window()->move(usable.bottomRight() - QPoint(420, 320));
+    auto *list = qobject_cast<ListViewController *>(pane->currentViewController());
+    pane->selectURLsInCurrentView({url(QStringLiteral("pages/1.txt"))}, true, false);
+    list->outlineView()->setFocus();
+    QSignalSpy ready(panel.previewView(), &PreviewView::previewReady);
+    pane->toggleQuickLook();
+    ASSERT_TRUE(waitUntil([&] { return ready.count() > 0 && panel.isVisible(); }));
+    EXPECT_TRUE(usable.contains(panel.frameGeometry()));
+    EXPECT_TRUE(pane->window()->geometry().contains(panel.geometry().center()));
+
+    auto *play = panel.previewView()->findChild<QToolButton *>();
+    ASSERT_NE(play, nullptr);
+    play->setFocusPolicy(Qt::StrongFocus);
+    play->show();
+    play->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(panel.focusWidget() ? panel.focusWidget() : &panel, Qt::Key_Down);
+    EXPECT_EQ(selectedNames(*pane), QStringList{QStringLiteral("2.txt")});
+    panel.orderOut();
+    owner.panes.clear();
+}
 
 // A rename in place, typed into the name editor and ended with Return, with the program's real
 // timers and event loop: once the folder is read again the renamed item is selected in the view,

@@ -4,7 +4,9 @@
 #include "platform/ui/PreviewPanelController.h"
 #include "platform/ui/PreviewView.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QScreen>
 #include <QHideEvent>
 #include <algorithm>
 #include <QKeyEvent>
@@ -48,8 +50,11 @@ PreviewPanelController *PreviewPanel::currentController() const
 
 void PreviewPanel::makeKeyAndOrderFront(QWidget *responder)
 {
-    if (responder)
+    if (responder) {
         keepAbove(responder->window());
+        if (!isVisible())
+            placeOver(responder->window());
+    }
     show();
     raise();
     activateWindow();
@@ -67,6 +72,46 @@ void PreviewPanel::keepAbove(QWidget *mainWindow)
     if (!windowHandle())
         create();
     windowHandle()->setTransientParent(mainWindow->windowHandle());
+}
+
+void PreviewPanel::placeOver(QWidget *mainWindow)
+{
+    // Centred over the window it previews for, and whole inside the screen's usable area (not
+    // under a panel of the desktop), as far as it fits there.
+    QScreen *screen = mainWindow->screen() ? mainWindow->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect usable = screen->availableGeometry();
+    // The window manager's frame counts: it is known once the panel was shown.
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QSize content = size().boundedTo(usable.size().shrunkBy(frame));
+    QRect place(QPoint(), content.grownBy(frame));
+    place.moveCenter(mainWindow->frameGeometry().center());
+    place.moveLeft(std::clamp(place.left(), usable.left(), usable.right() - place.width() + 1));
+    place.moveTop(std::clamp(place.top(), usable.top(), usable.bottom() - place.height() + 1));
+    resize(content);
+    move(place.topLeft()); // a window's position is its frame's
+}
+
+bool PreviewPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    // The arrows go to the pane first, whatever control of the panel has the keys (the play
+    // button a movie showed, a page): they move through the files as they do in the pane.
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && watched != this) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool arrow = key->key() == Qt::Key_Up || key->key() == Qt::Key_Down || key->key() == Qt::Key_Left
+                           || key->key() == Qt::Key_Right;
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (arrow && widget && isAncestorOf(widget) && forwardKey(key))
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PreviewPanel::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    qApp->installEventFilter(this);
 }
 
 void PreviewPanel::orderOut()
@@ -165,6 +210,7 @@ void PreviewPanel::keyReleaseEvent(QKeyEvent *event)
 void PreviewPanel::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
+    qApp->removeEventFilter(this);
     if (event->spontaneous())
         return; // minimised by the window manager: still open
     endControl();

@@ -51,9 +51,12 @@ protected:
     // Closed by any way (its controller, Escape, the window's close button), the panel lets go
     // of its controller, which resumes what it suspended for it.
     void hideEvent(QHideEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void keepAbove(QWidget *mainWindow);
+    void placeOver(QWidget *mainWindow);
     bool forwardKey(QKeyEvent *event);
     void endControl();
 
