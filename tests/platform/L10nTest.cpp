@@ -40,12 +40,50 @@ TEST(L10nTest, LanguageFollowsTheVolatileChoice)
     UserDefaults::shared().removeVolatileValue("AppleLanguages");
 }
 
-// Japanese writes no space between a word and its particle: "移動を取り消す", never "移動 を取り消す".
-TEST(L10nTest, JapaneseUndoAndRedoTitlesJoinTheActionName)
+// Calls found(key, file) for every key the sources name literally where use matches; use
+// captures the key.
+void forEachKeyInTheSources(const QRegularExpression &use, const std::function<void(const QString &, const QString &)> &found);
+
+// Every name an undo step is registered under, as the sources name it: the key handed to the
+// undo manager, a tab change's registration, or a local "actionName" it is kept in.
+QStringList undoActionNameKeys()
 {
+    QStringList keys;
+    forEachKeyInTheSources(
+        QRegularExpression(R"((?:setActionName\(|registerUndo\(|TabStateUndo\(|insertPaneTab\(|runRestoreFromTrash\()"
+                           R"(|runMoveToTrashAgain\(|actionName\s*=\s*)[^;{]*?L10n::text\(\s*QStringLiteral\(\"([^\"]+)\")"),
+        [&](const QString &key, const QString &) {
+            if (!keys.contains(key))
+                keys.append(key);
+        });
+    return keys;
+}
+
+// A Japanese title names the action and then says what happens to it. Many action names are verb
+// phrases ("ゴミ箱に入れる", "名前を変更", "タブを閉じる"), and a particle straight after one reads
+// wrong ("ゴミ箱に入れるを取り消す", "名前を変更を取り消す"). Outside the quoted name the title
+// must hold one を, and not after a verb's plain form.
+TEST(L10nTest, JapaneseUndoAndRedoTitlesReadWellForEveryActionName)
+{
+    const QStringList keys = undoActionNameKeys();
+    ASSERT_GE(keys.size(), 10) << "the sources' undo action names were not found";
     UserDefaults::shared().setVolatileValue("AppleLanguages", QStringList{"ja"});
-    EXPECT_EQ(L10n::format(QStringLiteral("menu.undo.withAction"), {QStringLiteral("移動")}), QStringLiteral("移動を取り消す"));
-    EXPECT_EQ(L10n::format(QStringLiteral("menu.redo.withAction"), {QStringLiteral("コピー")}), QStringLiteral("コピーをやり直す"));
+    const QRegularExpression quoted(QStringLiteral("「[^」]*」"));
+    const QRegularExpression particleAfterPlainVerb(QStringLiteral("[うくぐすつぬぶむる]を"));
+    for (const QString &key : keys) {
+        const QString name = L10n::text(key);
+        for (const char *format : {"menu.undo.withAction", "menu.redo.withAction"}) {
+            const QString title = L10n::format(QString::fromLatin1(format), {name});
+            const QString outside = QString(title).remove(quoted);
+            EXPECT_TRUE(title.contains(name)) << title.toStdString();
+            EXPECT_EQ(outside.count(QChar(u'を')), 1) << key.toStdString() << ": " << title.toStdString();
+            EXPECT_FALSE(outside.contains(particleAfterPlainVerb)) << key.toStdString() << ": " << title.toStdString();
+            EXPECT_FALSE(title.contains(QLatin1Char(' '))) << title.toStdString();
+        }
+    }
+    UserDefaults::shared().setVolatileValue("AppleLanguages", QStringList{"en"});
+    EXPECT_EQ(L10n::format(QStringLiteral("menu.undo.withAction"), {L10n::text(QStringLiteral("menu.rename"))}),
+              QStringLiteral("Undo Rename"));
     UserDefaults::shared().removeVolatileValue("AppleLanguages");
 }
 
@@ -61,8 +99,6 @@ TEST(L10nTest, BothTablesHoldTheSameKeys)
     EXPECT_EQ(QSet<QString>(en.begin(), en.end()), QSet<QString>(ja.begin(), ja.end()));
 }
 
-// Calls found(key, file) for every key the sources name literally where use matches; use
-// captures the key.
 void forEachKeyInTheSources(const QRegularExpression &use, const std::function<void(const QString &, const QString &)> &found)
 {
     QDirIterator it(QStringLiteral(VELLUMARCH_SOURCE_DIR "/src"), {"*.cpp", "*.h"}, QDir::Files,
