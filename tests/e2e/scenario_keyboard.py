@@ -40,10 +40,17 @@ def scenario(s):
     left.wait_for_selection(["b.txt"])
     s.wait_for(lambda: name_of(panel) == "b.txt", "the panel shows b.txt")
 
-    # A click in the main window (on another file) activates it; the panel stays above it.
+    # The panel opens over the main window: the user moves it aside, off the pane's first rows.
     px, py, pw, ph = extents(panel)
+    wx, wy, ww, wh = extents(app.main_window())
+    check(wx <= px + pw // 2 < wx + ww and wy <= py + ph // 2 < wy + wh, "the panel opens over its window")
+    s.xdotool("windowmove", panel_id, wx + ww - pw, wy + wh - ph)
     ax, ay = s.point_of(left.row("a.txt"))
-    check(not (px <= ax < px + pw and py <= ay < py + ph), "the panel covers the row the click needs")
+    s.wait_for(lambda: not (extents(panel)[0] <= ax < extents(panel)[0] + pw
+                            and extents(panel)[1] <= ay < extents(panel)[1] + ph),
+               "the panel moved off the row the click needs")
+
+    # A click in the main window (on another file) activates it; the panel stays above it.
     s.click(left.at("a.txt"))
     left.wait_for_selection(["a.txt"])
     s.wait_for(lambda: name_of(panel) == "a.txt", "the panel shows a.txt")
