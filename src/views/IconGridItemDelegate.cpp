@@ -236,8 +236,30 @@ void IconGridItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
         image.paint(painter, icon.toRect(), Qt::AlignCenter);
     }
 
+    // The line editor of a rename takes the name row's place: the name under it would show
+    // through below its one line.
+    if (!option.state.testFlag(QStyle::State_Editing))
+        paintNameRow(painter, option, index, palette, selectedLook, contentOpacity * (ring ? 0.4 : 1.0));
+
+    // Badge and ring over the icon, at full strength of the cell.
+    painter->setOpacity(!ring && dimmed ? 0.4 : 1.0);
+    const QString badge = index.data(IconItemModel::BadgeSymbolRole).toString();
+    if (!badge.isEmpty()) {
+        paintTintedSymbol(painter, SymbolIcon::named(badge), badgeRect(cell, iconSize),
+                          index.data(IconItemModel::BadgeColorRole).value<QColor>());
+    }
+    if (ring)
+        paintRing(painter, ringRect(cell, iconSize), fraction.toDouble(), palette);
+    painter->restore();
+}
+
+void IconGridItemDelegate::paintNameRow(QPainter *painter, const QStyleOptionViewItem &option,
+                                        const QModelIndex &index, const QPalette &palette, bool selectedLook,
+                                        qreal nameOpacity) const
+{
     // The name row: further-tags mark, dots, name; centred under the icon.
-    const QRectF area = nameArea(cell, iconSize);
+    const QRectF cell = option.rect;
+    const QRectF area = nameArea(cell, iconSizeOf(cell));
     TagColorList colors;
     for (const TagColor color : index.data(IconItemModel::TagColorsRole).value<TagColorList>()) {
         if (color != TagColor::None)
@@ -274,8 +296,7 @@ void IconGridItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
                              TagDotView::gridItemGeometry);
         x += dotsWidth + kRowSpacing;
     }
-    // The name lies inside the dimmed row, so a transfer dims it twice.
-    painter->setOpacity(contentOpacity * (ring ? 0.4 : 1.0));
+    painter->setOpacity(nameOpacity);
     painter->setFont(font);
     painter->setPen(palette.color(selectedLook ? QPalette::HighlightedText : QPalette::Text));
     painter->setClipRect(area.adjusted(0, 0, 0, 1));
@@ -284,17 +305,6 @@ void IconGridItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
         painter->drawText(lineRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, lines[i]);
     }
     painter->setClipping(false);
-
-    // Badge and ring over the icon, at full strength of the cell.
-    painter->setOpacity(!ring && dimmed ? 0.4 : 1.0);
-    const QString badge = index.data(IconItemModel::BadgeSymbolRole).toString();
-    if (!badge.isEmpty()) {
-        paintTintedSymbol(painter, SymbolIcon::named(badge), badgeRect(cell, iconSize),
-                          index.data(IconItemModel::BadgeColorRole).value<QColor>());
-    }
-    if (ring)
-        paintRing(painter, ringRect(cell, iconSize), fraction.toDouble(), palette);
-    painter->restore();
 }
 
 QWidget *IconGridItemDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const

@@ -53,6 +53,10 @@ public:
 
 private:
     static qreal iconSizeOf(const QRectF &cell) { return cell.width() - kCellExtra; }
+    // The further-tags mark, the dots and the name, centred under the icon; the name at
+    // nameOpacity (inside the dimmed row, so a transfer dims it twice).
+    void paintNameRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index,
+                      const QPalette &palette, bool selectedLook, qreal nameOpacity) const;
 
     std::function<DropTargetState(int)> m_dropTargetState;
 };

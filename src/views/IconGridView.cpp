@@ -453,6 +453,8 @@ void IconGridView::paintEvent(QPaintEvent *event)
             option.state |= QStyle::State_Selected;
         if (index == current && hasFocus())
             option.state |= QStyle::State_HasFocus;
+        if (cell.item == m_editingRow)
+            option.state |= QStyle::State_Editing;
         m_itemDelegate->paint(&painter, option, index);
     }
 }
@@ -723,6 +725,7 @@ bool IconGridView::beginEditing(int row, int selectionStart, int selectionLength
         m_editingIndex = QPersistentModelIndex();
         return false;
     }
+    update(index); // the name gives way to the editor
     editor->setText(index.data(Qt::EditRole).toString());
     editor->setSelection(selectionStart, selectionLength);
     if (selectionLength == 0)
@@ -756,6 +759,7 @@ void IconGridView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHi
     const int row = m_editingRow;
     const bool committed = hint != QAbstractItemDelegate::RevertModelCache && m_committedText.has_value();
     const QString text = m_committedText.value_or(QString());
+    update(m_editingIndex); // the name comes back
     m_editingRow = -1;
     m_editingIndex = QPersistentModelIndex();
     m_committedText.reset();

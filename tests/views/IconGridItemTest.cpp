@@ -186,4 +186,67 @@ TEST(IconGridThumbnailsTest, AReloadOrANewIconSizeKeepsThePicturesOfTheRowsShown
     EXPECT_TRUE(waitUntil(allShown)) << "after the icon size changed";
 }
 
+// What the grid itself paints in a rectangle of its viewport, without the editor over it.
+QImage paintedUnderTheEditor(IconGridView &grid, const QRect &rect)
+{
+    QImage image(grid.viewport()->size(), QImage::Format_ARGB32);
+    grid.viewport()->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    return image.copy(rect);
+}
+
+// Whether any pixel of the image differs from its first one.
+bool hasMarks(const QImage &image)
+{
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != first)
+                return true;
+    return false;
+}
+
+// The rename editor is one line high: a two-line name painted under it would show its second
+// line below the editor. The item being renamed shows the editor alone, and its name again after.
+TEST(IconGridRenameTest, TheNameOfTheItemBeingRenamedIsNotPaintedUnderTheEditor)
+{
+    TempTree tree;
+    const QString name = QStringLiteral("quarterly report draft.txt");
+    const FileItemList items{FileItem::make(QUrl::fromLocalFile(tree.file("dir/" + name, "x")))};
+    ThumbnailService thumbnails(std::make_shared<NoThumbnails>());
+    QWidget host;
+    host.resize(400, 300);
+    IconGridView grid(&host);
+    grid.setGeometry(host.rect());
+    FileItemCellSources sources;
+    sources.thumbnails = &thumbnails;
+    IconItemModel model(sources);
+    model.setItems(items, false);
+    model.setIconSize(64);
+    grid.setIconSize(64);
+    grid.setModel(&model);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    ASSERT_EQ(IconGridItemDelegate::nameLines(name, IconGridItemDelegate::nameFont(grid.font()),
+                                              IconGridItemDelegate::nameArea(grid.visualRect(model.index(0)), 64).width())
+                  .size(),
+              2);
+    const QRectF area = IconGridItemDelegate::nameArea(grid.visualRect(model.index(0)), 64);
+    // The middle of the name row, clear of the cell's rounded corners.
+    const QRect middle = area.adjusted(8, 1, -8, -1).toAlignedRect();
+    ASSERT_TRUE(hasMarks(paintedUnderTheEditor(grid, middle))) << "the name is painted before the rename";
+
+    ASSERT_TRUE(grid.beginEditing(0, 0, 9));
+    QWidget *editor = grid.editorWidget();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(hasMarks(paintedUnderTheEditor(grid, middle)));
+    // What a person sees below the editor's line: the cell, with no part of a second line.
+    const QRect belowEditor(middle.left(), editor->geometry().bottom() + 1, middle.width(),
+                            middle.bottom() - editor->geometry().bottom());
+    ASSERT_GT(belowEditor.height(), 0);
+    EXPECT_FALSE(hasMarks(grid.viewport()->grab().toImage().copy(belowEditor)));
+
+    grid.endEditing(false);
+    EXPECT_TRUE(hasMarks(paintedUnderTheEditor(grid, middle))) << "the name comes back";
+}
+
 } // namespace
