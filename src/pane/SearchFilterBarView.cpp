@@ -67,8 +67,19 @@ void SearchFilterBarView::setupControls()
     layout->setContentsMargins(8, 1, 8, 0); // the top pixel is the border line
     layout->setSpacing(0);
 
-    m_folderScopeButton = new QToolButton(this);
-    m_computerScopeButton = new QToolButton(this);
+    // The choices keep their own sizes in a narrow pane: they sit in a row as wide as they need,
+    // and the bar cuts that row before its trailing controls instead of squeezing every button.
+    m_leadingClip = new QWidget(this);
+    m_leadingClip->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_leadingClip->installEventFilter(this);
+    m_leadingRow = new QWidget(m_leadingClip);
+    auto *row = new QHBoxLayout(m_leadingRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    layout->addWidget(m_leadingClip, 1);
+
+    m_folderScopeButton = new QToolButton(m_leadingRow);
+    m_computerScopeButton = new QToolButton(m_leadingRow);
     m_scopeGroup = new QButtonGroup(this);
     m_scopeGroup->setExclusive(true);
     int index = 0;
@@ -83,13 +94,13 @@ void SearchFilterBarView::setupControls()
     m_computerScopeButton->setText(L10n::text(QStringLiteral("search.scope.thisMac")));
     m_folderScopeButton->setChecked(true);
     connect(m_scopeGroup, &QButtonGroup::idClicked, this, &SearchFilterBarView::scopeChanged);
-    layout->addWidget(m_folderScopeButton, 0, Qt::AlignVCenter);
-    layout->addWidget(m_computerScopeButton, 0, Qt::AlignVCenter);
+    row->addWidget(m_folderScopeButton, 0, Qt::AlignVCenter);
+    row->addWidget(m_computerScopeButton, 0, Qt::AlignVCenter);
 
-    layout->addSpacing(10);
+    row->addSpacing(10);
     m_separatorView = makeSeparator();
-    layout->addWidget(m_separatorView, 0, Qt::AlignVCenter);
-    layout->addSpacing(10);
+    row->addWidget(m_separatorView, 0, Qt::AlignVCenter);
+    row->addSpacing(10);
 
     m_nameButton = makeAttributeButton(L10n::text(QStringLiteral("search.attribute.name")), nameTag);
     m_contentButton = makeAttributeButton(L10n::text(QStringLiteral("search.attribute.content")), contentTag);
@@ -98,17 +109,17 @@ void SearchFilterBarView::setupControls()
     stack->setSpacing(2);
     for (QToolButton *button : {m_nameButton, m_contentButton, m_tagButton})
         stack->addWidget(button, 0, Qt::AlignVCenter);
-    layout->addLayout(stack);
+    row->addLayout(stack);
 
-    layout->addSpacing(10);
+    row->addSpacing(10);
     m_sequentialSeparator = makeSeparator();
-    layout->addWidget(m_sequentialSeparator, 0, Qt::AlignVCenter);
-    layout->addSpacing(10);
+    row->addWidget(m_sequentialSeparator, 0, Qt::AlignVCenter);
+    row->addSpacing(10);
     m_sequentialButton = makeAttributeButton(L10n::text(QStringLiteral("search.sequential")), sequentialTag);
     m_sequentialButton->setChecked(true);
-    layout->addWidget(m_sequentialButton, 0, Qt::AlignVCenter);
+    row->addWidget(m_sequentialButton, 0, Qt::AlignVCenter);
 
-    layout->addStretch(1);
+    layout->addSpacing(6);
     m_progressIndicator = new BusyIndicator(this);
     m_progressIndicator->setFixedSize(16, 16);
     layout->addWidget(m_progressIndicator, 0, Qt::AlignVCenter);
@@ -129,9 +140,24 @@ void SearchFilterBarView::setupControls()
     updateSequentialVisibility();
 }
 
+bool SearchFilterBarView::eventFilter(QObject *watched, QEvent *event)
+{
+    // The row is placed again when the space for it changes and when it asks for a new size (a
+    // new label, the reading toggle shown or hidden).
+    if (watched == m_leadingClip && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
+        placeLeadingRow();
+    return QWidget::eventFilter(watched, event);
+}
+
+void SearchFilterBarView::placeLeadingRow()
+{
+    const QSize size = m_leadingRow->sizeHint();
+    m_leadingRow->setGeometry(0, (m_leadingClip->height() - size.height()) / 2, size.width(), size.height());
+}
+
 QToolButton *SearchFilterBarView::makeAttributeButton(const QString &title, int tag)
 {
-    auto *button = new QToolButton(this);
+    auto *button = new QToolButton(m_leadingRow);
     button->setText(title);
     button->setCheckable(true);
     button->setFocusPolicy(Qt::TabFocus);
@@ -143,7 +169,7 @@ QToolButton *SearchFilterBarView::makeAttributeButton(const QString &title, int 
 
 QWidget *SearchFilterBarView::makeSeparator()
 {
-    auto *line = new QWidget(this);
+    auto *line = new QWidget(m_leadingRow);
     line->setFixedSize(1, 16);
     line->setAutoFillBackground(true);
     return line;
@@ -252,6 +278,7 @@ void SearchFilterBarView::updateScopeLabel()
         currentFolderName.isEmpty()
             ? L10n::text(QStringLiteral("search.scope.currentFolder"))
             : L10n::format(QStringLiteral("search.scope.currentFolder.namedFormat"), {currentFolderName}));
+    placeLeadingRow();
 }
 
 void SearchFilterBarView::updateAttributeButtons()
@@ -267,4 +294,5 @@ void SearchFilterBarView::updateSequentialVisibility()
         m_currentAttributes.contains(SearchAttribute::content) && m_currentScope == SearchScope::currentFolder;
     m_sequentialButton->setVisible(shown);
     m_sequentialSeparator->setVisible(shown);
+    placeLeadingRow();
 }

@@ -16,8 +16,9 @@ class SearchFilterBarViewDelegate;
 // pane's folder or the whole computer), what it matches (names, contents, tags; never none),
 // whether a content search the index leaves empty reads the files one by one (shown only for a
 // content search in the folder), a spinner the pane runs while a search is in flight, and a
-// close button. The bar keeps its choices only to draw its controls and reports every change to
-// its delegate; it knows nothing of searching. The pane gives it its height (28 px).
+// close button. In a narrow pane the choices keep their sizes and the bar cuts them off before the
+// spinner and the close button. The bar keeps its choices only to draw its controls and reports
+// every change to its delegate; it knows nothing of searching. The pane gives it its height (28 px).
 class SearchFilterBarView : public QWidget
 {
     Q_OBJECT
@@ -62,11 +63,14 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void setupControls();
     QToolButton *makeAttributeButton(const QString &title, int tag);
     QWidget *makeSeparator();
+    // Gives the row of choices its own size, vertically centred in the space before the spinner.
+    void placeLeadingRow();
     void applyColors();
     void scopeChanged(int index);
     void attributeClicked(QAbstractButton *sender);
@@ -75,6 +79,8 @@ private:
 
     SearchFilterBarViewDelegate *m_delegate = nullptr;
     QPointer<QObject> m_delegateLifetime;
+    QWidget *m_leadingClip = nullptr;
+    QWidget *m_leadingRow = nullptr;
     QButtonGroup *m_scopeGroup = nullptr;
     QToolButton *m_folderScopeButton = nullptr;
     QToolButton *m_computerScopeButton = nullptr;

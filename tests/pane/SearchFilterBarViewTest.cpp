@@ -7,6 +7,7 @@
 #include "support/ui/Snapshot.h"
 
 #include <QApplication>
+#include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -168,6 +169,45 @@ TEST(SearchFilterBarViewTest, ColoursFollowThePalette)
         EXPECT_EQ(bar.backgroundColor(), PaneChromeColors::controlBackground(palette));
         EXPECT_EQ(bar.separatorColor(), PaneChromeColors::separatorLine(palette));
         EXPECT_EQ(bar.sequentialSeparator()->palette().color(QPalette::Window), PaneChromeColors::separatorLine(palette));
+    }
+}
+
+// In a narrow pane every choice keeps the size its text needs and the bar cuts the row before its
+// spinner and close button, which stay whole at the trailing edge; a wide bar shows every choice.
+TEST(SearchFilterBarViewTest, ANarrowBarCutsItsChoicesInsteadOfSqueezingThem)
+{
+    for (const int width : {180, 320, 700}) {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *bar = new SearchFilterBarView(&window);
+        bar->currentFolderName = QStringLiteral("Documents");
+        bar->updateScopeLabel();
+        bar->contentButton()->click(); // the reading toggle shows too
+        bar->setFixedHeight(28);
+        layout->addWidget(bar);
+        window.setFixedWidth(width);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_EQ(bar->width(), width);
+
+        const QRect close(bar->closeButton()->mapTo(bar, QPoint()), bar->closeButton()->size());
+        EXPECT_EQ(close.right(), width - 8 - 1) << width;
+        EXPECT_EQ(bar->closeButton()->visibleRegion(), QRegion(bar->closeButton()->rect())) << width;
+        int cut = 0;
+        for (QWidget *control : bar->keyboardControls()) {
+            auto *button = qobject_cast<QToolButton *>(control);
+            const QString label = button->text();
+            EXPECT_GE(button->width(), button->sizeHint().width()) << width << " " << label.toStdString();
+            const QRect frame(button->mapTo(bar, QPoint()), button->size());
+            if (frame.right() >= bar->progressIndicator()->mapTo(bar, QPoint()).x()) {
+                ++cut;
+                EXPECT_NE(button->visibleRegion(), QRegion(button->rect())) << width << " " << label.toStdString();
+            } else {
+                EXPECT_EQ(button->visibleRegion(), QRegion(button->rect())) << width << " " << label.toStdString();
+            }
+        }
+        EXPECT_EQ(cut > 0, width < 500) << width;
     }
 }
 
