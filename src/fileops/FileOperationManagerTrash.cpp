@@ -206,17 +206,23 @@ void FileOperationManager::moveItemsToTrash(const QList<QUrl> &urls, std::functi
             progress->addCompletedUnits(totals[i]);
         }
         const QList<QUrl> folders = originalFoldersOf(*trashed);
-        MainQueue::async(this, [this, info, trashed, folders, success, completion] {
+        const qsizetype trashedCount = trashed->size();
+        // The undo step keeps the items in their compact form, made here rather than on the
+        // main thread.
+        const Pending<TrashedItem> undoItems = PendingItems<TrashedItem>::known(*trashed);
+        trashed.reset();
+        MainQueue::async(this, [this, info, undoItems, trashedCount, folders, success, completion] {
             FileOperationProgressTracker::shared().completeOperation(
-                info->id, trashed->size(), info->progress->isCancelled(), QDateTime::currentDateTime(), {}, folders);
+                info->id, trashedCount, info->progress->isCancelled(), QDateTime::currentDateTime(), {}, folders);
             // What went to the Trash can always be brought back, also after a failure or a
             // cancel stopped the rest.
-            if (!trashed->isEmpty()) {
+            if (trashedCount > 0) {
                 SystemSound::play(QStringLiteral("drag to trash"));
                 QPointer<FileOperationManager> self(this);
-                m_undoManager.registerUndo(this, [self, trashed] {
+                m_undoManager.registerUndo(this, [self, undoItems] {
                     if (self)
-                        self->restoreFromTrash(*trashed);
+                        self->runRestoreFromTrash(undoItems, postDirectoryChanged,
+                                                  L10n::text(QStringLiteral("menu.moveToTrash")));
                 });
                 m_undoManager.setActionName(L10n::text(QStringLiteral("menu.moveToTrash")));
             }

@@ -1,5 +1,7 @@
 #include "platform/UndoManager.h"
 
+#include "platform/ReleasedMemory.h"
+
 UndoManager::UndoManager(QObject *parent) : QObject(parent) {}
 
 std::deque<UndoManager::Group> &UndoManager::listForRegistration()
@@ -11,8 +13,10 @@ UndoManager::ActionId UndoManager::registerUndo(QObject *target, std::function<v
 {
     if (!fn)
         return 0;
-    if (m_state == State::normal)
+    if (m_state == State::normal && !m_redo.empty()) {
         m_redo.clear();
+        ReleasedMemory::returnToSystem();
+    }
     const ActionId id = ++m_lastId;
     if (m_hasOpen) {
         m_open.actions.push_back({target, std::move(fn), id});
@@ -86,8 +90,13 @@ void UndoManager::closeOpenGroup()
 
 void UndoManager::trim(std::deque<Group> &list)
 {
-    while (m_levels > 0 && int(list.size()) > m_levels)
+    bool dropped = false;
+    while (m_levels > 0 && int(list.size()) > m_levels) {
         list.pop_front();
+        dropped = true;
+    }
+    if (dropped)
+        ReleasedMemory::returnToSystem();
 }
 
 bool UndoManager::canUndo() const
@@ -174,7 +183,11 @@ void UndoManager::removeAllActions(QObject *target)
 
 void UndoManager::removeAllActions()
 {
+    const bool dropped = !m_undo.empty() || !m_redo.empty();
     m_undo.clear();
     m_redo.clear();
+    // A step may hold the items of a job of thousands: what the allocator keeps of them goes back.
+    if (dropped)
+        ReleasedMemory::returnToSystem();
     emit changed();
 }

@@ -7,6 +7,7 @@
 #include "platform/FilePath.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
+#include "platform/ReleasedMemory.h"
 #include "progress/DestinationSizeMeter.h"
 #include "progress/RelatedTargetCollector.h"
 #include "progress/StandardFileURL.h"
@@ -134,7 +135,7 @@ void FileOperationProgressTracker::completeOperation(const QUuid &id, qint64 suc
     FileOperationResult result;
     result.id = id;
     result.operationType = info->operationType;
-    result.sourceURLs = info->sourceURLs;
+    result.sourceURLs = PathList::fromUrls(info->sourceURLs);
     result.originWindowID = info->originWindowID;
     result.startTime = info->startTime;
     result.endTime = endTime;
@@ -224,7 +225,11 @@ void FileOperationProgressTracker::pruneHistory(const QDateTime &now)
         if (failureFreePosition <= historyMaxFailureFreeResults && fresh)
             kept.append(result);
     }
+    const bool pruned = kept.size() < m_results.value().size();
     m_results.set(std::move(kept));
+    // A result may name thousands of items: what the allocator keeps of it goes back.
+    if (pruned)
+        ReleasedMemory::returnToSystem();
 }
 
 void FileOperationProgressTracker::startHistoryTimer()
@@ -305,10 +310,14 @@ void FileOperationProgressTracker::removeFailures(const QUuid &failureID)
 
 void FileOperationProgressTracker::clearErrors()
 {
+    const bool hadErrors = !m_failedFiles.value().isEmpty();
     m_failedFiles.set({});
-    m_results.modify([](ResultList &list) {
-        list.removeIf([](const FileOperationResult &r) { return r.failedCount > 0; });
+    qsizetype removed = 0;
+    m_results.modify([&removed](ResultList &list) {
+        removed = list.removeIf([](const FileOperationResult &r) { return r.failedCount > 0; });
     });
+    if (hadErrors || removed > 0)
+        ReleasedMemory::returnToSystem();
 }
 
 void FileOperationProgressTracker::registerCancelHandler(const QUuid &operationID,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/PathList.h"
 #include "progress/FileOperationOutcome.h"
 #include "progress/OperationRelatedTarget.h"
 
@@ -18,7 +19,8 @@ struct FileOperationResult
 {
     QUuid id;
     QString operationType;
-    QList<QUrl> sourceURLs;
+    // Kept compact: the history keeps up to twenty results, each of up to thousands of items.
+    PathList sourceURLs;
     std::optional<QUuid> originWindowID;
     QDateTime startTime;
     QDateTime endTime;

@@ -134,7 +134,7 @@ TEST_F(PutBackTest, ItemsWithAnOriginGoBackOneRunOneSoundOneNotice)
     EXPECT_TRUE(hasEntry("copied.txt"));
     const FileOperationResult result = lastResult();
     EXPECT_EQ(result.operationType, L10n::text("dropzone.undo.putBack"));
-    EXPECT_EQ(result.sourceURLs, (QList<QUrl>{zoneURL("a.txt"), zoneURL("b.txt")}));
+    EXPECT_EQ(result.sourceURLs.urls(), (QList<QUrl>{zoneURL("a.txt"), zoneURL("b.txt")}));
     EXPECT_EQ(result.outcome, FileOperationOutcome::succeeded);
     EXPECT_EQ(sounds, QStringList{"Volume Mount"});
     EXPECT_EQ(directoryChanges, 1);

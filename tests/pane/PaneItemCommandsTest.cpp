@@ -851,7 +851,7 @@ TEST_F(SmartRenameCommandTest, ABatchIsOneOperationOneUndoStepAndALateConflictFa
     ASSERT_EQ(failures().size(), failuresBefore + 1);
     const FileOperationResult outcome = FileOperationProgressTracker::shared().results().value().constFirst();
     EXPECT_EQ(outcome.outcome, FileOperationOutcome::partiallyFailed);
-    EXPECT_EQ(outcome.sourceURLs, (QList<QUrl>{url(QStringLiteral("a.txt")), url(QStringLiteral("b.txt")), url(QStringLiteral("c.txt"))}));
+    EXPECT_EQ(outcome.sourceURLs.urls(), (QList<QUrl>{url(QStringLiteral("a.txt")), url(QStringLiteral("b.txt")), url(QStringLiteral("c.txt"))}));
     EXPECT_EQ(failures().constLast().operationID, outcome.id);
     EXPECT_TRUE(waitForSelection(*pane, {QStringLiteral("A1.txt"), QStringLiteral("C3.txt")}));
     EXPECT_TRUE(pane->smartRenameWindowController() == nullptr || !pane->smartRenameWindowController()->isVisible());

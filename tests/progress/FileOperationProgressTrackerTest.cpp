@@ -46,7 +46,7 @@ TEST_F(Tracker, JudgesTheOutcome)
             ids.insert(row.id);
         EXPECT_EQ(result->failureIDs, ids);
         EXPECT_EQ(result->succeededCount, c.succeeded);
-        EXPECT_EQ(result->sourceURLs, info->sourceURLs);
+        EXPECT_EQ(result->sourceURLs.urls(), info->sourceURLs);
         EXPECT_EQ(result->endTime, time.now());
     }
 }

@@ -172,7 +172,7 @@ TEST_F(TagBulkEditTest, UndecodableItemFailsAloneAndKeepsItsAttribute)
     EXPECT_EQ(result.succeededCount, 2);
     EXPECT_EQ(result.failedCount, 1);
     EXPECT_EQ(result.outcome, FileOperationOutcome::partiallyFailed);
-    EXPECT_EQ(result.sourceURLs, (QList<QUrl>{url(first), url(second), url(third)}));
+    EXPECT_EQ(result.sourceURLs.urls(), (QList<QUrl>{url(first), url(second), url(third)}));
     ASSERT_EQ(tracker().failedFiles().value().size(), 1);
     const FailedFileInfo row = tracker().failedFiles().value().first();
     EXPECT_EQ(row.operationID, result.id);

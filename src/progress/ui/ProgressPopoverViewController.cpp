@@ -383,7 +383,7 @@ void ProgressPopoverViewController::showResultDetails(const QUuid &resultID)
         result->localizedSummary(),
         L10n::format(QStringLiteral("operation.result.elapsedFormat"), {QLocale().toString(seconds, 'f', 1)}),
     };
-    for (const QUrl &url : result->sourceURLs)
+    for (const QUrl &url : result->sourceURLs.urls())
         paragraphs.append(displayPath(url));
     for (const FailedFileInfo &failure : std::as_const(m_visibleFailedFiles))
         if (failure.operationID == resultID)
