@@ -1,24 +1,15 @@
 #include "browser/SystemThumbnailGenerator.h"
 
 #include "platform/FilePath.h"
+#include "platform/MovieFrame.h"
 #include "platform/RegularFile.h"
 
-#include <QEventLoop>
 #include <QImageReader>
-#include <QMediaPlayer>
 #include <QPdfDocument>
-#include <QTimer>
-#include <QUrl>
-#include <QVideoFrame>
-#include <QVideoSink>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace {
-
-// How long a movie may take to deliver its first frame before it counts as having none.
-constexpr int kMovieFrameTimeoutMs = 5000;
-constexpr int kCancelPollMs = 50;
 
 QSize fitted(const QSize &size, const QSize &box)
 {
@@ -80,7 +71,7 @@ QImage SystemThumbnailGenerator::generate(const ThumbnailJob &job, const std::at
     if (job.mimeType.startsWith(QLatin1String("image/")))
         return imageThumbnail(job.path, job.maxPixels);
     if (job.mimeType.startsWith(QLatin1String("video/")))
-        return movieFrame(job.path, job.maxPixels, cancelled);
+        return MovieFrame::first(job.path, job.maxPixels, cancelled);
     return {};
 }
 
@@ -128,48 +119,4 @@ QImage SystemThumbnailGenerator::pdfThumbnail(const QByteArray &path, const QSiz
     const QSize size = points.scaled(QSizeF(maxPixels), Qt::KeepAspectRatio).toSize().expandedTo(QSize(1, 1));
     QImage image = document.render(0, size);
     return image;
-}
-
-QImage SystemThumbnailGenerator::movieFrame(const QByteArray &path, const QSize &maxPixels,
-                                            const std::atomic<bool> &cancelled)
-{
-    const OpenableName file(path);
-    if (file.name().isEmpty())
-        return {};
-    // The player needs an event loop on this thread; it lives only for this call.
-    QEventLoop loop;
-    QMediaPlayer player;
-    QVideoSink sink;
-    QImage frame;
-    player.setVideoSink(&sink);
-    QObject::connect(&sink, &QVideoSink::videoFrameChanged, &loop, [&](const QVideoFrame &videoFrame) {
-        if (!videoFrame.isValid())
-            return;
-        frame = videoFrame.toImage();
-        loop.quit();
-    });
-    QObject::connect(&player, &QMediaPlayer::errorOccurred, &loop, &QEventLoop::quit);
-    QObject::connect(&player, &QMediaPlayer::mediaStatusChanged, &loop, [&](QMediaPlayer::MediaStatus status) {
-        if (status == QMediaPlayer::InvalidMedia || status == QMediaPlayer::EndOfMedia)
-            loop.quit();
-    });
-    QTimer timeout;
-    timeout.setSingleShot(true);
-    QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QTimer cancelPoll;
-    QObject::connect(&cancelPoll, &QTimer::timeout, &loop, [&] {
-        if (cancelled.load())
-            loop.quit();
-    });
-    player.setSource(QUrl::fromLocalFile(file.name()));
-    player.play();
-    timeout.start(kMovieFrameTimeoutMs);
-    cancelPoll.start(kCancelPollMs);
-    loop.exec();
-    player.stop();
-    if (frame.isNull())
-        return {};
-    if (frame.width() > maxPixels.width() || frame.height() > maxPixels.height())
-        frame = frame.scaled(maxPixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    return frame;
 }

@@ -12,5 +12,4 @@ public:
 
     static QImage imageThumbnail(const QByteArray &path, const QSize &maxPixels);
     static QImage pdfThumbnail(const QByteArray &path, const QSize &maxPixels);
-    static QImage movieFrame(const QByteArray &path, const QSize &maxPixels, const std::atomic<bool> &cancelled);
 };

@@ -420,6 +420,26 @@ QPainterPath grid1x3()
     return path;
 }
 
+// A triangle pointing right, its corners slightly rounded: start playing.
+QPainterPath playTriangle()
+{
+    QPainterPath triangle;
+    triangle.moveTo(0.24, 0.12);
+    triangle.lineTo(0.86, 0.5);
+    triangle.lineTo(0.24, 0.88);
+    triangle.closeSubpath();
+    return triangle.united(outlineOf(triangle, 0.06)).simplified();
+}
+
+// Two upright bars: pause.
+QPainterPath pauseBars()
+{
+    QPainterPath path;
+    path.addRoundedRect(QRectF(0.2, 0.12, 0.2, 0.76), 0.05, 0.05);
+    path.addRoundedRect(QRectF(0.6, 0.12, 0.2, 0.76), 0.05, 0.05);
+    return path;
+}
+
 const QHash<QString, QPainterPath (*)()> &paintedSymbols()
 {
     static const QHash<QString, QPainterPath (*)()> table = {
@@ -442,6 +462,8 @@ const QHash<QString, QPainterPath (*)()> &paintedSymbols()
         {QStringLiteral("sidebar.left"), &windowWithSidebar},
         {QStringLiteral("doc.badge.plus"), &documentWithPlus},
         {QStringLiteral("bell"), &bell},
+        {QStringLiteral("play.fill"), &playTriangle},
+        {QStringLiteral("pause.fill"), &pauseBars},
     };
     return table;
 }

@@ -5,8 +5,11 @@
 #include "platform/FileIconProvider.h"
 #include "platform/FilePath.h"
 #include "platform/MainQueue.h"
+#include "platform/MovieFrame.h"
 #include "platform/RegularFile.h"
+#include "platform/SymbolIcon.h"
 
+#include <QEvent>
 #include <QFile>
 #include <QImageReader>
 #include <QLabel>
@@ -67,6 +70,7 @@ struct PreviewView::Loaded
     QString mimeName;
     qint64 size = 0;
     bool isDirectory = false;
+    bool isMovie = false;
     std::optional<ContentStamp> stamp;
 
     // Runs on a worker: reads and decodes what the preview needs, never more.
@@ -125,6 +129,7 @@ struct PreviewView::Loaded
             }
         } else if (isKindOf(mime, QStringLiteral("audio/")) || isKindOf(mime, QStringLiteral("video/"))) {
             loaded->kind = Kind::media;
+            loaded->isMovie = isKindOf(mime, QStringLiteral("video/"));
         } else if (mime.inherits(QStringLiteral("text/plain"))) {
             const QByteArray bytes = file.read(kTextPreviewBytes);
             if (file.error() == QFileDevice::NoError) {
@@ -155,18 +160,35 @@ PreviewView::PreviewView(QWidget *parent) : QWidget(parent)
 
     m_mediaPage = new QWidget(this);
     auto *mediaLayout = new QVBoxLayout(m_mediaPage);
+    // Until Play the movie shows its first frame as a poster, on black as the video will be.
+    auto *screen = new QWidget(m_mediaPage);
+    m_mediaScreen = new QStackedLayout(screen);
+    m_posterLabel = new QLabel(screen);
+    m_posterLabel->setAlignment(Qt::AlignCenter);
+    m_posterLabel->setMinimumSize(1, 1);
+    m_posterLabel->setAutoFillBackground(true);
+    QPalette black = m_posterLabel->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    m_posterLabel->setPalette(black);
+    m_posterLabel->installEventFilter(this);
+    m_mediaScreen->addWidget(m_posterLabel);
+    mediaLayout->addWidget(screen, 1);
     m_playButton = new QToolButton(m_mediaPage);
-    m_playButton->setIcon(QIcon::fromTheme(QStringLiteral("media-playback-start")));
     m_playButton->setCheckable(true);
+    m_playButton->setIconSize(QSize(kPlaySymbolSide, kPlaySymbolSide));
     mediaLayout->addWidget(m_playButton, 0, Qt::AlignHCenter);
     connect(m_playButton, &QToolButton::toggled, this, [this](bool play) {
+        updatePlayButtonSymbol();
         if (!m_player)
             return;
-        if (play)
+        if (play) {
+            m_mediaScreen->setCurrentWidget(m_video);
             m_player->play();
-        else
+        } else {
             m_player->pause();
+        }
     });
+    updatePlayButtonSymbol();
 
     m_iconPage = new QWidget(this);
     auto *iconLayout = new QVBoxLayout(m_iconPage);
@@ -197,8 +219,9 @@ void PreviewView::ensureMediaPlayer()
     // every preview of a picture or a text would pay for otherwise.
     if (m_player)
         return;
-    m_video = new QVideoWidget(m_mediaPage);
-    static_cast<QVBoxLayout *>(m_mediaPage->layout())->insertWidget(0, m_video, 1);
+    m_video = new QVideoWidget(m_posterLabel->parentWidget());
+    m_mediaScreen->addWidget(m_video);
+    m_mediaScreen->setCurrentWidget(m_posterLabel);
     m_player = new QMediaPlayer(this);
     m_player->setVideoOutput(m_video);
     // A movie or sound the installed decoders cannot read shows as the icon form instead of a
@@ -212,14 +235,86 @@ void PreviewView::ensureMediaPlayer()
 
 void PreviewView::stopMedia()
 {
+    forgetPoster();
     if (!m_player)
         return;
     m_player->stop();
     m_player->setSource(QUrl());
 }
 
+void PreviewView::forgetPoster()
+{
+    if (m_posterCancelled)
+        m_posterCancelled->store(true);
+    m_posterCancelled.reset();
+    m_poster = QImage();
+    m_posterLabel->clear();
+    m_mediaScreen->setCurrentWidget(m_posterLabel);
+}
+
+void PreviewView::requestPoster(quint64 generation)
+{
+    // The frame is read like the movie's picture in the views, on a content reader: it can take
+    // a few seconds, and the page with its play button is shown meanwhile.
+    auto cancelled = std::make_shared<std::atomic<bool>>(false);
+    m_posterCancelled = cancelled;
+    QPointer<PreviewView> self(this);
+    const QByteArray path = *m_path;
+    ContentReaders::pool().start([self, generation, path, cancelled] {
+        const QImage frame = MovieFrame::first(path, QSize(kLargestImageSide, kLargestImageSide), *cancelled);
+        MainQueue::async(nullptr, [self, generation, frame] {
+            if (self && generation == self->m_generation && !frame.isNull())
+                self->showPoster(frame);
+        });
+    });
+}
+
+void PreviewView::showPoster(const QImage &frame)
+{
+    m_poster = frame;
+    fitPosterToScreen();
+}
+
+void PreviewView::fitPosterToScreen()
+{
+    if (m_poster.isNull())
+        return;
+    // Fitted as the video will be: scaled up or down to the screen, keeping its proportions.
+    const QSize side = m_posterLabel->size().isEmpty() ? m_poster.size() : m_posterLabel->size();
+    const qreal ratio = devicePixelRatioF();
+    QPixmap pixmap = QPixmap::fromImage(
+        m_poster.scaled(side * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    pixmap.setDevicePixelRatio(ratio);
+    m_posterLabel->setPixmap(pixmap);
+}
+
+void PreviewView::updatePlayButtonSymbol()
+{
+    // Drawn in the colour of text: the theme's play icon is a faint outline that reads as a
+    // disabled button.
+    const QString symbol = m_playButton->isChecked() ? QStringLiteral("pause.fill") : QStringLiteral("play.fill");
+    m_playButton->setIcon(QIcon(SymbolIcon::tinted(symbol, kPlaySymbolSide, palette().color(QPalette::Text),
+                                                   devicePixelRatioF())));
+}
+
+bool PreviewView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_posterLabel && event->type() == QEvent::Resize)
+        fitPosterToScreen();
+    return QWidget::eventFilter(watched, event);
+}
+
+void PreviewView::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        updatePlayButtonSymbol();
+}
+
 PreviewView::~PreviewView()
 {
+    if (m_posterCancelled)
+        m_posterCancelled->store(true);
     if (m_player)
         m_player->stop();
     m_pdfView->setDocument(nullptr);
@@ -360,6 +455,8 @@ void PreviewView::showLoaded(quint64 generation, const std::shared_ptr<Loaded> &
         m_player->setSource(FilePath::toUrl(*m_path));
         if (m_kind == Kind::icon)
             return; // refused at once: shown as the icon form already
+        if (loaded->isMovie)
+            requestPoster(generation);
         if (m_autostarts)
             m_playButton->setChecked(true);
         break;

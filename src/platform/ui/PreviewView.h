@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QWidget>
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -16,7 +17,8 @@ class QToolButton;
 class QVideoWidget;
 
 // An embeddable preview of one file: a picture, the start of a text (first 256 KiB), a PDF, a
-// movie or sound with its own play button (never started by itself), else the file's large
+// movie or sound with its own play button (never started by itself; a movie shows its first
+// frame until it plays), else the file's large
 // icon with its name, kind and size. The file is read and decoded on a worker; a file that
 // cannot be read or decoded (a movie or sound too, once the player gives up on it) shows the
 // icon form. Main thread only.
@@ -26,6 +28,7 @@ class PreviewView : public QWidget
 public:
     enum class Kind { none, loading, image, text, pdf, media, icon };
     static constexpr qint64 kTextPreviewBytes = 256 * 1024;
+    static constexpr int kPlaySymbolSide = 20;
 
     explicit PreviewView(QWidget *parent = nullptr);
     ~PreviewView() override;
@@ -51,6 +54,8 @@ public:
     // Made when the first movie or sound is shown; null until then.
     QMediaPlayer *mediaPlayer() const { return m_player; }
     QPdfDocument *pdfDocument() const { return m_pdf.get(); }
+    // The first frame a movie shows until it plays; null until it has been read.
+    QImage posterImage() const { return m_poster; }
 
     // What a file was when its content was read: a rewrite, an append or a save by rename
     // changes at least one of these.
@@ -64,6 +69,10 @@ public:
     };
     // The stamp of path now (links followed); none when it cannot be read.
     static std::optional<ContentStamp> contentStampOf(const QByteArray &path);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 signals:
     // The preview of the current item is shown (or the icon form, when it could not be).
@@ -79,6 +88,11 @@ private:
     void showUndecodableMedia();
     void ensureMediaPlayer();
     void stopMedia();
+    void requestPoster(quint64 generation);
+    void showPoster(const QImage &frame);
+    void forgetPoster();
+    void fitPosterToScreen();
+    void updatePlayButtonSymbol();
     void setKind(Kind kind);
 
     std::optional<QByteArray> m_path;
@@ -96,6 +110,10 @@ private:
     QPdfView *m_pdfView = nullptr;
     std::unique_ptr<QPdfDocument> m_pdf;
     QWidget *m_mediaPage = nullptr;
+    QStackedLayout *m_mediaScreen = nullptr; // the poster, then the video
+    QLabel *m_posterLabel = nullptr;
+    QImage m_poster;
+    std::shared_ptr<std::atomic<bool>> m_posterCancelled; // of the poster being read
     QVideoWidget *m_video = nullptr;
     QToolButton *m_playButton = nullptr;
     QMediaPlayer *m_player = nullptr;

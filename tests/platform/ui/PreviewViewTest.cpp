@@ -1,7 +1,9 @@
 #include "platform/ByteCountText.h"
+#include "platform/MovieFrame.h"
 #include "platform/ui/PreviewView.h"
 
 #include "support/EventLoop.h"
+#include "support/MjpegMovie.h"
 #include "support/NamedPipe.h"
 #include "support/TempTree.h"
 #include "support/ui/Snapshot.h"
@@ -14,6 +16,8 @@
 #include <QPdfDocument>
 #include <QPdfWriter>
 #include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -109,6 +113,46 @@ TEST_F(PreviewViewTest, AMovieThatCannotBeDecodedShowsTheIconForm)
     for (const QLabel *label : view.findChildren<QLabel *>())
         texts << label->text();
     EXPECT_TRUE(texts.contains(QStringLiteral("clip.mp4"))) << texts.join('|').toStdString();
+}
+
+// Before Play a movie shows its first frame, not a black box, and a play button drawn in the
+// colour of text, not a faint outline that reads as disabled. It never starts by itself.
+TEST_F(PreviewViewTest, AMovieShowsItsFirstFrameAndAClearPlayButtonUntilItPlays)
+{
+    const QString movie =
+        tree.file(QStringLiteral("clip.avi"), MjpegMovie::make(QSize(64, 48), {Qt::red, Qt::green, Qt::blue}));
+    const std::atomic<bool> running{false};
+    if (MovieFrame::first(QFile::encodeName(movie), QSize(64, 48), running).isNull())
+        GTEST_SKIP() << "no installed media decoder reads a Motion JPEG movie";
+    view.resize(400, 300);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_EQ(show(movie), PreviewView::Kind::media);
+
+    const auto shownAtTheCentre = [&] {
+        return view.grab().toImage().pixelColor(view.width() / 2, view.height() / 2);
+    };
+    EXPECT_TRUE(waitUntil([&] {
+        const QColor centre = shownAtTheCentre();
+        return centre.red() > 200 && centre.green() < 80 && centre.blue() < 80;
+    })) << "the first frame is shown; at the centre: " << shownAtTheCentre().name().toStdString();
+    EXPECT_NE(view.mediaPlayer()->playbackState(), QMediaPlayer::PlayingState);
+
+    auto *play = view.findChild<QToolButton *>();
+    ASSERT_NE(play, nullptr);
+    const QImage symbol = play->icon().pixmap(PreviewView::kPlaySymbolSide).toImage();
+    const QColor text = view.palette().color(QPalette::Text);
+    int solid = 0;
+    for (int y = 0; y < symbol.height(); ++y) {
+        for (int x = 0; x < symbol.width(); ++x) {
+            const QColor pixel = symbol.pixelColor(x, y);
+            if (pixel.alpha() < 250)
+                continue;
+            ++solid;
+            EXPECT_EQ(pixel.rgb(), text.rgb()) << x << "," << y;
+        }
+    }
+    EXPECT_GT(solid, symbol.width() * symbol.height() / 8) << "the symbol is drawn solid, not as a faint outline";
 }
 
 TEST_F(PreviewViewTest, TextShowsOnlyTheFirst256KiB)
