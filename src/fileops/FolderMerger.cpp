@@ -1,12 +1,13 @@
 #include "fileops/FolderMerger.h"
 
+#include "fileops/FolderEntryNames.h"
 #include "fileops/ItemMover.h"
 #include "fileops/ItemRemover.h"
 #include "fileops/ItemReplacer.h"
 #include "platform/FilePath.h"
 
 #include <cerrno>
-#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,31 +21,6 @@ Kind kindOf(const QByteArray &path)
     if (::lstat(path.constData(), &info) != 0)
         return Kind::missing;
     return S_ISDIR(info.st_mode) ? Kind::folder : Kind::other;
-}
-
-// The names in a folder (without "." and ".."), or the errno of the failure.
-QList<QByteArray> entryNames(const QByteArray &folder, int *error)
-{
-    QList<QByteArray> names;
-    *error = 0;
-    DIR *listing = ::opendir(folder.constData());
-    if (!listing) {
-        *error = errno;
-        return names;
-    }
-    for (;;) {
-        errno = 0;
-        const struct dirent *entry = ::readdir(listing);
-        if (!entry) {
-            *error = errno;
-            break;
-        }
-        const QByteArray name(entry->d_name);
-        if (name != "." && name != "..")
-            names.append(name);
-    }
-    ::closedir(listing);
-    return names;
 }
 
 } // namespace
@@ -72,7 +48,7 @@ FileError FolderMerger::merge(const QByteArray &source, const QByteArray &destin
     if (kindOf(source) != Kind::folder)
         return FileError::system(ENOTDIR, source);
     int error = 0;
-    const QList<QByteArray> names = entryNames(source, &error);
+    const std::vector<QByteArray> names = FolderEntryNames::read(AT_FDCWD, source.constData(), &error);
     if (error != 0)
         return FileError::system(error, source);
     for (const QByteArray &name : names) {

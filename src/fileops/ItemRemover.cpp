@@ -1,11 +1,11 @@
 #include "fileops/ItemRemover.h"
 
+#include "fileops/FolderEntryNames.h"
 #include "fileops/UniqueFd.h"
 #include "platform/FilePath.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 #include <vector>
@@ -36,37 +36,6 @@ struct ItemRemover::Walk
         return unchanged;
     }
 };
-
-namespace {
-
-std::vector<QByteArray> entryNames(int dirFd, int *error)
-{
-    std::vector<QByteArray> names;
-    *error = 0;
-    const int listingFd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR *listing = listingFd >= 0 ? ::fdopendir(listingFd) : nullptr;
-    if (!listing) {
-        *error = errno;
-        if (listingFd >= 0)
-            ::close(listingFd);
-        return names;
-    }
-    for (;;) {
-        errno = 0;
-        const struct dirent *entry = ::readdir(listing);
-        if (!entry) {
-            *error = errno;
-            break;
-        }
-        const QByteArray name(entry->d_name);
-        if (name != "." && name != "..")
-            names.push_back(name);
-    }
-    ::closedir(listing);
-    return names;
-}
-
-} // namespace
 
 FileError ItemRemover::removeTree(const QByteArray &path)
 {
@@ -117,7 +86,7 @@ FileError ItemRemover::removeEntry(Walk &walk, int dirFd, const char *name, cons
     if (::fstat(folder.get(), &opened) != 0 || opened.st_dev != info.st_dev || opened.st_ino != info.st_ino)
         return FileError::changed(path);
     int listError = 0;
-    const std::vector<QByteArray> names = entryNames(folder.get(), &listError);
+    const std::vector<QByteArray> names = FolderEntryNames::read(folder.get(), ".", &listError);
     if (listError)
         return FileError::system(listError, path);
     FileError firstError;

@@ -2,12 +2,12 @@
 
 #include "archive/ZipDirectoryReader.h"
 #include "archive/ZipExtractionCheck.h"
+#include "fileops/FolderEntryNames.h"
 #include "fileops/UniqueFd.h"
 #include "fileops/WorkingItemRecord.h"
 
 #include <QSet>
 #include <algorithm>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -128,24 +128,13 @@ bool isZipScratchName(const QByteArray &name)
               });
 }
 
-// The names in the folder; none when it cannot be read.
+// The names in the folder; none when it cannot be read whole.
 std::optional<std::vector<QByteArray>> entryNamesIn(int folderFd)
 {
-    const int fd = ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0);
-    DIR *dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
-    if (!dir) {
-        if (fd >= 0)
-            ::close(fd);
+    int error = 0;
+    std::vector<QByteArray> names = FolderEntryNames::read(folderFd, ".", &error);
+    if (error != 0)
         return std::nullopt;
-    }
-    ::rewinddir(dir);
-    std::vector<QByteArray> names;
-    while (const dirent *entry = ::readdir(dir)) {
-        const QByteArray name(entry->d_name);
-        if (name != "." && name != "..")
-            names.push_back(name);
-    }
-    ::closedir(dir);
     return names;
 }
 
