@@ -63,10 +63,12 @@ void RenameReselection::restoreSelectionAfterRename(const QUrl &url, bool animat
 
 void RenameReselection::apply(const QUrl &target, bool column, bool animated, int generation)
 {
-    m_host.selectURLsInCurrentView({target}, !column, animated);
+    // The renamed item is selected in its pane; the keys go with it only while that pane is still
+    // the active one: a person who clicked into the other pane meanwhile works there now.
+    m_host.selectURLsInCurrentView({target}, !column && m_host.isActivePane(), animated);
     if (column && SelectionURLs::areSelected(m_host.paneModel(), {target})) {
         m_scheduler.after(0, this, [this, generation] {
-            if (generation == m_generation)
+            if (generation == m_generation && m_host.isActivePane())
                 m_host.focusFileView();
         });
     }

@@ -246,6 +246,48 @@ TEST_F(ActivePaneTest, APasteThatEndsLeavesTheKeysWithThePaneClickedMeanwhile)
     }
 }
 
+// A rename in place that ends after the person clicked a file in the other pane selects the
+// renamed item in its pane, and the pane clicked meanwhile keeps the activity and the keys.
+TEST_F(ActivePaneTest, ARenameThatEndsLeavesTheKeysWithThePaneClickedMeanwhile)
+{
+    for (const ViewMode mode : {ViewMode::list, ViewMode::column}) {
+        SCOPED_TRACE(int(mode));
+        const QString name = QStringLiteral("renamed-%1.txt").arg(int(mode));
+        showMode(*left, mode);
+        focusLeft();
+        FileItemPtr item;
+        for (const FileItemPtr &listed : left->viewModel()->items())
+            if (listed->name() == QStringLiteral("l1.txt"))
+                item = listed;
+        ASSERT_TRUE(item);
+
+        left->commitInlineRename(item, name);
+        clickItem(*right, QStringLiteral("r2.txt"), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return holdsFocus(*right); }));
+
+        ASSERT_TRUE(waitUntil([&] {
+            time.advance(100);
+            return selectedNames(*left) == QStringList{name};
+        }));
+        for (int step = 0; step < 20; ++step) { // the second reselection, once the listing is shown
+            time.advance(100);
+            drainEvents();
+        }
+        EXPECT_TRUE(right->isActivePane());
+        EXPECT_TRUE(holdsFocus(*right));
+        EXPECT_EQ(selectedNames(*right), QStringList{QStringLiteral("r2.txt")});
+        EXPECT_TRUE(oneActingPane(*split));
+        ASSERT_TRUE(QFile::rename(tree.path(QStringLiteral("L/") + name), tree.path(QStringLiteral("L/l1.txt"))));
+        ASSERT_TRUE(waitUntil([&] {
+            time.advance(100);
+            for (const FileItemPtr &listed : left->viewModel()->items())
+                if (listed->name() == QStringLiteral("l1.txt"))
+                    return true;
+            return false;
+        }));
+    }
+}
+
 // A secondary click in the inactive pane's list or icon view chooses the items of its menu and
 // nothing else: the left pane stays active and its view keeps the keys (the window's focus, which
 // the keys reach again once the menu has gone).
