@@ -154,9 +154,9 @@ public:
     // holds most of the URLs (the leftmost on a tie), exactly their rows, tells the pane and
     // brings the columns right of it and the preview in line as a click would.
     void selectItems(const QList<QUrl> &urls, bool makeFirstResponder, bool animated);
-    // selectItems with focus, then (next turn) the chain is trimmed after the column that shows
-    // the URL as a file, whose preview is shown.
-    void selectItemAndTrimColumns(const QUrl &url, bool animated);
+    // selectItems, then (next turn) the chain is trimmed after the column that shows the URL as a
+    // file, whose preview is shown.
+    void selectItemAndTrimColumns(const QUrl &url, bool animated, bool focus);
     // selectItems with focus, then (next turn) the columns and the preview follow the selection
     // the deepest column holding a requested item really has.
     void selectItemsAndSyncColumns(const QList<QUrl> &urls, bool animated, bool focus);

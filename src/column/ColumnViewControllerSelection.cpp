@@ -60,8 +60,12 @@ void ColumnViewController::selectItems(const QList<QUrl> &urls, bool makeFirstRe
     chosen->setSelectionKeysForNextReload(LocationList(items).pathKeys());
     chosen->markSelectionProgrammatic();
     setRetainedSelection(items, chosen->columnIndex());
-    if (FileViewControllerDelegate *pane = delegate())
+    if (FileViewControllerDelegate *pane = delegate()) {
+        // A selection made without the keys (often a turn later, once the columns settled) never
+        // makes the pane the active one: the person may be working in the other pane meanwhile.
+        const std::shared_ptr<void> programmatic = makeFirstResponder ? nullptr : pane->programmaticSelection();
         pane->fileViewSelectionDidChange(items);
+    }
     if (!self)
         return;
     if (!column) {
@@ -83,9 +87,9 @@ void ColumnViewController::selectItems(const QList<QUrl> &urls, bool makeFirstRe
     m_isSelectingWithoutNavigation = false;
 }
 
-void ColumnViewController::selectItemAndTrimColumns(const QUrl &url, bool animated)
+void ColumnViewController::selectItemAndTrimColumns(const QUrl &url, bool animated, bool focus)
 {
-    selectItems({url}, true, animated);
+    selectItems({url}, focus, animated);
     const QByteArray key = ColumnTableView::keyOf(url);
     QPointer<ColumnViewController> self(this);
     MainQueue::async(this, [self, key] {

@@ -81,16 +81,16 @@ void ColumnPaneFileView::selectItemAndBeginRename(const QUrl &url)
         m_view->selectItemAndBeginRename(url);
 }
 
-void ColumnPaneFileView::selectArchiveResult(const QUrl &url, bool animated)
+void ColumnPaneFileView::selectArchiveResult(const QUrl &url, bool animated, bool focus)
 {
     if (!m_view)
         return;
     m_view->restorePath(SelectionURLs::folderOf(url));
     m_view->reloadColumns(false);
     QPointer<ColumnViewController> view = m_view;
-    m_view->performAfterColumnsSettle([view, url, animated] {
+    m_view->performAfterColumnsSettle([view, url, animated, focus] {
         if (view)
-            view->selectItemAndTrimColumns(url, animated);
+            view->selectItemAndTrimColumns(url, animated, focus);
     });
 }
 

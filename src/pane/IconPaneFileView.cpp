@@ -65,12 +65,12 @@ void IconPaneFileView::selectItemAndBeginRename(const QUrl &url)
         m_view->selectItemAndBeginRename(url);
 }
 
-void IconPaneFileView::selectArchiveResult(const QUrl &url, bool animated)
+void IconPaneFileView::selectArchiveResult(const QUrl &url, bool animated, bool focus)
 {
     if (!m_view)
         return;
     m_view->setSelectionURLsForNextReload(SelectionURLs::uniqueStandardized({url}));
-    m_view->selectItem(url, animated);
+    m_view->selectItem(url, animated, focus);
     m_view->scheduleReload();
 }
 

@@ -24,7 +24,7 @@ public:
     void focus() override;
     void selectItems(const QList<QUrl> &urls, bool focus, bool animated) override;
     void selectItemAndBeginRename(const QUrl &url) override;
-    void selectArchiveResult(const QUrl &url, bool animated) override;
+    void selectArchiveResult(const QUrl &url, bool animated, bool focus) override;
     void selectAll() override;
     std::optional<QRect> selectionAnchorRect(const QList<QUrl> &urls) const override;
 

@@ -66,8 +66,9 @@ bool ListPaneFileView::trySelectItems(const QList<QUrl> &urls, bool animated, bo
     return m_view && m_view->trySelectItems(urls, animated, focus);
 }
 
-void ListPaneFileView::selectArchiveResult(const QUrl &url, bool animated)
+void ListPaneFileView::selectArchiveResult(const QUrl &url, bool animated, bool focus)
 {
+    Q_UNUSED(focus);
     Q_UNUSED(animated); // the list selects an archive result without animation
     if (m_view)
         m_view->trySelectItems({url}, false, false); // the pane gives the keys, if they are its

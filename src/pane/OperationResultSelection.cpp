@@ -271,7 +271,7 @@ void OperationResultSelection::selectArchiveResultInView(int generation, const Q
         if (!keys)
             quiet.emplace(m_suppression);
         if (PaneFileView *view = m_host.currentFileView())
-            view->selectArchiveResult(url, attempt == 1);
+            view->selectArchiveResult(url, attempt == 1, keys);
     }
     if (areURLsSelected({url})) {
         if (keys)

@@ -54,8 +54,9 @@ public:
         Q_UNUSED(focus);
         return false;
     }
-    // Selects the one item an archive operation produced, in the way of the view.
-    virtual void selectArchiveResult(const QUrl &url, bool animated) = 0;
+    // Selects the one item an archive operation produced, in the way of the view; focus: the view
+    // takes the keys as well (the list view leaves them to its pane).
+    virtual void selectArchiveResult(const QUrl &url, bool animated, bool focus) = 0;
     // Clears the view's own selections before an archive result is selected (column view).
     virtual void clearSelectionForArchiveResult() {}
     // Leads the view to folder, re-reads it and runs then once it has settled (column view);

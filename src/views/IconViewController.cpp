@@ -491,7 +491,7 @@ void IconViewController::selectItems(const QList<QUrl> &urls, bool focus, bool a
         m_grid->setFocus(Qt::OtherFocusReason);
 }
 
-void IconViewController::selectItem(const QUrl &url, bool animated)
+void IconViewController::selectItem(const QUrl &url, bool animated, bool focus)
 {
     showListingWaitingForRename();
     if (!m_viewModel)
@@ -503,7 +503,8 @@ void IconViewController::selectItem(const QUrl &url, bool animated)
         m_grid->selectRows({row});
         scrollItemToMiddle(row, animated);
         reportSelection({items[row]});
-        m_grid->setFocus(Qt::OtherFocusReason);
+        if (focus)
+            m_grid->setFocus(Qt::OtherFocusReason);
         return;
     }
 }

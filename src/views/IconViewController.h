@@ -96,7 +96,7 @@ public:
 
     // Selection operations of the pane.
     void selectItems(const QList<QUrl> &urls, bool focus, bool animated);
-    void selectItem(const QUrl &url, bool animated);
+    void selectItem(const QUrl &url, bool animated, bool focus);
     void selectAllItems();
     void scrollItemToMiddle(int row, bool animated);
     // In window coordinates; none when no anchor was found.

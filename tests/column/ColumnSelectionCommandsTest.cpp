@@ -123,7 +123,7 @@ TEST_F(ColumnSelectionCommandsTest, TrimmingShowsTheFileWhereverItIs)
 {
     open();
     openChain();
-    view->selectItemAndTrimColumns(urlOf("P/f2.txt"), false);
+    view->selectItemAndTrimColumns(urlOf("P/f2.txt"), false, true);
     drainEvents();
     EXPECT_EQ(columnCount(), 2);
     EXPECT_EQ(selectedNames(1), QStringList{"f2.txt"});
@@ -135,7 +135,7 @@ TEST_F(ColumnSelectionCommandsTest, DeferredStepsOfAGoneControllerDoNothing)
     open();
     openChain();
     view->selectItemsAndSyncColumns(urls({"P/Q/R/g1.txt"}), false, true);
-    view->selectItemAndTrimColumns(urlOf("P/f1.txt"), false);
+    view->selectItemAndTrimColumns(urlOf("P/f1.txt"), false, true);
     view.reset();
     drainEvents(); // nothing runs against the gone controller
     SUCCEED();

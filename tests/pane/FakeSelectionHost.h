@@ -63,9 +63,11 @@ public:
             record(QStringLiteral("focus"), {});
         return selectListed(urls, true);
     }
-    void selectArchiveResult(const QUrl &url, bool) override
+    void selectArchiveResult(const QUrl &url, bool, bool focus) override
     {
         record(QStringLiteral("selectArchiveResult"), {url});
+        if (focus)
+            record(QStringLiteral("focus"), {});
         selectListed({url}, true);
     }
     void clearSelectionForArchiveResult() override { record(QStringLiteral("clearSelectionForArchiveResult"), {}); }

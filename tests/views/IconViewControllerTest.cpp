@@ -480,7 +480,7 @@ TEST_F(IconViewFixture, SelectItemsMatchesPathsWhileSelectItemMatchesUrls)
 
         controller->gridView()->selectRows({0});
         pane.selections.clear();
-        controller->selectItem(c.url, false);
+        controller->selectItem(c.url, false, true);
         EXPECT_EQ(selectedRows(), c.urlMatch ? QSet<int>{subRow} : QSet<int>{0}) << c.name;
         EXPECT_EQ(pane.selections.size(), c.urlMatch ? 1 : 0) << c.name;
     }

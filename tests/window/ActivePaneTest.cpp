@@ -288,6 +288,36 @@ TEST_F(ActivePaneTest, ARenameThatEndsLeavesTheKeysWithThePaneClickedMeanwhile)
     }
 }
 
+// The item an Extract or a Compress made is selected in its pane when the job ends; a person who
+// clicked a file in the other pane meanwhile keeps the activity and the keys there. In every view.
+TEST_F(ActivePaneTest, AnArchiveResultLeavesTheKeysWithThePaneClickedMeanwhile)
+{
+    for (const ViewMode mode : {ViewMode::list, ViewMode::column, ViewMode::icon}) {
+        SCOPED_TRACE(int(mode));
+        const QString name = QStringLiteral("extracted-%1.txt").arg(int(mode));
+        showMode(*left, mode);
+        focusLeft();
+
+        tree.file(QStringLiteral("L/") + name);
+        left->selectArchiveResult(url(tree.path(QStringLiteral("L/") + name)));
+        clickItem(*right, QStringLiteral("r2.txt"), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return holdsFocus(*right); }));
+
+        ASSERT_TRUE(waitUntil([&] {
+            time.advance(100);
+            return selectedNames(*left) == QStringList{name};
+        }));
+        for (int step = 0; step < 20; ++step) { // the result's later attempts
+            time.advance(100);
+            drainEvents();
+        }
+        EXPECT_TRUE(right->isActivePane());
+        EXPECT_TRUE(holdsFocus(*right));
+        EXPECT_EQ(selectedNames(*right), QStringList{QStringLiteral("r2.txt")});
+        EXPECT_TRUE(oneActingPane(*split));
+    }
+}
+
 // A secondary click in the inactive pane's list or icon view chooses the items of its menu and
 // nothing else: the left pane stays active and its view keeps the keys (the window's focus, which
 // the keys reach again once the menu has gone).
