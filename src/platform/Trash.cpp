@@ -262,10 +262,6 @@ QByteArray readInfo(const QByteArray &infoPath)
     return contents;
 }
 
-// Whether the home Trash record at infoPath names a place where nothing is: its Path is readable,
-// absolute, and nothing is there.
-bool namesNothing(const QByteArray &infoPath);
-
 // The value of key ("Path", "DeletionDate") in a .trashinfo, as stored; empty when it cannot be
 // read.
 QByteArray recordValueIn(const QByteArray &infoPath, const QByteArray &key)
@@ -286,6 +282,8 @@ QByteArray storedPathIn(const QByteArray &infoPath)
     return recordValueIn(infoPath, "Path");
 }
 
+// Whether the home Trash record at infoPath names a place where nothing is: its Path is readable,
+// absolute, and nothing is there.
 bool namesNothing(const QByteArray &infoPath)
 {
     const QByteArray stored = storedPathIn(infoPath);
