@@ -484,6 +484,11 @@ std::shared_ptr<void> PaneTabs::suppressActivation()
     return std::make_shared<ActivationSuppression>(m_pane.activationSuppression());
 }
 
+bool PaneTabs::isActivePane() const
+{
+    return m_pane.isActivePane();
+}
+
 bool PaneTabs::hasHeader() const
 {
     return m_pane.paneHeaderView() != nullptr;

@@ -98,6 +98,7 @@ public:
     void scheduleSelection(const QList<QUrl> &urls, int restoreSequence, std::function<void()> completion) override;
     void selectURLsInCurrentView(const QList<QUrl> &urls, bool makeFirstResponder, bool animated) override;
     std::shared_ptr<void> suppressActivation() override;
+    bool isActivePane() const override;
     bool hasHeader() const override;
     void showTabs(const QList<PaneTabDisplayItem> &items, const std::optional<QString> &selectedID) override;
     void beep() override;

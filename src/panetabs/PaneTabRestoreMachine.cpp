@@ -342,7 +342,9 @@ void PaneTabRestoreMachine::attemptColumnSelection(int attempt, int sequence, QU
     if (isCurrent(sequence) && m_pane.viewMode() == ViewMode::column) {
         if (m_pane.isColumnViewShown())
             m_pane.columnRestorePath(parent);
-        m_pane.selectURLsInCurrentView(urls, true, false);
+        // The restored selection takes the keys only in the active pane: a tab shown in the other
+        // pane (a workspace coming back, an undone tab move) leaves them where the person works.
+        m_pane.selectURLsInCurrentView(urls, m_pane.isActivePane(), false);
         const QList<QUrl> selected = standardized(m_pane.selectedURLs());
         const bool allSelected = std::all_of(urls.begin(), urls.end(), [&](const QUrl &url) { return selected.contains(url); });
         const QUrl active = m_pane.activeDirectoryURL();

@@ -87,6 +87,8 @@ public:
     virtual void selectURLsInCurrentView(const QList<QUrl> &urls, bool makeFirstResponder, bool animated) = 0;
     // While a token lives, selections the views report do not make the pane the active one.
     virtual std::shared_ptr<void> suppressActivation() = 0;
+    // Whether the pane is its window's active pane: only then may a restore give its view the keys.
+    virtual bool isActivePane() const = 0;
 
     virtual bool hasHeader() const = 0;
     virtual void showTabs(const QList<PaneTabDisplayItem> &items, const std::optional<QString> &selectedID) = 0;

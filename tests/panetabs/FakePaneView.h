@@ -165,6 +165,7 @@ public:
         if (!ignoresSelections)
             selection = urls;
     }
+    bool isActivePane() const override { return true; }
     std::shared_ptr<void> suppressActivation() override
     {
         ++activeSuppressions;

@@ -9,6 +9,8 @@
 #include "fileops/FileOperationManager.h"
 #include "pane/PaneFileView.h"
 #include "model/AppNotification.h"
+#include "model/WorkspacePaneTabSnapshot.h"
+#include "platform/BookmarkData.h"
 #include "platform/NotificationCenter.h"
 #include "support/FakeTime.h"
 #include "support/ui/OneActingPane.h"
@@ -315,6 +317,59 @@ TEST_F(ActivePaneTest, AnArchiveResultLeavesTheKeysWithThePaneClickedMeanwhile)
         EXPECT_TRUE(holdsFocus(*right));
         EXPECT_EQ(selectedNames(*right), QStringList{QStringLiteral("r2.txt")});
         EXPECT_TRUE(oneActingPane(*split));
+    }
+}
+
+// A workspace that comes back shows a column-view tab in the pane the person is not working in:
+// the tab's remembered item is selected there, found by its columns or, renamed meanwhile, by its
+// bookmark, and the keys and the activity stay with the pane the person chose.
+TEST_F(ActivePaneTest, AColumnTabShownInTheInactivePaneLeavesTheKeysWhereTheyWere)
+{
+    for (const bool renamed : {false, true}) {
+        SCOPED_TRACE(renamed ? "renamed meanwhile" : "columns intact");
+        showMode(*right, ViewMode::column);
+        right->selectURLsInCurrentView({url(tree.path(QStringLiteral("R/r2.txt")))}, false, false);
+        ASSERT_TRUE(waitUntil([&] { return selectedNames(*right) == QStringList{QStringLiteral("r2.txt")}; }));
+        focusLeft();
+        WindowPane &pane = *split->rightPaneContainer();
+        pane.syncActivePaneTabSnapshot();
+        // As a saved workspace keeps them: with a bookmark of the selected item.
+        QList<WorkspacePaneTabSnapshot> tabs = pane.paneTabs();
+        const std::optional<QString> shown = pane.activePaneTabID();
+        for (WorkspacePaneTabSnapshot &tab : tabs)
+            tab.pane.selectedBookmarkData = BookmarkData::create(tree.path(QStringLiteral("R/r2.txt")).toUtf8());
+        // The pane shows a list when the workspace comes back: its columns are built anew.
+        showMode(*right, ViewMode::list);
+        focusLeft();
+        const QString name = renamed ? QStringLiteral("r2-renamed.txt") : QStringLiteral("r2.txt");
+        if (renamed) {
+            ASSERT_TRUE(QFile::rename(tree.path(QStringLiteral("R/r2.txt")), tree.path(QStringLiteral("R/") + name)));
+            ASSERT_TRUE(waitUntil([&] {
+                time.advance(100);
+                for (const FileItemPtr &listed : right->viewModel()->items())
+                    if (listed->name() == name)
+                        return true;
+                return false;
+            }));
+        }
+
+        pane.restorePaneTabs(tabs, shown, tabs.first().pane);
+        ASSERT_TRUE(waitUntil([&] {
+            time.advance(100);
+            auto *columns = qobject_cast<ColumnViewController *>(right->currentViewController());
+            return columns && !columns->selectedURLChain().isEmpty()
+                   && columns->selectedURLChain().constLast().fileName() == name;
+        }));
+        for (int step = 0; step < 20; ++step) { // the restore's later attempts
+            time.advance(100);
+            drainEvents();
+        }
+        EXPECT_TRUE(left->isActivePane());
+        EXPECT_TRUE(holdsFocus(*left));
+        EXPECT_TRUE(oneActingPane(*split));
+        if (renamed) {
+            ASSERT_TRUE(QFile::rename(tree.path(QStringLiteral("R/") + name), tree.path(QStringLiteral("R/r2.txt"))));
+        }
     }
 }
 
