@@ -66,6 +66,22 @@ QList<QUrl> originalFoldersOf(const QList<TrashedItem> &items)
     return folders;
 }
 
+using Held = PendingItems<TrashedItem>::Held;
+
+// What a step's record lists, one URL per item: read from the compact form where the step holds
+// that, so the main thread makes one URL per item and not the whole items.
+QList<QUrl> recordURLsOf(const Held &held, QList<QUrl> (TrashedItemList::*compact)() const, QUrl TrashedItem::*field)
+{
+    if (held.items.index() == 1)
+        return (std::get<1>(held.items).*compact)();
+    QList<QUrl> urls;
+    const QList<TrashedItem> &items = std::get<0>(held.items);
+    urls.reserve(items.size());
+    for (const TrashedItem &item : items)
+        urls << item.*field;
+    return urls;
+}
+
 QStringList namesOf(const QList<QUrl> &urls)
 {
     QStringList names;
@@ -267,13 +283,12 @@ void FileOperationManager::runRestoreFromTrash(const Pending<TrashedItem> &items
     const QString type = undoStepType();
     const UndoRunLine::TurnPtr turn = m_undoRunLine.take();
 
-    items->whenKnown([self, handedOn, opposite, completion, origin, type, turn](const QList<TrashedItem> &trashed) {
+    items->whenHeld([self, handedOn, opposite, completion, origin, type, turn](const Held &held) {
         if (!self)
             return;
         QueuedUndoRun<TrashedItem>::Plan plan;
         plan.operationType = type;
-        for (const TrashedItem &item : trashed)
-            plan.recordURLs << item.stored;
+        plan.recordURLs = recordURLsOf(held, &TrashedItemList::storedURLs, &TrashedItem::stored);
         plan.currentURL = [](const TrashedItem &item) { return item.stored; };
         plan.targetPath = [](const TrashedItem &item) { return pathOf(item.original); };
         // A plain move back: no parent folder is made, nothing at the original place replaced.
@@ -328,7 +343,7 @@ void FileOperationManager::runRestoreFromTrash(const Pending<TrashedItem> &items
             completion();
             handedOn->set(restored);
         };
-        QueuedUndoRun<TrashedItem>::start(*self, turn, origin, trashed, std::move(plan));
+        QueuedUndoRun<TrashedItem>::start(*self, turn, origin, [held] { return held.list(); }, std::move(plan));
     });
 }
 
@@ -350,13 +365,12 @@ void FileOperationManager::runMoveToTrashAgain(const Pending<TrashedItem> &items
     const QString type = undoStepType();
     const UndoRunLine::TurnPtr turn = m_undoRunLine.take();
 
-    items->whenKnown([self, handedOn, opposite, completion, origin, type, turn](const QList<TrashedItem> &restored) {
+    items->whenHeld([self, handedOn, opposite, completion, origin, type, turn](const Held &held) {
         if (!self)
             return;
         QueuedUndoRun<TrashedItem>::Plan plan;
         plan.operationType = type;
-        for (const TrashedItem &item : restored)
-            plan.recordURLs << item.original;
+        plan.recordURLs = recordURLsOf(held, &TrashedItemList::originalURLs, &TrashedItem::original);
         plan.currentURL = [](const TrashedItem &item) { return item.original; };
         // Only a stash place is known beforehand; the Trash picks its own name.
         plan.targetPath = [](const TrashedItem &item) {
@@ -414,7 +428,7 @@ void FileOperationManager::runMoveToTrashAgain(const Pending<TrashedItem> &items
             completion();
             handedOn->set(trashed);
         };
-        QueuedUndoRun<TrashedItem>::start(*self, turn, origin, restored, std::move(plan));
+        QueuedUndoRun<TrashedItem>::start(*self, turn, origin, [held] { return held.list(); }, std::move(plan));
     });
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <variant>
 
 // How a step keeps its items until it runs: as they are, or in a compact form where a step of
 // thousands would hold a large list for as long as the undo history keeps it.
@@ -54,18 +55,41 @@ public:
     {
         m_items = std::move(items);
         if (m_waiting)
-            std::exchange(m_waiting, {})(*m_items);
+            std::exchange(m_waiting, {})(Held{typename Held::Items(std::in_place_index<0>, *m_items)});
         if constexpr (Storage::isCompact)
             makeCompact();
     }
 
+    // The items as the step holds them: as they came, or in the compact form. Any thread; copies
+    // share their data.
+    struct Held
+    {
+        using Items = std::variant<QList<Item>, typename PendingItemsStorage<Item>::Stored>;
+        Items items;
+
+        // Made from the compact form where the step holds that: for a worker, where a step of
+        // thousands would keep the main thread waiting.
+        QList<Item> list() const
+        {
+            if (items.index() == 0)
+                return std::get<0>(items);
+            return PendingItemsStorage<Item>::take(std::get<1>(items));
+        }
+    };
+
     // Runs fn with the items at once when they are known, else as soon as set() is called.
     void whenKnown(std::function<void(const QList<Item> &)> fn)
     {
+        whenHeld([fn = std::move(fn)](const Held &held) { fn(held.list()); });
+    }
+
+    // As whenKnown, with the items as the step holds them.
+    void whenHeld(std::function<void(const Held &)> fn)
+    {
         if (m_items)
-            fn(*m_items);
+            fn(Held{typename Held::Items(std::in_place_index<0>, *m_items)});
         else if (m_stored)
-            fn(Storage::take(*m_stored));
+            fn(Held{typename Held::Items(std::in_place_index<1>, *m_stored)});
         else
             m_waiting = std::move(fn);
     }
@@ -91,5 +115,5 @@ private:
 
     std::optional<QList<Item>> m_items;
     std::optional<typename Storage::Stored> m_stored;
-    std::function<void(const QList<Item> &)> m_waiting;
+    std::function<void(const Held &)> m_waiting;
 };

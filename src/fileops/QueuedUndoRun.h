@@ -52,6 +52,14 @@ public:
     static void start(FileOperationManager &manager, const UndoRunLine::TurnPtr &turn,
                       const std::optional<QUuid> &origin, const QList<Item> &items, Plan plan)
     {
+        start(manager, turn, origin, [items] { return items; }, std::move(plan));
+    }
+
+    // As above, with the items made on the worker when the run begins: the record is registered
+    // at once from plan.recordURLs.
+    static void start(FileOperationManager &manager, const UndoRunLine::TurnPtr &turn,
+                      const std::optional<QUuid> &origin, std::function<QList<Item>()> makeItems, Plan plan)
+    {
         auto progress = Progress::create(0, Progress::Unit::Bytes);
         progress->setCancellable(true);
         QStringList names;
@@ -63,8 +71,9 @@ public:
         FileOperationProgressTracker::shared().registerOperation(record);
         const QObject *context = &manager;
         QThreadPool *queue = &manager.operationQueue();
-        manager.undoRunLine().run(turn, [queue, context, record, items, plan = std::move(plan)](std::function<void()> ended) {
-            queue->start([context, record, items, plan, ended] { run(context, record, items, plan, ended); });
+        manager.undoRunLine().run(turn, [queue, context, record, makeItems = std::move(makeItems),
+                                         plan = std::move(plan)](std::function<void()> ended) {
+            queue->start([context, record, makeItems, plan, ended] { run(context, record, makeItems(), plan, ended); });
         });
     }
 

@@ -94,8 +94,8 @@ TrashedItemList::TrashedItemList(const QList<TrashedItem> &items)
 
 QList<TrashedItem> TrashedItemList::items() const
 {
-    // Made again when the step runs, on the main thread: each path is made once and shared by
-    // the fields that hold it.
+    // Made again when the step runs, on the worker that runs it: each path is made once and
+    // shared by the fields that hold it.
     QList<TrashedItem> items;
     items.reserve(size());
     for (qsizetype i = 0; i < size(); ++i) {

@@ -19,6 +19,9 @@ public:
     qsizetype size() const { return m_originals.size(); }
     bool isEmpty() const { return m_originals.isEmpty(); }
     QList<TrashedItem> items() const;
+    // One field of each item, in order: what a step's record lists without making the whole items.
+    QList<QUrl> originalURLs() const { return m_originals.urls(); }
+    QList<QUrl> storedURLs() const { return m_stored.urls(); }
 
 private:
     // Where the record of an item stored in the system Trash is, when the item keeps its name

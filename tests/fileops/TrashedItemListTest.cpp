@@ -10,7 +10,8 @@ TrashedItem itemOf(const QString &original, const QString &stored, TrashStorageK
 }
 
 // The compact list an undo step keeps gives back each item whole: the usual items whose record
-// and Path value it does not keep, and the unusual ones it keeps in full.
+// and Path value it does not keep, and the unusual ones it keeps in full; and the one field a
+// step's record lists, read without making the items.
 TEST(TrashedItemListTest, GivesBackEachItemWhole)
 {
     const QString trash = QStringLiteral("/home/u/.local/share/Trash");
@@ -35,6 +36,13 @@ TEST(TrashedItemListTest, GivesBackEachItemWhole)
     const TrashedItemList list(items);
     EXPECT_EQ(list.size(), items.size());
     EXPECT_EQ(list.items(), items);
+    QList<QUrl> originals, stored;
+    for (const TrashedItem &item : items) {
+        originals << item.original;
+        stored << item.stored;
+    }
+    EXPECT_EQ(list.originalURLs(), originals);
+    EXPECT_EQ(list.storedURLs(), stored);
     EXPECT_TRUE(TrashedItemList().items().isEmpty());
 }
 
