@@ -116,34 +116,16 @@ PaneContainerViewController &containerOf(WindowPane *pane)
     return *static_cast<PaneContainerWindowPane *>(pane)->container();
 }
 
-bool makeFiles(const QString &folder, int count)
-{
-    QDir().mkpath(folder);
-    for (int i = 0; i < count; ++i) {
-        QFile file(folder + QStringLiteral("/file-%1.txt").arg(i, 6, 10, QLatin1Char('0')));
-        if (!file.open(QIODevice::WriteOnly)) {
-            std::fprintf(stderr, "cannot create %s\n", qPrintable(file.fileName()));
-            return false;
-        }
-    }
-    return true;
-}
-
 int runCopyMove(const QStringList &arguments)
 {
     const int count = arguments.isEmpty() ? 20000 : std::max(1, arguments[0].toInt());
-    const QString viewName = arguments.value(1) == QLatin1String("icon") || arguments.value(1) == QLatin1String("column")
-                                 ? arguments.value(1)
-                                 : QStringLiteral("list");
-    const ViewMode mode = viewName == QLatin1String("icon")     ? ViewMode::icon
-                          : viewName == QLatin1String("column") ? ViewMode::column
-                                                                : ViewMode::list;
+    const auto [viewName, mode] = WindowJobBench::viewNamed(arguments.value(1));
     QTemporaryDir home;
     WindowJobBench::usePrivateHome(home.path());
     const QString source = home.path() + QStringLiteral("/source");
     const QString first = home.path() + QStringLiteral("/first");
     const QString second = home.path() + QStringLiteral("/second");
-    if (!makeFiles(source, count) || !QDir().mkpath(first) || !QDir().mkpath(second))
+    if (!WindowJobBench::makeEmptyFiles(source, count) || !QDir().mkpath(first) || !QDir().mkpath(second))
         return 1;
     QList<QUrl> sourceURLs;
     for (const QString &name : QDir(source).entryList(QDir::Files, QDir::Name))

@@ -63,14 +63,8 @@ int runJobMemory(const QStringList &arguments)
     QTemporaryDir home;
     WindowJobBench::usePrivateHome(home.path());
     const QString folder = home.path() + QStringLiteral("/many");
-    QDir().mkpath(folder);
-    for (int i = 0; i < count; ++i) {
-        QFile file(folder + QStringLiteral("/file-%1.txt").arg(i, 6, 10, QLatin1Char('0')));
-        if (!file.open(QIODevice::WriteOnly)) {
-            std::fprintf(stderr, "cannot create %s\n", qPrintable(file.fileName()));
-            return 1;
-        }
-    }
+    if (!WindowJobBench::makeEmptyFiles(folder, count))
+        return 1;
     FileOperationManager &manager = FileOperationManager::shared();
     FileOperationProgressTracker &tracker = FileOperationProgressTracker::shared();
     const auto trashAll = [&] {

@@ -97,23 +97,12 @@ void printPhase(const char *name, const Phase &phase)
 int runTrashUndo(const QStringList &arguments)
 {
     const int count = arguments.isEmpty() ? 20000 : std::max(1, arguments[0].toInt());
-    const QString viewName = arguments.value(1) == QLatin1String("icon") || arguments.value(1) == QLatin1String("column")
-                                 ? arguments.value(1)
-                                 : QStringLiteral("list");
-    const ViewMode mode = viewName == QLatin1String("icon")     ? ViewMode::icon
-                          : viewName == QLatin1String("column") ? ViewMode::column
-                                                                : ViewMode::list;
+    const auto [viewName, mode] = WindowJobBench::viewNamed(arguments.value(1));
     QTemporaryDir home;
     WindowJobBench::usePrivateHome(home.path());
     const QString folder = home.path() + QStringLiteral("/many");
-    QDir().mkpath(folder);
-    for (int i = 0; i < count; ++i) {
-        QFile file(folder + QStringLiteral("/file-%1.txt").arg(i, 6, 10, QLatin1Char('0')));
-        if (!file.open(QIODevice::WriteOnly)) {
-            std::fprintf(stderr, "cannot create %s\n", qPrintable(file.fileName()));
-            return 1;
-        }
-    }
+    if (!WindowJobBench::makeEmptyFiles(folder, count))
+        return 1;
 
     Settings::shared().setShowStatusBar(true);
     MainWindowController window(false, std::nullopt, std::nullopt);

@@ -6,7 +6,9 @@
 #include "progress/FileOperationProgressTracker.h"
 
 #include <QAbstractItemView>
+#include <QDir>
 #include <QFile>
+#include <cstdio>
 #include <ctime>
 
 void WindowJobBench::usePrivateHome(const QString &home)
@@ -16,6 +18,28 @@ void WindowJobBench::usePrivateHome(const QString &home)
     qputenv("XDG_DATA_HOME", QFile::encodeName(home + QStringLiteral("/.local/share")));
     qputenv("XDG_CACHE_HOME", QFile::encodeName(home + QStringLiteral("/.cache")));
     SystemSound::setPlayer([](const QString &) {}); // headless: no sound device to wait on
+}
+
+bool WindowJobBench::makeEmptyFiles(const QString &folder, int count)
+{
+    QDir().mkpath(folder);
+    for (int i = 0; i < count; ++i) {
+        QFile file(folder + QStringLiteral("/file-%1.txt").arg(i, 6, 10, QLatin1Char('0')));
+        if (!file.open(QIODevice::WriteOnly)) {
+            std::fprintf(stderr, "cannot create %s\n", qPrintable(file.fileName()));
+            return false;
+        }
+    }
+    return true;
+}
+
+WindowJobBench::ViewChoice WindowJobBench::viewNamed(const QString &name)
+{
+    if (name == QLatin1String("icon"))
+        return {name, ViewMode::icon};
+    if (name == QLatin1String("column"))
+        return {name, ViewMode::column};
+    return {QStringLiteral("list"), ViewMode::list};
 }
 
 QAbstractItemView *WindowJobBench::shownView(PaneContainerViewController &pane)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "browser/ViewMode.h"
+
 #include <QString>
 
 class PaneContainerViewController;
@@ -13,6 +15,16 @@ public:
     // HOME and the XDG folders inside home, and no sound device to wait on: the run touches
     // nothing of the user's.
     static void usePrivateHome(const QString &home);
+    // The folder with count empty files "file-000000.txt"…; false, said on standard error, when
+    // one cannot be made.
+    static bool makeEmptyFiles(const QString &folder, int count);
+    // The view a run asks for by name: "icon" or "column", else the list view.
+    struct ViewChoice
+    {
+        QString name;
+        ViewMode mode;
+    };
+    static ViewChoice viewNamed(const QString &name);
     // The item view the pane shows (list, icon grid or a column); none before it has one.
     static QAbstractItemView *shownView(PaneContainerViewController &pane);
     static bool jobsAreOver();
