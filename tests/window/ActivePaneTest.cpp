@@ -127,6 +127,20 @@ protected:
 
     void secondaryClickInTheOtherPane(ViewMode mode);
 
+    // The later attempts of a result's selection (and a rename's second one) run out; the person's
+    // click on r2.txt in the right pane still holds the activity and the keys.
+    void expectTheRightPaneKeepsTheKeysAfterLaterAttempts()
+    {
+        for (int step = 0; step < 20; ++step) {
+            time.advance(100);
+            drainEvents();
+        }
+        EXPECT_TRUE(right->isActivePane());
+        EXPECT_TRUE(holdsFocus(*right));
+        EXPECT_EQ(selectedNames(*right), QStringList{QStringLiteral("r2.txt")});
+        EXPECT_TRUE(oneActingPane(*split));
+    }
+
     void focusLeft()
     {
         split->paneContainerDidBecomeActive(split->leftPaneContainer());
@@ -237,14 +251,7 @@ TEST_F(ActivePaneTest, APasteThatEndsLeavesTheKeysWithThePaneClickedMeanwhile)
             time.advance(100);
             return left->viewModel()->items().size() == rows + 1 && selectedNames(*left) == QStringList{name};
         }));
-        for (int step = 0; step < 20; ++step) { // the result's later attempts
-            time.advance(100);
-            drainEvents();
-        }
-        EXPECT_TRUE(right->isActivePane());
-        EXPECT_TRUE(holdsFocus(*right));
-        EXPECT_EQ(selectedNames(*right), QStringList{QStringLiteral("r2.txt")});
-        EXPECT_TRUE(oneActingPane(*split));
+        expectTheRightPaneKeepsTheKeysAfterLaterAttempts();
     }
 }
 
@@ -271,14 +278,7 @@ TEST_F(ActivePaneTest, ARenameThatEndsLeavesTheKeysWithThePaneClickedMeanwhile)
             time.advance(100);
             return selectedNames(*left) == QStringList{name};
         }));
-        for (int step = 0; step < 20; ++step) { // the second reselection, once the listing is shown
-            time.advance(100);
-            drainEvents();
-        }
-        EXPECT_TRUE(right->isActivePane());
-        EXPECT_TRUE(holdsFocus(*right));
-        EXPECT_EQ(selectedNames(*right), QStringList{QStringLiteral("r2.txt")});
-        EXPECT_TRUE(oneActingPane(*split));
+        expectTheRightPaneKeepsTheKeysAfterLaterAttempts();
         ASSERT_TRUE(QFile::rename(tree.path(QStringLiteral("L/") + name), tree.path(QStringLiteral("L/l1.txt"))));
         ASSERT_TRUE(waitUntil([&] {
             time.advance(100);
@@ -309,14 +309,7 @@ TEST_F(ActivePaneTest, AnArchiveResultLeavesTheKeysWithThePaneClickedMeanwhile)
             time.advance(100);
             return selectedNames(*left) == QStringList{name};
         }));
-        for (int step = 0; step < 20; ++step) { // the result's later attempts
-            time.advance(100);
-            drainEvents();
-        }
-        EXPECT_TRUE(right->isActivePane());
-        EXPECT_TRUE(holdsFocus(*right));
-        EXPECT_EQ(selectedNames(*right), QStringList{QStringLiteral("r2.txt")});
-        EXPECT_TRUE(oneActingPane(*split));
+        expectTheRightPaneKeepsTheKeysAfterLaterAttempts();
     }
 }
 
