@@ -1,9 +1,12 @@
-// "outside-changes [COUNT] [--view list|icon|column] [--sort name|date]": a pane (offscreen) shows
-// a folder of COUNT files (40,000 by default) made for the run. Then:
-//   - the pane's model lists the folder again, three times; the median CPU time (every thread of
-//     the program) of one listing, from the request until the view shows it, is the reference;
+// "outside-changes [COUNT] [--view list|icon|column] [--sort name|date] [--deeper]": a pane
+// (offscreen) shows a folder of COUNT files (40,000 by default) made for the run; with --deeper,
+// the column view shows it as its second column, opened from the folder above it, which the
+// pane's model shows. Then:
+//   - the folder is listed again, three times (by the pane's model, or by the column view for
+//     its second column); the median CPU time (every thread of the program) of one listing, from
+//     the request until the view shows it, is the reference;
 //   - another program (`find ... -exec touch`) gives every file of the folder a new modification
-//     date, and the run waits until the pane's model and view show every file with it.
+//     date, and the run waits until the view shows every file with it.
 // Prints the program's CPU time for the outside changes beside the listing's (the check whether
 // all are shown, a walk of the items every 50 ms, included), the wall time until
 // every change was shown, and the longest gap between the ticks of a 10 ms timer on the main
@@ -12,6 +15,9 @@
 #include "BenchMeasures.h"
 
 #include "browser/BrowserViewModel.h"
+#include "column/ColumnItemModel.h"
+#include "column/ColumnTableView.h"
+#include "column/ColumnViewController.h"
 #include "pane/PaneContainerViewController.h"
 #include "pane/PaneFileView.h"
 
@@ -78,9 +84,8 @@ ViewMode viewModeNamed(const QString &name)
     return ViewMode::list;
 }
 
-bool everyItemHasDate(const BrowserViewModel &model, const QDateTime &date, qsizetype count)
+bool everyItemHasDate(const FileItemList &items, const QDateTime &date, qsizetype count)
 {
-    const FileItemList &items = model.items();
     if (items.size() != count)
         return false;
     return std::all_of(items.cbegin(), items.cend(),
@@ -98,12 +103,13 @@ int runOutsideChanges(const QStringList &arguments)
         rest.remove(at, 2);
         return value;
     };
-    const QString view = option(QStringLiteral("--view"), QStringLiteral("list"));
+    const QString viewName = option(QStringLiteral("--view"), QStringLiteral("list"));
     const QString sort = option(QStringLiteral("--sort"), QStringLiteral("name"));
+    const bool deeper = rest.removeAll(QStringLiteral("--deeper")) > 0;
     const int count = rest.isEmpty() ? kDefaultCount : rest[0].toInt();
     if (rest.size() > 1 || count <= 0) {
         std::fprintf(stderr, "usage: vellumarch-bench outside-changes [COUNT] [--view list|icon|column] "
-                             "[--sort name|date]\n");
+                             "[--sort name|date] [--deeper]\n");
         return 2;
     }
     QTemporaryDir root;
@@ -113,14 +119,33 @@ int runOutsideChanges(const QStringList &arguments)
         return 1;
     }
 
-    PaneContainerViewController pane(QUrl::fromLocalFile(folder));
+    const QString view = deeper ? QStringLiteral("column") : viewName;
+    PaneContainerViewController pane(QUrl::fromLocalFile(deeper ? root.path() : folder));
     pane.resize(1200, 800);
     pane.show();
     BrowserViewModel &model = *pane.viewModel();
     model.changeViewMode(viewModeNamed(view));
     if (sort == QLatin1String("date"))
         model.applySortDescriptor(SortDescriptor{QStringLiteral("modificationDate"), true});
-    if (!runUntil([&] { return !model.isLoading() && model.items().size() == count && pane.fileView(); })) {
+    if (!runUntil([&] { return !model.isLoading() && !model.items().isEmpty() && pane.fileView(); })) {
+        std::fprintf(stderr, "the folder was not shown\n");
+        return 1;
+    }
+    auto *columns = qobject_cast<ColumnViewController *>(pane.currentViewController());
+    if (deeper) {
+        if (!columns) {
+            std::fprintf(stderr, "no column view\n");
+            return 1;
+        }
+        columns->restorePath(QUrl::fromLocalFile(folder));
+    }
+    // The items the view shows of the folder.
+    const auto shownItems = [&]() -> FileItemList {
+        if (!deeper)
+            return model.items();
+        return columns->columnViews().size() == 2 ? columns->columnViews()[1]->itemModel()->items() : FileItemList();
+    };
+    if (!runUntil([&] { return shownItems().size() == count; })) {
         std::fprintf(stderr, "the folder was not shown\n");
         return 1;
     }
@@ -130,10 +155,15 @@ int runOutsideChanges(const QStringList &arguments)
     std::vector<double> listings;
     for (int round = 0; round < 3; ++round) {
         bool published = false;
-        const QMetaObject::Connection connection =
-            QObject::connect(&model, &BrowserViewModel::itemsChanged, [&published] { published = true; });
+        QMetaObject::Connection connection;
         const double before = BenchMeasures::cpuMs(RUSAGE_SELF);
-        model.reloadContents();
+        if (deeper) {
+            columns->reloadColumns(false, QList<QUrl>{QUrl::fromLocalFile(folder)});
+            columns->performAfterColumnsSettle([&published] { published = true; });
+        } else {
+            connection = QObject::connect(&model, &BrowserViewModel::itemsChanged, [&published] { published = true; });
+            model.reloadContents();
+        }
         runUntil([&] { return published; });
         drain();
         listings.push_back(BenchMeasures::cpuMs(RUSAGE_SELF) - before);
@@ -170,7 +200,7 @@ int runOutsideChanges(const QStringList &arguments)
     bool allShown = false;
     QTimer look;
     QObject::connect(&look, &QTimer::timeout, [&] {
-        allShown = toucher.state() == QProcess::NotRunning && everyItemHasDate(model, date, count);
+        allShown = toucher.state() == QProcess::NotRunning && everyItemHasDate(shownItems(), date, count);
     });
     QElapsedTimer wall;
     const double before = BenchMeasures::cpuMs(RUSAGE_SELF);
@@ -189,7 +219,8 @@ int runOutsideChanges(const QStringList &arguments)
         std::fprintf(stderr, "touch failed: %s\n", toucher.readAllStandardError().constData());
         return 1;
     }
-    std::printf("outside-changes: %d files, %s view, sorted by %s\n", count, qPrintable(view), qPrintable(sort));
+    std::printf("outside-changes: %d files, %s view%s, sorted by %s\n", count, qPrintable(view),
+                deeper ? " (second column)" : "", qPrintable(sort));
     std::printf("  listing once (median of 3):  %8.1f ms CPU\n", BenchMeasures::median(listings));
     std::printf("  every file touched outside:  %8.1f ms CPU, all shown after %.0f ms%s\n", changesMs, wallMs,
                 shown ? "" : " (NOT all shown: gave up)");
@@ -199,7 +230,7 @@ int runOutsideChanges(const QStringList &arguments)
 
 const BenchCommand::Registration registration({QStringLiteral("outside-changes"),
                                                 QStringLiteral("outside-changes [COUNT] [--view list|icon|column] "
-                                                               "[--sort name|date]"),
+                                                               "[--sort name|date] [--deeper]"),
                                                 runOutsideChanges, true});
 
 } // namespace

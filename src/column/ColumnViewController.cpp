@@ -3,6 +3,7 @@
 #include "browser/BrowserViewModel.h"
 #include "browser/DropZoneFolder.h"
 #include "column/ColumnFolderListing.h"
+#include "column/ColumnFolderWatchers.h"
 #include "column/ColumnItemModel.h"
 #include "column/ColumnPreviewView.h"
 #include "column/ColumnTableView.h"
@@ -49,10 +50,12 @@ ColumnViewController::ColumnViewController(QWidget *parent, Environment environm
         for (ColumnTableView *column : std::as_const(m_columnViews))
             column->refreshVisibleColumnCells();
     });
+    m_folderWatchers = makeFolderWatchers();
 }
 
 ColumnViewController::~ColumnViewController()
 {
+    m_folderWatchers.reset();
     if (m_pendingAppActiveReload)
         m_scheduler.cancel(*m_pendingAppActiveReload);
     for (quint64 token : std::as_const(m_observerTokens))
@@ -149,6 +152,7 @@ void ColumnViewController::rebuildColumnViews(bool scrollToLeftEdge)
         m_columnViews.append(column);
     }
     refreshColumnsLayout();
+    followColumnFolders();
     if (hadFocus && !m_columnViews.isEmpty())
         focusColumnOnceShown(m_columnViews.constFirst());
     m_needsScrollToLeftEdge = scrollToLeftEdge;
@@ -227,6 +231,7 @@ ColumnTableView *ColumnViewController::appendColumn(const FileItemList &items, c
     m_stack->insertWidget(int(m_columnViews.size()), column);
     m_columnViews.append(column);
     refreshColumnsLayout();
+    followColumnFolders();
     QPointer<ColumnViewController> self(this);
     QPointer<ColumnTableView> added(column);
     MainQueue::async(this, [self, added] {
@@ -250,6 +255,7 @@ void ColumnViewController::trimColumnsAfter(int columnIndex)
     if (m_retainedSelectedURLsByColumn.size() > columnIndex + 1)
         m_retainedSelectedURLsByColumn.resize(columnIndex + 1);
     refreshColumnsLayout();
+    followColumnFolders();
     onWorkMaybeFinished();
 }
 
@@ -305,10 +311,8 @@ ColumnTableView *ColumnViewController::openFolderColumn(const QUrl &folder)
     return column;
 }
 
-void ColumnViewController::startListing(ColumnTableView *column, const QUrl &folder, bool inPaneOrder,
-                                        std::function<void(const FileItemList &)> apply)
+FolderListing ColumnViewController::listingOf(const QUrl &folder, bool inPaneOrder) const
 {
-    const quint64 generation = column->beginListing();
     FolderListing listing{FilePath::standardizedUrl(folder),
                           m_viewModel && m_viewModel->showHiddenFiles(),
                           inPaneOrder && m_viewModel ? m_viewModel->currentSortDescriptor() : std::nullopt,
@@ -317,6 +321,14 @@ void ColumnViewController::startListing(ColumnTableView *column, const QUrl &fol
     // Only the root of a package's contents window is a package to list.
     listing.listsPackage = m_viewModel && m_viewModel->listsPackageContents()
                            && listing.folder == FilePath::standardizedUrl(m_viewModel->currentURL());
+    return listing;
+}
+
+void ColumnViewController::startListing(ColumnTableView *column, const QUrl &folder, bool inPaneOrder,
+                                        std::function<void(const FileItemList &)> apply)
+{
+    const quint64 generation = column->beginListing();
+    const FolderListing listing = listingOf(folder, inPaneOrder);
     QPointer<ColumnViewController> self(this);
     QPointer<ColumnTableView> target(column);
     QThreadPool::globalInstance()->start([self, target, generation, listing, apply = std::move(apply)] {

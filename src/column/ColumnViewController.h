@@ -1,7 +1,9 @@
 #pragma once
 
 #include "browser/FileItem.h"
+#include "browser/FolderListing.h"
 #include "browser/LocationList.h"
+#include "column/ColumnFolderListing.h"
 #include "column/ColumnTableViewDelegate.h"
 #include "fileops/OperationSelectionReceiver.h"
 #include "panetabs/RuntimeColumnSnapshot.h"
@@ -17,10 +19,12 @@
 #include <QUrl>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class BrowserViewModel;
 class Clock;
+class ColumnFolderWatchers;
 class ColumnPreviewView;
 class ColumnTableView;
 class FileOperationProgressTracker;
@@ -118,6 +122,8 @@ public:
     // or a new order that keeps the selection), nothing is listed and no other column changes.
     // Items that are not the entries column 0 shows are left to the listing that brings them.
     void refreshRootItems();
+    // The deeper columns' folders, watched for changes other programs make there.
+    const ColumnFolderWatchers &folderWatchers() const { return *m_folderWatchers; }
     // Runs completion once every listing has arrived and every column's table has settled;
     // never during the call.
     void performAfterColumnsSettle(std::function<void()> completion);
@@ -238,8 +244,13 @@ private:
     void focusColumnOnceShown(ColumnTableView *column);
     bool isLive(const ColumnTableView *column) const;
     ColumnTableView *openFolderColumn(const QUrl &folder);
+    FolderListing listingOf(const QUrl &folder, bool inPaneOrder) const;
     void startListing(ColumnTableView *column, const QUrl &folder, bool inPaneOrder,
                       std::function<void(const FileItemList &)> apply);
+    std::unique_ptr<ColumnFolderWatchers> makeFolderWatchers();
+    void followColumnFolders();
+    FileItemList shownItemsOf(const QUrl &folder) const;
+    void showFolderReadAgain(const FolderListing &listing, ColumnFolderListing::Result result);
     bool hasWorkInFlight() const;
     void onWorkMaybeFinished();
     bool keepsNextColumnFor(int columnIndex, const QUrl &folder) const;
@@ -296,4 +307,5 @@ private:
     QList<std::function<void()>> m_settleWaiters;
     bool m_thumbnailSweepQueued = false;
     QList<quint64> m_observerTokens;
+    std::unique_ptr<ColumnFolderWatchers> m_folderWatchers;
 };

@@ -50,27 +50,41 @@ protected:
 
 TEST_F(PaneFollowsRewrittenFileTest, TheColumnPreviewShowsTheFileAsItIsNow)
 {
-    tree.file(QStringLiteral("log.txt"), "first\n");
-    auto pane = makePane();
-    showMode(*pane, ViewMode::column);
-    pane->selectURLsInCurrentView({url(QStringLiteral("log.txt"))}, true, false);
-    auto *columns = qobject_cast<ColumnViewController *>(pane->currentViewController());
-    ASSERT_NE(columns, nullptr);
-    ASSERT_TRUE(waitUntil([&] {
-        return columns->previewView()
-               && columns->previewView()->qlPreviewView()->previewView()->shownText() == QStringLiteral("first\n");
-    }));
-    QByteArray expected = "first\n";
-    for (const auto &[how, added] : {std::pair{Write::append, QByteArray("second line\n")},
-                                     std::pair{Write::saveByRename, QByteArray("third line, longer\n")}}) {
-        SCOPED_TRACE(added.toStdString());
-        write(QStringLiteral("log.txt"), added, how);
-        expected += added;
+    // In the pane's own folder, and two columns deeper, in a folder the pane's model does not
+    // watch. The panes live to the end: the owner keeps every pane it made.
+    std::vector<std::unique_ptr<PaneContainerViewController>> panes;
+    for (const QString &folder : {QString(), QStringLiteral("logs/today")}) {
+        SCOPED_TRACE(folder.toStdString());
+        const QString log = folder.isEmpty() ? QStringLiteral("log.txt") : folder + QStringLiteral("/log.txt");
+        tree.file(log, "first\n");
+        PaneContainerViewController *pane = panes.emplace_back(makePane()).get();
+        showMode(*pane, ViewMode::column);
+        auto *columns = qobject_cast<ColumnViewController *>(pane->currentViewController());
+        ASSERT_NE(columns, nullptr);
+        if (!folder.isEmpty()) {
+            columns->restorePath(url(folder));
+            bool settled = false;
+            columns->performAfterColumnsSettle([&settled] { settled = true; });
+            ASSERT_TRUE(waitUntil([&] { return settled; }));
+            ASSERT_EQ(columns->columnViews().size(), 3);
+        }
+        pane->selectURLsInCurrentView({url(log)}, true, false);
         ASSERT_TRUE(waitUntil([&] {
-            ColumnPreviewView *preview = columns->previewView();
-            return preview && preview->qlPreviewView()->previewView()->shownText() == QString::fromUtf8(expected)
-                   && preview->infoTexts().join(QLatin1Char('\n')).contains(sizeText(expected.size()));
-        })) << columns->previewView()->infoTexts().join(QLatin1Char('|')).toStdString();
+            return columns->previewView()
+                   && columns->previewView()->qlPreviewView()->previewView()->shownText() == QStringLiteral("first\n");
+        }));
+        QByteArray expected = "first\n";
+        for (const auto &[how, added] : {std::pair{Write::append, QByteArray("second line\n")},
+                                         std::pair{Write::saveByRename, QByteArray("third line, longer\n")}}) {
+            SCOPED_TRACE(added.toStdString());
+            write(log, added, how);
+            expected += added;
+            ASSERT_TRUE(waitUntil([&] {
+                ColumnPreviewView *preview = columns->previewView();
+                return preview && preview->qlPreviewView()->previewView()->shownText() == QString::fromUtf8(expected)
+                       && preview->infoTexts().join(QLatin1Char('\n')).contains(sizeText(expected.size()));
+            })) << columns->previewView()->infoTexts().join(QLatin1Char('|')).toStdString();
+        }
     }
 }
 

@@ -1,0 +1,78 @@
+// The deeper columns follow what other programs change in their folders.
+#include "column/ColumnViewController.h"
+
+#include "browser/BrowserViewModel.h"
+#include "column/ColumnFolderWatchers.h"
+#include "column/ColumnTableView.h"
+#include "platform/FilePath.h"
+
+std::unique_ptr<ColumnFolderWatchers> ColumnViewController::makeFolderWatchers()
+{
+    ColumnFolderWatchers::Hooks hooks;
+    hooks.listingOf = [this](const QUrl &folder) { return listingOf(folder, false); };
+    hooks.shownItems = [this](const QUrl &folder) { return shownItemsOf(folder); };
+    hooks.readAgain = [this](const FolderListing &listing, ColumnFolderListing::Result result) {
+        showFolderReadAgain(listing, std::move(result));
+    };
+    // The pane's archive tool writing: its end reloads where it wrote.
+    hooks.isSuspended = [this] { return m_viewModel && m_viewModel->directoryWatcherReloadSuspendCount() > 0; };
+    return std::make_unique<ColumnFolderWatchers>(std::move(hooks));
+}
+
+void ColumnViewController::followColumnFolders()
+{
+    // The first column's folder is the pane's model's to watch; a deeper column showing it
+    // again (an alias to it) follows the model's reloads.
+    QList<QUrl> folders;
+    const QByteArray root = m_columnURLs.isEmpty() ? QByteArray() : ColumnTableView::keyOf(m_columnURLs.constFirst());
+    for (qsizetype i = 1; i < m_columnURLs.size(); ++i) {
+        if (ColumnTableView::keyOf(m_columnURLs[i]) != root)
+            folders.append(m_columnURLs[i]);
+    }
+    m_folderWatchers->watchFolders(folders);
+}
+
+FileItemList ColumnViewController::shownItemsOf(const QUrl &folder) const
+{
+    const QByteArray key = ColumnTableView::keyOf(folder);
+    for (qsizetype i = 1; i < m_columnURLs.size() && i < m_columnViews.size(); ++i) {
+        if (ColumnTableView::keyOf(m_columnURLs[i]) == key)
+            return m_columnViews[i]->items();
+    }
+    return {};
+}
+
+void ColumnViewController::showFolderReadAgain(const FolderListing &listing, ColumnFolderListing::Result result)
+{
+    const FileItemList items = ColumnFolderListing::finish(listing, std::move(result), tracker());
+    const QByteArray key = FilePath::fromUrl(listing.folder);
+    bool refreshed = false;
+    bool needsReload = false;
+    for (qsizetype i = 1; i < m_columnURLs.size() && i < m_columnViews.size(); ++i) {
+        if (ColumnTableView::keyOf(m_columnURLs[i]) != key)
+            continue;
+        ColumnTableView *column = m_columnViews[i];
+        if (column->isListing()) {
+            needsReload = true; // a listing of unknown age is on its way: a new one replaces it
+            continue;
+        }
+        if (column->items() == items)
+            continue; // nothing the column shows changed
+        // The same entries with some read anew: the rows change where they are, keeping the
+        // selection, the scroll position and an open name editor.
+        if (column->refreshItems(items)) {
+            m_columnData[i] = items;
+            refreshed = true;
+        } else {
+            needsReload = true;
+        }
+    }
+    if (needsReload) {
+        // Entries came or went: a reload of this folder's columns that keeps their selection.
+        reloadColumnsFiltered(false, QSet<QByteArray>{key});
+        return;
+    }
+    // An entry read anew may be the one the preview shows: its facts and content follow it.
+    if (refreshed)
+        updatePreviewOnceColumnsShowTheirRows();
+}

@@ -1,0 +1,93 @@
+// The deeper columns follow what another program changes in their folders, through their own
+// watchers, while the pane's model watches only the first column's folder.
+#include "ColumnViewFixture.h"
+
+#include "column/ColumnFolderWatchers.h"
+#include "platform/DirectoryEventSource.h"
+
+#include <QFile>
+
+namespace {
+
+// root: A/B/b1.txt, A/keep.txt, A/gone.txt, A/other.txt
+class ColumnFollowsOutsideChangesTest : public ColumnViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        tree.file(QStringLiteral("A/B/b1.txt"));
+        tree.file(QStringLiteral("A/keep.txt"), "kept\n");
+        tree.file(QStringLiteral("A/gone.txt"));
+        tree.file(QStringLiteral("A/other.txt"), "other\n");
+        open();
+        // Changes are heard as in a pane: the fixture's own hold on them is lifted.
+        model->setDirectoryWatcherReloadSuspendCount(0);
+    }
+
+    FileItemPtr shownItem(int columnIndex, const QString &relative) const
+    {
+        const int row = rowOf(columnIndex, relative);
+        return row < 0 ? nullptr : column(columnIndex)->itemModel()->items().at(row);
+    }
+
+    QList<QByteArray> watched() const { return keys(view->folderWatchers().watchedFolders()); }
+};
+
+TEST_F(ColumnFollowsOutsideChangesTest, EntriesMadeAndRemovedThereShowAndTheSelectionStays)
+{
+    choose(0, "A");
+    choose(1, "A/keep.txt");
+    ASSERT_EQ(shownNames(1), (QStringList{"B", "gone.txt", "keep.txt", "other.txt"}));
+
+    tree.file(QStringLiteral("A/new.txt"));
+    ASSERT_TRUE(QFile::remove(tree.path(QStringLiteral("A/gone.txt"))));
+    ASSERT_TRUE(waitUntil([&] { return shownNames(1) == QStringList{"B", "keep.txt", "new.txt", "other.txt"}; }))
+        << shownNames(1).join(QLatin1Char(' ')).toStdString();
+    settle();
+    EXPECT_EQ(selectedNames(1), QStringList{"keep.txt"});
+    EXPECT_EQ(keys(view->retainedSelectedURLsByColumn().value(1)), keysOf({"A/keep.txt"}));
+    EXPECT_EQ(columnFolders(), keysOf({"", "A"}));
+}
+
+TEST_F(ColumnFollowsOutsideChangesTest, AFileRewrittenThereChangesOnlyItsOwnRowInPlace)
+{
+    choose(0, "A");
+    choose(1, "A/keep.txt");
+    const FileItemPtr other = shownItem(1, "A/other.txt");
+    const int passes = column(1)->reloadPassCount();
+    // Appended to, then saved by an editor under a hidden name and renamed over the old one.
+    {
+        QFile file(tree.path(QStringLiteral("A/keep.txt")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Append));
+        ASSERT_EQ(file.write("appended\n"), 9);
+    }
+    ASSERT_TRUE(waitUntil([&] { return shownItem(1, "A/keep.txt")->size() == 14; }));
+    tree.file(QStringLiteral("A/.keep.txt.new"), "saved by an editor, longer\n");
+    ASSERT_EQ(::rename(QFile::encodeName(tree.path(QStringLiteral("A/.keep.txt.new"))).constData(),
+                       QFile::encodeName(tree.path(QStringLiteral("A/keep.txt"))).constData()),
+              0);
+    ASSERT_TRUE(waitUntil([&] { return shownItem(1, "A/keep.txt")->size() == 27; }));
+    settle();
+    EXPECT_EQ(column(1)->reloadPassCount(), passes) << "the rows changed in place, without a reload";
+    EXPECT_EQ(shownItem(1, "A/other.txt"), other) << "an entry no one changed keeps its item";
+    EXPECT_EQ(view->columnData().at(1), column(1)->items());
+    EXPECT_EQ(selectedNames(1), QStringList{"keep.txt"});
+}
+
+TEST_F(ColumnFollowsOutsideChangesTest, AFolderIsWatchedWhileAColumnListsIt)
+{
+    const int before = DirectoryEventSource::shared().kernelWatchCount();
+    choose(0, "A");
+    choose(1, "A/B");
+    EXPECT_EQ(watched(), keysOf({"A", "A/B"}));
+    EXPECT_EQ(DirectoryEventSource::shared().kernelWatchCount(), before + 2);
+
+    choose(1, "A/other.txt"); // closes the column of B
+    EXPECT_EQ(watched(), keysOf({"A"}));
+    EXPECT_EQ(DirectoryEventSource::shared().kernelWatchCount(), before + 1);
+
+    view.reset();
+    EXPECT_EQ(DirectoryEventSource::shared().kernelWatchCount(), before);
+}
+
+} // namespace
