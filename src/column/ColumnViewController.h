@@ -251,6 +251,7 @@ private:
     void followColumnFolders();
     FileItemList shownItemsOf(const QUrl &folder) const;
     void showFolderReadAgain(const FolderListing &listing, ColumnFolderListing::Result result);
+    static FileItemList entriesReadAgain(const FileItemList &shown, const FileItemList &read);
     bool hasWorkInFlight() const;
     void onWorkMaybeFinished();
     bool keepsNextColumnFor(int columnIndex, const QUrl &folder) const;

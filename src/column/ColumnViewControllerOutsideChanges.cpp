@@ -5,6 +5,7 @@
 #include "column/ColumnFolderWatchers.h"
 #include "column/ColumnTableView.h"
 #include "platform/FilePath.h"
+#include "views/FileViewControllerDelegate.h"
 
 std::unique_ptr<ColumnFolderWatchers> ColumnViewController::makeFolderWatchers()
 {
@@ -46,12 +47,15 @@ void ColumnViewController::showFolderReadAgain(const FolderListing &listing, Col
 {
     const FileItemList items = ColumnFolderListing::finish(listing, std::move(result), tracker());
     const QByteArray key = FilePath::fromUrl(listing.folder);
+    std::optional<FileItemList> readAgain; // the entries the columns showed otherwise
     bool refreshed = false;
     bool needsReload = false;
     for (qsizetype i = 1; i < m_columnURLs.size() && i < m_columnViews.size(); ++i) {
         if (ColumnTableView::keyOf(m_columnURLs[i]) != key)
             continue;
         ColumnTableView *column = m_columnViews[i];
+        if (!readAgain)
+            readAgain = entriesReadAgain(column->items(), items);
         if (column->isListing()) {
             needsReload = true; // a listing of unknown age is on its way: a new one replaces it
             continue;
@@ -70,9 +74,24 @@ void ColumnViewController::showFolderReadAgain(const FolderListing &listing, Col
     if (needsReload) {
         // Entries came or went: a reload of this folder's columns that keeps their selection.
         reloadColumnsFiltered(false, QSet<QByteArray>{key});
-        return;
-    }
-    // An entry read anew may be the one the preview shows: its facts and content follow it.
-    if (refreshed)
+    } else if (refreshed) {
+        // An entry read anew may be the one the preview shows: its facts and content follow it.
         updatePreviewOnceColumnsShowTheirRows();
+    }
+    if (FileViewControllerDelegate *pane = delegate(); pane && readAgain && !readAgain->isEmpty())
+        pane->fileViewDidReadItemsAgain(*readAgain);
+}
+
+FileItemList ColumnViewController::entriesReadAgain(const FileItemList &shown, const FileItemList &read)
+{
+    // A read keeps the shown item of every entry that did not change, so the others are found
+    // by their item alone; when entries came or went, every entry is new to whoever shows one.
+    if (shown.size() != read.size())
+        return read;
+    FileItemList changed;
+    for (qsizetype i = 0; i < read.size(); ++i) {
+        if (read[i] != shown[i])
+            changed.append(read[i]);
+    }
+    return changed;
 }

@@ -577,7 +577,7 @@ void PaneContainerViewController::handleItems()
     if (m_fileView && !columnsJustRestored)
         m_fileView->reloadItems();
     updateDropZoneEmptyState(int(m_viewModel->items().size()));
-    followReadItemsOutsideTheRows();
+    followReadItemsOutsideTheRows(m_viewModel->items());
 }
 
 // Entries read anew in place: the view updates those rows only; the number of items is the same.
@@ -585,14 +585,19 @@ void PaneContainerViewController::handleRefreshedItems()
 {
     if (m_fileView)
         m_fileView->refreshItems();
-    followReadItemsOutsideTheRows();
+    followReadItemsOutsideTheRows(m_viewModel->items());
 }
 
-// The places that show an item apart from the rows learn that the model read its items again.
-void PaneContainerViewController::followReadItemsOutsideTheRows()
+void PaneContainerViewController::fileViewDidReadItemsAgain(const FileItemList &items)
+{
+    followReadItemsOutsideTheRows(items);
+}
+
+// The places that show an item apart from the rows learn that items were read again.
+void PaneContainerViewController::followReadItemsOutsideTheRows(const FileItemList &items)
 {
     refreshQuickLookItDrives();
-    FileInfoWindowController::noteItemsRead(m_viewModel->items());
+    FileInfoWindowController::noteItemsRead(items);
 }
 
 // File view hosting ------------------------------------------------------------------------------

@@ -226,6 +226,7 @@ public:
     void commitInlineRename(const FileItemPtr &item, const QString &newName) override;
     void toggleQuickLook() override;
     std::unique_ptr<QMenu> makeItemContextMenu(const FileItemList &items, const QRect &anchorInWindow) override;
+    void fileViewDidReadItemsAgain(const FileItemList &items) override;
 
     // Renames.
     void restoreSelectionAfterRename(const QUrl &url, bool animated);
@@ -485,7 +486,7 @@ private:
     void handleActiveDirectoryURL(const QUrl &url);
     void handleItems();
     void handleRefreshedItems();
-    void followReadItemsOutsideTheRows();
+    void followReadItemsOutsideTheRows(const FileItemList &items);
     void broadcastFolderChangeIfActive();
     std::unique_ptr<PaneFileView> makeFileView(ViewMode mode);
     void removeFileView();

@@ -44,4 +44,8 @@ public:
     // Selects the items a file operation started in the view produced, once they are listed
     // (nothing while the pane shows the drop zone).
     virtual void selectItemsAfterOperation(const QList<QUrl> &urls) = 0;
+    // The view read these entries anew itself, not through the pane's model (a deeper column
+    // following what another program changed in its folder): whatever shows them apart from the
+    // rows (the preview panel, info windows) follows.
+    virtual void fileViewDidReadItemsAgain(const FileItemList &items) = 0;
 };

@@ -72,6 +72,9 @@ TEST_F(ColumnFollowsOutsideChangesTest, AFileRewrittenThereChangesOnlyItsOwnRowI
     EXPECT_EQ(shownItem(1, "A/other.txt"), other) << "an entry no one changed keeps its item";
     EXPECT_EQ(view->columnData().at(1), column(1)->items());
     EXPECT_EQ(selectedNames(1), QStringList{"keep.txt"});
+    // The pane hears of the entry read anew, for what shows it apart from the rows.
+    EXPECT_TRUE(names(pane.itemsReadAgain).contains("keep.txt"));
+    EXPECT_FALSE(names(pane.itemsReadAgain).contains("other.txt"));
 }
 
 TEST_F(ColumnFollowsOutsideChangesTest, AFolderIsWatchedWhileAColumnListsIt)

@@ -46,6 +46,21 @@ protected:
     }
 
     static QString sizeText(qint64 bytes) { return ByteCountText::file(bytes); }
+
+    // The pane's column view, with columns opened down to folder (relative; empty: none).
+    ColumnViewController *showColumnsDownTo(PaneContainerViewController &pane, const QString &folder)
+    {
+        showMode(pane, ViewMode::column);
+        auto *columns = qobject_cast<ColumnViewController *>(pane.currentViewController());
+        if (!columns || folder.isEmpty())
+            return columns;
+        columns->restorePath(url(folder));
+        bool settled = false;
+        columns->performAfterColumnsSettle([&settled] { settled = true; });
+        EXPECT_TRUE(waitUntil([&] { return settled; }));
+        EXPECT_EQ(columns->columnURLs().constLast(), QUrl::fromLocalFile(tree.path(folder)));
+        return columns;
+    }
 };
 
 TEST_F(PaneFollowsRewrittenFileTest, TheColumnPreviewShowsTheFileAsItIsNow)
@@ -58,16 +73,8 @@ TEST_F(PaneFollowsRewrittenFileTest, TheColumnPreviewShowsTheFileAsItIsNow)
         const QString log = folder.isEmpty() ? QStringLiteral("log.txt") : folder + QStringLiteral("/log.txt");
         tree.file(log, "first\n");
         PaneContainerViewController *pane = panes.emplace_back(makePane()).get();
-        showMode(*pane, ViewMode::column);
-        auto *columns = qobject_cast<ColumnViewController *>(pane->currentViewController());
+        ColumnViewController *columns = showColumnsDownTo(*pane, folder);
         ASSERT_NE(columns, nullptr);
-        if (!folder.isEmpty()) {
-            columns->restorePath(url(folder));
-            bool settled = false;
-            columns->performAfterColumnsSettle([&settled] { settled = true; });
-            ASSERT_TRUE(waitUntil([&] { return settled; }));
-            ASSERT_EQ(columns->columnViews().size(), 3);
-        }
         pane->selectURLsInCurrentView({url(log)}, true, false);
         ASSERT_TRUE(waitUntil([&] {
             return columns->previewView()
@@ -104,6 +111,33 @@ TEST_F(PaneFollowsRewrittenFileTest, ThePreviewPanelShowsTheFileAsItIsNow)
         expected += added;
         ASSERT_TRUE(waitUntil([&] { return panel.previewView()->shownText() == QString::fromUtf8(expected); }))
             << panel.previewView()->shownText().toStdString();
+    }
+    panel.orderOut();
+}
+
+TEST_F(PaneFollowsRewrittenFileTest, ThePreviewPanelAndAnInfoWindowFollowAFileInADeeperColumn)
+{
+    const QString log = QStringLiteral("logs/today/build.log");
+    tree.file(log, "first\n");
+    auto pane = makePane();
+    ASSERT_NE(showColumnsDownTo(*pane, QStringLiteral("logs/today")), nullptr);
+    pane->selectURLsInCurrentView({url(log)}, true, false);
+    ASSERT_TRUE(waitUntil([&] { return !pane->viewModel()->selectedItems().isEmpty(); }));
+    pane->toggleQuickLook();
+    ASSERT_TRUE(waitUntil([&] { return panel.previewView()->shownText() == QStringLiteral("first\n"); }));
+    FileInfoWindowController::showWindows({url(log)}, false);
+    ASSERT_EQ(FileInfoWindowController::openWindows().size(), 1);
+    FileInfoWindowController *window = FileInfoWindowController::openWindows().constFirst();
+    QByteArray expected = "first\n";
+    for (const auto &[how, added] : {std::pair{Write::saveByRename, QByteArray("saved by an editor\n")},
+                                     std::pair{Write::append, QByteArray("appended\n")}}) {
+        SCOPED_TRACE(added.toStdString());
+        write(log, added, how);
+        expected += added;
+        ASSERT_TRUE(waitUntil([&] {
+            return panel.previewView()->shownText() == QString::fromUtf8(expected)
+                   && window->sizeText() == sizeText(expected.size());
+        })) << panel.previewView()->shownText().toStdString() << " / " << window->sizeText().toStdString();
     }
     panel.orderOut();
 }

@@ -31,6 +31,8 @@ public:
     int quickLookToggles = 0;
     QList<MenuRequest> menuRequests;
     QList<QList<QUrl>> operationSelections;
+    // Entries the view read anew itself (not among the calls: views read without being asked).
+    FileItemList itemsReadAgain;
 
     bool active = true;
     bool suppressActivation = false;
@@ -53,4 +55,5 @@ public:
     std::unique_ptr<QMenu> makeItemContextMenu(const FileItemList &items, const QRect &anchorInWindow) override;
     bool isActivePane() const override { return active; }
     void selectItemsAfterOperation(const QList<QUrl> &urls) override;
+    void fileViewDidReadItemsAgain(const FileItemList &items) override { itemsReadAgain << items; }
 };
