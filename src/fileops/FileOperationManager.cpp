@@ -3,6 +3,7 @@
 #include "browser/UrlHelpers.h"
 #include "platform/FilePath.h"
 
+#include "fileops/BackgroundRunner.h"
 #include "fileops/ItemMover.h"
 #include "fileops/MemoryClipboard.h"
 #include "fileops/OperationSelectionReceiver.h"
@@ -22,6 +23,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QPointer>
 #include <QSet>
 #include <QUuid>
 #include <future>
@@ -518,17 +520,27 @@ void FileOperationManager::moveItemsReportingPairs(const QList<QUrl> &urls, cons
 void FileOperationManager::startTransfer(TransferKind kind, const QList<QUrl> &items, const QUrl &destinationFolder,
                                          std::optional<QUuid> origin, TransferPairsCompletion completion)
 {
-    const QList<ConflictInfo> conflicts = findConflicts(items, destinationFolder);
-    if (conflicts.isEmpty()) {
-        QList<TransferPlanEntry> plan;
-        for (const QUrl &url : items)
-            plan.append({url, ConflictResolution::keepBoth});
-        queueTransfer(kind, plan, false, destinationFolder, origin, std::move(completion));
-        return;
-    }
-    MainQueue::async(this, [this, kind, items, conflicts, destinationFolder, origin, completion] {
-        resolveConflicts(kind, items, conflicts, destinationFolder, origin, completion);
-    });
+    // Each name is looked up in the destination: for a paste of thousands that is a worker's work,
+    // and the window keeps answering meanwhile.
+    auto conflicts = std::make_shared<QList<ConflictInfo>>();
+    QPointer<FileOperationManager> self(this);
+    BackgroundRunner::pool().run(
+        [conflicts, items, destinationFolder] { *conflicts = findConflicts(items, destinationFolder); },
+        [self, conflicts, kind, items, destinationFolder, origin, completion = std::move(completion)]() mutable {
+            if (!self)
+                return;
+            if (self->m_conflictsChecked)
+                self->m_conflictsChecked();
+            if (!conflicts->isEmpty()) {
+                self->resolveConflicts(kind, items, *conflicts, destinationFolder, origin, completion);
+                return;
+            }
+            QList<TransferPlanEntry> plan;
+            plan.reserve(items.size());
+            for (const QUrl &url : items)
+                plan.append({url, ConflictResolution::keepBoth});
+            self->queueTransfer(kind, plan, false, destinationFolder, origin, std::move(completion));
+        });
 }
 
 void FileOperationManager::resolveConflicts(TransferKind kind, const QList<QUrl> &items, const QList<ConflictInfo> &conflicts,

@@ -143,6 +143,10 @@ public:
     // of the Trash or the undo stash, before the copy gets its name: where a test holds a copy
     // in flight. None by default.
     void setCopyDataArrived(DataCopier::DataArrived dataArrived) { m_copyDataArrived = std::move(dataArrived); }
+    // Called on the main thread once a copy's or move's names were looked for in its destination
+    // (on a worker), before it is queued or its conflicts are asked about: where a test takes a
+    // name after the check. None by default.
+    void setConflictsChecked(std::function<void()> checked) { m_conflictsChecked = std::move(checked); }
     // The Delete command outside the Trash: a tracked worker; undo brings the items back.
     void moveItemsToTrash(const QList<QUrl> &urls, std::function<void(bool success)> completion);
     // Undo and redo of a move to the Trash; queued, tracked and cancellable like undoMove.
@@ -219,4 +223,5 @@ private:
     std::function<void(const QList<MovedPair> &)> m_dropZoneRecordRemover;
     std::function<std::optional<bool>(const QByteArray &)> m_volumeLocality;
     DataCopier::DataArrived m_copyDataArrived;
+    std::function<void()> m_conflictsChecked;
 };

@@ -2,7 +2,10 @@
 
 #include "platform/FilePath.h"
 
+#include <QScopeGuard>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -79,10 +82,22 @@ QList<ConflictInfo> NameConflicts::findConflicts(const QList<QUrl> &urls, const 
 {
     QList<ConflictInfo> conflicts;
     const QByteArray folder = FilePath::fromUrl(destinationFolder);
+    // Names are looked up in the folder opened once: a paste of thousands asks for each name on the
+    // main thread, and resolving the whole path again for each costs most of that.
+    const int folderFd = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const auto closeFolder = qScopeGuard([folderFd] {
+        if (folderFd >= 0)
+            ::close(folderFd);
+    });
     for (const QUrl &url : urls) {
         const QByteArray source = FilePath::standardized(FilePath::fromUrl(url));
-        const QByteArray candidate = FilePath::join(folder, FilePath::lastComponent(source));
-        if (!occupied(candidate))
+        const QByteArray name = FilePath::lastComponent(source);
+        const QByteArray candidate = FilePath::join(folder, name);
+        struct stat existing;
+        const bool taken = folderFd >= 0 && !name.isEmpty()
+                               ? ::fstatat(folderFd, name.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0
+                               : occupied(candidate);
+        if (!taken)
             continue;
         struct stat info;
         const bool isDirectory = ::lstat(source.constData(), &info) == 0 && S_ISDIR(info.st_mode);

@@ -7,7 +7,6 @@
 #include "platform/Trash.h"
 
 #include <QDir>
-#include <QSemaphore>
 #include <QSet>
 #include <unistd.h>
 
@@ -214,13 +213,9 @@ TEST_F(CopyOperationTest, ANameTakenAfterTheConflictCheckIsNeverOverwritten)
 {
     tree.file(QStringLiteral("src/late.txt"), "mine");
     tree.folder(QStringLiteral("dst"));
-    manager.operationQueue().setMaxThreadCount(1);
-    QSemaphore hold;
-    manager.operationQueue().start([&] { hold.acquire(); });
+    manager.setConflictsChecked([&] { tree.file(QStringLiteral("dst/late.txt"), "someone else's"); });
     Completion done;
     manager.copyItems(urls({QStringLiteral("src/late.txt")}), url(QStringLiteral("dst")), recorder(done));
-    tree.file(QStringLiteral("dst/late.txt"), "someone else's");
-    hold.release();
     ASSERT_TRUE(waitUntil([&] { return done.called; }));
     EXPECT_FALSE(done.success);
     EXPECT_EQ(tree.read(QStringLiteral("dst/late.txt")), "someone else's");
