@@ -1,9 +1,10 @@
-// "copy-move [COUNT] [icon|column]": a shown main window (offscreen) with its status bar and two panes in
+// "copy-move [COUNT] [list|icon|column]": a shown main window (offscreen) with its status bar and two panes in
 // the list view (or the icon or the column view): the left pane, active, lists the empty folder "first", the
 // right pane the empty folder "second". COUNT empty files (20,000 by default) of a third folder are
 // put on the clipboard with the window's Copy and pasted into the left pane with its Paste; once
-// all of them are listed there (and selected, as a paste leaves them), they are cut there and
-// pasted into the right pane, until the left pane is empty and the right one lists them all. The
+// all of them are listed there (and selected, as a paste leaves them), Select All, then Cut there
+// with a click into the right pane (a phase each, the half second a person takes before the next
+// key included), and they are pasted into the right pane, until the left pane is empty and the right one lists them all. The
 // home folder and the folders are the run's own.
 //
 // For each phase: its wall time, the longest time the main thread did not answer (the longest
@@ -104,7 +105,7 @@ auto settled(const std::function<bool()> &shown, PaneContainerViewController &re
 
 void printPhase(const char *name, const Phase &phase, qsizetype count)
 {
-    std::printf("  %-5s total %8.1f ms   longest main-thread gap %7.1f ms (goal <= 100 ms)   main-thread cpu %8.1f ms\n",
+    std::printf("  %-10s total %8.1f ms   longest main-thread gap %7.1f ms (goal <= 100 ms)   main-thread cpu %8.1f ms\n",
                 name, phase.wallMs, phase.longestGapMs, phase.mainCpuMs);
     std::printf("        the longest gap ended %.1f ms into the phase; first items shown after %.1f ms; %lld of %lld "
                 "selected at the end\n",
@@ -157,10 +158,20 @@ int runCopyMove(const QStringList &arguments)
         return done(now);
     });
 
-    left.fileView()->selectAll();
-    runPhase(left, [&](qint64) { return left.viewModel()->selectedItemCount() == count; });
-    left.cut();
-    split.paneContainerDidBecomeActive(split.rightPaneContainer());
+    // Select All, Cut, then a click into the other pane: a person's separate steps, each measured
+    // by itself, with the half second a person takes before the next key.
+    const Phase selectAll = runPhase(left, [&, started = false](qint64 now) mutable {
+        if (!std::exchange(started, true))
+            left.fileView()->selectAll();
+        return now >= 500 && left.viewModel()->selectedItemCount() == count;
+    });
+    const Phase cut = runPhase(left, [&, started = false](qint64 now) mutable {
+        if (!std::exchange(started, true)) {
+            left.cut();
+            split.paneContainerDidBecomeActive(split.rightPaneContainer());
+        }
+        return now >= 500;
+    });
     const Phase move = runPhase(right, [&, started = false,
                                         done = settled([&] { return shows(left, 0) && shows(right, count); }, right,
                                                        count)](qint64 now) mutable {
@@ -173,6 +184,8 @@ int runCopyMove(const QStringList &arguments)
                 "there and Paste into the right one\n",
                 count, qPrintable(viewName));
     printPhase("copy", copy, count);
+    printPhase("select all", selectAll, count);
+    printPhase("cut", cut, count);
     printPhase("move", move, count);
     const bool allMoved = QDir(first).isEmpty() && QDir(second).count() - 2 == uint(count)
                           && QDir(source).count() - 2 == uint(count);
