@@ -630,7 +630,10 @@ void BrowserViewModel::updateSelection(const FileItemPtr &item, bool extend)
 
 void BrowserViewModel::replaceSelection(const FileItemList &items)
 {
-    setSelectedItems(FileItemSet(items));
+    // The very items again (a view reporting a selection the pane was told of already): a set of
+    // thousands is not built anew to find that out.
+    if (items != m_selectedItems.items())
+        setSelectedItems(FileItemSet(items));
     NotificationCenter::shared().post(AppNotification::fileSelectionChanged, this,
                                       {{AppNotification::Key::selectedItems, QVariant::fromValue(m_selectedItems)}});
 }

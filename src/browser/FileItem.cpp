@@ -143,7 +143,8 @@ std::optional<QString> mediumDate(const QDateTime &date, UDateFormatStyle timeSt
 } // namespace
 
 FileItem::FileItem(const QUrl &url, const std::optional<QString> &name)
-    : m_path(FilePath::fromUrl(url))
+    : m_path(FilePath::fromUrl(url)),
+      m_hasStandardPath(FilePath::isStandard(m_path))
 {
     QString shown = name ? *name : urlDisplayName(url);
     if (shown != nameInPath(m_path))
@@ -177,7 +178,8 @@ FileItem::FileItem(const QByteArray &path, const Attributes &attributes)
       m_isPackage(attributes.isPackage),
       m_isAlias(attributes.isAlias),
       m_isHidden(attributes.isHidden),
-      m_isSizeKnown(!attributes.sizeUnknown)
+      m_isSizeKnown(!attributes.sizeUnknown),
+      m_hasStandardPath(FilePath::isStandard(m_path))
 {
     if (!attributes.fileType.isEmpty())
         m_typeNumber = TypeNameTable::numberOf(attributes.fileType);
@@ -203,7 +205,8 @@ FileItem::FileItem(const FileItem &other)
       m_isInProgress(other.m_isInProgress),
       m_resolvedTargetIsDirectory(other.m_resolvedTargetIsDirectory),
       m_resolvedTargetIsPackage(other.m_resolvedTargetIsPackage),
-      m_isSizeKnown(other.m_isSizeKnown)
+      m_isSizeKnown(other.m_isSizeKnown),
+      m_hasStandardPath(other.m_hasStandardPath)
 {
 }
 
@@ -228,10 +231,16 @@ FileItem &FileItem::operator=(const FileItem &other)
     m_resolvedTargetIsDirectory = other.m_resolvedTargetIsDirectory;
     m_resolvedTargetIsPackage = other.m_resolvedTargetIsPackage;
     m_isSizeKnown = other.m_isSizeKnown;
+    m_hasStandardPath = other.m_hasStandardPath;
     return *this;
 }
 
 FileItem::~FileItem() = default;
+
+QByteArray FileItem::standardizedPath() const
+{
+    return FilePath::standardized(m_path);
+}
 
 qint64 FileItem::msecsOf(const std::optional<QDateTime> &date)
 {

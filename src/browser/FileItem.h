@@ -49,6 +49,10 @@ public:
     QUrl url() const;
     // The path as bytes, exact also for names that are not valid UTF-8.
     const QByteArray &path() const { return m_path; }
+    // The standardised path, the item's identity in selections. A listed item's path is standard
+    // already (judged once, when the item is built), so the key is the path itself: views match
+    // thousands of items against their keys at every reload.
+    QByteArray pathKey() const { return m_hasStandardPath ? m_path : standardizedPath(); }
     // The shown name: the path's last component as text, unless the item was built with another
     // (a volume's name, the Trash, the root). Made from the path on each call, so a listing keeps
     // each name once, inside its path.
@@ -71,6 +75,10 @@ public:
         return m_modificationMSecs == kNoDate ? std::nullopt : std::optional<qint64>(m_modificationMSecs);
     }
     std::optional<QDateTime> creationDate() const { return dateOf(m_creationMSecs); }
+    std::optional<qint64> creationMSecsSinceEpoch() const
+    {
+        return m_creationMSecs == kNoDate ? std::nullopt : std::optional<qint64>(m_creationMSecs);
+    }
     // MIME type name, judged by the name only (contents are never read). A listing leaves the
     // judging to the first caller: only the rows someone looks at pay for it. Thread-safe.
     QString fileType() const;
@@ -161,6 +169,7 @@ private:
 
     // The name a path shows without another given; none for a path without a last component.
     static QString nameInPath(const QByteArray &path);
+    QByteArray standardizedPath() const;
     void resolveAlias();
 
     // What few items carry, set while the item is built and never changed after.
@@ -191,6 +200,7 @@ private:
     bool m_resolvedTargetIsDirectory : 1 = false;
     bool m_resolvedTargetIsPackage : 1 = false;
     bool m_isSizeKnown : 1 = true;
+    bool m_hasStandardPath : 1 = false;
 };
 
 inline size_t qHash(const FileItem &item, size_t seed = 0)

@@ -4,8 +4,7 @@
 
 QByteArray LocationList::keyOf(const FileItem &item)
 {
-    // A listed item's path is standard already; the check costs no copy then.
-    return FilePath::standardized(item.path());
+    return item.pathKey();
 }
 
 QByteArray LocationList::keyOf(const QUrl &url)

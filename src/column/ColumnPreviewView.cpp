@@ -394,6 +394,35 @@ void ColumnPreviewView::showItem(const FileItemPtr &item)
     m_host->reloadIfChanged();
 }
 
+namespace {
+
+// The earliest and the latest of a run of dates given as milliseconds since the epoch.
+class DateSpan
+{
+public:
+    void include(std::optional<qint64> msecs)
+    {
+        if (!msecs)
+            return;
+        m_earliest = m_earliest ? std::min(*m_earliest, *msecs) : *msecs;
+        m_latest = m_latest ? std::max(*m_latest, *msecs) : *msecs;
+    }
+    // Both ends as dates; none when no date was included.
+    QList<QDateTime> ends() const
+    {
+        if (!m_earliest)
+            return {};
+        return {QDateTime::fromMSecsSinceEpoch(*m_earliest, Qt::UTC),
+                QDateTime::fromMSecsSinceEpoch(*m_latest, Qt::UTC)};
+    }
+
+private:
+    std::optional<qint64> m_earliest;
+    std::optional<qint64> m_latest;
+};
+
+} // namespace
+
 void ColumnPreviewView::showItems(const FileItemList &items)
 {
     m_currentItem.reset();
@@ -407,21 +436,21 @@ void ColumnPreviewView::showItems(const FileItemList &items)
     m_pendingPreviewURL.reset();
     setNameText(L10n::format(L10n::countKey(QStringLiteral("column.info.selectedItemsFormat"), items.size()),
                              {QString::number(items.size())}));
+    // Thousands may be selected: the dates are compared as numbers, and only the earliest and the
+    // latest become dates.
     qint64 total = 0;
-    QList<QDateTime> created;
-    QList<QDateTime> modified;
+    DateSpan created;
+    DateSpan modified;
     for (const FileItemPtr &item : items) {
         total += item->size();
-        if (item->creationDate())
-            created << *item->creationDate();
-        if (item->modificationDate())
-            modified << *item->modificationDate();
+        created.include(item->creationMSecsSinceEpoch());
+        modified.include(item->modificationMSecsSinceEpoch());
     }
     appendInfoLabel(L10n::format(QStringLiteral("column.info.totalSizeFormat"), {ByteCountText::file(total)}));
     appendSeparator();
-    for (const QString &row : summaryDateRows(created, DateKind::created))
+    for (const QString &row : summaryDateRows(created.ends(), DateKind::created))
         appendInfoLabel(row);
-    for (const QString &row : summaryDateRows(modified, DateKind::modified))
+    for (const QString &row : summaryDateRows(modified.ends(), DateKind::modified))
         appendInfoLabel(row);
     appendSeparator();
     readTagSectionOf(items);

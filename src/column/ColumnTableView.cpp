@@ -167,23 +167,9 @@ QByteArray ColumnTableView::keyOf(const QUrl &url)
     return FilePath::standardized(FilePath::fromUrl(url));
 }
 
-namespace {
-
-// Whether path is already in standard form, so that it can serve as its own key (listed items
-// are: the folder's standard path joined with a name).
-bool isStandardPath(const QByteArray &path)
-{
-    if (!path.startsWith('/') || (path.size() > 1 && path.endsWith('/')))
-        return false;
-    return !path.contains("//") && !path.contains("/./") && !path.contains("/../") && !path.endsWith("/.")
-           && !path.endsWith("/..");
-}
-
-} // namespace
-
 QByteArray ColumnTableView::keyOf(const FileItem &item)
 {
-    return isStandardPath(item.path()) ? item.path() : FilePath::standardized(item.path());
+    return item.pathKey();
 }
 
 QList<QByteArray> ColumnTableView::selectionKey(const FileItemList &items)
@@ -203,7 +189,9 @@ bool sameLocations(const FileItemList &a, const FileItemList &b)
     if (a.size() != b.size())
         return false;
     for (qsizetype i = 0; i < a.size(); ++i) {
-        if (a[i] != b[i] && ColumnTableView::keyOf(*a[i]) != ColumnTableView::keyOf(*b[i]))
+        // Equal paths are equal keys; only a path that differs needs its key made.
+        if (a[i] != b[i] && a[i]->path() != b[i]->path()
+            && ColumnTableView::keyOf(*a[i]) != ColumnTableView::keyOf(*b[i]))
             return false;
     }
     return true;
@@ -288,6 +276,24 @@ FileItemList ColumnTableView::selectedItems() const
     for (int row : selectedRows())
         items.append(m_model->itemAt(row));
     return items;
+}
+
+ColumnTableView::SelectionHead ColumnTableView::selectionHead() const
+{
+    const int count = m_model->rowCount();
+    int first = -1;
+    int last = -1;
+    for (const QItemSelectionRange &range : m_tableView->selectionModel()->selection()) {
+        const int top = std::max(0, range.top());
+        const int bottom = std::min(range.bottom(), count - 1);
+        if (range.parent().isValid() || top > bottom)
+            continue;
+        first = first < 0 ? top : std::min(first, top);
+        last = std::max(last, bottom);
+    }
+    if (first < 0)
+        return {};
+    return {m_model->itemAt(first), first == last};
 }
 
 FileItemPtr ColumnTableView::validSelectedItem() const

@@ -91,6 +91,14 @@ public:
     int selectedRow() const { return m_selectedRow; }
     QList<int> selectedRows() const;
     FileItemList selectedItems() const;
+    // The first selected item in row order (null: none) and whether it is the only one, read
+    // without listing a selection of thousands.
+    struct SelectionHead
+    {
+        FileItemPtr first;
+        bool isOnly = false;
+    };
+    SelectionHead selectionHead() const;
     // The item of the selected row, when that row is valid.
     FileItemPtr validSelectedItem() const;
     // Programmatic: exactly these rows (none: nothing) become the selection; the last one is

@@ -225,6 +225,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // selectItems of the places with these path keys.
+    void selectItemsWithKeys(const PathKeySet &keys, bool makeFirstResponder, bool animated);
     // A restore walking the chain one column at a time; it waits where a listing is in flight.
     struct ChainWalk
     {

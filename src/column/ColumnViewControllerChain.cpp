@@ -229,23 +229,23 @@ QList<QUrl> ColumnViewController::effectiveSelectionChain() const
 
 std::optional<ColumnViewController::FolderSelection> ColumnViewController::deepestSelection() const
 {
-    FileItemList selected;
+    ColumnTableView::SelectionHead selected;
     std::optional<QUrl> directory;
     for (const ColumnTableView *column : m_columnViews) {
-        const FileItemList items = column->selectedItems();
-        if (!items.isEmpty()) {
-            selected = items;
+        ColumnTableView::SelectionHead head = column->selectionHead();
+        if (head.first) {
+            selected = std::move(head);
             directory = column->directoryURL();
         }
     }
-    if (selected.isEmpty())
+    if (!selected.first)
         return std::nullopt;
     FolderSelection result;
-    result.selectedURL = FilePath::standardizedUrl(selected.constFirst()->url());
+    result.selectedURL = FilePath::standardizedUrl(selected.first->url());
     if (directory)
         result.activeDirectory = FilePath::standardizedUrl(*directory);
-    if (selected.size() == 1 && selected.constFirst()->isNavigableFolder())
-        result.activeDirectory = FilePath::standardizedUrl(openingURL(*selected.constFirst()));
+    if (selected.isOnly && selected.first->isNavigableFolder())
+        result.activeDirectory = FilePath::standardizedUrl(openingURL(*selected.first));
     return result;
 }
 

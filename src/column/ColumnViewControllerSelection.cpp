@@ -32,7 +32,11 @@ QList<int> matchingRows(const ColumnTableView &column, const PathKeySet &keys)
 
 void ColumnViewController::selectItems(const QList<QUrl> &urls, bool makeFirstResponder, bool animated)
 {
-    const PathKeySet keys = identities(urls);
+    selectItemsWithKeys(identities(urls), makeFirstResponder, animated);
+}
+
+void ColumnViewController::selectItemsWithKeys(const PathKeySet &keys, bool makeFirstResponder, bool animated)
+{
     if (keys.isEmpty())
         return;
     m_isSelectingWithoutNavigation = true;
@@ -114,7 +118,7 @@ void ColumnViewController::selectItemsAndSyncColumns(const QList<QUrl> &urls, bo
     const PathKeySet keys = identities(urls);
     if (keys.isEmpty())
         return;
-    selectItems(urls, focus, animated);
+    selectItemsWithKeys(keys, focus, animated);
     QPointer<ColumnViewController> self(this);
     MainQueue::async(this, [self, keys] {
         if (!self)

@@ -105,7 +105,8 @@ void OperationResultSelection::selectItemsAfterOperation(const QList<QUrl> &urls
     if (m_host.isDropZoneMode())
         return;
     bool oneFolder = true;
-    const QList<QUrl> list = SelectionURLs::uniqueStandardized(urls, &oneFolder);
+    PathKeySet keys;
+    const QList<QUrl> list = SelectionURLs::uniqueStandardized(urls, &oneFolder, &keys);
     if (list.isEmpty())
         return;
     const QUrl parent = SelectionURLs::folderOf(list.first());
@@ -124,7 +125,7 @@ void OperationResultSelection::selectItemsAfterOperation(const QList<QUrl> &urls
         return;
     }
     if (view && view->mode() == ViewMode::column) {
-        const Intent intent{QUuid::createUuid(), list, parent, m_userSelectionGeneration};
+        const Intent intent{QUuid::createUuid(), list, parent, m_userSelectionGeneration, keys};
         installOperationSelectionReloadObserver(intent, view->widget());
         m_pendingIntent = intent;
         m_host.reloadContents();
@@ -212,7 +213,7 @@ void OperationResultSelection::installOperationSelectionReloadObserver(const Int
             // Results deeper than the chain's root are not in the root's listing: the columns are
             // led there first. Results in the root wait until the listing shows all of them.
             const bool inRoot = SelectionURLs::samePlace(intent.parentURL, current.currentURL());
-            if (inRoot && !SelectionURLs::areListed(current, intent.urls))
+            if (inRoot && !SelectionURLs::areListed(current, intent.keys))
                 return;
             removeReloadObserver();
             applyOperationSelectionIntentInColumnView(columnView, intent);

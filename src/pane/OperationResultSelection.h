@@ -2,6 +2,7 @@
 
 #include "pane/ActivationSuppression.h"
 #include "platform/NotificationCenter.h"
+#include "platform/PathKeySet.h"
 
 #include <QList>
 #include <QObject>
@@ -64,6 +65,7 @@ private:
         QList<QUrl> urls;
         QUrl parentURL;
         qint64 userSelectionGeneration = 0;
+        PathKeySet keys; // of urls: the listing is checked against them at each reload
     };
     struct Run;
 

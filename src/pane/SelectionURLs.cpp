@@ -14,19 +14,34 @@ static bool isPlainFileUrl(const QUrl &url)
            && url.port() == -1 && !url.hasQuery() && !url.hasFragment();
 }
 
-QList<QUrl> SelectionURLs::uniqueStandardized(const QList<QUrl> &urls, bool *inOneFolder)
+QList<QUrl> SelectionURLs::uniqueStandardized(const QList<QUrl> &urls, bool *inOneFolder, PathKeySet *keySet)
 {
-    QList<QUrl> result;
-    result.reserve(urls.size());
-    // A standard set made at its full size: the results of a bulk operation are thousands.
-    ByteArraySet seen;
-    seen.reserve(std::size_t(urls.size()));
-    QByteArray firstFolder;
-    bool oneFolder = true;
+    // The results of a bulk operation are thousands: each URL is read once, and repeats are looked
+    // for only when the sorted keys show there are some.
+    QList<QByteArray> keys;
+    keys.reserve(urls.size());
+    std::vector<bool> standardAlready;
+    standardAlready.reserve(std::size_t(urls.size()));
     for (const QUrl &url : urls) {
         const QByteArray path = FilePath::fromUrl(url);
-        const QByteArray key = FilePath::standardized(path);
-        if (key.isEmpty() || !seen.insert(key).second)
+        keys.append(FilePath::standardized(path));
+        // A plain file URL of a path that is standard already is kept as it is: making thousands
+        // of URLs again would cost more than the rest of the work.
+        standardAlready.push_back(keys.constLast().constData() == path.constData() && isPlainFileUrl(url));
+    }
+    const qsizetype emptyKeys = std::count(keys.cbegin(), keys.cend(), QByteArray());
+    const PathKeySet unique = emptyKeys > 0 ? PathKeySet(keys).without({QByteArray()}) : PathKeySet(keys);
+    const bool hasRepeats = unique.size() < keys.size() - emptyKeys;
+    ByteArraySet seen;
+    if (hasRepeats)
+        seen.reserve(std::size_t(urls.size()));
+    QList<QUrl> result;
+    result.reserve(urls.size());
+    QByteArray firstFolder;
+    bool oneFolder = true;
+    for (qsizetype i = 0; i < urls.size(); ++i) {
+        const QByteArray &key = keys[i];
+        if (key.isEmpty() || (hasRepeats && !seen.insert(key).second))
             continue;
         // The folder of a standardised path is all before its last slash ("/" for "/x").
         const qsizetype slash = key.lastIndexOf('/');
@@ -35,13 +50,12 @@ QList<QUrl> SelectionURLs::uniqueStandardized(const QList<QUrl> &urls, bool *inO
             firstFolder = folder.toByteArray();
         else if (oneFolder && folder != firstFolder)
             oneFolder = false;
-        // A plain file URL of a path that is standard already is kept as it is: making thousands
-        // of URLs again would cost more than the rest of the work.
-        const bool standardAlready = key.constData() == path.constData() && isPlainFileUrl(url);
-        result.append(standardAlready ? url : FilePath::toUrl(key));
+        result.append(standardAlready[std::size_t(i)] ? urls[i] : FilePath::toUrl(key));
     }
     if (inOneFolder)
         *inOneFolder = oneFolder;
+    if (keySet)
+        *keySet = unique;
     return result;
 }
 
@@ -55,30 +69,37 @@ QByteArray SelectionURLs::pathKey(const QUrl &url)
     return FilePath::standardized(FilePath::fromUrl(url));
 }
 
-static ByteArraySet keysOf(const FileItemList &items)
+PathKeySet SelectionURLs::pathKeys(const QList<QUrl> &urls)
 {
-    ByteArraySet keys;
-    keys.reserve(std::size_t(items.size()));
-    for (const FileItemPtr &item : items)
-        if (item)
-            keys.insert(FilePath::standardized(item->path()));
-    return keys;
+    QList<QByteArray> keys;
+    keys.reserve(urls.size());
+    for (const QUrl &url : urls)
+        keys.append(pathKey(url));
+    return PathKeySet(std::move(keys));
 }
 
-static bool allIn(const ByteArraySet &keys, const QList<QUrl> &urls)
+// Whether every key is among the items' keys. The items are looked up in the keys (the items of
+// one listing or selection are each once): no set is made of a listing of thousands.
+static bool allIn(const FileItemList &items, const PathKeySet &keys)
 {
-    for (const QUrl &url : urls)
-        if (!keys.contains(SelectionURLs::pathKey(url)))
-            return false;
-    return true;
+    qsizetype found = 0;
+    for (const FileItemPtr &item : items)
+        if (item && keys.contains(item->pathKey()))
+            ++found;
+    return found >= keys.size();
 }
 
 bool SelectionURLs::areSelected(const BrowserViewModel &model, const QList<QUrl> &urls)
 {
-    return allIn(keysOf(model.selectedItems().items()), urls);
+    return allIn(model.selectedItems().items(), pathKeys(urls));
 }
 
 bool SelectionURLs::areListed(const BrowserViewModel &model, const QList<QUrl> &urls)
 {
-    return allIn(keysOf(model.items()), urls);
+    return areListed(model, pathKeys(urls));
+}
+
+bool SelectionURLs::areListed(const BrowserViewModel &model, const PathKeySet &keys)
+{
+    return allIn(model.items(), keys);
 }

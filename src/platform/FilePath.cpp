@@ -20,13 +20,11 @@ QUrl FilePath::toUrl(const QByteArray &path)
     return url;
 }
 
-namespace {
-
-// Whether standardising would give path back unchanged: no empty, "." or ".." component and no
-// trailing slash ("/" itself is standard). Most paths are, and they are then shared as they are.
-bool isStandard(const QByteArray &path)
+// No empty, "." or ".." component and no trailing slash ("/" itself is standard). Most paths are,
+// and they are then shared as they are.
+bool FilePath::isStandard(const QByteArray &path)
 {
-    if (path == "/")
+    if (path.isEmpty() || path == "/")
         return true;
     qsizetype start = path.startsWith('/') ? 1 : 0;
     for (;;) {
@@ -42,11 +40,9 @@ bool isStandard(const QByteArray &path)
     }
 }
 
-} // namespace
-
 QByteArray FilePath::standardized(const QByteArray &path)
 {
-    if (path.isEmpty() || isStandard(path))
+    if (isStandard(path))
         return path;
     const bool absolute = path.startsWith('/');
     QList<QByteArray> parts;

@@ -19,6 +19,8 @@ public:
     // Lexical standardisation: "." and ".." components resolved, repeated and trailing
     // slashes removed ("/" stays "/"). Symbolic links are not looked at.
     static QByteArray standardized(const QByteArray &path);
+    // Whether standardized(path) is path itself.
+    static bool isStandard(const QByteArray &path);
     static QUrl standardizedUrl(const QUrl &url);
 
     // True when path is folder itself or lies below it, compared by whole components

@@ -11,7 +11,7 @@ QByteArray FileViewIdentity::pathKey(const QUrl &url)
 
 QByteArray FileViewIdentity::pathKey(const FileItem &item)
 {
-    return FilePath::standardized(item.path());
+    return item.pathKey();
 }
 
 ByteArraySet FileViewIdentity::pathKeys(const QList<QUrl> &urls)
