@@ -166,6 +166,8 @@ public:
     // selectItems with focus, then (next turn) the columns and the preview follow the selection
     // the deepest column holding a requested item really has.
     void selectItemsAndSyncColumns(const QList<QUrl> &urls, bool animated, bool focus);
+    // The same for the places with these path keys.
+    void selectItemsAndSyncColumns(const PathKeySet &keys, bool animated, bool focus);
     // Every row of the focused column (else the last column); no trimming, no preview change.
     void selectAllInFocusedColumn();
 

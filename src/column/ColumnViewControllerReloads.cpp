@@ -197,18 +197,27 @@ void ColumnViewController::reloadColumnsFiltered(bool rereadRoot, const std::opt
     m_hasDeferredReloadWhileRenaming = false;
     m_hasDeferredRootFileSystemReadWhileRenaming = false;
 
+    // The first column shows the pane's items. When they are the very list its table shows already
+    // (one publication heard twice: by the pane and by its notice), what it keeps is what it
+    // selects: a selection of thousands is not matched against its rows again.
+    const bool rootUnchanged = !readRoot && m_viewModel && !m_columnData.isEmpty() && !m_columnViews.isEmpty()
+                               && m_columnData[0].isSharedWith(m_viewModel->items())
+                               && !m_columnViews[0]->hasPendingTableReload();
+    const FileItemList rootSelection = rootUnchanged ? m_columnViews[0]->selectedItems() : FileItemList();
+    auto reloads = [&rootSelection](qsizetype column) { return column > 0 || rootSelection.isEmpty(); };
+
     // Shared with the listings still to come back; each holds the keys of one column.
     auto keep = std::make_shared<std::vector<PathKeySet>>();
     keep->reserve(std::size_t(m_columnViews.size()));
     for (qsizetype i = 0; i < m_columnViews.size(); ++i)
-        keep->push_back(selectionToKeep(int(i)));
+        keep->push_back(reloads(i) ? selectionToKeep(int(i)) : PathKeySet());
     auto wanted = [&onlyFolders](const QUrl &folder) {
         return !onlyFolders || onlyFolders->contains(ColumnTableView::keyOf(folder));
     };
 
     m_isRestoringSelections = true;
     for (qsizetype i = 0; i < m_columnURLs.size() && i < m_columnViews.size(); ++i) {
-        if (!wanted(m_columnURLs[i]))
+        if (!wanted(m_columnURLs[i]) || !reloads(i))
             continue;
         ColumnTableView *column = m_columnViews[i];
         const std::size_t index = std::size_t(i);
@@ -226,8 +235,12 @@ void ColumnViewController::reloadColumnsFiltered(bool rereadRoot, const std::opt
             m_isRestoringSelections = false;
         });
     }
-    for (qsizetype i = 0; i < m_columnViews.size(); ++i)
-        applyKeptSelection(m_columnViews[i], (*keep)[std::size_t(i)]);
+    for (qsizetype i = 0; i < m_columnViews.size(); ++i) {
+        if (reloads(i))
+            applyKeptSelection(m_columnViews[i], (*keep)[std::size_t(i)]);
+        else
+            setRetainedSelection(rootSelection, int(i));
+    }
     updatePreviewOnceColumnsShowTheirRows();
     m_isRestoringSelections = false;
     checkPaneSelectionOnceSettled();

@@ -115,7 +115,11 @@ void ColumnViewController::selectItemAndTrimColumns(const QUrl &url, bool animat
 
 void ColumnViewController::selectItemsAndSyncColumns(const QList<QUrl> &urls, bool animated, bool focus)
 {
-    const PathKeySet keys = identities(urls);
+    selectItemsAndSyncColumns(identities(urls), animated, focus);
+}
+
+void ColumnViewController::selectItemsAndSyncColumns(const PathKeySet &keys, bool animated, bool focus)
+{
     if (keys.isEmpty())
         return;
     selectItemsWithKeys(keys, focus, animated);

@@ -109,10 +109,10 @@ void ColumnPaneFileView::revealFolderThen(const QUrl &folder, std::function<void
     m_view->performAfterColumnsSettle(std::move(then));
 }
 
-void ColumnPaneFileView::selectItemsAndSyncColumns(const QList<QUrl> &urls, bool focus)
+void ColumnPaneFileView::selectItemsAndSyncColumns(const QList<QUrl> &, const PathKeySet &keys, bool focus)
 {
     if (m_view)
-        m_view->selectItemsAndSyncColumns(urls, true, focus);
+        m_view->selectItemsAndSyncColumns(keys, true, focus);
 }
 
 void ColumnPaneFileView::performAfterListingsSettle(std::function<void()> then)

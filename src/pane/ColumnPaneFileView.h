@@ -28,7 +28,7 @@ public:
     void selectArchiveResult(const QUrl &url, bool animated, bool focus) override;
     void clearSelectionForArchiveResult() override;
     void revealFolderThen(const QUrl &folder, std::function<void()> then) override;
-    void selectItemsAndSyncColumns(const QList<QUrl> &urls, bool focus) override;
+    void selectItemsAndSyncColumns(const QList<QUrl> &urls, const PathKeySet &keys, bool focus) override;
     void performAfterListingsSettle(std::function<void()> then) override;
     void rebuildFromCurrentDirectory() override;
     void discardInlineTagEditing() override;

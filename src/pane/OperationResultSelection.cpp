@@ -238,7 +238,7 @@ void OperationResultSelection::applyOperationSelectionIntentInColumnView(QPointe
         if (!keys)
             quiet.emplace(self->m_suppression);
         self->m_isApplyingIntent = true;
-        settled->selectItemsAndSyncColumns(intent.urls, keys);
+        settled->selectItemsAndSyncColumns(intent.urls, intent.keys, keys);
         self->m_isApplyingIntent = false;
         self->m_pendingIntent.reset();
     });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browser/ViewMode.h"
+#include "platform/PathKeySet.h"
 
 #include <QList>
 #include <QRect>
@@ -66,11 +67,13 @@ public:
         Q_UNUSED(folder);
         Q_UNUSED(then);
     }
-    // Selects the URLs and brings the columns right of them in line (column view); focus: the
-    // column of the selection takes the keys as well.
-    virtual void selectItemsAndSyncColumns(const QList<QUrl> &urls, bool focus)
+    // Selects the URLs and brings the columns right of them in line (column view); keys are the
+    // URLs' path keys, which the caller has made already; focus: the column of the selection takes
+    // the keys as well.
+    virtual void selectItemsAndSyncColumns(const QList<QUrl> &urls, const PathKeySet &keys, bool focus)
     {
         Q_UNUSED(urls);
+        Q_UNUSED(keys);
         Q_UNUSED(focus);
     }
     // Runs then once the listings the view makes itself have arrived (column view: its deeper

@@ -76,7 +76,7 @@ public:
         record(QStringLiteral("revealFolderThen"), {folder});
         pendingSettle = std::move(then);
     }
-    void selectItemsAndSyncColumns(const QList<QUrl> &urls, bool focus) override
+    void selectItemsAndSyncColumns(const QList<QUrl> &urls, const PathKeySet &, bool focus) override
     {
         record(QStringLiteral("selectItemsAndSyncColumns"), urls);
         if (focus)
