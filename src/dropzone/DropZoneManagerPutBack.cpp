@@ -98,10 +98,9 @@ void DropZoneManager::undoPutBack(const QList<PutBackMove> &moves)
     };
     QPointer<DropZoneManager> self(this);
     const qsizetype count = moves.size();
-    plan.finish = [self, count](const QList<PutBackMove> &done, bool cancelled, const FileOperationInfoPtr &record) {
-        QList<QUrl> results;
-        for (const PutBackMove &move : done)
-            results << move.stagedURL;
+    plan.resultURL = [](const PutBackMove &move) { return move.stagedURL; };
+    plan.finish = [self, count](const QList<PutBackMove> &done, bool cancelled, const FileOperationInfoPtr &record,
+                                const QList<OperationRelatedTarget> &related) {
         if (self && !done.isEmpty()) {
             const QDateTime now = QDateTime::currentDateTimeUtc();
             self->modifyMetadata([&](Metadata &metadata) {
@@ -115,7 +114,7 @@ void DropZoneManager::undoPutBack(const QList<PutBackMove> &moves)
             FileOperationProgressTracker::shared().withdrawOperation(record->id);
         else
             FileOperationProgressTracker::shared().completeOperation(record->id, done.size(), cancelled,
-                                                                      QDateTime::currentDateTime(), results, {});
+                                                                      QDateTime::currentDateTime(), related);
         if (!done.isEmpty())
             NotificationCenter::shared().post(AppNotification::directoryChanged);
     };

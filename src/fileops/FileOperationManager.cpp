@@ -752,8 +752,10 @@ void FileOperationManager::runMoveStep(const Pending<MovedPair> &items, std::fun
             return FailedFileInfo{QUuid::createUuid(), operationID, pair.destination, pair.source, type,
                                   error.localizedDescription(), false, QDateTime::currentDateTime()};
         };
+        plan.resultURL = [](const MovedPair &pair) { return pair.destination; };
         plan.finish = [self, handedOn, opposite, completion, isUndo](const QList<MovedPair> &moved, bool cancelled,
-                                                                   const FileOperationInfoPtr &record) {
+                                                                   const FileOperationInfoPtr &record,
+                                                                   const QList<OperationRelatedTarget> &related) {
             if (!self)
                 return;
             UndoManager &undoManager = self->m_undoManager;
@@ -769,11 +771,8 @@ void FileOperationManager::runMoveStep(const Pending<MovedPair> &items, std::fun
                                              QVariant(undoManager.canUndo()).toString(),
                                              QVariant(undoManager.canRedo()).toString()));
             }
-            QList<QUrl> results;
-            for (const MovedPair &pair : moved)
-                results << pair.destination;
             FileOperationProgressTracker::shared().completeOperation(record->id, moved.size(), cancelled,
-                                                                      QDateTime::currentDateTime(), results, {});
+                                                                      QDateTime::currentDateTime(), related);
             completion();
             handedOn->set(moved);
         };

@@ -321,8 +321,10 @@ void FileOperationManager::runRestoreFromTrash(const Pending<TrashedItem> &items
         plan.failureRow = [type](const TrashedItem &item, const QUuid &operationID, const FileError &error) {
             return failureRow(operationID, item.stored, item.original, type, error);
         };
+        plan.resultURL = [](const TrashedItem &item) { return item.original; };
         plan.finish = [self, handedOn, opposite, completion](const QList<TrashedItem> &restored, bool cancelled,
-                                                             const FileOperationInfoPtr &record) {
+                                                             const FileOperationInfoPtr &record,
+                                                             const QList<OperationRelatedTarget> &related) {
             if (!self)
                 return;
             UndoManager &undoManager = self->m_undoManager;
@@ -335,11 +337,8 @@ void FileOperationManager::runRestoreFromTrash(const Pending<TrashedItem> &items
                                         .arg(QVariant(undoManager.canUndo()).toString(),
                                              QVariant(undoManager.canRedo()).toString()));
             }
-            QList<QUrl> results;
-            for (const TrashedItem &item : restored)
-                results << item.original;
             FileOperationProgressTracker::shared().completeOperation(record->id, restored.size(), cancelled,
-                                                                      QDateTime::currentDateTime(), results, {});
+                                                                      QDateTime::currentDateTime(), related);
             completion();
             handedOn->set(restored);
         };
@@ -409,7 +408,8 @@ void FileOperationManager::runMoveToTrashAgain(const Pending<TrashedItem> &items
                               error);
         };
         plan.finish = [self, handedOn, opposite, completion](const QList<TrashedItem> &trashed, bool cancelled,
-                                                             const FileOperationInfoPtr &record) {
+                                                             const FileOperationInfoPtr &record,
+                                                             const QList<OperationRelatedTarget> &) {
             if (!self)
                 return;
             UndoManager &undoManager = self->m_undoManager;

@@ -44,8 +44,14 @@ public:
         // Moves one item; on success *done is what the opposite step gets for it.
         std::function<FileError(const Item &, const CancelCheck &, Item *done)> perform;
         std::function<FailedFileInfo(const Item &, const QUuid &operationID, const FileError &)> failureRow;
+        // Worker thread, after the run: the place a done item now has, which the record names
+        // with the failures' destinations as the folders to reveal (`related` of finish). None:
+        // finish gets no related targets.
+        std::function<QUrl(const Item &)> resultURL;
         // Main thread, once, after the failure rows are recorded.
-        std::function<void(const QList<Item> &done, bool cancelled, const FileOperationInfoPtr &record)> finish;
+        std::function<void(const QList<Item> &done, bool cancelled, const FileOperationInfoPtr &record,
+                           const QList<OperationRelatedTarget> &related)>
+            finish;
     };
 
     // Main thread. turn: taken from manager.undoRunLine() when the step was chosen.
@@ -124,11 +130,20 @@ private:
             progress->addCompletedUnits(sizes[i]);
         }
         const bool cancelled = isCancelled();
-        MainQueue::async(context, [inFlight, record, done, failures, cancelled, finish = plan.finish, ended] {
+        // Thousands of done items: their folders are gathered here, not on the main thread.
+        QList<OperationRelatedTarget> related;
+        if (plan.resultURL) {
+            QList<QUrl> results;
+            results.reserve(done.size());
+            for (const Item &item : done)
+                results << plan.resultURL(item);
+            related = FileOperationProgressTracker::makeRelatedTargets(results, {}, failures);
+        }
+        MainQueue::async(context, [inFlight, record, done, failures, cancelled, related, finish = plan.finish, ended] {
             inFlight.flush();
             if (!failures.isEmpty())
                 FileOperationProgressTracker::shared().appendFailures(failures);
-            finish(done, cancelled, record);
+            finish(done, cancelled, record, related);
             ended();
         });
     }
