@@ -13,6 +13,7 @@
 struct OperationResultSelection::Run
 {
     QList<QUrl> urls;
+    std::optional<PathKeySet> keys; // of urls, made when first compared with the selection
     bool makeFirstResponder = false;
     int restoreSequence = 0;
     bool force = false;
@@ -45,6 +46,13 @@ OperationResultSelection::~OperationResultSelection()
 bool OperationResultSelection::areURLsSelected(const QList<QUrl> &urls) const
 {
     return SelectionURLs::areSelected(m_host.paneModel(), urls);
+}
+
+const PathKeySet &OperationResultSelection::runKeys(Run &run)
+{
+    if (!run.keys)
+        run.keys = SelectionURLs::pathKeys(run.urls);
+    return *run.keys;
 }
 
 // scheduleSelection ------------------------------------------------------------------------------
@@ -87,7 +95,7 @@ void OperationResultSelection::attempt(const std::shared_ptr<Run> &run, int n)
         // The URLs are each once: fewer selected items cannot hold them all, and thousands of
         // paths need not be compared while the listing is still on its way.
         const bool allSelected = m_host.paneModel().selectedItemCount() >= run->urls.size()
-                                 && areURLsSelected(run->urls);
+                                 && SelectionURLs::areSelected(m_host.paneModel(), runKeys(*run));
         if (n < kMaxAttempts && !allSelected) {
             m_scheduler.after(std::min(n * 60, 240), this, [this, run, n] { attempt(run, n + 1); });
             return;

@@ -68,6 +68,8 @@ private:
         PathKeySet keys; // of urls: the listing is checked against them at each reload
     };
     struct Run;
+    // The path keys of a run's URLs, made once for all its attempts.
+    static const PathKeySet &runKeys(Run &run);
 
     // scheduleSelection of URLs already standardised, each once.
     void scheduleStandardizedSelection(const QList<QUrl> &urls, bool makeFirstResponder, int restoreSequence,

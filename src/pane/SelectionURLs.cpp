@@ -91,7 +91,12 @@ static bool allIn(const FileItemList &items, const PathKeySet &keys)
 
 bool SelectionURLs::areSelected(const BrowserViewModel &model, const QList<QUrl> &urls)
 {
-    return allIn(model.selectedItems().items(), pathKeys(urls));
+    return areSelected(model, pathKeys(urls));
+}
+
+bool SelectionURLs::areSelected(const BrowserViewModel &model, const PathKeySet &keys)
+{
+    return allIn(model.selectedItems().items(), keys);
 }
 
 bool SelectionURLs::areListed(const BrowserViewModel &model, const QList<QUrl> &urls)

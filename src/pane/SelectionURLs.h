@@ -27,6 +27,7 @@ public:
     static PathKeySet pathKeys(const QList<QUrl> &urls);
     // Whether every URL is among the model's selected items.
     static bool areSelected(const BrowserViewModel &model, const QList<QUrl> &urls);
+    static bool areSelected(const BrowserViewModel &model, const PathKeySet &keys);
     // Whether every URL is among the model's listed items.
     static bool areListed(const BrowserViewModel &model, const QList<QUrl> &urls);
     // The same by path keys, for a check made again and again.

@@ -4,6 +4,7 @@
 #include "dropzone/DropZoneManager.h"
 #include "fileops/DropImportPasteboard.h"
 #include "browser/FileItemThumbnails.h"
+#include "platform/PathKeySet.h"
 #include "platform/FilePath.h"
 #include "fileops/FileOperationManager.h"
 #include "model/AppNotification.h"
@@ -474,12 +475,17 @@ void IconViewController::selectItems(const QList<QUrl> &urls, bool focus, bool a
     showListingWaitingForRename();
     if (!m_viewModel)
         return;
-    const ByteArraySet wanted = FileViewIdentity::pathKeys(urls);
+    // One sorted array rather than a node per key: a paste's result selects thousands.
+    QList<QByteArray> keys;
+    keys.reserve(urls.size());
+    for (const QUrl &url : urls)
+        keys.append(FileViewIdentity::pathKey(url));
+    const PathKeySet wanted(std::move(keys));
     QSet<int> rows;
     const FileItemList &items = m_model->items();
-    rows.reserve(std::min(qsizetype(wanted.size()), items.size()));
+    rows.reserve(std::min(wanted.size(), items.size()));
     for (int row = 0; row < items.size(); ++row) {
-        if (wanted.contains(FileViewIdentity::pathKey(*items[row])))
+        if (wanted.contains(items[row]->pathKey()))
             rows.insert(row);
     }
     if (rows.isEmpty())
