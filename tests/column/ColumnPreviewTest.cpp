@@ -93,17 +93,31 @@ TEST(ColumnPreviewSummary, DateRowsOfSeveralItems)
                            ColumnPreviewView::summaryDateText(later)}));
 }
 
-TEST_F(ColumnPreviewTest, SeveralItemsShowTheirNumberAndTotalSize)
+TEST_F(ColumnPreviewTest, SeveralItemsShowTheirNumberTotalSizeAndDateRange)
 {
     tree.file(QStringLiteral("a.bin"), QByteArray(1500, 'a'));
     tree.file(QStringLiteral("b.bin"), QByteArray(2500, 'b'));
+    tree.file(QStringLiteral("c.bin"), QByteArray(10, 'c'));
+    const QDateTime earliest(QDate(2020, 3, 1), QTime(12, 0), Qt::UTC);
+    const QDateTime latest(QDate(2021, 7, 9), QTime(12, 0), Qt::UTC);
+    for (const auto &[name, date] : {std::pair{"a.bin", latest}, {"b.bin", earliest}, {"c.bin", earliest.addDays(30)}}) {
+        QFile file(tree.path(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(date, QFileDevice::FileModificationTime));
+    }
     ColumnPreviewView preview;
-    preview.showItems({itemAt(QStringLiteral("a.bin")), itemAt(QStringLiteral("b.bin"))});
+    preview.showItems({itemAt(QStringLiteral("a.bin")), itemAt(QStringLiteral("b.bin")), itemAt(QStringLiteral("c.bin"))});
     EXPECT_TRUE(preview.isInIconMode());
-    EXPECT_EQ(preview.nameText(), L10n::format(QStringLiteral("column.info.selectedItemsFormat"), {QStringLiteral("2")}));
+    EXPECT_EQ(preview.nameText(), L10n::format(QStringLiteral("column.info.selectedItemsFormat"), {QStringLiteral("3")}));
     ASSERT_FALSE(preview.infoTexts().isEmpty());
     EXPECT_EQ(preview.infoTexts().constFirst(),
-              L10n::format(QStringLiteral("column.info.totalSizeFormat"), {ByteCountText::file(4000)}));
+              L10n::format(QStringLiteral("column.info.totalSizeFormat"), {ByteCountText::file(4010)}));
+    // The earliest and the latest of the dates, in whatever order the items come.
+    const QStringList texts = preview.infoTexts();
+    const qsizetype start = texts.indexOf(L10n::format(QStringLiteral("column.info.modifiedDateRangeStartFormat"),
+                                                       {ColumnPreviewView::summaryDateText(earliest)}));
+    ASSERT_GE(start, 0) << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(texts.value(start + 1), ColumnPreviewView::summaryDateText(latest));
 }
 
 TEST_F(ColumnPreviewTest, InfoRowsOfOneItem)
