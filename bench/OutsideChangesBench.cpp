@@ -1,12 +1,13 @@
-// "outside-changes [COUNT] [--view list|icon|column] [--sort name|date] [--deeper]": a pane
-// (offscreen) shows a folder of COUNT files (40,000 by default) made for the run; with --deeper,
+// "outside-changes [COUNT] [--view list|icon|column] [--sort name|date] [--deeper] [--new]": a
+// pane (offscreen) shows a folder of COUNT files (40,000 by default) made for the run; with --deeper,
 // the column view shows it as its second column, opened from the folder above it, which the
 // pane's model shows. Then:
 //   - the folder is listed again, three times (by the pane's model, or by the column view for
 //     its second column); the median CPU time (every thread of the program) of one listing, from
 //     the request until the view shows it, is the reference;
 //   - another program (`find ... -exec touch`) gives every file of the folder a new modification
-//     date, and the run waits until the view shows every file with it.
+//     date, or with --new makes COUNT more files there, and the run waits until the view shows
+//     every file with the new date, or every new file.
 // Prints the program's CPU time for the outside changes beside the listing's (the check whether
 // all are shown, a walk of the items every 50 ms, included), the wall time until
 // every change was shown, and the longest gap between the ticks of a 10 ms timer on the main
@@ -106,10 +107,11 @@ int runOutsideChanges(const QStringList &arguments)
     const QString viewName = option(QStringLiteral("--view"), QStringLiteral("list"));
     const QString sort = option(QStringLiteral("--sort"), QStringLiteral("name"));
     const bool deeper = rest.removeAll(QStringLiteral("--deeper")) > 0;
+    const bool made = rest.removeAll(QStringLiteral("--new")) > 0;
     const int count = rest.isEmpty() ? kDefaultCount : rest[0].toInt();
     if (rest.size() > 1 || count <= 0) {
         std::fprintf(stderr, "usage: vellumarch-bench outside-changes [COUNT] [--view list|icon|column] "
-                             "[--sort name|date] [--deeper]\n");
+                             "[--sort name|date] [--deeper] [--new]\n");
         return 2;
     }
     QTemporaryDir root;
@@ -187,10 +189,10 @@ int runOutsideChanges(const QStringList &arguments)
     // process is not counted as the program's work.
     QProcess toucher;
     toucher.setProgram(QStringLiteral("sh"));
-    toucher.setArguments({QStringLiteral("-c"),
-                          QStringLiteral("read go && find \"$0\" -maxdepth 1 -type f -exec touch -m -d @%1 {} +")
-                              .arg(date.toSecsSinceEpoch()),
-                          folder});
+    const QString change =
+        made ? QStringLiteral("read go && cd \"$0\" && seq -f 'new-%g.txt' 1 %1 | xargs touch -m -d @%2").arg(count)
+             : QStringLiteral("read go && find \"$0\" -maxdepth 1 -type f -exec touch -m -d @%2 {} +");
+    toucher.setArguments({QStringLiteral("-c"), change.arg(date.toSecsSinceEpoch()), folder});
     toucher.start();
     if (!toucher.waitForStarted()) {
         std::fprintf(stderr, "cannot start sh\n");
@@ -200,7 +202,8 @@ int runOutsideChanges(const QStringList &arguments)
     bool allShown = false;
     QTimer look;
     QObject::connect(&look, &QTimer::timeout, [&] {
-        allShown = toucher.state() == QProcess::NotRunning && everyItemHasDate(shownItems(), date, count);
+        allShown = toucher.state() == QProcess::NotRunning
+                   && (made ? shownItems().size() == 2 * count : everyItemHasDate(shownItems(), date, count));
     });
     QElapsedTimer wall;
     const double before = BenchMeasures::cpuMs(RUSAGE_SELF);
@@ -222,7 +225,9 @@ int runOutsideChanges(const QStringList &arguments)
     std::printf("outside-changes: %d files, %s view%s, sorted by %s\n", count, qPrintable(view),
                 deeper ? " (second column)" : "", qPrintable(sort));
     std::printf("  listing once (median of 3):  %8.1f ms CPU\n", BenchMeasures::median(listings));
-    std::printf("  every file touched outside:  %8.1f ms CPU, all shown after %.0f ms%s\n", changesMs, wallMs,
+    std::printf(made ? "  as many files made outside:  %8.1f ms CPU, all shown after %.0f ms%s\n"
+                     : "  every file touched outside:  %8.1f ms CPU, all shown after %.0f ms%s\n",
+                changesMs, wallMs,
                 shown ? "" : " (NOT all shown: gave up)");
     std::printf("  longest main-thread gap:     %8.1f ms (10 ms timer)\n", longestGapMs);
     return shown ? 0 : 1;
@@ -230,7 +235,7 @@ int runOutsideChanges(const QStringList &arguments)
 
 const BenchCommand::Registration registration({QStringLiteral("outside-changes"),
                                                 QStringLiteral("outside-changes [COUNT] [--view list|icon|column] "
-                                                               "[--sort name|date] [--deeper]"),
+                                                               "[--sort name|date] [--deeper] [--new]"),
                                                 runOutsideChanges, true});
 
 } // namespace
