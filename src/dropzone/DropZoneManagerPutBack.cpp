@@ -98,7 +98,7 @@ void DropZoneManager::undoPutBack(const QList<PutBackMove> &moves)
     };
     QPointer<DropZoneManager> self(this);
     const qsizetype count = moves.size();
-    plan.resultURL = [](const PutBackMove &move) { return move.stagedURL; };
+    plan.related = QueuedUndoRun<PutBackMove>::relatedPlaces([](const PutBackMove &move) { return move.stagedURL; });
     plan.finish = [self, count](const QList<PutBackMove> &done, bool cancelled, const FileOperationInfoPtr &record,
                                 const QList<OperationRelatedTarget> &related) {
         if (self && !done.isEmpty()) {

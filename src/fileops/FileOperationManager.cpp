@@ -752,7 +752,7 @@ void FileOperationManager::runMoveStep(const Pending<MovedPair> &items, std::fun
             return FailedFileInfo{QUuid::createUuid(), operationID, pair.destination, pair.source, type,
                                   error.localizedDescription(), false, QDateTime::currentDateTime()};
         };
-        plan.resultURL = [](const MovedPair &pair) { return pair.destination; };
+        plan.related = QueuedUndoRun<MovedPair>::relatedPlaces([](const MovedPair &pair) { return pair.destination; });
         plan.finish = [self, handedOn, opposite, completion, isUndo](const QList<MovedPair> &moved, bool cancelled,
                                                                    const FileOperationInfoPtr &record,
                                                                    const QList<OperationRelatedTarget> &related) {

@@ -321,7 +321,7 @@ void FileOperationManager::runRestoreFromTrash(const Pending<TrashedItem> &items
         plan.failureRow = [type](const TrashedItem &item, const QUuid &operationID, const FileError &error) {
             return failureRow(operationID, item.stored, item.original, type, error);
         };
-        plan.resultURL = [](const TrashedItem &item) { return item.original; };
+        plan.related = QueuedUndoRun<TrashedItem>::relatedPlaces([](const TrashedItem &item) { return item.original; });
         plan.finish = [self, handedOn, opposite, completion](const QList<TrashedItem> &restored, bool cancelled,
                                                              const FileOperationInfoPtr &record,
                                                              const QList<OperationRelatedTarget> &related) {
@@ -407,9 +407,12 @@ void FileOperationManager::runMoveToTrashAgain(const Pending<TrashedItem> &items
             return failureRow(operationID, item.original, item.stored.isEmpty() ? item.original : item.stored, type,
                               error);
         };
+        plan.related = [](const QList<TrashedItem> &trashed, const QList<FailedFileInfo> &failures) {
+            return FileOperationProgressTracker::makeRelatedTargets({}, originalFoldersOf(trashed), failures);
+        };
         plan.finish = [self, handedOn, opposite, completion](const QList<TrashedItem> &trashed, bool cancelled,
                                                              const FileOperationInfoPtr &record,
-                                                             const QList<OperationRelatedTarget> &) {
+                                                             const QList<OperationRelatedTarget> &related) {
             if (!self)
                 return;
             UndoManager &undoManager = self->m_undoManager;
@@ -423,8 +426,7 @@ void FileOperationManager::runMoveToTrashAgain(const Pending<TrashedItem> &items
                                              QVariant(undoManager.canRedo()).toString()));
             }
             FileOperationProgressTracker::shared().completeOperation(record->id, trashed.size(), cancelled,
-                                                                      QDateTime::currentDateTime(), {},
-                                                                      originalFoldersOf(trashed));
+                                                                      QDateTime::currentDateTime(), related);
             completion();
             handedOn->set(trashed);
         };

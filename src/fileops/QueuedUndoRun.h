@@ -44,15 +44,28 @@ public:
         // Moves one item; on success *done is what the opposite step gets for it.
         std::function<FileError(const Item &, const CancelCheck &, Item *done)> perform;
         std::function<FailedFileInfo(const Item &, const QUuid &operationID, const FileError &)> failureRow;
-        // Worker thread, after the run: the place a done item now has, which the record names
-        // with the failures' destinations as the folders to reveal (`related` of finish). None:
-        // finish gets no related targets.
-        std::function<QUrl(const Item &)> resultURL;
+        // Worker thread, after the run: the folders the record names to reveal, made of what was
+        // done and the failure rows (`related` of finish; a run of thousands gathers them here, not
+        // on the main thread). None: finish gets none.
+        std::function<QList<OperationRelatedTarget>(const QList<Item> &done, const QList<FailedFileInfo> &failures)>
+            related;
         // Main thread, once, after the failure rows are recorded.
         std::function<void(const QList<Item> &done, bool cancelled, const FileOperationInfoPtr &record,
                            const QList<OperationRelatedTarget> &related)>
             finish;
     };
+
+    // A Plan's `related` that names the place each done item now has (with its folder).
+    static decltype(Plan::related) relatedPlaces(std::function<QUrl(const Item &)> placeOf)
+    {
+        return [placeOf = std::move(placeOf)](const QList<Item> &done, const QList<FailedFileInfo> &failures) {
+            QList<QUrl> places;
+            places.reserve(done.size());
+            for (const Item &item : done)
+                places << placeOf(item);
+            return FileOperationProgressTracker::makeRelatedTargets(places, {}, failures);
+        };
+    }
 
     // Main thread. turn: taken from manager.undoRunLine() when the step was chosen.
     static void start(FileOperationManager &manager, const UndoRunLine::TurnPtr &turn,
@@ -130,15 +143,8 @@ private:
             progress->addCompletedUnits(sizes[i]);
         }
         const bool cancelled = isCancelled();
-        // Thousands of done items: their folders are gathered here, not on the main thread.
-        QList<OperationRelatedTarget> related;
-        if (plan.resultURL) {
-            QList<QUrl> results;
-            results.reserve(done.size());
-            for (const Item &item : done)
-                results << plan.resultURL(item);
-            related = FileOperationProgressTracker::makeRelatedTargets(results, {}, failures);
-        }
+        const QList<OperationRelatedTarget> related = plan.related ? plan.related(done, failures)
+                                                                   : QList<OperationRelatedTarget>();
         MainQueue::async(context, [inFlight, record, done, failures, cancelled, related, finish = plan.finish, ended] {
             inFlight.flush();
             if (!failures.isEmpty())

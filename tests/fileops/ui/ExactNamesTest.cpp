@@ -382,6 +382,11 @@ TEST_F(ExactNamesTest, EachOperationActsOnExactlyItsOwnItem)
          [this](const QByteArray &target) {
              EXPECT_TRUE(waitForBool([&](auto done) { manager.moveItemsToTrash({itemURL(target)}, done); }));
              undoAndSettle();
+             // The Undo's record leads back to exactly the item it put back and its folder.
+             const QList<OperationRelatedTarget> related = lastResult().relatedTargets;
+             ASSERT_EQ(related.size(), 1);
+             EXPECT_EQ(related[0].folderURL, urlOf(folder()));
+             EXPECT_EQ(related[0].itemURLs, QList<QUrl>{itemURL(target)});
          },
          unchanged},
         {"delete permanently",
