@@ -1,5 +1,6 @@
 #include "views/FileItemDecorationLoader.h"
 
+#include "platform/FilePath.h"
 #include "platform/MainQueue.h"
 #include "tags/TagManager.h"
 
@@ -50,42 +51,45 @@ void FileItemDecorationLoader::startBatch()
     if (m_pending.isEmpty())
         return;
     QList<Request> batch;
-    QList<FileItem> copies; // the worker reads copies of the attributes only
+    QList<Read> reads; // the worker gets plain bytes: no item, no model index crosses to it
     for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) {
         if (const FileItemPtr item = it->item.lock()) {
             batch.append(*it);
-            copies.append(*item);
+            reads.append({item->path(), item->isDirectory() && !item->isInProgress()});
             m_reading.insert(it.key(), it->item);
         }
     }
     m_pending.clear();
     m_readsInFlight += int(batch.size());
+    const quint64 batchNumber = ++m_lastBatchNumber;
+    m_batchesInFlight.insert(batchNumber, std::move(batch));
     const quint64 generation = TagManager::shared().tagCacheGeneration();
     QPointer<FileItemDecorationLoader> self(this);
-    QThreadPool::globalInstance()->start([self, batch, copies, generation] {
+    QThreadPool::globalInstance()->start([self, batchNumber, reads, generation] {
         QList<Answer> answers;
-        answers.reserve(copies.size());
+        answers.reserve(reads.size());
         const TagManager &tags = TagManager::shared();
-        for (const FileItem &item : copies) {
+        for (const Read &read : reads) {
             Answer answer;
-            const QUrl url = item.url();
+            const QUrl url = FilePath::toUrl(read.path);
             answer.colors = tags.tagColors(url);
             answer.hasAdditionalTagNames = !tags.additionalTagNames(url).isEmpty();
-            if (item.isDirectory() && !item.isInProgress()) {
+            if (read.looksForGone) {
                 struct stat st;
-                answer.gone = ::lstat(item.path().constData(), &st) != 0 && errno == ENOENT;
+                answer.gone = ::lstat(read.path.constData(), &st) != 0 && errno == ENOENT;
             }
             answers.append(answer);
         }
-        MainQueue::async(nullptr, [self, batch, answers, generation] {
+        MainQueue::async(nullptr, [self, batchNumber, answers, generation] {
             if (self)
-                self->finish(batch, answers, generation);
+                self->finish(batchNumber, answers, generation);
         });
     });
 }
 
-void FileItemDecorationLoader::finish(const QList<Request> &batch, const QList<Answer> &answers, quint64 generation)
+void FileItemDecorationLoader::finish(quint64 batchNumber, const QList<Answer> &answers, quint64 generation)
 {
+    const QList<Request> batch = m_batchesInFlight.take(batchNumber);
     m_readsInFlight -= int(batch.size());
     for (qsizetype i = 0; i < batch.size() && i < answers.size(); ++i) {
         if (const auto reading = m_reading.constFind(batch[i].path);

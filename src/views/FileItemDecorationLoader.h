@@ -45,12 +45,23 @@ private:
         bool gone = false;
     };
 
+    // What the worker reads for one item: its path, and whether a folder's absence is looked for.
+    struct Read
+    {
+        QByteArray path;
+        bool looksForGone = false;
+    };
+
     void startBatch();
-    void finish(const QList<Request> &batch, const QList<Answer> &answers, quint64 generation);
+    void finish(quint64 batchNumber, const QList<Answer> &answers, quint64 generation);
 
     const Clock &m_clock;
     QHash<QByteArray, Request> m_pending;
     QHash<QByteArray, std::weak_ptr<FileItem>> m_reading; // the item each running read answers
+    // The requests of each batch a worker reads, kept here: their rows are persistent indexes of
+    // the views' models, which must be made, copied and dropped on the main thread only.
+    QHash<quint64, QList<Request>> m_batchesInFlight;
+    quint64 m_lastBatchNumber = 0;
     int m_readsInFlight = 0; // items of every batch not back yet (two may share a path)
     bool m_batchQueued = false;
 };
