@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QLocale>
 #include <QScrollBar>
+#include <QStringListModel>
 #include <QThreadPool>
 #include <atomic>
 #include <condition_variable>
@@ -195,6 +196,70 @@ TEST_F(FileItemCellServicesTest, TagsAreReadOnAWorkerAndTheRowIsToldWhenTheyChan
     ASSERT_TRUE(waitUntil([&] { return services.decorationLoader().pendingCount() == 0; }));
 }
 
+// Every worker of the global pool held until release() (or the end of the scope): work handed
+// to the pool meanwhile waits in its queue.
+class HeldPool
+{
+public:
+    HeldPool()
+    {
+        QThreadPool *pool = QThreadPool::globalInstance();
+        for (int i = 0; i < pool->maxThreadCount(); ++i)
+            pool->start([this] {
+                std::unique_lock lock(m_mutex);
+                m_released.wait(lock, [this] { return m_open; });
+            });
+    }
+    ~HeldPool()
+    {
+        release();
+        QThreadPool::globalInstance()->waitForDone();
+    }
+    void release()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_open = true;
+        }
+        m_released.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_released;
+    bool m_open = false;
+};
+
+// A list model that tells which of its rows are held as persistent indexes.
+class RowsModel final : public QStringListModel
+{
+public:
+    using QStringListModel::QStringListModel;
+    using QStringListModel::persistentIndexList;
+};
+
+// The rows a tag read answers are model indexes that only the main thread may copy or drop: the
+// worker that reads the tags holds none of them (a worker dropping the last copy changes the
+// model's table of persistent indexes while the window paints, which could crash the program).
+TEST_F(FileItemCellServicesTest, ATagReadUnderWayHoldsNoRowOfTheModelOnItsWorker)
+{
+    const QUrl url = QUrl::fromLocalFile(tree.file(QStringLiteral("tagged.txt")));
+    RowsModel model(QStringList{QStringLiteral("tagged.txt")});
+    const FileItemPtr item = FileItem::make(url);
+    HeldPool held;
+    {
+        FakeTime time;
+        FileItemCellSources sources;
+        sources.clock = &time;
+        FileItemCellServices services(sources);
+        services.tagAnswer(item, model.index(0));
+        drainEvents(); // the read is handed to the (held) workers
+        EXPECT_EQ(model.persistentIndexList().size(), 1) << "the loader keeps the row";
+    }
+    EXPECT_TRUE(model.persistentIndexList().isEmpty()) << "the queued read still holds the row";
+    held.release();
+}
+
 // A reload replaces a row's item while the old item's tags are still being read: the new item
 // is read for itself, not left waiting for an answer that goes to the old one (its dots would
 // stay away until the folder was opened again).
@@ -210,31 +275,7 @@ TEST_F(FileItemCellServicesTest, ANewItemForAPathBeingReadGetsItsOwnAnswer)
 
     // Every worker held, so the first read stays under way while the second item asks: the
     // reads queue behind the held tasks.
-    struct HeldPool
-    {
-        std::mutex mutex;
-        std::condition_variable released;
-        bool open = false;
-        void release()
-        {
-            {
-                std::lock_guard lock(mutex);
-                open = true;
-            }
-            released.notify_all();
-        }
-        ~HeldPool()
-        {
-            release();
-            QThreadPool::globalInstance()->waitForDone();
-        }
-    } held;
-    QThreadPool *pool = QThreadPool::globalInstance();
-    for (int i = 0; i < pool->maxThreadCount(); ++i)
-        pool->start([&held] {
-            std::unique_lock lock(held.mutex);
-            held.released.wait(lock, [&held] { return held.open; });
-        });
+    HeldPool held;
 
     const FileItemPtr before = FileItem::make(url);
     services.tagAnswer(before, {});
