@@ -499,7 +499,7 @@ void BrowserViewModel::refreshChangedItems()
     const quint64 revision = m_itemsRevision;
     const std::shared_ptr<const RowIndex> known = m_rowIndex;
     QPointer<BrowserViewModel> self(this);
-    QThreadPool::globalInstance()->start([self, folder, folderPath, gathered, shown, revision, known] {
+    QThreadPool::globalInstance()->start([self, folder, folderPath, gathered, shown, revision, known]() mutable {
         ByteArraySet names;
         names.reserve(std::size_t(gathered.size()));
         names.insert(gathered.cbegin(), gathered.cend());
@@ -516,8 +516,10 @@ void BrowserViewModel::refreshChangedItems()
                 index = rowIndexOf(shown);
             rows = rowsOfItems(*index, refreshed);
         }
+        // The shown items go back too: should the model have let them go meanwhile, they are freed on
+        // the main thread, which alone may touch their icons.
         MainQueue::async(nullptr, [self, folder, revision, index, refreshed = std::move(refreshed),
-                                   rows = std::move(rows)] {
+                                   rows = std::move(rows), shown = std::move(shown)] {
             if (self)
                 self->finishReadingChangedItems(folder, refreshed, ChangedRows{rows, index, revision});
         });

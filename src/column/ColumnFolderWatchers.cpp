@@ -157,10 +157,12 @@ void ColumnFolderWatchers::startRead(Folder &folder)
     const FileItemList shown = m_hooks.shownItems ? m_hooks.shownItems(folder.url) : FileItemList();
     const QByteArray key = FilePath::fromUrl(folder.url);
     QPointer<ColumnFolderWatchers> self(this);
-    QThreadPool::globalInstance()->start([self, key, generation, listing, shown] {
+    QThreadPool::globalInstance()->start([self, key, generation, listing, shown]() mutable {
         ColumnFolderListing::Result result = ColumnFolderListing::run(listing);
         keepUnchangedItems(shown, result.items);
-        MainQueue::async(nullptr, [self, key, generation, listing, result = std::move(result)] {
+        // The shown items go back with the result, to be let go on the main thread (their icons).
+        MainQueue::async(nullptr, [self, key, generation, listing, result = std::move(result),
+                                   shown = std::move(shown)] {
             if (self)
                 self->finishRead(key, generation, listing, result);
         });

@@ -774,10 +774,11 @@ void ColumnPreviewView::readTagSectionOf(const FileItemList &items)
     const quint64 generation = ++m_detailsGeneration;
     m_detailsPending = true;
     QPointer<ColumnPreviewView> self(this);
-    QThreadPool::globalInstance()->start([self, generation, items] {
+    QThreadPool::globalInstance()->start([self, generation, items]() mutable {
         const TagSectionFacts facts = readTagSectionFacts(items);
-        // The items go back with the facts: they are let go on the main thread.
-        MainQueue::async(nullptr, [self, generation, items, facts] {
+        // The items go back with the facts, moved rather than copied: the worker keeps no
+        // reference, so they are let go on the main thread.
+        MainQueue::async(nullptr, [self, generation, items = std::move(items), facts] {
             if (!self || generation != self->m_detailsGeneration)
                 return;
             self->m_detailsPending = false;
