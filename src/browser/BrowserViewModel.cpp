@@ -5,6 +5,7 @@
 #include "browser/FolderListing.h"
 #include "browser/InFlightOperations.h"
 #include "browser/ItemOrder.h"
+#include "browser/ItemsOnLoan.h"
 #include "browser/TrashAccessAlertPresenter.h"
 #include "browser/UrlHelpers.h"
 #include "model/AppNotification.h"
@@ -364,9 +365,11 @@ void BrowserViewModel::publishFolderContents(const QUrl &folder, int generation,
             // The order changed while the folder was read: sort again before showing it.
             QPointer<BrowserViewModel> self(this);
             const std::optional<SortDescriptor> order = m_sortDescriptor;
-            QThreadPool::globalInstance()->start([self, folder, generation, items, order]() mutable {
+            QThreadPool::globalInstance()->start([self, folder, generation, loan = ItemsOnLoan(std::move(items)),
+                                                  order]() mutable {
+                FileItemList items = loan.take();
                 ItemOrder(order).sort(items);
-                MainQueue::async(nullptr, [self, folder, generation, items, order] {
+                MainQueue::async(nullptr, [self, folder, generation, items = std::move(items), order] {
                     if (self)
                         self->publishFolderContents(folder, generation, items, order);
                 });
@@ -718,12 +721,13 @@ void BrowserViewModel::applySortDescriptor(const SortDescriptor &descriptor)
     for (const FileItemPtr &item : std::as_const(m_items))
         item->clearCachedChildren();
     const quint64 revision = m_itemsRevision;
-    FileItemList items = m_items;
     const std::optional<SortDescriptor> order = m_sortDescriptor;
     QPointer<BrowserViewModel> self(this);
-    QThreadPool::globalInstance()->start([self, revision, items, order]() mutable {
+    // The shown items go to the worker and come back with its answer, to be let go here.
+    QThreadPool::globalInstance()->start([self, revision, loan = ItemsOnLoan(m_items), order]() mutable {
+        FileItemList items = loan.take();
         ItemOrder(order).sort(items);
-        MainQueue::async(nullptr, [self, revision, items, order] {
+        MainQueue::async(nullptr, [self, revision, items = std::move(items), order] {
             if (self)
                 self->finishSort(revision, order, items);
         });

@@ -673,6 +673,34 @@ TEST_F(BrowserViewModelTest, OutlineChildrenAreReadOnceAndSortedAnew)
     EXPECT_EQ(model->expandedFolders(), QSet<QUrl>{folder->url()});
 }
 
+// A sort on a worker is lent the shown items (a new order of the shown folder) or a fresh listing
+// (one read while the order changed) and hands them back with its answer: the worker keeps none,
+// so items the model lets go meanwhile are freed on the main thread (a loan still holding items
+// when its worker ends aborts a debug build).
+TEST_F(BrowserViewModelTest, ItemsSortedOnAWorkerComeBackToTheMainThread)
+{
+    tree.file("shown/a", QByteArray(3, 'x'));
+    tree.file("shown/b", QByteArray(1, 'x'));
+    tree.file("shown/c", QByteArray(2, 'x'));
+    auto model = makeModel(urlOf(tree.path("shown")));
+    std::vector<std::weak_ptr<FileItem>> before;
+    for (const FileItemPtr &item : model->items())
+        before.push_back(item);
+
+    waitForItems(*model, [&] { model->applySortDescriptor({"size", true}); });
+    EXPECT_EQ(namesOf(model->items()), (QStringList{"b", "c", "a"}));
+
+    // A listing read in the order before is sorted again on a worker before it is shown.
+    model->reloadContents();
+    model->applySortDescriptor({"size", false});
+    ASSERT_TRUE(waitUntil([&] { return !model->isLoading() && namesOf(model->items()) == QStringList{"a", "c", "b"}; }));
+    QThreadPool::globalInstance()->waitForDone();
+    drainEvents();
+    EXPECT_EQ(namesOf(model->items()), (QStringList{"a", "c", "b"}));
+    EXPECT_TRUE(std::all_of(before.cbegin(), before.cend(), [](const auto &item) { return item.expired(); }))
+        << "the items of the first listing are let go once a new listing is shown";
+}
+
 TEST_F(BrowserViewModelTest, CollapsingForgetsTheFoldersBelowByWholeComponents)
 {
     auto model = makeModel(urlOf(tree.folder("shown")));
