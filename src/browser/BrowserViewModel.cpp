@@ -570,8 +570,9 @@ void BrowserViewModel::replaceRefreshedItems(const FileItemList &refreshed, cons
         // folder whose children the outline is still reading keeps its item until they come.
         if (shown->isDirectory() != item->isDirectory() || m_childListingsRunning.count(shown.get()))
             continue;
-        // A folder open in the list's outline keeps the children read for it.
-        if (const FileItemList *children = shown->cachedChildren())
+        // A folder open in the list's outline keeps the children read for it while it is the same
+        // folder, unchanged; one written to since (or replaced) has its children read again.
+        if (const FileItemList *children = shown->cachedChildren(); children && isSameUnchangedFolder(*shown, *item))
             item->setCachedChildren(*children);
         if (!order.keepsPlace(*shown, *item)) {
             if (movingRows.isEmpty())
@@ -596,6 +597,14 @@ void BrowserViewModel::replaceRefreshedItems(const FileItemList &refreshed, cons
     }
     ++m_itemsRevision;
     publish(m_items, items, &BrowserViewModel::itemsRefreshed);
+}
+
+// Adding, removing or renaming an entry changes a folder's modification time; a folder put in
+// another's place (a new inode) has its own birth time where the file system keeps one.
+bool BrowserViewModel::isSameUnchangedFolder(const FileItem &before, const FileItem &after)
+{
+    return before.modificationMSecsSinceEpoch() == after.modificationMSecsSinceEpoch()
+           && before.creationMSecsSinceEpoch() == after.creationMSecsSinceEpoch();
 }
 
 FileItemList BrowserViewModel::mergeMovedItems(const FileItemList &kept, const FileItemList &moved) const

@@ -242,6 +242,7 @@ private:
     void replaceRefreshedItems(const FileItemList &refreshed, const QList<qsizetype> &rows);
     // Puts the moved items (sorted) back among the others (sorted), after any item they do not
     // go before, as a stable sort of the whole list would.
+    static bool isSameUnchangedFolder(const FileItem &before, const FileItem &after);
     FileItemList mergeMovedItems(const FileItemList &kept, const FileItemList &moved) const;
     void finishChildListing(const std::weak_ptr<FileItem> &item, const FileItemList &children,
                             const std::optional<SortDescriptor> &sortedWith);

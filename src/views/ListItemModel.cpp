@@ -30,6 +30,13 @@ bool ListItemModel::refreshItems(const FileItemList &items)
     const std::optional<RefreshedRows> change = RefreshedRows::between(m_root->children, items);
     if (!change)
         return false;
+    // An open folder that changed on disk comes without its children: they are read again by a
+    // full reload, which opens it again and selects again what was selected in it.
+    for (const auto &[row, node] : m_root->open) {
+        const FileItemPtr &next = items.at(change->isReordered() ? change->newRowOfOldRow().at(row) : row);
+        if (next != node->item && !next->cachedChildren())
+            return false;
+    }
     if (change->isReordered())
         reorderTopLevel(items, change->newRowOfOldRow());
     else

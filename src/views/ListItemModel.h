@@ -30,7 +30,8 @@ public:
     // The same top-level entries with some read anew (and perhaps in a new order): the changed
     // rows are announced as changed, a new order as one layout change; open folders keep their
     // rows, and selection, expansion and an open editor stay with their items. False, with
-    // nothing changed, when items are not the entries shown.
+    // nothing changed, when items are not the entries shown, or when an open folder's new item
+    // comes without its children (the folder changed on disk: its rows are read again).
     bool refreshItems(const FileItemList &items);
     // A newer listing of the same top level in which entries only left or came (see
     // ListingRowChanges): those rows are removed and inserted in place and the rest refreshed, so

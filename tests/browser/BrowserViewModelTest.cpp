@@ -701,6 +701,39 @@ TEST_F(BrowserViewModelTest, ItemsSortedOnAWorkerComeBackToTheMainThread)
         << "the items of the first listing are let go once a new listing is shown";
 }
 
+// A folder row read again in place (its parent's watcher saw it change) keeps the children read
+// for the outline only while it is the same folder with the same contents: a new mode keeps
+// them, a new entry (a new modification date) has them read again.
+TEST_F(BrowserViewModelTest, AFolderReadAgainInPlaceKeepsItsChildrenOnlyWhileUnchanged)
+{
+    tree.file("shown/folder/a");
+    tree.file("shown/file");
+    auto model = makeModel(urlOf(tree.path("shown")));
+    QSignalSpy loaded(model.get(), &BrowserViewModel::childItemsLoaded);
+    model->childItems(model->items().at(0));
+    ASSERT_TRUE(waitUntil([&] { return loaded.count() == 1; }));
+    const QByteArray folder = QFile::encodeName(tree.path("shown/folder"));
+    const auto readAgain = [&](const std::function<void()> &change) {
+        const FileItemPtr before = model->items().at(0);
+        change();
+        EXPECT_TRUE(waitUntil([&] { return model->items().at(0) != before; }));
+        return model->items().at(0);
+    };
+
+    const FileItemPtr chmodded = readAgain([&] { ASSERT_EQ(::chmod(folder.constData(), 0750), 0); });
+    ASSERT_TRUE(chmodded->cachedChildren());
+    EXPECT_EQ(namesOf(*chmodded->cachedChildren()), QStringList{"a"});
+
+    const FileItemPtr written = readAgain([&] {
+        tree.file("shown/folder/b");
+        setModified(tree.path("shown/folder"), QDateTime::fromSecsSinceEpoch(978'307'200));
+    });
+    EXPECT_FALSE(written->cachedChildren());
+    EXPECT_TRUE(model->childItems(written).isEmpty()); // read on a worker
+    ASSERT_TRUE(waitUntil([&] { return loaded.count() == 2; }));
+    EXPECT_EQ(namesOf(model->childItems(written)), (QStringList{"a", "b"}));
+}
+
 TEST_F(BrowserViewModelTest, CollapsingForgetsTheFoldersBelowByWholeComponents)
 {
     auto model = makeModel(urlOf(tree.folder("shown")));

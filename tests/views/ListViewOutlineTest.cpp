@@ -17,6 +17,8 @@
 #include <QPropertyAnimation>
 #include <QScrollBar>
 #include <QUuid>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -65,6 +67,39 @@ TEST_F(ListViewOutlineTest, ASelectionInsideAnOpenSubfolderSurvivesAReload)
     EXPECT_TRUE(outline().isExpanded(rowOf(QStringLiteral("a/inner"))));
     ASSERT_FALSE(pane.selections.isEmpty());
     EXPECT_EQ(names(pane.selections.constLast()), selected);
+}
+
+// Another program rewrites an open folder as rsync -a --delete does: entries go, change and come,
+// then the folder takes the source's date, which its parent's watcher reports. The open folder's
+// rows follow the disk, and it stays open with its selection.
+TEST_F(ListViewOutlineTest, AnOpenFolderRewrittenByAnotherProgramShowsWhatIsOnDisk)
+{
+    open();
+    expand(QStringLiteral("a"));
+    outline().selectionModel()->select(rowOf(QStringLiteral("a/y.txt")),
+                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    ASSERT_EQ(selectedNames(), QStringList{QStringLiteral("y.txt")});
+
+    ASSERT_TRUE(QFile::remove(tree.path(QStringLiteral("a/x.txt"))));
+    tree.file(QStringLiteral("a/y.txt"), QByteArray(700, 'y'));
+    tree.file(QStringLiteral("a/z.txt"));
+    const struct timespec sourceDate[2] = {{978307200, 0}, {978307200, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(tree.path(QStringLiteral("a"))).constData(), sourceDate, 0), 0);
+
+    const auto childrenOfA = [&] {
+        QStringList shown;
+        const QModelIndex a = rowOf(QStringLiteral("a"));
+        for (int row = 0; row < items().rowCount(a); ++row)
+            shown << items().itemAt(items().index(row, 0, a))->name();
+        return shown;
+    };
+    const QStringList onDisk = {QStringLiteral("inner"), QStringLiteral("y.txt"), QStringLiteral("z.txt")};
+    ASSERT_TRUE(waitUntil([&] { return childrenOfA() == onDisk; })) << childrenOfA().join(u' ').toStdString();
+    const FileItemPtr y = items().itemAt(rowOf(QStringLiteral("a/y.txt")));
+    ASSERT_TRUE(y);
+    EXPECT_EQ(y->size(), 700);
+    EXPECT_TRUE(outline().isExpanded(rowOf(QStringLiteral("a"))));
+    EXPECT_EQ(selectedNames(), QStringList{QStringLiteral("y.txt")});
 }
 
 TEST_F(ListViewOutlineTest, ASelectionThatIsGoneAfterAReloadIsReportedEmpty)
