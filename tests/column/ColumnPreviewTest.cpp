@@ -7,16 +7,23 @@
 #include "column/ResizeHandleView.h"
 #include "platform/ByteCountText.h"
 #include "platform/L10n.h"
+#include "platform/ui/PreviewView.h"
 #include "tags/TagManager.h"
+#include "views/InlineQuickLookPreviewHostView.h"
 #include "tags/ui/TagEditorTokenInputView.h"
 #include "support/NamedPipe.h"
 #include "support/EventLoop.h"
 
 #include <QImage>
+#include <QPainter>
+#include <QPdfView>
+#include <QPlainTextEdit>
+#include <QPdfWriter>
 #include <QLabel>
 #include <QMimeDatabase>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -74,6 +81,103 @@ TEST_F(ColumnPreviewTest, APreviewWaitsForItsWindow)
     preview.showItem(FileItem::make(QUrl::fromLocalFile(note)));
     EXPECT_FALSE(preview.isInIconMode());
     EXPECT_FALSE(preview.pendingPreviewURL().has_value());
+}
+
+// Counts how often a scroll area's vertical bar comes or goes. A bar that keeps coming and going
+// is pinned after a few turns, so that a case meeting it ends and fails instead of hanging.
+class BarChanges final : public QObject
+{
+public:
+    explicit BarChanges(QAbstractScrollArea *area) : m_area(area) { area->verticalScrollBar()->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::Show && event->type() != QEvent::Hide)
+            return false;
+        if (++count == 10)
+            QMetaObject::invokeMethod(m_area, [area = m_area] { area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn); },
+                                      Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    QAbstractScrollArea *m_area;
+};
+
+bool hasInk(const QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                return true;
+    return false;
+}
+
+// A one-page document fitted to the width is taller than the preview at some widths only while
+// its scroll bar is away: a bar that came and went with every layout kept the window busy for
+// good and the page blank. At every column width the page settles, drawn.
+TEST_F(ColumnPreviewTest, AOnePageDocumentSettlesAndShowsItsPageAtEveryWidth)
+{
+    for (const QPageSize::PageSizeId pageSize : {QPageSize::Letter, QPageSize::A4}) {
+        const QString pageName = QPageSize(pageSize).key();
+        const QString pdf = tree.path(pageName + QStringLiteral(".pdf"));
+        {
+            QPdfWriter writer(pdf);
+            writer.setPageSize(QPageSize(pageSize));
+            QPainter painter(&writer);
+            QFont font(QStringLiteral("Courier"));
+            font.setPointSize(72);
+            painter.setFont(font);
+            painter.drawText(QRect(0, 0, writer.width(), writer.height() / 3), Qt::AlignLeft, QStringLiteral("BIG TEXT"));
+        }
+        for (const int width : {120, 196, 220, 300}) {
+            SCOPED_TRACE(testing::Message() << pageName.toStdString() << ", width " << width);
+            ColumnPreviewView preview;
+            preview.setColumnWidth(width);
+            preview.resize(width, 700);
+            preview.show();
+            PreviewView *pages = preview.qlPreviewView()->previewView();
+            QSignalSpy ready(pages, &PreviewView::previewReady);
+            preview.showItem(FileItem::make(QUrl::fromLocalFile(pdf)));
+            ASSERT_TRUE(waitUntil([&] { return ready.count() > 0; }));
+            ASSERT_EQ(pages->kind(), PreviewView::Kind::pdf);
+            auto *pdfView = pages->findChild<QPdfView *>();
+            ASSERT_TRUE(pdfView);
+            BarChanges bar(pdfView);
+            // Each pass lays the page out at most once: a bar that keeps coming and going shows here.
+            for (int pass = 0; pass < 200; ++pass)
+                QCoreApplication::processEvents();
+            EXPECT_LE(bar.count, 1);
+            EXPECT_TRUE(waitUntil([&] { return hasInk(pdfView->viewport()->grab().toImage()); }));
+        }
+    }
+}
+
+// Wrapped text is the other preview that scrolls: whatever its length, the bar settles at once.
+TEST_F(ColumnPreviewTest, WrappedTextSettlesAtEveryWidth)
+{
+    for (const int width : {120, 196, 220, 300}) {
+        ColumnPreviewView preview;
+        preview.setColumnWidth(width);
+        preview.resize(width, 700);
+        preview.show();
+        PreviewView *page = preview.qlPreviewView()->previewView();
+        for (int words = 4; words <= 160; words += 4) {
+            SCOPED_TRACE(testing::Message() << "width " << width << ", " << words << " words");
+            const QString note = tree.file(QStringLiteral("note-%1-%2.txt").arg(width).arg(words),
+                                           QByteArray("wrapped ").repeated(words));
+            QSignalSpy ready(page, &PreviewView::previewReady);
+            preview.showItem(FileItem::make(QUrl::fromLocalFile(note)));
+            ASSERT_TRUE(waitUntil([&] { return ready.count() > 0; }));
+            ASSERT_EQ(page->kind(), PreviewView::Kind::text);
+            BarChanges bar(page->findChild<QPlainTextEdit *>());
+            for (int pass = 0; pass < 20; ++pass)
+                QCoreApplication::processEvents();
+            EXPECT_LE(bar.count, 1);
+        }
+    }
 }
 
 TEST(ColumnPreviewSummary, DateRowsOfSeveralItems)

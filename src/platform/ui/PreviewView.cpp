@@ -19,6 +19,7 @@
 #include <QPdfView>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollBar>
 #include <QStackedLayout>
 #include <QThread>
 #include <QThreadPool>
@@ -153,6 +154,10 @@ PreviewView::PreviewView(QWidget *parent) : QWidget(parent)
     m_pdfView = new QPdfView(this);
     m_pdfView->setPageMode(QPdfView::PageMode::MultiPage);
     m_pdfView->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+    // The page is fitted to the width beside the bar: a bar that came only when needed would take
+    // width away, so that a page just taller than the view with it fits without it, and the view
+    // would lay the page out again and again without end.
+    m_pdfView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // The arrows and Space belong to the file view that chose the item: a click into the text or
     // the pages only scrolls or selects, and the keys still move through the files.
     for (QWidget *page : {static_cast<QWidget *>(m_text), static_cast<QWidget *>(m_pdfView)})
@@ -183,6 +188,9 @@ PreviewView::PreviewView(QWidget *parent) : QWidget(parent)
             return;
         if (play) {
             m_mediaScreen->setCurrentWidget(m_video);
+            // Played to its end, the movie starts again from its beginning.
+            if (m_player->mediaStatus() == QMediaPlayer::EndOfMedia)
+                m_player->setPosition(0);
             m_player->play();
         } else {
             m_player->pause();
@@ -230,7 +238,17 @@ void PreviewView::ensureMediaPlayer()
     connect(m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
         if (status == QMediaPlayer::InvalidMedia)
             showUndecodableMedia();
+        else if (status == QMediaPlayer::EndOfMedia)
+            showPlayedToTheEnd();
     });
+}
+
+void PreviewView::showPlayedToTheEnd()
+{
+    // The player has stopped by itself: the button offers Play again, without pausing anything.
+    const QSignalBlocker quiet(m_playButton);
+    m_playButton->setChecked(false);
+    updatePlayButtonSymbol();
 }
 
 void PreviewView::stopMedia()
@@ -416,6 +434,14 @@ void PreviewView::replaceWithLoaded(quint64 generation, const std::shared_ptr<Lo
     m_isReloading = false;
     if (!loaded)
         return;
+    // A file written beyond the part shown (a growing log) shows the same text: laying out the
+    // same 256 KiB again would cost the window for nothing.
+    if (m_kind == Kind::text && loaded->kind == Kind::text && loaded->text == m_text->toPlainText()) {
+        m_shownStamp = loaded->stamp;
+        return;
+    }
+    // The reader stays where they were in the same item's new content.
+    const ScrollPlace place = scrollPlace();
     // The new content takes the place of the old without an empty moment between.
     stopMedia();
     m_playButton->setChecked(false);
@@ -424,6 +450,26 @@ void PreviewView::replaceWithLoaded(quint64 generation, const std::shared_ptr<Lo
     // The page shown stays until the new one is set; the kind is the new content's from here.
     m_kind = Kind::loading;
     showLoaded(generation, loaded);
+    restoreScrollPlace(place);
+}
+
+PreviewView::ScrollPlace PreviewView::scrollPlace() const
+{
+    if (m_kind == Kind::text)
+        return {m_kind, m_text->verticalScrollBar()->value()};
+    if (m_kind == Kind::pdf)
+        return {m_kind, m_pdfView->verticalScrollBar()->value()};
+    return {};
+}
+
+void PreviewView::restoreScrollPlace(const ScrollPlace &place)
+{
+    if (place.kind != m_kind)
+        return;
+    if (m_kind == Kind::text)
+        m_text->verticalScrollBar()->setValue(place.value);
+    else if (m_kind == Kind::pdf)
+        m_pdfView->verticalScrollBar()->setValue(place.value);
 }
 
 void PreviewView::showLoaded(quint64 generation, const std::shared_ptr<Loaded> &loaded)

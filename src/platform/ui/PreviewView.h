@@ -84,8 +84,18 @@ private:
     struct Loaded;
     void showLoaded(quint64 generation, const std::shared_ptr<Loaded> &loaded);
     void replaceWithLoaded(quint64 generation, const std::shared_ptr<Loaded> &loaded);
+    // Where a scrolling page (text, document) is scrolled to, to keep it when the same item
+    // shows new content.
+    struct ScrollPlace
+    {
+        Kind kind = Kind::none;
+        int value = 0;
+    };
+    ScrollPlace scrollPlace() const;
+    void restoreScrollPlace(const ScrollPlace &place);
     void showIconForm(const QByteArray &path, const QString &mimeName, qint64 size);
     void showUndecodableMedia();
+    void showPlayedToTheEnd();
     void ensureMediaPlayer();
     void stopMedia();
     void requestPoster(quint64 generation);

@@ -1,4 +1,5 @@
 #include "platform/ByteCountText.h"
+#include "platform/ContentReaders.h"
 #include "platform/MovieFrame.h"
 #include "platform/ui/PreviewView.h"
 
@@ -14,12 +15,19 @@
 #include <QMediaPlayer>
 #include <QPainter>
 #include <QPdfDocument>
+#include <QPdfView>
 #include <QPdfWriter>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QThreadPool>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <QtEndian>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -155,6 +163,36 @@ TEST_F(PreviewViewTest, AMovieShowsItsFirstFrameAndAClearPlayButtonUntilItPlays)
     EXPECT_GT(solid, symbol.width() * symbol.height() / 8) << "the symbol is drawn solid, not as a faint outline";
 }
 
+// A movie played to its end offers Play again, and one click plays it from its beginning.
+TEST_F(PreviewViewTest, AMoviePlayedToItsEndPlaysAgainFromTheStartWithOneClick)
+{
+    const QString movie =
+        tree.file(QStringLiteral("clip.avi"), MjpegMovie::make(QSize(64, 48), {Qt::red, Qt::green, Qt::blue}));
+    const std::atomic<bool> running{false};
+    if (MovieFrame::first(QFile::encodeName(movie), QSize(64, 48), running).isNull())
+        GTEST_SKIP() << "no installed media decoder reads a Motion JPEG movie";
+    view.resize(400, 300);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_EQ(show(movie), PreviewView::Kind::media);
+    auto *play = view.findChild<QToolButton *>();
+    ASSERT_NE(play, nullptr);
+    QMediaPlayer *player = view.mediaPlayer();
+    QSignalSpy statuses(player, &QMediaPlayer::mediaStatusChanged);
+
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        statuses.clear();
+        play->click();
+        ASSERT_TRUE(waitUntil([&] {
+            return std::any_of(statuses.cbegin(), statuses.cend(), [](const QList<QVariant> &signal) {
+                return signal.at(0).value<QMediaPlayer::MediaStatus>() == QMediaPlayer::EndOfMedia;
+            });
+        })) << "played through once the button was clicked once";
+        EXPECT_FALSE(play->isChecked()) << "the button offers Play again";
+    }
+}
+
 TEST_F(PreviewViewTest, TextShowsOnlyTheFirst256KiB)
 {
     const QString path = tree.file(QStringLiteral("long.txt"), QByteArray(300 * 1024, 'a'));
@@ -173,6 +211,65 @@ TEST_F(PreviewViewTest, TheIconFormNamesTheFileItsKindAndSize)
     EXPECT_TRUE(texts.contains(QStringLiteral("data.bin")));
     EXPECT_TRUE(std::any_of(texts.cbegin(), texts.cend(),
                             [](const QString &t) { return t.endsWith(ByteCountText::file(1500)); }));
+}
+
+// A file written while it is shown (a log, a document saved again) is read again in place: the
+// reader stays where they scrolled to, and a text whose part shown did not change is not laid
+// out again.
+TEST_F(PreviewViewTest, ContentReadAgainKeepsTheReadersPlace)
+{
+    view.resize(400, 300);
+    view.show();
+    QByteArray lines;
+    for (int line = 0; line < 400; ++line)
+        lines += "line " + QByteArray::number(line) + '\n';
+    const QString log = tree.file(QStringLiteral("growing.txt"), lines);
+    ASSERT_EQ(show(log), PreviewView::Kind::text);
+    auto *text = view.findChild<QPlainTextEdit *>();
+    text->verticalScrollBar()->setValue(150);
+    const auto firstVisibleLine = [&] { return text->cursorForPosition(QPoint(4, 4)).block().text(); };
+    const QString first = firstVisibleLine();
+    ASSERT_NE(first, QStringLiteral("line 0"));
+
+    {
+        QFile file(log);
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write("line 400\n");
+    }
+    view.reloadIfChanged();
+    ASSERT_TRUE(waitUntil([&] { return view.shownText().endsWith(QStringLiteral("line 400\n")); }));
+    EXPECT_EQ(firstVisibleLine(), first);
+
+    // Touched, the same text: shown as it is, not laid out again.
+    QSignalSpy laidOut(text, &QPlainTextEdit::textChanged);
+    const struct timespec touched[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(log).constData(), touched, 0), 0);
+    view.reloadIfChanged();
+    ContentReaders::pool().waitForDone();
+    drainEvents();
+    EXPECT_EQ(laidOut.count(), 0);
+    EXPECT_EQ(firstVisibleLine(), first);
+
+    // A document of several pages saved again with one more.
+    const QString pdf = tree.path(QStringLiteral("pages.pdf"));
+    const auto writePages = [&](int count) {
+        QPdfWriter writer(pdf);
+        QPainter painter(&writer);
+        for (int page = 0; page < count; ++page) {
+            if (page > 0)
+                writer.newPage();
+            painter.drawText(100, 100, QStringLiteral("Page %1").arg(page + 1));
+        }
+    };
+    writePages(5);
+    ASSERT_EQ(show(pdf), PreviewView::Kind::pdf);
+    auto *pages = view.findChild<QPdfView *>();
+    ASSERT_TRUE(waitUntil([&] { return pages->verticalScrollBar()->maximum() > 400; }));
+    pages->verticalScrollBar()->setValue(400);
+    writePages(6);
+    view.reloadIfChanged();
+    ASSERT_TRUE(waitUntil([&] { return view.pdfDocument() && view.pdfDocument()->pageCount() == 6; }));
+    EXPECT_EQ(pages->verticalScrollBar()->value(), 400);
 }
 
 TEST_F(PreviewViewTest, ANewerItemWinsOverALateRead)
