@@ -393,6 +393,19 @@ class Session:
             raise Failure(f"{' '.join(argv)} failed ({result.returncode}): {result.stderr!r}")
         return result.stdout
 
+    def window_manager_active_window(self):
+        """The (process id, title) of the client the window manager counts as focused, or None."""
+        root = self._run(["xprop", "-root", "_NET_ACTIVE_WINDOW"])
+        match = re.search(r"window id # (0x[0-9a-f]+)", root)
+        if not match or int(match.group(1), 16) == 0:
+            return None
+        client = self._run(["xprop", "-id", match.group(1), "_NET_WM_PID", "_NET_WM_NAME"])
+        pid = re.search(r"_NET_WM_PID\(CARDINAL\) = (\d+)", client)
+        title = re.search(r'_NET_WM_NAME\(UTF8_STRING\) = "(.*)"', client)
+        if not pid or not title:
+            return None
+        return int(pid.group(1)), title.group(1)
+
     def run_tool(self, argv, binary=False):
         """Runs a command-line tool (getfattr, unzip…) in the scenario's environment; returns its
         output (bytes when binary)."""
@@ -862,7 +875,10 @@ class App:
             check_equal(status, 0, f"{self.label}'s exit status")
 
     def quit_and_wait(self, timeout=30):
-        """Quits by the keys a person uses and waits for a clean exit."""
+        """Quits by the keys a person uses and waits for a clean exit. The keys go to the window
+        that has them: right after a window closed, a busy window manager may not have handed them
+        to another yet, and a key pressed then reaches no window of the program."""
+        self.wait_for_active_window()
         self.expect_exit = True
         self.session.key("ctrl+q")
         deadline = time.monotonic() + timeout
@@ -985,6 +1001,21 @@ class App:
                     return candidate
             return None
         return self.session.wait_for(window, f"the window '{name}'", timeout=timeout)
+
+    def wait_for_active_window(self, window=None, timeout=DEFAULT_TIMEOUT):
+        """Waits until window (any window of the program, without one) is the active window both
+        for the program and for the window manager, whose key bindings (alt+F4) act on the client
+        it counts as focused: on a busy machine it may learn of a new focus after the program."""
+        def active():
+            candidates = [window] if window is not None else self.windows()
+            if not any(has_state(w, "showing") and has_state(w, "active") for w in candidates):
+                return False
+            managed = self.session.window_manager_active_window()
+            if managed is None or managed[0] != self.process.pid:
+                return False
+            return window is None or managed[1] == name_of(window)
+        what = f"the window '{name_of(window)}'" if window is not None else f"a window of {self.label}"
+        self.session.wait_for(active, f"{what} is active", timeout=timeout)
 
     def has_window(self, window):
         try:
@@ -1404,6 +1435,16 @@ def sanitizer_reports(path):
     return [line for line in text.splitlines() if any(re.search(p, line) for p in patterns)]
 
 
+def print_tail(path, what, lines=40):
+    try:
+        tail = pathlib.Path(path).read_text(errors="replace").splitlines()[-lines:]
+    except OSError:
+        return
+    log(f"{what}, last {len(tail)} lines:")
+    for line in tail:
+        print("  " + line, flush=True)
+
+
 def main(scenario, fixture=None):
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
@@ -1442,6 +1483,9 @@ def main(scenario, fixture=None):
         traceback.print_exc()
         for path in session.save_evidence():
             print(f"evidence: {path}", flush=True)
+        # The artifacts may not outlive the run (CI): the program's last words go into the log.
+        for app in session.apps:
+            print_tail(app.stderr_path, f"{app.label}'s output")
     for app in session.apps:
         reports = sanitizer_reports(app.stderr_path)
         if reports:

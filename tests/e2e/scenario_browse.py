@@ -69,7 +69,8 @@ def scenario(s):
     settings = app.window_named("Settings")
     combo = s.wait_for(lambda: harness.labelled(settings, "Return key"), "the Return key setting")
     app.choose_combo_item(combo, "Open")
-    s.key("alt+F4")  # the window manager closes it
+    app.wait_for_active_window(settings)  # the window manager closes the client it counts as focused
+    s.key("alt+F4")
     s.wait_for(lambda: not app.has_window(settings), "the settings window closes")
 
     left.select("plans")

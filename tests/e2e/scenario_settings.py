@@ -21,7 +21,10 @@ def open_settings(s, app):
 
 
 def close_settings(s, app, settings):
-    s.key("alt+F4")  # the window manager closes it
+    # The window manager closes the client it counts as focused: on a busy machine it may learn
+    # of the new window's focus late, and an alt+F4 pressed before then closes nothing.
+    app.wait_for_active_window(settings)
+    s.key("alt+F4")
     s.wait_for(lambda: not app.has_window(settings), "the settings window closes")
 
 
@@ -69,7 +72,8 @@ def scenario(s):
     check_equal(left.editor(), None, "Return opened the folder instead of renaming it")
     settings = open_settings(s, app)
     s.wait_for(lambda: harness.name_of(harness.labelled(settings, "Return key")) == "Open", "the Return key setting reads Open")
-    check(not harness.has_state(harness.labelled(settings, "Show pane header"), "checked"), "the pane header switch reads off")
+    s.wait_for(lambda: not harness.has_state(harness.labelled(settings, "Show pane header"), "checked"),
+               "the pane header switch reads off")
     close_settings(s, app, settings)
     check((s.fixture / "one" / "inner").is_dir() and (s.fixture / "two.txt").is_file(), "the fixture is untouched")
 
