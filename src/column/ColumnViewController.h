@@ -245,6 +245,9 @@ private:
     ColumnTableView *makeColumnView(int index, const FileItemList &items, const std::optional<QUrl> &folder);
     void removeColumnView(ColumnTableView *column);
     bool holdsFocusInWindow() const;
+    // Whether a selection the program makes may give a column the keys (or open an editor): only
+    // in the pane the person works in.
+    bool mayTakeKeys() const;
     void focusColumnOnceShown(ColumnTableView *column);
     bool isLive(const ColumnTableView *column) const;
     ColumnTableView *openFolderColumn(const QUrl &folder);

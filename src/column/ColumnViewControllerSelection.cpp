@@ -76,7 +76,7 @@ void ColumnViewController::selectItemsWithKeys(const PathKeySet &keys, bool make
         m_isSelectingWithoutNavigation = false;
         return;
     }
-    if (makeFirstResponder)
+    if (makeFirstResponder && mayTakeKeys())
         makeTableFirstResponder(column->tableView(), true);
     if (items.size() >= 2) {
         trimColumnsAfter(column->columnIndex());
@@ -183,14 +183,29 @@ void ColumnViewController::selectAllInFocusedColumn()
 
 // Inline rename
 
+bool ColumnViewController::mayTakeKeys() const
+{
+    const FileViewControllerDelegate *pane = delegate();
+    return !pane || pane->isActivePane();
+}
+
 void ColumnViewController::beginInlineRename()
 {
+    // Only the pane the person works in edits a name: the editor takes the keys.
+    if (!mayTakeKeys())
+        return;
     if (ColumnTableView *column = focusedColumnWithSelection())
         column->beginEditingSelectedRow();
 }
 
 void ColumnViewController::selectItemAndBeginRename(const QUrl &url)
 {
+    // In a pane the person has left meanwhile the item is only selected: the rename would take
+    // the keys, and the name the person types next, from the pane they chose.
+    if (!mayTakeKeys()) {
+        selectItems({url}, false, false);
+        return;
+    }
     const QByteArray key = ColumnTableView::keyOf(url);
     for (ColumnTableView *column : std::as_const(m_columnViews)) {
         const FileItemList &items = column->itemModel()->items();
@@ -205,7 +220,7 @@ void ColumnViewController::selectItemAndBeginRename(const QUrl &url)
             QPointer<ColumnViewController> self(this);
             QPointer<ColumnTableView> held(column);
             m_scheduler.after(kRenameAfterSelectDelayMs, this, [self, held] {
-                if (!self || !held || !self->isLive(held))
+                if (!self || !held || !self->isLive(held) || !self->mayTakeKeys())
                     return;
                 self->makeTableFirstResponder(held->tableView(), true);
                 held->beginEditingSelectedRow();

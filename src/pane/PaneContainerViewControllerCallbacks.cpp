@@ -27,7 +27,10 @@
 
 void PaneContainerViewController::fileViewDidBecomeActive()
 {
-    if (m_suppression.isSuppressing())
+    // The person's press in the view gave it the keys before the view heard of the press, and the
+    // keys reach a view only by the person (a click, Tab) or once its pane is active: a view
+    // without them reports what the program did there, however it came about.
+    if (m_suppression.isSuppressing() || !isFileViewFocused())
         return;
     if (PaneContainerViewControllerDelegate *owner = delegate())
         owner->paneContainerDidBecomeActive(this);
@@ -47,15 +50,15 @@ void PaneContainerViewController::fileViewSelectionDidChange(const FileItemList 
     } else if (m_tabs->hasStoredPostRestoreStabilizationTarget()) {
         m_tabs->clearPostRestoreStabilization();
     }
-    PaneContainerViewControllerDelegate *owner = delegate();
-    if (owner && !m_suppression.isSuppressing())
-        owner->paneContainerDidBecomeActive(this);
+    // A selection never moves the activity by itself: the view tells of the person's own input
+    // through fileViewDidBecomeActive, and the program's selections (a retry, a listing, the end
+    // of a job) leave the pane the person works in as it is.
     // In the reported (view) order, so "the first selected" stays the view's first. Published
     // once: the window's status bar and menus follow each published selection, so a Select All
     // of a large folder item by item would cost them once per item. An emptied selection is
     // published too, or the status bar would go on counting what is no longer selected.
     m_viewModel->replaceSelection(items);
-    if ((owner = delegate()))
+    if (PaneContainerViewControllerDelegate *owner = delegate())
         owner->paneContainerSelectionDidChange(this);
     m_tabs->syncActivePaneTabSnapshot(true, true);
     if (m_env.previewPanel || PreviewPanel::sharedPreviewPanelExists())
@@ -114,9 +117,11 @@ void PaneContainerViewController::commitInlineRename(const FileItemPtr &item, co
     // A name is used as typed: "/" cannot be part of a Linux name, so such a name is refused rather
     // than turned into one nobody typed.
     const QString name = newName.trimmed();
+    // The keys come back to the view only from its own editor (Enter, Escape): an editing that
+    // ended because the person clicked or tabbed elsewhere leaves them where the person put them.
     const auto selectAgain = [this, item] {
         if (m_fileView)
-            m_fileView->selectItems({item->url()}, true, false);
+            m_fileView->selectItems({item->url()}, isFileViewFocused(), false);
     };
     if (name.isEmpty() || name == item->name()) {
         selectAgain();

@@ -18,15 +18,17 @@ class FileViewControllerDelegate
 public:
     virtual ~FileViewControllerDelegate() = default;
 
-    // The user acted in the view: the pane becomes the active pane of its window (unless it is
-    // selecting programmatically).
+    // The person acted in the view (a click, a key): the pane becomes the active pane of its
+    // window. Only the person's input calls it, and the pane acts on it only while its view holds
+    // the keys, which the person's press or Tab gave it: a selection the program makes never
+    // moves the activity, whatever path it takes.
     virtual void fileViewDidBecomeActive() = 0;
-    // The view's selection, in the view's order, becomes the model's selection; the pane becomes
-    // active unless it is selecting programmatically.
+    // The view's selection, in the view's order, becomes the model's selection. It never makes the
+    // pane active: the person's part of a change is told by fileViewDidBecomeActive.
     virtual void fileViewSelectionDidChange(const FileItemList &items) = 0;
-    // While the returned guard lives the pane counts as selecting programmatically: a selection
-    // the view makes itself (keeping it across a reload, one it was asked to make) is reported
-    // but never makes the pane active. Only the user's clicks and keys do that.
+    // While the returned guard lives the pane counts as selecting programmatically: even a view
+    // holding the keys does not activate its pane (keeping a selection across a reload, one it
+    // was asked to make).
     virtual std::shared_ptr<void> programmaticSelection() = 0;
     // Folders are entered, archives extracted, anything else opened.
     virtual void openItem(const FileItemPtr &item) = 0;

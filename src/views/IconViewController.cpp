@@ -493,7 +493,7 @@ void IconViewController::selectItems(const QList<QUrl> &urls, bool focus, bool a
     m_grid->selectRows(rows);
     scrollItemToMiddle(*std::min_element(rows.begin(), rows.end()), animated);
     reportSelection(selectedFileItems());
-    if (focus)
+    if (focus && mayTakeKeys())
         m_grid->setFocus(Qt::OtherFocusReason);
 }
 
@@ -509,7 +509,7 @@ void IconViewController::selectItem(const QUrl &url, bool animated, bool focus)
         m_grid->selectRows({row});
         scrollItemToMiddle(row, animated);
         reportSelection({items[row]});
-        if (focus)
+        if (focus && mayTakeKeys())
             m_grid->setFocus(Qt::OtherFocusReason);
         return;
     }
@@ -602,11 +602,12 @@ void IconViewController::gridMouseDown(const QPointF &point)
 void IconViewController::gridClickedEmptySpace()
 {
     cancelPendingRename();
+    // The click's keys first: the pane hears of the person's click in the view that holds them.
+    m_grid->setFocus(Qt::MouseFocusReason);
     if (FileViewControllerDelegate *delegate = pane()) {
         delegate->fileViewDidBecomeActive();
         delegate->fileViewSelectionDidChange({});
     }
-    m_grid->setFocus(Qt::MouseFocusReason);
 }
 
 void IconViewController::gridMarqueeSelectionChanged(const QSet<int> &rows)
@@ -785,9 +786,16 @@ void IconViewController::scheduleClickRename()
     });
 }
 
+bool IconViewController::mayTakeKeys() const
+{
+    const FileViewControllerDelegate *delegate = pane();
+    return !delegate || delegate->isActivePane();
+}
+
 void IconViewController::beginInlineRename()
 {
-    if (m_grid->isEditing())
+    // Only the pane the person works in edits a name: the editor takes the keys.
+    if (m_grid->isEditing() || !mayTakeKeys())
         return;
     const auto row = firstSelectedRow();
     const FileItemPtr item = row ? m_model->itemAt(*row) : nullptr;
@@ -818,6 +826,12 @@ void IconViewController::selectItemAndBeginRename(const QUrl &url)
     showListingWaitingForRename();
     if (!m_viewModel)
         return;
+    // In a pane the person has left meanwhile the item is only selected: the rename would take
+    // the keys, and the name the person types next, from the pane they chose.
+    if (!mayTakeKeys()) {
+        selectItem(url, false, false);
+        return;
+    }
     const FileItemList &items = m_model->items();
     for (int row = 0; row < items.size(); ++row) {
         if (items[row]->path() != FileViewIdentity::plainKey(url))

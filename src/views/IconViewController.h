@@ -179,6 +179,9 @@ private:
     QUrl dropDestination() const;
 
     FileViewControllerDelegate *pane() const;
+    // Whether a selection the program makes may give the grid the keys (or open an editor): only
+    // in the pane the person works in.
+    bool mayTakeKeys() const;
     void setupObservers();
     void handleCutStateChanged();
     void handleTransferStateChanged();

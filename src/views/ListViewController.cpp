@@ -662,14 +662,23 @@ void ListViewController::onSelectionChanged()
         m_reselectReportOwed = false;
     }
     afterSelectionChange();
+    // The person's click or key changed the rows (the list's own selections are muted or
+    // reselections): the pane may become the one the person works in.
+    FileViewControllerDelegate *pane = delegate();
+    if (pane && !m_applyingReselection)
+        pane->fileViewDidBecomeActive();
     reportSelection(selectedFileItems());
 }
 
 void ListViewController::afterSelectionChange()
 {
     cancelPendingClickRename();
-    if (FileViewControllerDelegate *pane = delegate())
-        pane->fileViewDidBecomeActive();
+}
+
+bool ListViewController::mayTakeKeys() const
+{
+    const FileViewControllerDelegate *pane = delegate();
+    return !pane || pane->isActivePane();
 }
 
 void ListViewController::reportSelection(const FileItemList &items)
@@ -811,7 +820,7 @@ bool ListViewController::trySelectItems(const QList<QUrl> &urls, bool animated, 
     m_outlineView->selectionModel()->setCurrentIndex(rows.constLast(), QItemSelectionModel::NoUpdate);
     afterSelectionChange();
     scrollRowToMiddle(rows.constLast(), animated);
-    if (focus)
+    if (focus && mayTakeKeys())
         m_outlineView->setFocus(Qt::OtherFocusReason);
     reportSelection(items);
     return true;
@@ -839,7 +848,7 @@ void ListViewController::selectItems(const QList<QUrl> &urls, bool focus, bool a
     afterSelectionChange();
     scrollRowToMiddle(rows.constLast(), animated);
     reportSelection(items);
-    if (focus)
+    if (focus && mayTakeKeys())
         m_outlineView->setFocus(Qt::OtherFocusReason);
 }
 
@@ -902,8 +911,9 @@ void ListViewController::cancelPendingClickRename()
 void ListViewController::beginInlineRename()
 {
     const QModelIndex row = selectedRow();
-    // Only a row on screen has a cell to edit in.
-    if (!row.isValid() || !isRowOnScreen(row) || m_outlineView->isEditingName())
+    // Only a row on screen has a cell to edit in, and only the pane the person works in edits:
+    // the editor takes the keys.
+    if (!row.isValid() || !isRowOnScreen(row) || m_outlineView->isEditingName() || !mayTakeKeys())
         return;
     editName(row);
 }
@@ -919,6 +929,12 @@ void ListViewController::selectItemAndBeginRename(const QUrl &url)
     showListingWaitingForRename();
     if (!m_viewModel)
         return;
+    // In a pane the person has left meanwhile the item is only selected: the rename would take
+    // the keys, and the name the person types next, from the pane they chose.
+    if (!mayTakeKeys()) {
+        selectItems({url}, false, false);
+        return;
+    }
     const QByteArray wanted = FileViewIdentity::plainKey(url);
     const FileItemList &listing = m_model->topLevelItems();
     for (qsizetype i = 0; i < listing.size(); ++i) {

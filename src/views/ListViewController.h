@@ -142,6 +142,9 @@ private:
     void setupColumns();
     void onSelectionChanged();
     void afterSelectionChange();
+    // Whether a selection the program makes may give the list the keys (or open an editor): only
+    // in the pane the person works in.
+    bool mayTakeKeys() const;
     void reportSelection(const FileItemList &items);
     void onExpanded(const QModelIndex &index);
     void onCollapsed(const QModelIndex &index);

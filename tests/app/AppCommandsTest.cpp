@@ -11,6 +11,7 @@
 #include "model/Settings.h"
 #include "model/WorkspaceLibrary.h"
 #include "pane/PaneContainerViewController.h"
+#include "pane/PaneFileView.h"
 #include "platform/FilePath.h"
 #include "platform/L10n.h"
 #include "platform/UserDefaults.h"
@@ -32,6 +33,8 @@
 #include "support/TempTree.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -116,6 +119,16 @@ protected:
         QApplication::setActiveWindow(window->window());
         EXPECT_TRUE(waitUntil([&] { return QApplication::activeWindow() == window->window(); }));
         return window;
+    }
+
+    // The active pane of a new key window, listing the tree's root with path in it.
+    PaneContainerWindowPane *keyWindowPaneListing(const QString &path)
+    {
+        delegate->menuStep();
+        auto *pane = static_cast<PaneContainerWindowPane *>(keyWindow()->activePane());
+        EXPECT_TRUE(pane->viewModel()->navigate(url(tree.root()), true));
+        EXPECT_TRUE(waitUntil([&] { return somethingListed(pane, path); }));
+        return pane;
     }
 
     QUrl shownFolder() const { return delegate->activeMainWindowController()->activePane()->viewModel()->currentURL(); }
@@ -625,16 +638,41 @@ TEST_F(AppCommandsTest, DuplicateDoesNothingInTheDropZone)
     EXPECT_EQ(QDir(zone).entryList({QStringLiteral("staged*")}, QDir::Files), QStringList{QStringLiteral("staged.txt")});
 }
 
+// Ctrl+C pressed in a file view reaches the window's Copy in each of the three views: the selected
+// item's URL goes on the clipboard. (Qt's own item-view copy would put its name there; a view that
+// swallowed the key would leave the clipboard as it was.)
+TEST_F(AppCommandsTest, CtrlCInEveryFileViewPutsTheSelectedItemOnTheClipboard)
+{
+    const QString path = tree.file(QStringLiteral("a.txt"));
+    PaneContainerWindowPane *pane = keyWindowPaneListing(path);
+    for (const ViewMode mode : {ViewMode::list, ViewMode::icon, ViewMode::column}) {
+        SCOPED_TRACE(int(mode));
+        pane->viewModel()->changeViewMode(mode);
+        ASSERT_TRUE(waitUntil([&] {
+            const PaneFileView *view = pane->container()->fileView();
+            return view && view->mode() == mode && view->widget()->isVisible();
+        }));
+        pane->focusFileView();
+        pane->scheduleSelection({url(path)});
+        ASSERT_TRUE(waitUntil([&] {
+            return pane->container()->areURLsSelected({url(path)}) && pane->holdsKeysInFileView();
+        }));
+        QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+        EXPECT_TRUE(waitUntil([&] {
+            const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+            return data && data->urls() == QList<QUrl>{url(path)};
+        }));
+    }
+}
+
 // View ▸ Status Bar ends a running inline rename first: the half-typed name is dropped and the
 // item keeps its name.
 TEST_F(AppCommandsTest, TheStatusBarToggleCancelsTheInlineRename)
 {
-    delegate->menuStep();
-    MainWindowController *window = keyWindow();
-    auto *pane = static_cast<PaneContainerWindowPane *>(window->activePane());
     const QString path = tree.file(QStringLiteral("a.txt"));
-    ASSERT_TRUE(pane->viewModel()->navigate(url(tree.root()), true));
-    ASSERT_TRUE(waitUntil([&] { return somethingListed(pane, path); }));
+    PaneContainerWindowPane *pane = keyWindowPaneListing(path);
+    MainWindowController *window = delegate->activeMainWindowController();
     pane->scheduleSelection({url(path)});
     ASSERT_TRUE(waitUntil([&] { return pane->container()->areURLsSelected({url(path)}); }));
     auto *list = qobject_cast<ListViewController *>(pane->container()->currentViewController());

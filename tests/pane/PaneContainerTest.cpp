@@ -196,7 +196,7 @@ TEST_F(PaneContainerTest, GoForwardStepsThroughTheHistory)
     EXPECT_EQ(pane->viewModel()->navigationHistory().size(), 2);
 }
 
-TEST_F(PaneContainerTest, SelectionReportsFillTheModelAndActivateUnlessSuppressed)
+TEST_F(PaneContainerTest, SelectionReportsFillTheModelAndOnlyThePersonsInputActivates)
 {
     auto left = makePane();
     auto right = makePane({}, false);
@@ -220,8 +220,10 @@ TEST_F(PaneContainerTest, SelectionReportsFillTheModelAndActivateUnlessSuppresse
                                                  if (note.sender() == right->viewModel())
                                                      publishedSizes.append(right->viewModel()->selectedItems().size());
                                              });
+    // A report alone is no person's doing: whatever made it (a retry, a listing, a job's end), the
+    // active pane stays the one the person works in.
     right->fileViewSelectionDidChange(items);
-    EXPECT_EQ(owner.active, right.get());
+    EXPECT_EQ(owner.active, left.get());
     // In the reported order: "the first selected" is the view's first.
     EXPECT_EQ(selectedNames(*right), (QStringList{QStringLiteral("c.txt"), QStringLiteral("a.txt")}));
     EXPECT_EQ(publishedSizes, QList<qsizetype>{2});
@@ -232,6 +234,16 @@ TEST_F(PaneContainerTest, SelectionReportsFillTheModelAndActivateUnlessSuppresse
     right->fileViewSelectionDidChange({});
     EXPECT_TRUE(right->viewModel()->selectedItems().isEmpty());
     EXPECT_EQ(publishedSizes, (QList<qsizetype>{2, 0}));
+
+    // The view tells of the person's input: it activates the pane whose view the person's press
+    // or Tab gave the keys, and no pane whose view does not hold them.
+    right->fileViewDidBecomeActive();
+    EXPECT_EQ(owner.active, left.get());
+    QApplication::setActiveWindow(right.get());
+    right->focusFileView();
+    ASSERT_TRUE(waitUntil([&] { return right->isFileViewFocused(); }));
+    right->fileViewDidBecomeActive();
+    EXPECT_EQ(owner.active, right.get());
 }
 
 TEST_F(PaneContainerTest, OpeningEntersFoldersExtractsZipsAndAsksBeforePrograms)
@@ -389,6 +401,9 @@ TEST_F(PaneContainerTest, TagChangesRedrawAndDeactivationCancelsRenamesInEveryPa
     for (PaneContainerViewController *pane : {left.get(), right.get()}) {
         auto *list = qobject_cast<ListViewController *>(pane->currentViewController());
         redraws.push_back(std::make_unique<QSignalSpy>(list->itemModel(), &QAbstractItemModel::dataChanged));
+        // A name is edited only in an active pane: each pane is marked so (no window here
+        // keeps it to one) for every pane's handler to have a rename to end.
+        pane->setIsActivePane(true);
         pane->selectURLsInCurrentView({url(QStringLiteral("a.txt"))}, true, false);
         pane->beginInlineRename();
         ASSERT_TRUE(list->outlineView()->isEditingName());

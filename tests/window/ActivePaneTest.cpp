@@ -21,6 +21,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -287,6 +289,88 @@ TEST_F(ActivePaneTest, ARenameThatEndsLeavesTheKeysWithThePaneClickedMeanwhile)
                     return true;
             return false;
         }));
+    }
+}
+
+// New Folder, New Folder with Selection and the end of a rename in place, in every view: the
+// person clicks a file in the right pane before the program has selected its result in the left
+// pane. The left pane selects it without the keys and opens no rename there: the right pane keeps
+// the activity and the keys, and the name the person types next renames nothing in the left pane.
+TEST_F(ActivePaneTest, ANewItemOrARenameEndingLeavesTheKeysWithThePaneClickedMeanwhile)
+{
+    enum class Action { newFolder, newFolderWithSelection, renameCommit };
+    const std::pair<Action, const char *> actions[] = {{Action::newFolder, "New Folder"},
+                                                       {Action::newFolderWithSelection, "New Folder with Selection"},
+                                                       {Action::renameCommit, "rename commit"}};
+    const QString l1 = tree.path(QStringLiteral("L/l1.txt"));
+    const auto folderListed = [&] {
+        for (const FileItemPtr &listed : left->viewModel()->items())
+            if (listed->isDirectory())
+                return true;
+        return false;
+    };
+    for (const ViewMode mode : {ViewMode::list, ViewMode::icon, ViewMode::column}) {
+        for (const auto &[action, what] : actions) {
+            SCOPED_TRACE(testing::Message() << what << " in view " << int(mode));
+            showMode(*left, mode);
+            focusLeft();
+            switch (action) {
+            case Action::newFolder:
+                left->createNewFolder();
+                break;
+            case Action::newFolderWithSelection:
+                left->selectURLsInCurrentView({url(l1)}, true, false);
+                ASSERT_TRUE(waitUntil([&] { return selectedNames(*left) == QStringList{QStringLiteral("l1.txt")}; }));
+                left->newFolderWithSelection();
+                break;
+            case Action::renameCommit:
+                left->selectURLsInCurrentView({url(l1)}, true, false);
+                ASSERT_TRUE(waitUntil([&] { return selectedNames(*left) == QStringList{QStringLiteral("l1.txt")}; }));
+                left->beginInlineRename();
+                ASSERT_TRUE(waitUntil([&] {
+                    time.advance(100);
+                    return qobject_cast<QLineEdit *>(QApplication::focusWidget()) && holdsFocus(*left);
+                }));
+                break;
+            }
+            clickItem(*right, QStringLiteral("r2.txt"), Qt::LeftButton);
+            ASSERT_TRUE(waitUntil([&] { return holdsFocus(*right); }));
+            EXPECT_TRUE(oneActingPane(*split));
+
+            if (action != Action::renameCommit) {
+                // The retries run on the real clock. The column view selects a new folder only in
+                // its active pane; the other views select it there without the keys.
+                const bool selectedThere = mode != ViewMode::column || action == Action::newFolderWithSelection;
+                ASSERT_TRUE(waitUntil([&] {
+                    if (!folderListed())
+                        return false;
+                    for (const FileItemPtr &selected : left->viewModel()->selectedItems().items())
+                        if (selected->isDirectory())
+                            return true;
+                    return !selectedThere;
+                }));
+            }
+            // A rename follows a selection a moment later: it never comes, nor do the keys.
+            EXPECT_FALSE(waitUntil([&] { return left->isActivePane() || holdsFocus(*left); }, 600));
+            expectTheRightPaneKeepsTheKeysAfterLaterAttempts();
+            EXPECT_FALSE(qobject_cast<QLineEdit *>(QApplication::focusWidget())) << "a rename took the keys";
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("typed"));
+            drainEvents();
+            EXPECT_FALSE(tree.exists(QStringLiteral("L/typed")));
+            EXPECT_TRUE(right->isActivePane());
+
+            // The left folder as it was: l1.txt and l2.txt only.
+            for (const QFileInfo &entry : QDir(tree.path(QStringLiteral("L"))).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+                if (QFileInfo::exists(entry.filePath() + QStringLiteral("/l1.txt"))) {
+                    ASSERT_TRUE(QFile::rename(entry.filePath() + QStringLiteral("/l1.txt"), l1));
+                }
+                ASSERT_TRUE(QDir(entry.filePath()).removeRecursively());
+            }
+            ASSERT_TRUE(waitUntil([&] {
+                time.advance(100);
+                return left->viewModel()->items().size() == 2 && !folderListed();
+            }));
+        }
     }
 }
 
