@@ -31,28 +31,34 @@ def scenario(s):
     s.double_click(left.at("alpha"))
     left.wait_for_rows(sorted(p.name for p in (s.fixture / "alpha").iterdir()))
     s.wait_for(lambda: app.window_title() == "alpha", "the window is titled 'alpha'")
+    app.check_one_acting_pane()
     s.double_click(left.at("inner"))
     left.wait_for_rows(["deep.txt"])
     s.wait_for(lambda: left.path_bar()[-3:] == ["fixture", "alpha", "inner"], "the path bar ends in fixture › alpha › inner")
+    app.check_one_acting_pane()
 
     # Back by the toolbar button, again by the keys; Forward by the keys.
     s.click(app.toolbar_button("Back"))
     left.wait_for_rows(["a.txt", "inner"])
+    app.check_one_acting_pane()
     s.key("ctrl+bracketleft")
     left.wait_for_rows(["alpha", "beta", "file1.txt"])
     s.key("ctrl+bracketright")
     left.wait_for_rows(["a.txt", "inner"])
     s.click(app.toolbar_button("Forward"))
     left.wait_for_rows(["deep.txt"])
+    app.check_one_acting_pane()
 
     # A favourite of the sidebar opens in the active pane.
     s.click(app.sidebar_row("Documents"))
     left.wait_for_rows(["drafts", "report.txt"])
     s.wait_for(lambda: app.window_title() == "Documents", "the window is titled 'Documents'")
+    app.check_one_acting_pane()
 
     # Return renames by default: the editor opens on the name, and what is typed is the new name.
     documents = s.home / "Documents"
     left.select("drafts")
+    app.check_one_acting_pane()
     s.key("Return")
     s.wait_for(lambda: left.editor() is not None, "Return opens the name editor")
     s.wait_for(lambda: left.editor_text() == "drafts", "the editor holds the name")
@@ -62,6 +68,7 @@ def scenario(s):
     s.wait_for(lambda: (documents / "plans").is_dir() and not (documents / "drafts").exists(),
                "the folder is renamed to 'plans' on disk")
     left.wait_for_rows(["plans", "report.txt"])
+    app.check_one_acting_pane()
     check((documents / "plans" / "outline.txt").read_text() == "outline", "the renamed folder keeps its file")
 
     # Once the setting says Open, Return opens the selected folder instead.
@@ -74,6 +81,7 @@ def scenario(s):
     s.wait_for(lambda: not app.has_window(settings), "the settings window closes")
 
     left.select("plans")
+    app.check_one_acting_pane()
     s.key("Return")
     left.wait_for_rows(["outline.txt"])
     check_equal(left.editor(), None, "no name editor after Return with the Open setting")

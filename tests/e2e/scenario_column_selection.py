@@ -50,20 +50,25 @@ def scenario(s):
         # pane's view, with no click on a row.
         s.click(search_field())
         s.wait_for(lambda: harness.role_of(s.focused()) == "text", "the search field has the keyboard")
+        app.check_one_acting_pane()
         s.key("Tab")
         s.wait_for(lambda: harness.name_of(s.focused()) in harness.IDLE_PROGRESS_NAMES,
                    "Tab takes the keyboard to the progress button")
+        app.check_one_acting_pane()
         s.key("Tab")
         s.wait_for(in_left_columns, "Tab takes the keyboard into the left pane's columns")
+        app.check_one_acting_pane()
 
     # The only selected file is dragged out of its column into the other pane.
     s.click(lambda: first_column().get("a.txt"))
     s.wait_for(lambda: "a.txt" in [n for n, i in left.columns()[0] if harness.has_state(i, "selected")],
                "a.txt is selected in the first column")
+    app.check_one_acting_pane()
     s.drag(lambda: first_column().get("a.txt"), right.empty_point())
     s.wait_for(lambda: (dst / "a.txt").is_file() and not (docs / "a.txt").exists(),
                "the drag moves a.txt into dst")
     right.wait_for_rows(["a.txt", "found.txt"])
+    app.check_one_acting_pane()
     # Another program makes a new a.txt where the dragged one was; the column never selected it.
     (docs / "a.txt").write_text("a newer file")
     s.wait_for(lambda: "a.txt" in first_column(), "the first column lists the new a.txt")
@@ -72,6 +77,7 @@ def scenario(s):
     # Keys are handled in order: once other.txt, selected and deleted after it, is gone, the
     # Delete before has done whatever it did.
     left.select("other.txt")
+    app.check_one_acting_pane()
     s.key("Delete")
     s.wait_for(lambda: not (docs / "other.txt").exists(), "Delete trashes other.txt")
     app.wait_until_idle()
@@ -81,11 +87,13 @@ def scenario(s):
     # Something is copied, then Go to Folder in the column view: the keyboard stays in the columns,
     # so Ctrl+V pastes there instead of typing a path into the search field.
     left.select("keep.txt")
+    app.check_one_acting_pane()
     app.shortcut("ctrl+c", "Edit", "Copy")
     left.go_to_folder(sub)
     s.wait_for(in_left_columns, "after Go to Folder the keyboard is in the left pane's columns")
     app.shortcut("ctrl+v", "Edit", "Paste")
     s.wait_for(lambda: (sub / "keep.txt").is_file(), "Ctrl+V pastes keep.txt into sub")
+    app.check_one_acting_pane()
     check(app.main_window() is not None and not harness.text_of(search_field()), "the search field stays empty")
 
     # A second start with a folder hands it to the running program: the keyboard stays in the columns.
@@ -103,19 +111,24 @@ def scenario(s):
     s.click(lambda: right_first().get("a.txt"))
     s.wait_for(lambda: "a.txt" in [n for n, i in right.columns()[0] if harness.has_state(i, "selected")],
                "a.txt is selected in the right pane's column")
+    app.check_one_acting_pane()
     s.click(search_field())
+    app.check_one_acting_pane()
     s.type_text("found")
     s.wait_for(lambda: sorted(n for n, _ in right.columns()[0]) == ["found.txt"], "the results list found.txt alone")
     # Shift+Tab goes back from the search field by the sidebar into the right pane's results.
     s.key("shift+Tab")
     s.wait_for(lambda: not in_columns(right) and harness.role_of(s.focused()) != "text",
                "Shift+Tab takes the keyboard to the sidebar")
+    app.check_one_acting_pane()
     s.key("shift+Tab")
     s.wait_for(lambda: in_columns(right), "Shift+Tab takes the keyboard into the results")
+    app.check_one_acting_pane()
     s.key("Delete")
     s.click(lambda: right_first().get("found.txt"))
     s.wait_for(lambda: "found.txt" in [n for n, i in right.columns()[0] if harness.has_state(i, "selected")],
                "found.txt is selected in the results")
+    app.check_one_acting_pane()
     s.key("Delete")
     s.wait_for(lambda: not (dst / "found.txt").exists(), "Delete in the results trashes found.txt")
     app.wait_until_idle()

@@ -55,6 +55,7 @@ def scenario(s):
     left.wait_for_selection(["a.txt"])
     s.wait_for(lambda: name_of(panel) == "a.txt", "the panel shows a.txt")
     s.wait_for(lambda: has_state(app.main_window(), "active"), "the main window is active after the click")
+    app.check_one_acting_pane()
 
     def panel_above():
         order = stacking()
@@ -85,15 +86,18 @@ def scenario(s):
     s.key("Down")
     s.wait_for(lambda: has_state(right.columns()[0][0][1], "selected"),
                "Down selects the first item of the column")
+    app.check_one_acting_pane()
 
     # (d) Tab goes from the search field to the idle progress button.
     field = find(app.main_window(), by_name("Search", "text"), "the toolbar's search field",
                  prune=harness._prune_views)
     s.click(field)
     s.wait_for(lambda: role_of(s.focused()) == "text", "the search field has the keyboard")
+    app.check_one_acting_pane()
     s.key("Tab")
     s.wait_for(lambda: name_of(s.focused()) in harness.IDLE_PROGRESS_NAMES,
                "Tab takes the keyboard to the progress button")
+    app.check_one_acting_pane()
 
 
 if __name__ == "__main__":

@@ -25,6 +25,7 @@ def scenario(s):
     app, left, right = s.start_with_destination(documents / "keep.txt", dst)
     left.wait_for_rows(DOCUMENTS)
     left.select("keep.txt")
+    app.check_one_acting_pane()
 
     # Delete with the keyboard in the sidebar trashes nothing; in the file view it trashes the
     # selection. The click lands on the sidebar's empty part, which opens no folder.
@@ -38,8 +39,10 @@ def scenario(s):
         fx, fy, fw, fh = extents(focused)
         return x <= fx + fw // 2 <= x + w and y <= fy + fh // 2 <= y + h
     s.wait_for(sidebar_focused, "the sidebar has the keyboard focus")
+    app.check_one_acting_pane()
     s.key("Delete")
     left.select("gone.txt")
+    app.check_one_acting_pane()
     s.key("Delete")
     s.wait_for(lambda: not (documents / "gone.txt").exists(), "Delete in the file view trashes gone.txt")
     app.wait_until_idle()
@@ -66,6 +69,7 @@ def scenario(s):
         return None
     s.click(moveme)
     s.wait_for(lambda: [n for n, _ in left.columns()[-1]] == ["inside.txt"], "the next column lists moveme")
+    app.check_one_acting_pane()
     # The press lands away from the click's point, so it never makes a double click with it.
     x, y = s.point_of(moveme)
     s.drag((x - 40, y), right.empty_point())
@@ -73,6 +77,7 @@ def scenario(s):
     s.wait_for(lambda: (dst / "moveme" / "inside.txt").is_file() and not (documents / "moveme").exists(),
                "dragging the selected moveme from its column moves it into dst")
     right.wait_for_rows(["moveme"])
+    app.check_one_acting_pane()
 
 
 if __name__ == "__main__":

@@ -26,6 +26,7 @@ def scenario(s):
         for name in ("pipe.txt", "stream.png"):
             s.click(left.row(name))
             left.wait_for_selection([name])
+            app.check_one_acting_pane()
 
     left.set_view("List")
     left.wait_for_rows(names)
@@ -33,8 +34,10 @@ def scenario(s):
     # The column view: its preview column reads the selected file. (One column alone looks like
     # the icon view to the accessibility tree, so the view is told by the toolbar's button.)
     left.activate()
+    app.check_one_acting_pane()
     s.click(app.toolbar_button("Columns"))
     s.wait_for(lambda: left.view_kind() != "list", "the Left Pane leaves the list view")
+    app.check_one_acting_pane()
     left.wait_for_rows(names)
     select_each_pipe()
 
@@ -50,6 +53,7 @@ def scenario(s):
     # Still responsive: a selection, and a file that appears is listed.
     s.click(left.row("after.txt"))
     left.wait_for_selection(["after.txt"])
+    app.check_one_acting_pane()
     (s.fixture / "new.txt").write_text("new")
     left.wait_for_rows(names + ["new.txt"])
 

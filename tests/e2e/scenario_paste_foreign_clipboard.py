@@ -50,6 +50,7 @@ def scenario(s):
     s.key("ctrl+v")
     s.key("ctrl+a")
     left.wait_for_selection(["a.txt", "b.txt"])
+    app.check_one_acting_pane()
     app.wait_until_idle()
     check_equal(sorted(os.listdir(docs)), ["a.txt", "b.txt"], "Ctrl+V pasted nothing")
     left.wait_for_rows(["a.txt", "b.txt"])

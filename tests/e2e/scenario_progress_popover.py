@@ -26,10 +26,13 @@ def scenario(s):
     left.wait_for_rows(["a.txt", "b.txt"])
 
     left.select("a.txt")
+    app.check_one_acting_pane()
     s.key("ctrl+c")
     right.activate()
+    app.check_one_acting_pane()
     s.key("ctrl+v")
     s.wait_for(lambda: (dst / "a.txt").is_file(), "Ctrl+V copies a.txt into dst")
+    app.check_one_acting_pane()
     app.wait_until_idle()
 
     # The idle progress item opens the popover right below itself; it lists the one finished copy.
@@ -50,11 +53,14 @@ def scenario(s):
     # Still working: the popover closes, and the next copy lands.
     s.key("Escape")
     left.select("b.txt")
+    app.check_one_acting_pane()
     s.key("ctrl+c")
     right.activate()
+    app.check_one_acting_pane()
     s.key("ctrl+v")
     s.wait_for(lambda: (dst / "b.txt").is_file(), "the next copy after the popover")
     right.wait_for_rows(["a.txt", "b.txt"])
+    app.check_one_acting_pane()
     check((src / "a.txt").read_text() == "a", "the source of the first copy")
 
 

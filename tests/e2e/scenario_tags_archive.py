@@ -36,14 +36,17 @@ def scenario(s):
     menu = s.context_menu(left.at("red.txt"))
     s.choose_popup_item(menu, "Red", role="push button")
     s.wait_for(lambda: tags_of("red.txt") == ["Red"], "red.txt carries the Red tag on disk")
+    app.check_one_acting_pane()
     menu = s.context_menu(left.at("blue.txt"))
     s.choose_popup_item(menu, "Blue", role="push button")
     s.wait_for(lambda: tags_of("blue.txt") == ["Blue"], "blue.txt carries the Blue tag on disk")
+    app.check_one_acting_pane()
     check_equal(tags_of("red.txt"), ["Red"], "red.txt keeps only its own tag")
     # The same dot again takes the tag off.
     menu = s.context_menu(left.at("blue.txt"))
     s.choose_popup_item(menu, "Blue", role="push button")
     s.wait_for(lambda: tags_of("blue.txt") == [], "a second press on the Blue dot removes the tag")
+    app.check_one_acting_pane()
 
     # Remove All Tags in the column view's preview takes red.txt's tag off, and the keys stay with
     # the pane (the button going away handed them to the toolbar's search field): a typed letter
@@ -51,11 +54,13 @@ def scenario(s):
     left.set_view("Columns")
     s.click(left.at("red.txt"))
     left.wait_for_selection(["red.txt"])
+    app.check_one_acting_pane()
     window = app.main_window()
     s.click(s.wait_for(lambda: harness.find(window, harness.by_name("Remove All Tags", "push button"),
                                             "Remove All Tags", prune=harness._prune_views),
                        "the preview's Remove All Tags"))
     s.wait_for(lambda: tags_of("red.txt") == [], "Remove All Tags takes the Red tag off on disk")
+    app.check_one_acting_pane()
     s.type_text("b")
     left.wait_for_selection(["blue.txt"])
     left.set_view("List")
@@ -64,6 +69,7 @@ def scenario(s):
     s.click(left.at("red.txt"))
     s.click(left.at("blue.txt"), modifiers=("ctrl",))
     left.wait_for_selection(["blue.txt", "red.txt"])
+    app.check_one_acting_pane()
     menu = s.context_menu(left.at("blue.txt"))
     s.choose_popup_item(menu, lambda title: title.startswith("Compress") and "Password" not in title)
     archives = s.wait_for(lambda: [p for p in s.fixture.iterdir() if p.suffix == ".zip"], "an archive appears on disk")
@@ -73,6 +79,7 @@ def scenario(s):
                "unzip -l lists both files in the archive")
     left.wait_for_rows(["blue.txt", "red.txt", archive.name])
     left.wait_for_selection([archive.name])
+    app.check_one_acting_pane()
 
     # Extract from the context menu: two top-level items land in a folder named after the archive.
     before = {p.name for p in s.fixture.iterdir()}
@@ -89,8 +96,10 @@ def scenario(s):
     check_equal((folder / "blue.txt").read_text(), "the blue one", "the extracted blue.txt")
     s.wait_for(lambda: not [p for p in s.fixture.iterdir() if p.name.startswith(".")],
                "no hidden leftover of the extraction stays beside the archive")
+    app.check_one_acting_pane()
     left.wait_for_rows(["blue.txt", "red.txt", archive.name, folder.name])
     s.double_click(left.at(folder.name))
+    app.check_one_acting_pane()
     left.wait_for_rows(["blue.txt", "red.txt"])
 
 

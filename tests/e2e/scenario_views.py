@@ -34,22 +34,27 @@ def scenario(s):
     by_size = sorted(SIZES, key=SIZES.get)
     s.click(left.header("Size"))
     s.wait_for(lambda: file_order() in (by_size, by_size[::-1]), "the files are ordered by size")
+    app.check_one_acting_pane()
     first = file_order()
     s.click(left.header("Size"))
     s.wait_for(lambda: file_order() == first[::-1], "a second click reverses the order")
+    app.check_one_acting_pane()
     s.click(left.header("Name"))
     s.wait_for(lambda: left.names() in (everything, everything[::-1]), "the rows are ordered by name again")
+    app.check_one_acting_pane()
 
     # Type-to-select matches names wherever the row was clicked. (A click on the row that is
     # already the only one selected would start renaming it, so the click selects another row.)
     check_equal(left.selected_names(), ["apple.txt"], "the selection before the click")
     s.click(left.cell("banana.txt", "Date Modified"))
     left.wait_for_selection(["banana.txt"])
+    app.check_one_acting_pane()
     s.type_text("ch")
     left.wait_for_selection(["cherry.txt"])
 
     # Escape cancels a rename; nothing changes on disk, and the arrow keys still move the selection.
     left.select("banana.txt")
+    app.check_one_acting_pane()
     s.key("Return")
     s.wait_for(lambda: left.editor() is not None, "Return opens the name editor")
     s.type_text("renamed")
@@ -67,12 +72,14 @@ def scenario(s):
         s.click(app.toolbar_button(mode))
         s.wait_for(lambda: left.view_kind() == kind, f"the left pane shows the {kind} view")
         left.wait_for_selection([below])
+        app.check_one_acting_pane()
 
     # The icon view: the same items; a double-click opens a folder, Back returns.
     left.set_view("Icons")
     left.wait_for_rows(everything)
     s.double_click(left.at("alpha"))
     left.wait_for_rows(["a1.txt"])
+    app.check_one_acting_pane()
     s.key("ctrl+bracketleft")
     left.wait_for_rows(everything)
 
@@ -83,6 +90,7 @@ def scenario(s):
     column = next(c for c in left.columns() if sorted(n for n, _ in c) == everything)
     s.click(dict(column)["alpha"])
     s.wait_for(lambda: [n for n, _ in left.columns()[-1]] == ["a1.txt"], "the next column lists alpha")
+    app.check_one_acting_pane()
 
     # The right pane shows the fixture in each view as well.
     right.show_folder_in_list_view(s.fixture)
