@@ -61,6 +61,19 @@ ZipEntryStreamer::Outcome ZipEntryStreamer::stream(int archiveFd, const ZipExtra
                                                    const QString &displayPath,
                                                    const std::function<bool()> &isCancelled, ArchiveError &error)
 {
+    const Outcome outcome = stream(
+        archiveFd, item,
+        [outputFd](const char *data, qint64 length) { return DescriptorWriter::writeAll(outputFd, data, length); },
+        isCancelled, error);
+    if (outcome != Outcome::stopped)
+        return outcome;
+    error = ArchiveError::fileWriteFailed(displayPath);
+    return Outcome::failed;
+}
+
+ZipEntryStreamer::Outcome ZipEntryStreamer::stream(int archiveFd, const ZipExtractionItem &item, const Sink &sink,
+                                                   const std::function<bool()> &isCancelled, ArchiveError &error)
+{
     const ZipEntry &entry = item.entry;
     const qint64 declared = entry.uncompressedSize;
     ChunkReader reader(archiveFd, item.dataOffset, entry.compressedSize);
@@ -71,7 +84,7 @@ ZipEntryStreamer::Outcome ZipEntryStreamer::stream(int archiveFd, const ZipExtra
     auto deliver = [&](const char *data, qint64 length) {
         crc = crc32_z(crc, reinterpret_cast<const Bytef *>(data), size_t(length));
         written += length;
-        return DescriptorWriter::writeAll(outputFd, data, length);
+        return sink(data, length);
     };
 
     if (entry.compressionMethod == 0) {
@@ -82,10 +95,8 @@ ZipEntryStreamer::Outcome ZipEntryStreamer::stream(int archiveFd, const ZipExtra
                 error = ArchiveError::invalidZipFile();
                 return Outcome::failed;
             }
-            if (!deliver(input.constData(), input.size())) {
-                error = ArchiveError::fileWriteFailed(displayPath);
-                return Outcome::failed;
-            }
+            if (!deliver(input.constData(), input.size()))
+                return Outcome::stopped;
         }
     } else {
         // Raw deflate (no zlib header), as zip stores it.
@@ -126,10 +137,8 @@ ZipEntryStreamer::Outcome ZipEntryStreamer::stream(int archiveFd, const ZipExtra
                 error = ArchiveError::decompressionFailed();
                 return Outcome::failed;
             }
-            if (produced > 0 && !deliver(output.get(), produced)) {
-                error = ArchiveError::fileWriteFailed(displayPath);
-                return Outcome::failed;
-            }
+            if (produced > 0 && !deliver(output.get(), produced))
+                return Outcome::stopped;
             ended = status == Z_STREAM_END;
             if (status == Z_BUF_ERROR && inflater.stream.avail_in != 0) {
                 error = ArchiveError::decompressionFailed();

@@ -14,9 +14,15 @@ class ZipEntryStreamer
 public:
     static constexpr qint64 chunkSize = 256 * 1024;
 
-    enum class Outcome { written, cancelled, failed };
+    enum class Outcome { written, cancelled, failed, stopped };
+
+    // Takes the entry's data in order, a chunk at a time; false stops the stream.
+    using Sink = std::function<bool(const char *data, qint64 length)>;
 
     // displayPath names the file in a write failure.
     static Outcome stream(int archiveFd, const ZipExtractionItem &item, int outputFd, const QString &displayPath,
+                          const std::function<bool()> &isCancelled, ArchiveError &error);
+    // Hands the data to sink instead; stopped when the sink stopped it (error is then untouched).
+    static Outcome stream(int archiveFd, const ZipExtractionItem &item, const Sink &sink,
                           const std::function<bool()> &isCancelled, ArchiveError &error);
 };

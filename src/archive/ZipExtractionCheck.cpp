@@ -18,17 +18,12 @@ struct DataRange
     qint64 end = 0;
 };
 
-// The local header's own name and extra lengths place the data; the header must be there.
 std::optional<DataRange> dataRange(int archiveFd, const ZipEntry &entry)
 {
-    const std::optional<QByteArray> header =
-        ZipDirectoryReader::readAt(archiveFd, entry.localHeaderOffset, ZipDirectoryReader::localHeaderLength);
-    if (!header || header->size() < ZipDirectoryReader::localHeaderLength
-        || memcmp(header->constData(), localSignature, 4) != 0)
+    const std::optional<qint64> dataStart = ZipExtractionCheck::dataOffset(archiveFd, entry);
+    if (!dataStart)
         return std::nullopt;
-    const qint64 dataStart = qint64(entry.localHeaderOffset) + ZipDirectoryReader::localHeaderLength
-        + ZipDirectoryReader::read16(*header, 26) + ZipDirectoryReader::read16(*header, 28);
-    return DataRange{entry.localHeaderOffset, dataStart + entry.compressedSize};
+    return DataRange{entry.localHeaderOffset, *dataStart + entry.compressedSize};
 }
 
 bool rangesAreDisjoint(QList<DataRange> ranges, qint64 directoryOffset)
@@ -238,6 +233,18 @@ std::optional<QByteArray> ZipExtractionCheck::safeRelativePath(const QString &fi
     if (kept.isEmpty())
         return std::nullopt;
     return kept.join('/');
+}
+
+std::optional<qint64> ZipExtractionCheck::dataOffset(int archiveFd, const ZipEntry &entry)
+{
+    // The local header's own name and extra lengths place the data; the header must be there.
+    const std::optional<QByteArray> header =
+        ZipDirectoryReader::readAt(archiveFd, entry.localHeaderOffset, ZipDirectoryReader::localHeaderLength);
+    if (!header || header->size() < ZipDirectoryReader::localHeaderLength
+        || memcmp(header->constData(), localSignature, 4) != 0)
+        return std::nullopt;
+    return qint64(entry.localHeaderOffset) + ZipDirectoryReader::localHeaderLength
+           + ZipDirectoryReader::read16(*header, 26) + ZipDirectoryReader::read16(*header, 28);
 }
 
 bool ZipExtractionCheck::hasPlausibleSizes(const ZipEntry &entry)

@@ -61,6 +61,8 @@ public:
     // nothing left.
     static std::optional<QByteArray> safeRelativePath(const QString &fileName);
 
+    // Where the entry's data starts, after its local header; none when that header is missing.
+    static std::optional<qint64> dataOffset(int archiveFd, const ZipEntry &entry);
     // Whether the declared sizes are possible for the method.
     static bool hasPlausibleSizes(const ZipEntry &entry);
     // Free bytes the destination may use, after the reserve; none when unknown.

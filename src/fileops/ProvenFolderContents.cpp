@@ -1,6 +1,7 @@
 #include "fileops/ProvenFolderContents.h"
 
 #include "archive/ZipDirectoryReader.h"
+#include "archive/ZipEntryStreamer.h"
 #include "archive/ZipExtractionCheck.h"
 #include "fileops/FolderEntryNames.h"
 #include "fileops/UniqueFd.h"
@@ -8,19 +9,27 @@
 
 #include <QSet>
 #include <algorithm>
+#include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+#include <zlib.h>
 
 namespace {
 
 // A directory larger than this is not read: its leftover stays whole.
 constexpr qint64 maximumDirectorySize = 64 * 1024 * 1024;
+// A file's bytes are read for a proof in pieces of this size.
+constexpr qint64 readChunk = 256 * 1024;
+// What every file the zip tool writes starts with: a local header.
+constexpr char zipSignature[] = "PK\x03\x04";
 
 struct Members
 {
-    std::vector<std::pair<QByteArray, qint64>> files; // path below the folder, largest size
+    UniqueFd archive; // open while the members are compared with it
+    std::vector<std::pair<QByteArray, ZipEntry>> files; // path below the folder, its entry
     QSet<QByteArray> folders;
 };
 
@@ -49,7 +58,7 @@ QByteArray memberName(const QByteArray &relative)
 std::optional<Members> archiveMembers(const WorkingItemRecord::SourceArchive &archive)
 {
     // As the extraction opened it (a link is followed): which file it is decides, not its name.
-    const UniqueFd fd(::open(archive.path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    UniqueFd fd(::open(archive.path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!fd.isValid())
         return std::nullopt;
     const std::optional<WorkingItemRecord::SourceArchive> now = WorkingItemRecord::describeArchive(fd.get(), archive.path);
@@ -70,10 +79,11 @@ std::optional<Members> archiveMembers(const WorkingItemRecord::SourceArchive &ar
         if (entry.isDirectory) {
             addMemberFolder(*relative, members.folders);
         } else {
-            members.files.emplace_back(*relative, qint64(entry.uncompressedSize));
+            members.files.emplace_back(*relative, entry);
             addMemberFolder(memberParent(*relative), members.folders);
         }
     }
+    members.archive = std::move(fd);
     return members;
 }
 
@@ -91,23 +101,91 @@ UniqueFd openMemberFolder(int rootFd, const QByteArray &relative)
     return current;
 }
 
-// Removes name in the folder when it is a plain file of this user with no other link, no larger
-// than largest (none: any size).
-void removeOwnPlainFile(int folderFd, const QByteArray &name, std::optional<qint64> largest)
+bool isSameUnchangedFile(const struct stat &a, const struct stat &b)
 {
-    struct stat info;
-    if (::fstatat(folderFd, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)
-        || info.st_uid != ::geteuid() || info.st_nlink != 1 || (largest && info.st_size > *largest))
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size && a.st_nlink == b.st_nlink
+           && a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+// Says from a file's bytes (open as fd, described by info) whether it is ours.
+using ContentProof = std::function<bool(int fd, const struct stat &info)>;
+
+// Removes name in the folder when it is a plain file of this user with no other link whose
+// content proves it ours, and only while it is still that file, unchanged.
+void removeProvenFile(int folderFd, const QByteArray &name, const ContentProof &proves)
+{
+    struct stat found;
+    if (::fstatat(folderFd, name.constData(), &found, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(found.st_mode)
+        || found.st_uid != ::geteuid() || found.st_nlink != 1)
         return;
-    ::unlinkat(folderFd, name.constData(), 0);
+    const UniqueFd fd(::openat(folderFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat opened;
+    if (!fd.isValid() || ::fstat(fd.get(), &opened) != 0 || !isSameUnchangedFile(found, opened)
+        || !proves(fd.get(), opened))
+        return;
+    struct stat now;
+    if (::fstatat(folderFd, name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && isSameUnchangedFile(opened, now))
+        ::unlinkat(folderFd, name.constData(), 0);
+}
+
+// The CRC-32 of the first size bytes of the file; none when they cannot all be read.
+std::optional<quint32> crcOf(int fd, qint64 size)
+{
+    uLong crc = crc32(0L, Z_NULL, 0);
+    for (qint64 at = 0; at < size;) {
+        const std::optional<QByteArray> bytes = ZipDirectoryReader::readAt(fd, at, std::min(readChunk, size - at));
+        if (!bytes || bytes->isEmpty())
+            return std::nullopt;
+        crc = crc32_z(crc, reinterpret_cast<const Bytef *>(bytes->constData()), size_t(bytes->size()));
+        at += bytes->size();
+    }
+    return quint32(crc);
+}
+
+// Whether the file's size bytes are the member's leading bytes, as the member decodes: compared
+// chunk by chunk, stopping at the first difference or at the file's end.
+bool startsAsMember(int archiveFd, const ZipEntry &entry, int fd, qint64 size)
+{
+    if (size == 0)
+        return true;
+    // Only what the own reader can decode is compared; an encrypted member's bytes are unknown.
+    if (entry.isEncrypted || (entry.compressionMethod != 0 && entry.compressionMethod != 8))
+        return false;
+    const std::optional<qint64> dataOffset = ZipExtractionCheck::dataOffset(archiveFd, entry);
+    if (!dataOffset)
+        return false;
+    qint64 matched = 0;
+    const auto compare = [&](const char *data, qint64 length) {
+        const qint64 wanted = std::min(length, size - matched);
+        const std::optional<QByteArray> bytes = ZipDirectoryReader::readAt(fd, matched, wanted);
+        if (!bytes || bytes->size() != wanted || std::memcmp(bytes->constData(), data, size_t(wanted)) != 0)
+            return false;
+        matched += wanted;
+        return matched < size;
+    };
+    ArchiveError error;
+    ZipEntryStreamer::stream(archiveFd, ZipExtractionItem{entry, {}, *dataOffset}, compare, {}, error);
+    return matched == size;
+}
+
+// A member's file is ours when its bytes are the member's: the whole member by its size and
+// CRC-32, or one the kill cut short by being the member's leading bytes.
+ContentProof holdsMember(int archiveFd, const ZipEntry &entry)
+{
+    return [archiveFd, &entry](int fd, const struct stat &info) {
+        const qint64 size = info.st_size;
+        if (size == qint64(entry.uncompressedSize))
+            return crcOf(fd, size) == entry.crc32;
+        return size < qint64(entry.uncompressedSize) && startsAsMember(archiveFd, entry, fd, size);
+    };
 }
 
 void removeMembers(int folderFd, const Members &members)
 {
-    for (const auto &[relative, size] : members.files) {
+    for (const auto &[relative, entry] : members.files) {
         const UniqueFd parent = openMemberFolder(folderFd, memberParent(relative));
         if (parent.isValid())
-            removeOwnPlainFile(parent.get(), memberName(relative), size);
+            removeProvenFile(parent.get(), memberName(relative), holdsMember(members.archive.get(), entry));
     }
     std::vector<QByteArray> folders(members.folders.begin(), members.folders.end());
     // The deepest first, so that a folder emptied of its subfolders can go too.
@@ -128,6 +206,25 @@ bool isZipScratchName(const QByteArray &name)
               });
 }
 
+bool startsWithZipSignature(int fd)
+{
+    const std::optional<QByteArray> head = ZipDirectoryReader::readAt(fd, 0, 4);
+    return head && *head == QByteArrayView(zipSignature);
+}
+
+// The zip tool makes its scratch file private (0600) and starts it with a local header; one
+// killed before its first write is still empty. It renames that file to the archive's name only
+// once the archive is whole, and the archive may since have been given the user's usual mode.
+bool isZipToolScratchFile(int fd, const struct stat &info)
+{
+    return (info.st_mode & 07777) == 0600 && (info.st_size == 0 || startsWithZipSignature(fd));
+}
+
+bool isZipToolArchive(int fd, const struct stat &)
+{
+    return startsWithZipSignature(fd);
+}
+
 // The names in the folder; none when it cannot be read whole.
 std::optional<std::vector<QByteArray>> entryNamesIn(int folderFd)
 {
@@ -146,9 +243,12 @@ bool ProvenFolderContents::removeFrom(int folderFd, const WorkingItemRecord &rec
         if (const std::optional<Members> members = archiveMembers(*record.sourceArchive))
             removeMembers(folderFd, *members);
     } else if (!record.scratchArchiveName.isEmpty()) {
-        for (const QByteArray &name : entryNamesIn(folderFd).value_or(std::vector<QByteArray>()))
-            if (name == record.scratchArchiveName || isZipScratchName(name))
-                removeOwnPlainFile(folderFd, name, std::nullopt);
+        for (const QByteArray &name : entryNamesIn(folderFd).value_or(std::vector<QByteArray>())) {
+            if (name == record.scratchArchiveName)
+                removeProvenFile(folderFd, name, isZipToolArchive);
+            else if (isZipScratchName(name))
+                removeProvenFile(folderFd, name, isZipToolScratchFile);
+        }
     }
     const std::optional<std::vector<QByteArray>> left = entryNamesIn(folderFd);
     return left && left->empty();

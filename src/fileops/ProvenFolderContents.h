@@ -5,13 +5,18 @@ class WorkingItemRecord;
 // Empties a killed writer's working folder only as far as its record proves the contents ours,
 // for the sweep of leftovers (PartialFiles): a person may have put their own files into a
 // leftover folder, and those stay, with the folders that hold them.
+// A file goes only when it is a plain file of this user with no other link and its bytes prove
+// it ours; name, size, owner and mode alone prove nothing, since a person may save anything
+// under any name.
 // - An extraction folder: the members of the archive the record names, as long as that archive
 //   is still there unchanged (device, inode, size and modification time) and its directory can
-//   be read within bounds; a member's file goes only when it is a plain file of this user, with
-//   no other link, no larger than the member. The folders the archive names, and those that
-//   lead to its members, go once empty.
-// - A compression's scratch folder: the archive under the name the record gives and the zip
-//   tool's scratch files, plain files of this user with no other link.
+//   be read within bounds. A member's file goes when it holds the member whole (its size and
+//   CRC-32) or, cut short by the kill, the member's leading bytes (compared as the member
+//   decodes, up to the first difference). The folders the archive names, and those that lead
+//   to its members, go once empty.
+// - A compression's scratch folder: the archive under the name the record gives, when it starts
+//   as a zip archive, and the zip tool's scratch files ("zi" and six letters or digits), when
+//   private (0600) and empty or starting as a zip archive, as the tool makes them.
 // - Anything else (an older record that names no contents): nothing inside is removed.
 // Workers only: reads the archive's directory.
 class ProvenFolderContents

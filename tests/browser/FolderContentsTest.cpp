@@ -114,7 +114,7 @@ TEST_F(FolderContentsTest, AListingRemovesOnlyTheProvenLeftoversOfKilledWriters)
     ASSERT_FALSE(WriterProcess::recordTemporaries(killedCopy, killed.identity()).isEmpty());
 
     // What an extraction wrote is the members of its archive; a scratch folder holds the zip
-    // tool's scratch file.
+    // tool's scratch file, private and starting as an archive, as the tool makes it.
     const QString archive = tree.path("pack.zip");
     ZipWriter().add(ZipWriter::stored("pack/deep/file.txt", "extracted")).write(archive);
     WorkingItemRecord extracted;
@@ -127,7 +127,8 @@ TEST_F(FolderContentsTest, AListingRemovesOnlyTheProvenLeftoversOfKilledWriters)
     const QString extractionName = named(ArchiveWorkingName::forExtraction());
     tree.file(extractionName + "/pack/deep/file.txt", "extracted");
     const QString scratchName = named(ArchiveWorkingName::forScratchFolder());
-    tree.file(scratchName + "/zi8Xk2Qa", "zip's scratch file");
+    const QString zipScratch = tree.file(scratchName + "/zi8Xk2Qa", QByteArray("PK\x03\x04", 4) + "zip's scratch file");
+    ASSERT_EQ(::chmod(QFile::encodeName(zipScratch).constData(), 0600), 0);
     const QStringList gone{recorded(tree.path(extractionName), extracted), recorded(tree.path(scratchName), scratch),
                            recorded(tree.file(named(ArchiveWorkingName::forPartialArchive()), "PK")),
                            tree.file(named(WriterProcess::temporaryName(killedCopy)), "partial")};

@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """An extraction killed part of the way (SIGKILL, as a crash would end it): the unzip tool dies
-with the program instead of writing on, and the program started again removes the hidden folder
-the extraction left when it lists the archive's folder, and its record with it. The user's own
+with the program instead of writing on, and the program started again removes what the
+extraction left when it lists the archive's folder (the member it was writing, cut short), and
+its record with it. A note the user saved into the left-over folder meanwhile, under the name of
+a member the extraction never reached, stays, and so does the folder that holds it. The user's own
 hidden folders that merely look like the program's stay, with what is in them."""
 
 import os
@@ -14,6 +16,8 @@ from harness import check, check_equal
 CHUNK = 1 << 20
 CHUNKS = 1024  # 1 GiB: the tool is still writing when the kill lands
 FULL_SIZE = CHUNK * CHUNKS
+LATER = b"the member never reached"  # longer than the note saved under its name
+NOTE = b"note!"
 
 
 # Made by hand, with names like the ones the program gives its working folders.
@@ -32,6 +36,7 @@ def fixture(root):
         with archive.open("zeros.bin", "w") as member:
             for _ in range(CHUNKS):
                 member.write(zeros)
+        archive.writestr("later.txt", LATER)
 
 
 def children_named(pid, command):
@@ -104,12 +109,17 @@ def scenario(s):
     check_equal(sorted(p.name for p in folder.iterdir()), sorted(["big.zip", working.name] + LOOK_ALIKES),
                 "the killed extraction left its working folder only")
     check_equal(len(records(s)), 1, "the killed extraction left the record of its folder")
+    check(not (working / "later.txt").exists(), "the extraction never reached the last member")
+    (working / "later.txt").write_bytes(NOTE)
 
     # Started again, the program lists the folder and removes what the killed extraction left.
     again = s.start_program([folder / "big.zip"])
     again.pane("left").wait_for_rows(["big.zip"])
-    s.wait_for(lambda: sorted(os.listdir(folder)) == sorted(["big.zip"] + LOOK_ALIKES),
-               "the listing removed the leftover folder")
+    s.wait_for(lambda: not records(s), "the listing dealt with the leftover folder")
+    check_equal(sorted(os.listdir(folder)), sorted(["big.zip", working.name] + LOOK_ALIKES),
+                "the folder holding the user's note stays")
+    check_equal(os.listdir(working), ["later.txt"], "the cut-short member went, the note stayed")
+    check_equal((working / "later.txt").read_bytes(), NOTE, "the note is whole")
     for name in LOOK_ALIKES:
         check_equal((folder / name / "photo.jpg").read_bytes(), b"the only copy", f"{name} is whole")
     check_equal(records(s), [], "the leftover's record went with it")

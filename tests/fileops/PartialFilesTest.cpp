@@ -100,7 +100,9 @@ TEST_F(PartialFilesTest, OnlyRecordedItemsOfAGoneWriterAreRemoved)
         {Kind::CopyTemporary, "copy temporary"},
     };
 
-    // An extraction folder holds the members of its archive; a scratch folder the archive.
+    // An extraction folder holds the members of its archive; a scratch folder the archive, which
+    // starts as the zip tool writes it.
+    const QByteArray archiveData = QByteArray("PK\x03\x04", 4) + "the only copy";
     const QString archive = tree.path(QStringLiteral("source.zip"));
     ZipWriter().add(ZipWriter::stored("deep/photo.jpg", "the only copy")).write(archive);
     const auto contents = [&](bool extraction, bool scratch) {
@@ -115,6 +117,7 @@ TEST_F(PartialFilesTest, OnlyRecordedItemsOfAGoneWriterAreRemoved)
     {
         QString path;
         QString inside; // the file in a folder
+        QByteArray data; // what that file holds
         std::string label;
         bool removed;
     };
@@ -133,7 +136,8 @@ TEST_F(PartialFilesTest, OnlyRecordedItemsOfAGoneWriterAreRemoved)
             const QString inside = kind == Kind::Extraction ? QStringLiteral("/deep/photo.jpg")
                                    : kind == Kind::Scratch  ? QStringLiteral("/Holiday.zip")
                                                             : QString();
-            const auto make = [&] { tree.file(QString::fromLatin1(name) + inside, "the only copy"); };
+            const QByteArray data = kind == Kind::Scratch ? archiveData : QByteArray("the only copy");
+            const auto make = [&] { tree.file(QString::fromLatin1(name) + inside, data); };
             make();
             QByteArray record;
             if (row.proof != Proof::None) {
@@ -157,13 +161,13 @@ TEST_F(PartialFilesTest, OnlyRecordedItemsOfAGoneWriterAreRemoved)
                 locks.emplace_back(::open(bytesOf(path).constData(), O_RDONLY | O_CLOEXEC));
                 ASSERT_EQ(::flock(locks.back().get(), LOCK_EX), 0);
             }
-            cells.push_back({path, inside, std::string(kindLabel) + ", " + row.label, row.removed});
+            cells.push_back({path, inside, data, std::string(kindLabel) + ", " + row.label, row.removed});
         }
     }
     // The user's own items that merely look like ours.
     for (const char *name :
          {".Vellumarch-scratch-photos", ".Vellumarch-extract-notes", ".Vellumarch-holiday.zip.partial"})
-        cells.push_back({tree.path(QString::fromLatin1(name)), QStringLiteral("/photo.jpg"), name, false});
+        cells.push_back({tree.path(QString::fromLatin1(name)), QStringLiteral("/photo.jpg"), "the only copy", name, false});
     for (const Cell &cell : cells)
         if (cell.inside == QLatin1String("/photo.jpg"))
             tree.file(QDir(tree.root()).relativeFilePath(cell.path) + cell.inside, "the only copy");
@@ -173,46 +177,77 @@ TEST_F(PartialFilesTest, OnlyRecordedItemsOfAGoneWriterAreRemoved)
     for (const Cell &cell : cells) {
         EXPECT_EQ(!QFileInfo::exists(cell.path), cell.removed) << cell.label;
         if (!cell.removed) {
-            EXPECT_EQ(tree.read(QDir(tree.root()).relativeFilePath(cell.path + cell.inside)), "the only copy") << cell.label;
+            EXPECT_EQ(tree.read(QDir(tree.root()).relativeFilePath(cell.path + cell.inside)), cell.data) << cell.label;
         }
     }
 }
 
-// A person may put their own files into a leftover folder: the sweep takes out only the members
-// of the archive the record names (while that archive is unchanged) or, from a scratch folder, the
-// archive and the zip tool's scratch files; the rest stays, and so does the folder that holds it.
+// A person may put their own files into a leftover folder, also under the names of ours: the
+// sweep takes out only a file whose bytes prove it ours. From an extraction folder, a member of
+// the archive the record names (while that archive is unchanged) held whole or cut short by the
+// kill; from a scratch folder, the archive and the zip tool's scratch files as the tool writes
+// them. The rest stays, and so does the folder that holds it.
 TEST_F(PartialFilesTest, ALeftoverFolderLosesOnlyWhatItsRecordProvesOurs)
 {
     WriterProcess killed;
     killed.end();
     const QString archive = tree.path(QStringLiteral("source.zip"));
-    const QString onlyCopy = QStringLiteral("the only copy");
+    const QByteArray onlyCopy = "the only copy";
+    // What the zip tool writes: a local header first.
+    const QByteArray zipData = QByteArray("PK\x03\x04", 4) + "and the rest of an archive";
 
     enum class Archive { Unchanged, Rewritten, Gone, NotNamed };
+    struct File
+    {
+        QString path;
+        QByteArray contents;
+        mode_t mode = 0644;
+    };
     struct Case
     {
         const char *label;
         bool scratch;
         Archive archive;
-        QStringList theirs;  // a person's files in the folder, beside what was extracted
+        QList<File> theirs;   // a person's files in the folder, beside (or instead of) ours
         QStringList expected; // what is left of the folder afterwards; empty: the folder is gone
     };
     const QStringList everything = {QStringLiteral("docs/"), QStringLiteral("docs/deep/"),
                                     QStringLiteral("docs/deep/two.txt"), QStringLiteral("docs/one.txt"),
                                     QStringLiteral("empty/")};
+    const QString one = QStringLiteral("docs/one.txt");
+    const QString two = QStringLiteral("docs/deep/two.txt");
+    const QString scratchFile = QStringLiteral("zi2024ab");
+    const QString archiveName = QStringLiteral("Holiday.zip");
     const Case cases[] = {
         {"only the archive's members", false, Archive::Unchanged, {}, {}},
         {"a person's files beside the members", false, Archive::Unchanged,
-         {QStringLiteral("docs/mine.txt"), QStringLiteral("theirs.txt")},
+         {{QStringLiteral("docs/mine.txt"), onlyCopy}, {QStringLiteral("theirs.txt"), onlyCopy}},
          {QStringLiteral("docs/"), QStringLiteral("docs/mine.txt"), QStringLiteral("theirs.txt")}},
-        {"a person's file under a member's name", false, Archive::Unchanged, {QStringLiteral("docs/one.txt")},
-         {QStringLiteral("docs/"), QStringLiteral("docs/one.txt")}},
+        {"a person's larger file under a member's name", false, Archive::Unchanged, {{one, onlyCopy}},
+         {QStringLiteral("docs/"), one}},
+        {"a person's file of the member's size with other bytes", false, Archive::Unchanged, {{one, "uno"}},
+         {QStringLiteral("docs/"), one}},
+        {"a person's shorter file with other bytes", false, Archive::Unchanged, {{two, "note"}},
+         {QStringLiteral("docs/"), QStringLiteral("docs/deep/"), two}},
+        {"the member cut short further on", false, Archive::Unchanged, {{two, "two tw"}}, {}},
+        {"a shorter file that differs from the member in its last byte", false, Archive::Unchanged,
+         {{two, "two tx"}}, {QStringLiteral("docs/"), QStringLiteral("docs/deep/"), two}},
         {"the archive rewritten since", false, Archive::Rewritten, {}, everything},
         {"the archive gone", false, Archive::Gone, {}, everything},
         {"a record that names no archive", false, Archive::NotNamed, {}, everything},
         {"a scratch folder", true, Archive::Unchanged, {}, {}},
-        {"a scratch folder with a person's file", true, Archive::Unchanged, {QStringLiteral("notes.txt")},
+        {"a scratch folder with a person's file", true, Archive::Unchanged, {{QStringLiteral("notes.txt"), onlyCopy}},
          {QStringLiteral("notes.txt")}},
+        {"a person's text under a scratch file's name", true, Archive::Unchanged, {{scratchFile, onlyCopy}},
+         {scratchFile}},
+        {"a person's zip archive under a scratch file's name", true, Archive::Unchanged, {{scratchFile, zipData}},
+         {scratchFile}},
+        {"a private text under a scratch file's name", true, Archive::Unchanged, {{scratchFile, onlyCopy, 0600}},
+         {scratchFile}},
+        {"a person's text under the archive's name", true, Archive::Unchanged, {{archiveName, onlyCopy}},
+         {archiveName}},
+        {"a private text under the archive's name", true, Archive::Unchanged, {{archiveName, onlyCopy, 0600}},
+         {archiveName}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
@@ -226,22 +261,29 @@ TEST_F(PartialFilesTest, ALeftoverFolderLosesOnlyWhatItsRecordProvesOurs)
         const QString name = QString::fromLatin1(c.scratch ? ArchiveWorkingName::forScratchFolder()
                                                             : ArchiveWorkingName::forExtraction());
         const QString folder = tree.folder(name);
+        const auto write = [&](const File &file) {
+            const QString path = tree.path(name + QLatin1Char('/') + file.path);
+            QFile::remove(path);
+            tree.file(name + QLatin1Char('/') + file.path, file.contents);
+            ASSERT_EQ(::chmod(bytesOf(path).constData(), file.mode), 0);
+        };
         WorkingItemRecord contents;
         if (c.scratch) {
+            // As the tool leaves them: the whole archive under its name, a scratch file it was
+            // writing, and one it had only just made.
             contents.scratchArchiveName = "Holiday.zip";
-            tree.file(name + QStringLiteral("/Holiday.zip"), "PK partial");
-            tree.file(name + QStringLiteral("/ziAb12Cd"), "the zip tool's");
+            write({archiveName, zipData, 0600});
+            write({QStringLiteral("ziAb12Cd"), zipData, 0600});
+            write({QStringLiteral("zi0Cd3eF"), {}, 0600});
         } else {
             if (c.archive != Archive::NotNamed)
                 contents.sourceArchive = describedArchive(archive);
             tree.folder(name + QStringLiteral("/empty"));
-            tree.file(name + QStringLiteral("/docs/one.txt"), "one");
-            tree.file(name + QStringLiteral("/docs/deep/two.txt"), "two"); // cut short by the kill
+            write({one, "one"});
+            write({two, "two"}); // cut short by the kill
         }
-        for (const QString &file : c.theirs) {
-            QFile::remove(tree.path(name + QLatin1Char('/') + file));
-            tree.file(name + QLatin1Char('/') + file, onlyCopy.toUtf8());
-        }
+        for (const File &file : c.theirs)
+            write(file);
         ASSERT_FALSE(WriterProcess::recordItem(folder, killed.identity(), contents).isEmpty());
         if (c.archive == Archive::Rewritten) {
             QFile::remove(archive);
@@ -263,8 +305,10 @@ TEST_F(PartialFilesTest, ALeftoverFolderLosesOnlyWhatItsRecordProvesOurs)
         }
         EXPECT_EQ(left, c.expected);
         EXPECT_EQ(QFileInfo(folder).isDir(), !c.expected.isEmpty());
-        for (const QString &file : c.theirs)
-            EXPECT_EQ(tree.read(name + QLatin1Char('/') + file), onlyCopy.toUtf8()) << file.toStdString();
+        for (const File &file : c.theirs)
+            if (c.expected.contains(file.path)) {
+                EXPECT_EQ(tree.read(name + QLatin1Char('/') + file.path), file.contents) << file.path.toStdString();
+            }
         QDir(folder).removeRecursively();
     }
 }
