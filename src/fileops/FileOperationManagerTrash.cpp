@@ -10,6 +10,8 @@
 #include "fileops/ItemRemover.h"
 #include "fileops/RecoverableRemoval.h"
 #include "fileops/PendingItems.h"
+#include "fileops/UniqueFd.h"
+#include "fileops/WorkingItemRecord.h"
 #include "fileops/QueuedUndoRun.h"
 #include "model/AppNotification.h"
 #include "platform/L10n.h"
@@ -27,7 +29,7 @@
 #include <QUuid>
 #include <algorithm>
 #include <cerrno>
-#include <sys/stat.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -110,15 +112,18 @@ FileOperationInfoPtr makeWorkerRecord(const QString &operationType, const QList<
         QDateTime::currentDateTime(), origin, std::nullopt});
 }
 
-// Which item is at path, for an item an Undo put back: its device and inode (none when
-// nothing is there). In a step that came back from the Trash this takes the place of the
-// identity it had there.
+// Which item is at path, for an item an Undo put back: its device, inode and birth time (none
+// when nothing is there). A file system that frees an inode number gives it to the next item
+// made, so another program's file written after it deleted ours can have our inode; the birth
+// time tells them apart where the file system keeps one. In a step that came back from the
+// Trash this takes the place of the identity it had there.
 Trash::Identity identityOfItemAt(const QByteArray &path)
 {
-    struct stat info;
-    if (::lstat(path.constData(), &info) != 0)
+    const UniqueFd item(::open(path.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    WorkingItemRecord described;
+    if (!item.isValid() || !described.describeItem(item.get()))
         return {};
-    return {info.st_dev, info.st_ino, {}, {}, true, {}};
+    return {described.device, described.inode, {}, {}, true, {}, described.bornSeconds, described.bornNanoseconds};
 }
 
 QList<qint64> byteTotals(const QList<QUrl> &urls, qint64 *sum)

@@ -3,11 +3,13 @@
 #include "platform/FilePath.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
 // Every field of an item is kept: a field added to the item or its identity must be kept here too.
-static_assert(sizeof(Trash::Identity) == 2 * sizeof(quint64) + 3 * sizeof(QByteArray) + sizeof(quint64),
+static_assert(sizeof(Trash::Identity) == 2 * sizeof(quint64) + 3 * sizeof(QByteArray) + sizeof(quint64)
+                                             + 2 * sizeof(quint64),
               "TrashedItemList keeps each field of Trash::Identity");
 static_assert(sizeof(TrashedItem) == 2 * sizeof(QUrl) + sizeof(quint64) + sizeof(Trash::Identity),
               "TrashedItemList keeps each field of TrashedItem");
@@ -85,11 +87,18 @@ TrashedItemList::TrashedItemList(const QList<TrashedItem> &items)
         m_inodes.append(quint64(identity.inode));
         m_devices.append(i, quint64(identity.device));
         m_deletionDates.append(i, identity.deletionDate);
+        if (identity.bornSeconds != 0 || identity.bornNanoseconds != 0) {
+            m_births.resize(i, {0, 0});
+            m_births.append({identity.bornSeconds, identity.bornNanoseconds});
+        } else if (!m_births.isEmpty()) {
+            m_births.append({0, 0});
+        }
     }
     for (PathList *list : {&m_originals, &m_stored, &m_infoPaths, &m_storedPaths})
         list->squeeze();
     m_inodes.squeeze();
     m_flags.squeeze();
+    m_births.squeeze();
 }
 
 QList<TrashedItem> TrashedItemList::items() const
@@ -113,6 +122,8 @@ QList<TrashedItem> TrashedItemList::items() const
         identity.infoPath = (flags & infoPathIsUsual) ? usualInfoPath(stored) : m_infoPaths.at(i);
         identity.storedPath = (flags & pathValueIsOriginal) ? original : m_storedPaths.at(i);
         identity.deletionDate = m_deletionDates.at(i);
+        if (!m_births.isEmpty())
+            std::tie(identity.bornSeconds, identity.bornNanoseconds) = m_births.at(i);
         items.append(std::move(item));
     }
     return items;

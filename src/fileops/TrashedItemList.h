@@ -44,4 +44,7 @@ private:
     QByteArray m_flags;     // storage kind, inode stability, and which of the two above are empty
     Runs<quint64> m_devices;
     Runs<QByteArray> m_deletionDates;
+    // Birth times (seconds, nanoseconds): only the items an Undo put back have one, so the list
+    // stays empty until the first item that has.
+    QList<std::pair<quint64, quint32>> m_births;
 };

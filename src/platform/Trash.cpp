@@ -388,7 +388,7 @@ Trash::Outcome Trash::moveToTrash(const QByteArray &path, const QByteArray &orig
             done.trashedPath = location.directory + "/files/" + candidate;
             done.identity = {item.st_dev, item.st_ino,
                              FilePath::absolute(location.directory + "/info/" + candidate + ".trashinfo"), storedPath,
-                             keepsInodeNumbersAt(files.fd()), deletionDate};
+                             keepsInodeNumbersAt(files.fd()), deletionDate, 0, 0};
             return done;
         }
         const int code = errno;

@@ -32,6 +32,10 @@ public:
         QByteArray storedPath; // the Path value as written, percent-encoded
         bool inodeIsStable = true;
         QByteArray deletionDate; // the DeletionDate value as written
+        // The item's birth time, which tells it from a later item given the inode number it
+        // freed; zero where the file system keeps none or it was not taken.
+        quint64 bornSeconds = 0;
+        quint32 bornNanoseconds = 0;
 
         bool operator==(const Identity &) const = default;
     };

@@ -12,7 +12,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <condition_variable>
+#include <fcntl.h>
 #include <mutex>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace FileTestUtil;
@@ -488,6 +490,84 @@ TEST_F(TrashOperationsTest, RedoTrashesOnlyTheItemTheUndoPutBack)
             EXPECT_EQ(tree.read(name), "mine and more");
         }
     }
+}
+
+namespace {
+
+struct Born
+{
+    ino_t inode = 0;
+    quint64 seconds = 0;
+    quint32 nanoseconds = 0;
+};
+
+// The inode and birth time of the file at path; no birth time where the file system keeps none.
+std::optional<Born> bornOf(const QString &path)
+{
+    struct statx info {};
+    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW, STATX_INO | STATX_BTIME, &info) != 0)
+        return std::nullopt;
+    Born born{info.stx_ino};
+    if (info.stx_mask & STATX_BTIME)
+        born = {info.stx_ino, quint64(info.stx_btime.tv_sec), info.stx_btime.tv_nsec};
+    return born;
+}
+
+} // namespace
+
+// A program that deletes a file and writes a new one under its name can get the freed inode
+// number for it (ext4 gives it to the next file made): Redo tells the new file from the item the
+// Undo put back by its birth time as well, and leaves it where it is.
+TEST_F(TrashOperationsTest, RedoTellsTheItemPutBackFromANewFileThatGotItsInode)
+{
+    const QString name = QStringLiteral("Docs/report.txt");
+    const QString path = tree.file(name, "mine");
+    ASSERT_TRUE(trash(urls({name})));
+    undoAndSettle();
+    const std::optional<Born> putBack = bornOf(path);
+    ASSERT_TRUE(putBack.has_value());
+    if (putBack->seconds == 0)
+        GTEST_SKIP() << "this file system keeps no birth times: the inode alone tells the items apart";
+
+    // Deleted and written anew until the new file gets the freed inode, as it mostly does at once.
+    bool reused = false;
+    for (int attempt = 0; attempt < 100 && !reused; ++attempt) {
+        ASSERT_TRUE(QFile::remove(path));
+        tree.file(name, "theirs");
+        reused = bornOf(path).value_or(Born{}).inode == putBack->inode;
+    }
+    if (reused) {
+        const qsizetype failuresBefore = failures().size();
+        redoAndSettle();
+        EXPECT_EQ(tree.read(name), "theirs");
+        EXPECT_EQ(lastResult().outcome, FileOperationOutcome::failed);
+        EXPECT_EQ(failures().size(), failuresBefore + 1);
+    }
+    // Where the file system gave the new file another inode, only the recorded birth times below
+    // are compared.
+    RecordProperty("inodeReused", reused);
+
+    // However the file system hands out inodes: a Redo whose item carries the file's inode and
+    // another birth time leaves it; with its own birth time the file goes.
+    const Born now = bornOf(path).value_or(Born{});
+    struct stat info {};
+    ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &info), 0);
+    const auto redoOf = [&](quint64 bornSeconds) {
+        Trash::Identity identity{info.st_dev, now.inode, {}, {}, true, {}, bornSeconds, now.nanoseconds};
+        return TrashedItem{url(name), QUrl::fromLocalFile(Trash::homeFilesFolder() + QStringLiteral("/report.txt")),
+                           TrashStorageKind::systemTrash, identity};
+    };
+    const int before = recordedResults;
+    manager.moveToTrashAgain({redoOf(now.seconds - 1)});
+    ASSERT_TRUE(waitUntil([&] { return recordedResults > before; }));
+    EXPECT_EQ(tree.read(name), "theirs");
+    EXPECT_EQ(lastResult().outcome, FileOperationOutcome::failed);
+
+    const int again = recordedResults;
+    manager.moveToTrashAgain({redoOf(now.seconds)});
+    ASSERT_TRUE(waitUntil([&] { return recordedResults > again; }));
+    EXPECT_FALSE(tree.exists(name));
+    EXPECT_EQ(lastResult().outcome, FileOperationOutcome::succeeded);
 }
 
 TEST_F(TrashOperationsTest, PermanentDeleteInsideTheTrashLeavesNoRecord)

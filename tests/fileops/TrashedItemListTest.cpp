@@ -30,6 +30,9 @@ TEST(TrashedItemListTest, GivesBackEachItemWhole)
                     {77, 5, "/media/stick/.Trash-1000/info/caf\xc3\xa9 1.2.txt.trashinfo", "dir/caf%C3%A9%201.txt", false,
                      "2026-12-16T01:13:25"});
     items << itemOf(QStringLiteral("/net/share/x"), QStringLiteral("/home/u/.cache/stash/1/x"), TrashStorageKind::undoStash, {});
+    // An item an Undo put back: known by its device, inode and birth time.
+    items << itemOf(QStringLiteral("/home/u/many/back"), trash + QStringLiteral("/files/back"), TrashStorageKind::systemTrash,
+                    {2049, 12, {}, {}, true, {}, 1797406106, 123456789});
     items << itemOf(QStringLiteral("/home/u/many/odd"), trash + QStringLiteral("/files/odd"), TrashStorageKind::systemTrash,
                     {2049, 9, "/elsewhere/odd.trashinfo", "/home/u/many/other", true, "2026-12-16T01:13:24"});
 
