@@ -531,12 +531,14 @@ void Trash::removeOrphanRecords(const QDateTime &writtenBefore)
         if (::fstatat(info.fd(), file.constData(), &record, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(record.st_mode)
             || record.st_mtime >= limit)
             continue;
-        if (::fstatat(files.fd(), name.constData(), &item, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT)
-            continue;
         // Other programs write the record first and then move the item in, which for a big tree
         // from another disk takes a while: while the place the record names still holds
-        // something, or cannot be told, the record stays.
+        // something, or cannot be told, the record stays. That place is looked at before files/:
+        // an item that leaves it for files/ in between is then found there, where in the other
+        // order it would be missed in both.
         if (!namesNothing(trash + "/info/" + file))
+            continue;
+        if (::fstatat(files.fd(), name.constData(), &item, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT)
             continue;
         if (::unlinkat(info.fd(), file.constData(), 0) != 0 && errno != ENOENT)
             Log::warning(QStringLiteral("Trash"), QStringLiteral("could not remove trash info"),

@@ -9,7 +9,11 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <gtest/gtest.h>
+#include <atomic>
+#include <chrono>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -115,6 +119,70 @@ TEST(TrashTest, EqualNamesAndOrphansNeverReplaceWhatIsInTheTrash)
     EXPECT_TRUE(Trash::restore(QFile::encodeName(*two.trashedPath), QFile::encodeName(second), two.identity) == 0);
     EXPECT_EQ(readAll(first), QByteArray("first"));
     EXPECT_EQ(readAll(second), QByteArray("second"));
+}
+
+// Another program writes an item's record first and then moves the item in. A sweep of records
+// left without their item that looks at the record while the item moves keeps it: the place the
+// record names is looked at before files/, so the item is found in one or the other.
+TEST(TrashTest, ARecordWhoseItemMovesInDuringTheSweepStays)
+{
+    ASSERT_TRUE(Trash::ensureHomeTrash());
+    const QString trash = Trash::homeTrashFolder();
+    // Beside the Trash, so that the item moves in by a rename.
+    const QString place = QFileInfo(trash).path() + QStringLiteral("/arriving");
+    const auto cleanUp = qScopeGuard([&] {
+        QDir(place).removeRecursively();
+        QFile::remove(trash + QStringLiteral("/files/Big tree"));
+        QFile::remove(trash + QStringLiteral("/info/Big tree.trashinfo"));
+    });
+    ASSERT_TRUE(QDir().mkpath(place + QStringLiteral("/there")) && QDir().mkpath(place + QStringLiteral("/x")));
+    const QString item = place + QStringLiteral("/there/Big tree");
+    QFile file(item);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    // The record names the item's place through a chain of links that takes a while to follow,
+    // so that the item moves in while the sweep looks for it there.
+    constexpr int links = 30;
+    for (int i = 0; i < links; ++i) {
+        const QString next = i + 1 < links ? QStringLiteral("L%1").arg(i + 1) : QStringLiteral("there");
+        const QByteArray target = QByteArray("x/../").repeated(800) + next.toUtf8();
+        ASSERT_EQ(::symlink(target.constData(), QFile::encodeName(place + QStringLiteral("/L%1").arg(i)).constData()), 0);
+    }
+    const QString record = trash + QStringLiteral("/info/Big tree.trashinfo");
+    QFile info(record);
+    ASSERT_TRUE(info.open(QIODevice::WriteOnly));
+    info.write("[Trash Info]\nPath=" + Trash::encodePath(QFile::encodeName(place + QStringLiteral("/L0/Big tree")))
+               + "\nDeletionDate=2026-01-01T10:00:00\n");
+    info.close();
+
+    // The other program moves the item in as soon as the sweep opens the record.
+    const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    const auto closeWatch = qScopeGuard([&] { ::close(watch); });
+    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(trash + QStringLiteral("/info")).constData(), IN_OPEN), 0);
+    std::atomic_bool moved = false;
+    std::thread mover([&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        alignas(inotify_event) char buffer[4096];
+        while (!moved && std::chrono::steady_clock::now() < deadline) {
+            const ssize_t length = ::read(watch, buffer, sizeof buffer);
+            for (ssize_t at = 0; at < length;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                if (event->len > 0 && QByteArray(event->name) == "Big tree.trashinfo")
+                    moved = ::rename(QFile::encodeName(item).constData(),
+                                     QFile::encodeName(trash + QStringLiteral("/files/Big tree")).constData())
+                            == 0;
+                at += ssize_t(sizeof(inotify_event)) + event->len;
+            }
+        }
+    });
+
+    Trash::removeOrphanRecords(QDateTime::currentDateTime().addDays(1));
+    mover.join();
+
+    ASSERT_TRUE(moved);
+    EXPECT_TRUE(QFileInfo::exists(trash + QStringLiteral("/files/Big tree")));
+    EXPECT_TRUE(QFileInfo::exists(record)) << "the item in the Trash keeps its record";
 }
 
 TEST(TrashTest, RestoreRemovesTheInfoAndRefusesATakenName)
