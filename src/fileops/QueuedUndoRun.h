@@ -21,7 +21,10 @@
 //
 // start() registers the record at once (so it can be cancelled while the run waits for its turn
 // or its items are still being measured); the run starts on the manager's queue when its turn in
-// the manager's undo run line comes, after every undo or redo run chosen before it. It counts bytes and shows each item that has a known target as in flight there
+// the manager's undo run line comes, after every undo or redo run chosen before it. A run
+// cancelled while it still waits for its turn does not wait on: it leaves the line at once and
+// ends as cancelled with nothing done (finish runs as after a cancel before the first item).
+// It counts bytes and shows each item that has a known target as in flight there
 // (in batches: a run of thousands of small items must not post a turn per item).
 // On the worker the items are handled in order. A failure becomes a failure row and never stops
 // the run; a cancel stops it before the next item, and an item cancelled half way has already
@@ -90,13 +93,35 @@ public:
         FileOperationProgressTracker::shared().registerOperation(record);
         const QObject *context = &manager;
         QThreadPool *queue = &manager.operationQueue();
-        manager.undoRunLine().run(turn, [queue, context, record, makeItems = std::move(makeItems),
-                                         plan = std::move(plan)](std::function<void()> ended) {
-            queue->start([context, record, makeItems, plan, ended] { run(context, record, makeItems(), plan, ended); });
+        UndoRunLine *line = &manager.undoRunLine();
+        // The turn and then its run hold the plan; the cancel handler, which stays with the record
+        // after the run, holds it weakly and so keeps nothing alive. Once the run has begun, the
+        // handler finds no waiting turn to end: the run sees the cancel itself.
+        const auto shared = std::make_shared<const Plan>(std::move(plan));
+        progress->setCancellationHandler([context, line, weakTurn = std::weak_ptr<UndoRunLine::Turn>(turn),
+                                          weakRecord = std::weak_ptr<FileOperationInfo>(record),
+                                          weakPlan = std::weak_ptr<const Plan>(shared)] {
+            MainQueue::async(context, [line, weakTurn, weakRecord, weakPlan] {
+                const UndoRunLine::TurnPtr waiting = weakTurn.lock();
+                const FileOperationInfoPtr cancelled = weakRecord.lock();
+                const std::shared_ptr<const Plan> unstarted = weakPlan.lock();
+                if (waiting && cancelled && unstarted && line->withdraw(waiting))
+                    endUnstarted(cancelled, *unstarted);
+            });
+        });
+        line->run(turn, [queue, context, record, makeItems = std::move(makeItems), shared](std::function<void()> ended) {
+            queue->start([context, record, makeItems, shared, ended] { run(context, record, makeItems(), *shared, ended); });
         });
     }
 
 private:
+    // Main thread: a run cancelled before its turn came, which moved nothing.
+    static void endUnstarted(const FileOperationInfoPtr &record, const Plan &plan)
+    {
+        const QList<OperationRelatedTarget> related = plan.related ? plan.related({}, {}) : QList<OperationRelatedTarget>();
+        plan.finish({}, true, record, related);
+    }
+
     static bool isFolder(const QUrl &url)
     {
         struct stat info;

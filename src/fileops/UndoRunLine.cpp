@@ -1,5 +1,6 @@
 #include "fileops/UndoRunLine.h"
 
+#include <algorithm>
 #include <utility>
 
 class UndoRunLine::Turn
@@ -26,6 +27,17 @@ void UndoRunLine::run(const TurnPtr &turn, Work work)
 {
     turn->work = std::move(work);
     startFront();
+}
+
+bool UndoRunLine::withdraw(const TurnPtr &turn)
+{
+    const auto found = std::ranges::find(m_turns, turn);
+    if (found == m_turns.end() || turn->started)
+        return false;
+    m_turns.erase(found);
+    turn->work = {};
+    startFront();
+    return true;
 }
 
 void UndoRunLine::startFront()

@@ -29,6 +29,9 @@ public:
     // Gives the turn its work, which starts as soon as every turn before it has ended (at once
     // when none is left).
     void run(const TurnPtr &turn, Work work);
+    // Takes a turn whose work has not started out of the line, dropping its work; the turns
+    // behind it keep their order. False when it has started or is no longer in the line.
+    bool withdraw(const TurnPtr &turn);
 
 private:
     void startFront();

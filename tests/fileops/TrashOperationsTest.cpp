@@ -329,6 +329,11 @@ public:
         m_state->opened = true;
         m_state->changed.notify_all();
     }
+    bool opened() const
+    {
+        std::lock_guard lock(m_state->mutex);
+        return m_state->opened;
+    }
 
 private:
     struct State
@@ -442,6 +447,84 @@ TEST_F(TrashOperationsTest, MovesIntoAndOutOfTheStashAcrossVolumesCanBeCancelled
         EXPECT_EQ(lastResult().succeededCount, 1);
         EXPECT_EQ(stashedCopies(QFileInfo(c.back).fileName(), backData), 1);
     }
+}
+
+// An Undo waiting in the undo line behind a long one can be cancelled while it waits: it ends at
+// once as cancelled, with nothing moved and no Redo left of it, and the step behind it still
+// waits for the long one and then runs.
+TEST_F(TrashOperationsTest, AnUndoCancelledWhileItWaitsItsTurnEndsAtOnce)
+{
+    ScratchVolume volume(64 * 1024 * 1024);
+    REQUIRE_SCRATCH_VOLUME(volume);
+    manager.setVolumeLocality([](const QString &) { return std::optional<bool>(false); });
+    // Trashed one at a time, so that each is a step of its own: undone last first.
+    const QString behind = volume.path(QStringLiteral("behind.txt"));
+    const QString waiting = volume.path(QStringLiteral("waiting.txt"));
+    const QString large = volume.path(QStringLiteral("large.bin"));
+    for (const QString &path : {behind, waiting, large}) {
+        writePattern(path, path == large ? 8 * 1024 * 1024 : 10);
+        ASSERT_TRUE(trash({QUrl::fromLocalFile(path)}));
+    }
+    const auto activeIDs = [&] {
+        QList<QUuid> ids;
+        for (const FileOperationInfoPtr &info : tracker().activeOperations().value())
+            ids << info->id;
+        return ids;
+    };
+    const auto resultOf = [&](const QUuid &id) {
+        for (const FileOperationResult &result : tracker().results().value())
+            if (result.id == id)
+                return result;
+        return FileOperationResult{};
+    };
+
+    CopyGate gate("large.bin");
+    manager.setCopyDataArrived(gate.hook());
+    manager.undoManager().undo(); // the large item, held in flight
+    ASSERT_TRUE(waitUntil([&] { return gate.arrived(); }));
+    const QList<QUuid> front = activeIDs();
+    ASSERT_EQ(front.size(), 1);
+    manager.undoManager().undo(); // waits for the large one
+    QList<QUuid> afterSecond = activeIDs();
+    afterSecond.removeAll(front.first());
+    ASSERT_EQ(afterSecond.size(), 1);
+    const QUuid cancelledID = afterSecond.first();
+    manager.undoManager().undo(); // waits behind it
+    QList<QUuid> afterThird = activeIDs();
+    afterThird.removeAll(front.first());
+    afterThird.removeAll(cancelledID);
+    ASSERT_EQ(afterThird.size(), 1);
+    const QUuid behindID = afterThird.first();
+
+    for (const FileOperationInfoPtr &info : tracker().activeOperations().value())
+        if (info->id == cancelledID)
+            info->progress->cancel();
+
+    // While the large item is still held.
+    ASSERT_TRUE(waitUntil([&] { return resultOf(cancelledID).outcome != FileOperationOutcome::unknown; }));
+    EXPECT_FALSE(gate.opened());
+    EXPECT_EQ(resultOf(cancelledID).outcome, FileOperationOutcome::cancelled);
+    EXPECT_EQ(resultOf(cancelledID).succeededCount, 0);
+    EXPECT_FALSE(exists(waiting));
+    EXPECT_EQ(activeIDs(), (QList<QUuid>{front.first(), behindID}));
+    EXPECT_FALSE(exists(behind)) << "the step behind still waits for the large one";
+
+    gate.open();
+    ASSERT_TRUE(waitUntil([&] { return tracker().activeOperations().value().isEmpty(); }));
+    manager.setCopyDataArrived({});
+    EXPECT_EQ(resultOf(front.first()).outcome, FileOperationOutcome::succeeded);
+    EXPECT_EQ(resultOf(behindID).outcome, FileOperationOutcome::succeeded);
+    EXPECT_TRUE(exists(large));
+    EXPECT_TRUE(exists(behind));
+    EXPECT_FALSE(exists(waiting));
+    EXPECT_TRUE(failures().isEmpty());
+
+    // The Redos left are those of the two that ran, latest first; none of the cancelled one.
+    redoAndSettle();
+    EXPECT_FALSE(exists(behind));
+    redoAndSettle();
+    EXPECT_FALSE(exists(large));
+    EXPECT_FALSE(manager.undoManager().canRedo());
 }
 
 // Redo trashes only the item the Undo put back: a file another program put at its name since
