@@ -49,7 +49,7 @@ void KeyHandlingOutlineView::keyPressEvent(QKeyEvent *event)
         return;
     // The current row may stay after the selection went; the keys start from the edges then.
     if (const std::optional<bool> first = FileViewKeyMap::edgeForKeyWithoutSelection(*event, selectionModel())) {
-        const QModelIndex target = moveCursor(*first ? MoveHome : MoveEnd, Qt::NoModifier);
+        const QModelIndex target = edgeRow(*first);
         if (target.isValid()) {
             selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
             scrollTo(target);
@@ -62,6 +62,22 @@ void KeyHandlingOutlineView::keyPressEvent(QKeyEvent *event)
         return;
     }
     QTreeView::keyPressEvent(event);
+}
+
+QModelIndex KeyHandlingOutlineView::edgeRow(bool first)
+{
+    // Without a current row (a folder just opened resets the rows) the tree moves every key to
+    // its first row; the last shown row is found here then: the last row, down through the
+    // open folders.
+    if (first || currentIndex().isValid() || !model())
+        return moveCursor(first ? MoveHome : MoveEnd, Qt::NoModifier);
+    QModelIndex last;
+    QModelIndex parent = rootIndex();
+    while (model()->rowCount(parent) > 0 && (parent == rootIndex() || isExpanded(parent))) {
+        last = model()->index(model()->rowCount(parent) - 1, 0, parent);
+        parent = last;
+    }
+    return last;
 }
 
 void KeyHandlingOutlineView::mousePressEvent(QMouseEvent *event)

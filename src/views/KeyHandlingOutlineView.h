@@ -97,6 +97,8 @@ protected:
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
+    // The row Home or Down (first), End or Up go to when nothing is selected.
+    QModelIndex edgeRow(bool first);
     // The top-level rows on screen, first and last; first > last when none is.
     std::pair<int, int> topLevelRowsOnScreen() const;
 

@@ -102,7 +102,8 @@ TEST_F(FileViewKeysTest, ShiftF10AsksForTheContextMenu)
 }
 
 // With nothing selected, Down and Home select the first item and Up and End the last, as the
-// desktop's tables do.
+// desktop's tables do. Each key meets a view without a current item, as one that has just
+// opened a folder: a current item left behind would give the keys a place to start from.
 TEST_F(FileViewKeysTest, ArrowsWithNothingSelectedSelectTheFirstOrLastItem)
 {
     struct Case
@@ -116,9 +117,10 @@ TEST_F(FileViewKeysTest, ArrowsWithNothingSelectedSelectTheFirstOrLastItem)
         ASSERT_NE(view, nullptr) << nameOf(mode);
         for (const Case &c : cases) {
             SCOPED_TRACE(testing::Message() << nameOf(mode) << " key " << QKeySequence(c.key).toString().toStdString());
-            view->clearSelection();
+            view->selectionModel()->clear();
             drainEvents();
             ASSERT_TRUE(selectedRows(*view).isEmpty());
+            ASSERT_FALSE(view->currentIndex().isValid());
             QTest::keyClick(view, c.key);
             ASSERT_TRUE(waitUntil([&] { return !selectedRows(*view).isEmpty(); }));
             EXPECT_EQ(selectedRows(*view), QList<int>{c.row});
