@@ -278,6 +278,28 @@ FileItemList ColumnTableView::selectedItems() const
     return items;
 }
 
+FileItemList ColumnTableView::selectionAfterPendingReload() const
+{
+    if (!hasPendingTableReload())
+        return selectedItems();
+    FileItemList items;
+    for (int row : rowsWithKeys(m_pendingSelectionForNextReload.value_or(PathKeySet())))
+        items.append(m_items[row]);
+    return items;
+}
+
+QList<int> ColumnTableView::rowsWithKeys(const PathKeySet &keys) const
+{
+    QList<int> rows;
+    if (keys.isEmpty())
+        return rows;
+    for (qsizetype i = 0; i < m_items.size(); ++i) {
+        if (keys.contains(keyOf(*m_items[i])))
+            rows.append(int(i));
+    }
+    return rows;
+}
+
 ColumnTableView::SelectionHead ColumnTableView::selectionHead() const
 {
     const int count = m_model->rowCount();
@@ -533,16 +555,11 @@ void ColumnTableView::restoreSelection()
 {
     const PathKeySet target = std::move(m_pendingSelectionForNextReload).value_or(PathKeySet());
     m_pendingSelectionForNextReload.reset();
-    QList<int> rows;
+    const QList<int> rows = rowsWithKeys(target);
     FileItemList items;
-    if (!target.isEmpty()) {
-        for (qsizetype i = 0; i < m_items.size(); ++i) {
-            if (target.contains(keyOf(*m_items[i]))) {
-                rows.append(int(i));
-                items.append(m_items[i]);
-            }
-        }
-    }
+    items.reserve(rows.size());
+    for (int row : rows)
+        items.append(m_items[row]);
     if (rows != selectedRows())
         selectRowsExclusively(rows);
     m_lastNotifiedSelectionKey = selectionKey(items);

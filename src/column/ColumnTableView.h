@@ -91,6 +91,9 @@ public:
     int selectedRow() const { return m_selectedRow; }
     QList<int> selectedRows() const;
     FileItemList selectedItems() const;
+    // What the table selects once the pass still to come has run, of the newest items; what it
+    // selects now when no pass is to come.
+    FileItemList selectionAfterPendingReload() const;
     // The first selected item in row order (null: none) and whether it is the only one, read
     // without listing a selection of thousands.
     struct SelectionHead
@@ -237,6 +240,8 @@ private:
     void prepareSelection(const FileItemList &previous);
     void performTableReload();
     void restoreSelection();
+    // The rows of the items with these keys, in order.
+    QList<int> rowsWithKeys(const PathKeySet &keys) const;
     void runSettledHandlersIfIdle();
     PathKeySet keysAtSelectedRows() const;
 

@@ -267,6 +267,8 @@ private:
     void applyKeptSelection(ColumnTableView *column, const PathKeySet &keep);
     void checkPaneSelectionOnceSettled();
     void dropUnshownItemsFromPaneSelection();
+    // Whether the column lists the folder row that the next column shows.
+    bool leadsToNextColumn(int columnIndex) const;
     void scheduleAppActiveReload();
     void stepWalk();
     void resumeWalk(quint64 id);

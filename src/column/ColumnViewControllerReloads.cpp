@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -233,6 +234,8 @@ void ColumnViewController::reloadColumnsFiltered(bool rereadRoot, const std::opt
             applyKeptSelection(column, (*keep)[index]);
             updatePreviewOnceColumnsShowTheirRows();
             m_isRestoringSelections = false;
+            if (column->columnIndex() == 0)
+                dropUnshownItemsFromPaneSelection();
         });
     }
     for (qsizetype i = 0; i < m_columnViews.size(); ++i) {
@@ -243,6 +246,11 @@ void ColumnViewController::reloadColumnsFiltered(bool rereadRoot, const std::opt
     }
     updatePreviewOnceColumnsShowTheirRows();
     m_isRestoringSelections = false;
+    // The first column has the pane's new items: what left them leaves the pane's selection now,
+    // not once the tables have drawn (a job emptying a large folder lists it again and again).
+    const bool rootListedNow = !readRoot && m_viewModel && !m_columnURLs.isEmpty() && wanted(m_columnURLs[0]) && reloads(0);
+    if (rootListedNow)
+        dropUnshownItemsFromPaneSelection();
     checkPaneSelectionOnceSettled();
 }
 
@@ -263,19 +271,36 @@ void ColumnViewController::checkPaneSelectionOnceSettled()
     });
 }
 
+bool ColumnViewController::leadsToNextColumn(int columnIndex) const
+{
+    if (columnIndex < 0 || columnIndex + 1 >= m_columnURLs.size() || columnIndex >= m_columnViews.size())
+        return false;
+    const QByteArray next = ColumnTableView::keyOf(m_columnURLs[columnIndex + 1]);
+    const FileItemList &rows = m_columnViews[columnIndex]->items();
+    return std::any_of(rows.cbegin(), rows.cend(), [&next](const FileItemPtr &item) {
+        if (!item->isNavigableFolder())
+            return false;
+        return (item->isAlias() ? ColumnTableView::keyOf(openingURL(*item)) : ColumnTableView::keyOf(*item)) == next;
+    });
+}
+
 void ColumnViewController::dropUnshownItemsFromPaneSelection()
 {
     FileViewControllerDelegate *pane = delegate();
     if (!pane || !m_viewModel || m_viewModel->selectedItems().isEmpty())
         return;
     const PathKeySet held = LocationList(m_viewModel->selectedItems().items()).pathKeys();
-    // What the columns still select of it, left to right: an item that left its folder (dragged
-    // away, removed, not among search results) is no longer the pane's, nor is a newer file that
-    // took its name, which no column selected. The columns list other folders, so no item is
-    // selected in two of them.
+    // What the columns select of it (or will, once their coming pass has run), left to right: an
+    // item that left its folder (dragged away, removed, not among search results) is no longer
+    // the pane's, nor is a newer file that took its name, which no column selected. The columns
+    // list other folders, so no item is selected in two of them. A column counts only while the
+    // one left of it lists the row that leads to it: search results in the first column leave
+    // the deeper columns on screen, but what they select is nobody's.
     FileItemList shown;
-    for (const ColumnTableView *column : std::as_const(m_columnViews)) {
-        for (const FileItemPtr &item : column->selectedItems()) {
+    for (qsizetype i = 0; i < m_columnViews.size(); ++i) {
+        if (i > 0 && !leadsToNextColumn(int(i) - 1))
+            break;
+        for (const FileItemPtr &item : m_columnViews[i]->selectionAfterPendingReload()) {
             if (held.contains(ColumnTableView::keyOf(*item)))
                 shown.append(item);
         }

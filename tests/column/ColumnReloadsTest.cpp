@@ -318,6 +318,35 @@ TEST_F(ColumnReloadsTest, DeletedItemsLeaveSelectionsAndTheirColumns)
     EXPECT_EQ(columnCount(), 2);
 }
 
+// A job emptying a large folder publishes its listing again and again: the items that left it
+// leave the pane's selection as soon as the first column has the new listing, not once its table
+// has drawn it, or the window counts gone items selected all the while.
+TEST_F(ColumnReloadsTest, ItemsThatLeftTheListingLeaveThePanesSelectionWithIt)
+{
+    column(0)->selectRowsExclusively({rowOf(0, "A"), rowOf(0, "root.txt")});
+    drainEvents();
+    settle();
+    ASSERT_EQ(selectedNames(0), (QStringList{"A", "root.txt"}));
+    model->replaceSelection(column(0)->selectedItems()); // as the pane does with the report
+    pane.clear();
+
+    // The model's next listing, without the file that went.
+    ASSERT_TRUE(QFile::remove(tree.path("root.txt")));
+    FileItemList listing = model->items();
+    listing.removeIf([](const FileItemPtr &item) { return item->name() == QStringLiteral("root.txt"); });
+    model->setItems(listing);
+    view->reloadColumns(); // as the pane does when its model publishes
+    EXPECT_TRUE(column(0)->hasPendingTableReload()) << "the table draws the new rows later";
+    ASSERT_EQ(pane.selections.size(), 1);
+    EXPECT_EQ(names(pane.selections.constFirst()), QStringList{"A"});
+    model->replaceSelection(pane.selections.constFirst());
+
+    settle();
+    EXPECT_EQ(selectedNames(0), QStringList{"A"});
+    EXPECT_EQ(pane.selections.size(), 1) << "told once";
+    EXPECT_EQ(pane.count("fileViewDidBecomeActive"), 0);
+}
+
 // A previewed file removed behind the view's back takes its preview with it at the next reload,
 // in the root column as in a deeper one.
 TEST_F(ColumnReloadsTest, APreviewedFileThatVanishedLeavesNoPreview)

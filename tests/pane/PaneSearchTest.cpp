@@ -7,6 +7,7 @@
 #include "platform/L10n.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ui/BusyIndicator.h"
+#include "support/FileOperationsSettled.h"
 
 #include <QDir>
 #include <QFile>
@@ -247,6 +248,36 @@ TEST_F(PaneSearchTest, TheSelectionIsWhatTheViewShowsAsResultsComeAndGo)
         owner.panes.clear();
         owner.active = nullptr;
     }
+
+    // A file selected three folders deep in the column view: the results replace the first
+    // column, which no longer lists the folder the deeper columns lead from. They stay on screen
+    // with their selection, but what they select is no longer the pane's: nothing is selected,
+    // and Move to Trash trashes nothing.
+    const QString deep = QStringLiteral("one/two/three/gamma.txt");
+    tree.file(deep);
+    auto pane = makeSearchPane();
+    showMode(*pane, ViewMode::column);
+    auto *columns = qobject_cast<ColumnViewController *>(pane->currentViewController());
+    ASSERT_NE(columns, nullptr);
+    columns->restorePath(url(QStringLiteral("one/two/three")));
+    bool opened = false;
+    columns->performAfterColumnsSettle([&opened] { opened = true; });
+    ASSERT_TRUE(waitUntil([&] { return opened; }));
+    ASSERT_EQ(columns->columnURLs().size(), 4);
+    pane->selectURLsInCurrentView({url(deep)}, false, false);
+    ASSERT_TRUE(waitUntil([&] { return selectedNames(*pane) == QStringList{QStringLiteral("gamma.txt")}; }));
+
+    pane->updateSearchQuery(QStringLiteral("alpha"));
+    ASSERT_TRUE(waitForResults(*pane));
+    ASSERT_TRUE(waitUntil([&] { return pane->viewModel()->items().size() == 2; }));
+    settle();
+    time.advance(500);
+    settle();
+    EXPECT_EQ(columns->columnViews().size(), 4) << "a reload keeps the chain";
+    EXPECT_EQ(selectedNames(*pane), QStringList()) << "deep in the search results";
+    pane->deleteSelectedItems();
+    ASSERT_TRUE(waitForFileOperationsToSettle());
+    EXPECT_TRUE(QFile::exists(tree.path(deep))) << "Move to Trash trashed the file of a deeper column";
 }
 
 TEST_F(PaneSearchTest, ReloadsWhileSearchingSearchAgainInsteadOfListingTheFolder)
