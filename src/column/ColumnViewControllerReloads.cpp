@@ -216,6 +216,7 @@ void ColumnViewController::reloadColumnsFiltered(bool rereadRoot, const std::opt
         return !onlyFolders || onlyFolders->contains(ColumnTableView::keyOf(folder));
     };
 
+    bool listsOnWorkers = false;
     m_isRestoringSelections = true;
     for (qsizetype i = 0; i < m_columnURLs.size() && i < m_columnViews.size(); ++i) {
         if (!wanted(m_columnURLs[i]) || !reloads(i))
@@ -227,6 +228,7 @@ void ColumnViewController::reloadColumnsFiltered(bool rereadRoot, const std::opt
             column->updateItems(m_columnData[0], (*keep)[index]);
             continue;
         }
+        listsOnWorkers = true;
         startListing(column, m_columnURLs[i], i == 0, [this, column, keep, index](const FileItemList &items) {
             m_isRestoringSelections = true;
             m_columnData[column->columnIndex()] = items;
@@ -248,10 +250,12 @@ void ColumnViewController::reloadColumnsFiltered(bool rereadRoot, const std::opt
     m_isRestoringSelections = false;
     // The first column has the pane's new items: what left them leaves the pane's selection now,
     // not once the tables have drawn (a job emptying a large folder lists it again and again).
+    // The columns read on workers are checked once their listings are in.
     const bool rootListedNow = !readRoot && m_viewModel && !m_columnURLs.isEmpty() && wanted(m_columnURLs[0]) && reloads(0);
     if (rootListedNow)
         dropUnshownItemsFromPaneSelection();
-    checkPaneSelectionOnceSettled();
+    if (listsOnWorkers)
+        checkPaneSelectionOnceSettled();
 }
 
 void ColumnViewController::checkPaneSelectionOnceSettled()
