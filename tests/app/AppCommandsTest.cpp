@@ -654,8 +654,14 @@ TEST_F(AppCommandsTest, CtrlCInEveryFileViewPutsTheSelectedItemOnTheClipboard)
         }));
         pane->focusFileView();
         pane->scheduleSelection({url(path)});
+        // The key is pressed as a person would, once the window is the active one and Copy is
+        // offered: a window shortcut reaches only the active window.
+        QAction *copy = MenuItemInfo::findInTree(delegate->mainMenu(), QStringLiteral("copy:"));
+        ASSERT_TRUE(copy);
         ASSERT_TRUE(waitUntil([&] {
-            return pane->container()->areURLsSelected({url(path)}) && pane->holdsKeysInFileView();
+            const QWidget *focus = QApplication::focusWidget();
+            return pane->container()->areURLsSelected({url(path)}) && pane->holdsKeysInFileView() && focus
+                   && focus->isActiveWindow() && copy->isEnabled();
         }));
         QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);

@@ -11,6 +11,8 @@
 #include "support/TempTree.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QFile>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -210,6 +212,13 @@ TEST_F(ZipCompressTest, PasswordEncryptsAndNeverReachesTheCommandLineOrEnvironme
         if (!tool)
             return;
         const QByteArray proc = "/proc/" + QByteArray::number(tool->processId());
+        // The tool is told of as soon as it is started, which may be before it runs zip: its
+        // command line is read once it does. It waits for its password until this returns.
+        QElapsedTimer waited;
+        waited.start();
+        while (QFile::symLinkTarget(QString::fromUtf8(proc + "/exe")) != QLatin1String("/usr/bin/zip")
+               && waited.elapsed() < 20'000)
+            QThread::msleep(1);
         QFile cmdline(QString::fromUtf8(proc + "/cmdline"));
         QFile environ(QString::fromUtf8(proc + "/environ"));
         if (cmdline.open(QIODevice::ReadOnly))
