@@ -267,6 +267,7 @@ private:
     void applyKeptSelection(ColumnTableView *column, const PathKeySet &keep);
     void checkPaneSelectionOnceSettled();
     void dropUnshownItemsFromPaneSelection();
+    void dropUnshownItemsSoon();
     // Whether the column lists the folder row that the next column shows.
     bool leadsToNextColumn(int columnIndex) const;
     void scheduleAppActiveReload();
@@ -301,6 +302,7 @@ private:
     bool m_isSelectingWithoutNavigation = false;
     bool m_isRestoringSelections = false;
     bool m_paneSelectionCheckQueued = false;
+    bool m_unshownItemsDropQueued = false;
     bool m_suppressActivationCallbacks = false;
     bool m_suppressSelectionDelegateCallbacks = false;
     bool m_suppressTableSelectionDidChangeCallbacks = false;

@@ -248,14 +248,29 @@ void ColumnViewController::reloadColumnsFiltered(bool rereadRoot, const std::opt
     }
     updatePreviewOnceColumnsShowTheirRows();
     m_isRestoringSelections = false;
-    // The first column has the pane's new items: what left them leaves the pane's selection now,
-    // not once the tables have drawn (a job emptying a large folder lists it again and again).
+    // The first column has the pane's new items: what left them leaves the pane's selection at the
+    // next turn, not once the tables have settled (a job emptying a large folder lists it again and
+    // again); a turn of its own keeps the reload's turn short.
     // The columns read on workers are checked once their listings are in.
     const bool rootListedNow = !readRoot && m_viewModel && !m_columnURLs.isEmpty() && wanted(m_columnURLs[0]) && reloads(0);
     if (rootListedNow)
-        dropUnshownItemsFromPaneSelection();
+        dropUnshownItemsSoon();
     if (listsOnWorkers)
         checkPaneSelectionOnceSettled();
+}
+
+void ColumnViewController::dropUnshownItemsSoon()
+{
+    if (m_unshownItemsDropQueued)
+        return;
+    m_unshownItemsDropQueued = true;
+    QPointer<ColumnViewController> self(this);
+    MainQueue::async(this, [self] {
+        if (!self)
+            return;
+        self->m_unshownItemsDropQueued = false;
+        self->dropUnshownItemsFromPaneSelection();
+    });
 }
 
 void ColumnViewController::checkPaneSelectionOnceSettled()

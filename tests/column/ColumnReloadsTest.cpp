@@ -337,6 +337,7 @@ TEST_F(ColumnReloadsTest, ItemsThatLeftTheListingLeaveThePanesSelectionWithIt)
     model->setItems(listing);
     view->reloadColumns(); // as the pane does when its model publishes
     EXPECT_TRUE(column(0)->hasPendingTableReload()) << "the table draws the new rows later";
+    QCoreApplication::processEvents(); // the next turn, before the columns settle
     ASSERT_EQ(pane.selections.size(), 1);
     EXPECT_EQ(names(pane.selections.constFirst()), QStringList{"A"});
     model->replaceSelection(pane.selections.constFirst());
