@@ -1,5 +1,7 @@
 #include "app/MainMenuBar.h"
 
+#include "app/HighlightingMenuBar.h"
+
 #include <QAction>
 #include <QActionEvent>
 #include <QApplication>
@@ -25,7 +27,7 @@ MainMenuBar::MainMenuBar(QMenu *mainMenu, QObject *parent)
 
 QMenuBar *MainMenuBar::makeBar(QWidget *window)
 {
-    auto *bar = new QMenuBar(window);
+    auto *bar = new HighlightingMenuBar(window);
     if (m_mainMenu)
         bar->addActions(m_mainMenu->actions());
     m_bars.removeIf([](const Bar &each) { return !each.bar; });

@@ -604,8 +604,27 @@ TEST(MenuItemInfoTest, TitlesReadWithoutTheirMnemonic)
     EXPECT_EQ(MenuItemInfo::itemTitled(&menu, {QStringLiteral("Save && Quit")}), nullptr);
 }
 
+namespace {
+
+// The pixels of a menu bar title drawn in the selection colour of the bar's window.
+int highlightedPixels(QMenuBar *bar, QAction *title)
+{
+    const QImage image = bar->grab(bar->actionGeometry(title)).toImage();
+    const QColor highlight = bar->palette().color(bar->isActiveWindow() ? QPalette::Active : QPalette::Inactive,
+                                                  QPalette::Highlight);
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixelColor(x, y).rgb() == highlight.rgb() ? 1 : 0;
+    }
+    return count;
+}
+
+} // namespace
+
 // Leaving the menu bar by keys gives the keyboard back to where it was, also after a second menu
-// was opened from the bar (the bar was then the focus it remembered).
+// was opened from the bar (the bar was then the focus it remembered). While the bar holds the
+// keys between the two Escapes, the title it stands on is drawn highlighted.
 TEST_F(MainMenuTest, EscapeFromTheMenuBarGivesTheKeyboardBack)
 {
     delegate->menuStep();
@@ -621,15 +640,24 @@ TEST_F(MainMenuTest, EscapeFromTheMenuBarGivesTheKeyboardBack)
         QTest::keyClick(target, Qt::Key(key), modifiers);
         drainEvents();
     };
+    QAction *lastTitle = nullptr;
     for (int menuKey : {Qt::Key_E, Qt::Key_V}) {
         press(menuKey, Qt::AltModifier);
         ASSERT_TRUE(waitUntil([] { return QApplication::activePopupWidget() != nullptr; }));
+        const auto titles = bar->actions();
+        const auto opened = std::find_if(titles.begin(), titles.end(), [](QAction *title) {
+            return title->menu() && title->menu() == QApplication::activePopupWidget();
+        });
+        ASSERT_NE(opened, titles.end());
+        lastTitle = *opened;
         press(Qt::Key_Escape);
         ASSERT_TRUE(waitUntil([] { return QApplication::activePopupWidget() == nullptr; }));
         ASSERT_EQ(QApplication::focusWidget(), bar);
+        EXPECT_GT(highlightedPixels(bar, lastTitle), 0) << lastTitle->text().toStdString();
     }
     press(Qt::Key_Escape);
     EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == field; }));
+    EXPECT_EQ(highlightedPixels(bar, lastTitle), 0);
 }
 
 // Previous and Next Tab answer their keys: Ctrl+Page Up and Down, and the brace that Ctrl+Shift+[

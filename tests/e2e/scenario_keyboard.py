@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """The keyboard where real focus and stacking decide: Quick Look stays above its window and leaves
-the arrows to the pane, leaving the menu bar by keys gives the keys back to the file view, Down in
-a column view with nothing selected selects the first item, and Tab goes from the search field to
-the progress button."""
+the arrows to the pane, the menu bar left by Escape shows the title it holds and leaving it by keys
+gives the keys back to the file view, Down in a column view with nothing selected selects the first
+item, and Tab goes from the search field to the progress button."""
 
 import harness
 from harness import check, extents, find, by_name, has_state, name_of, role_of
@@ -69,12 +69,23 @@ def scenario(s):
     s.wait_for(lambda: panel_id not in stacking(), "Escape in the main window closes the panel")
     left.wait_for_selection(["b.txt"])
 
-    # (b) Menus opened and left by keys give the keyboard back to the file view.
+    # (b) Menus opened and left by keys give the keyboard back to the file view. Between the two
+    # Escapes the menu bar holds the keys, and the title it stands on is drawn highlighted.
+    def title_pixels(item):
+        x, y, w, h = extents(item)
+        return s._run(["import", "-window", "root", "-crop", f"{w}x{h}+{x}+{y}", "rgb:-"], binary=True)
+
     for keys, title in (("alt+e", "Edit"), ("alt+v", "View")):
+        item = find(app.main_window(), by_name(title, "menu item"), f"the menu bar's '{title}'",
+                    prune=harness._prune_views)
+        at_rest = title_pixels(item)
         popup = app.open_menu_by_keys(keys, title)
         s.key("Escape")
         s.wait_for(lambda: not has_state(popup, "showing"), f"Escape closes the {title} menu")
+        s.wait_for(lambda: title_pixels(item) != at_rest,
+                   f"the {title} title is drawn highlighted while the menu bar holds the keys")
     s.key("Escape")
+    s.wait_for(lambda: title_pixels(item) == at_rest, f"the {title} title is drawn at rest once the bar lets go")
     s.key("Down")
     left.wait_for_selection(["c.txt"])
 
