@@ -102,6 +102,37 @@ void paintImageFitted(QPainter *painter, const QImage &image, const QRectF &area
     }
 }
 
+// Where the name sits that a rename editor edits, kept on the editor for its later placings.
+const char *const kEditedNameArea = "vellumarchEditedNameArea";
+
+// The width a line editor needs to show its whole text with the cursor after it: the text and
+// its overhangs, and the frame and margins the editor keeps around it (its size hint is room for
+// 17 'x' plus those).
+int lineEditorWidthForText(const QLineEdit *editor)
+{
+    const QFontMetricsF metrics(editor->font());
+    const qreal overhangs = std::max<qreal>(0, -metrics.minLeftBearing()) + std::max<qreal>(0, -metrics.minRightBearing());
+    const qreal chrome = editor->sizeHint().width() - 17 * metrics.horizontalAdvance(QLatin1Char('x'));
+    constexpr qreal cursorWidth = 1;
+    return int(std::ceil(metrics.horizontalAdvance(editor->text()) + overhangs + cursorWidth + std::max<qreal>(0, chrome)));
+}
+
+// A rename editor lies over the name it edits, as wide as the name being typed needs so that no
+// part of it scrolls out of sight, never narrower than the name's area and never wider than the
+// view; centred on the name, moved inward where it would stick out of the view.
+void placeNameEditor(QLineEdit *editor)
+{
+    const QRect area = editor->property(kEditedNameArea).toRect();
+    int width = std::max(area.width(), lineEditorWidthForText(editor));
+    int left = area.left() + (area.width() - width) / 2;
+    if (const QWidget *view = editor->parentWidget()) {
+        width = std::min(width, view->width());
+        left = std::clamp(left, 0, view->width() - width);
+    }
+    const int height = std::max(editor->sizeHint().height(), int(QFontMetricsF(editor->font()).height()) + 6);
+    editor->setGeometry(QRect(left, area.top(), width, height));
+}
+
 } // namespace
 
 IconGridItemDelegate::IconGridItemDelegate(QObject *parent)
@@ -312,6 +343,10 @@ QWidget *IconGridItemDelegate::createEditor(QWidget *parent, const QStyleOptionV
     auto *editor = new QLineEdit(parent);
     editor->setFont(nameFont(parent->font()));
     editor->setAlignment(Qt::AlignHCenter);
+    connect(editor, &QLineEdit::textChanged, editor, [editor] {
+        if (editor->property(kEditedNameArea).isValid())
+            placeNameEditor(editor);
+    });
     return editor;
 }
 
@@ -328,8 +363,11 @@ void IconGridItemDelegate::setEditorData(QWidget *editor, const QModelIndex &ind
 void IconGridItemDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
                                                 const QModelIndex &) const
 {
+    auto *line = qobject_cast<QLineEdit *>(editor);
+    if (!line)
+        return;
     const QRectF cell = option.rect;
     const QRectF area = nameArea(cell, iconSizeOf(cell));
-    const int height = std::max(editor->sizeHint().height(), int(QFontMetricsF(editor->font()).height()) + 6);
-    editor->setGeometry(QRect(int(area.left()), int(area.top()), int(area.width()), height));
+    line->setProperty(kEditedNameArea, QRect(int(area.left()), int(area.top()), int(area.width()), int(area.height())));
+    placeNameEditor(line);
 }

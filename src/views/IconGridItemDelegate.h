@@ -11,8 +11,8 @@ class QTextLayout;
 // Draws one cell of the icon grid: the icon or content thumbnail at the top, below it the
 // further-tags mark, the tag dots and the name in at most two lines (the second elided in the
 // middle), the drop-zone badge and the transfer ring on the icon, the selected look and the drag
-// look. The rename editor is a line edit over the name. Geometry is in points of the cell, whose
-// side is the icon size plus 42.
+// look. The rename editor is a line edit over the name, wider than the cell where the name
+// being typed needs it. Geometry is in points of the cell, whose side is the icon size plus 42.
 class IconGridItemDelegate : public QStyledItemDelegate
 {
     Q_OBJECT

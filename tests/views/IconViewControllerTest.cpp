@@ -654,6 +654,57 @@ TEST_F(IconViewFixture, RenameSelectsTheNameBeforeTheLastDotAndCommitsThroughThe
     EXPECT_EQ(pane.renames.size(), 1);
 }
 
+// Where a line editor shows its text cursor (Qt::ImCursorRectangle) or the selection's other end
+// (Qt::ImAnchorRectangle): the middle of the rectangle it reports, which has some room around it.
+// The editor scrolls its text as it paints, so it paints first.
+static QPoint caretAt(QLineEdit *editor, Qt::InputMethodQuery query)
+{
+    editor->repaint();
+    return editor->inputMethodQuery(query).toRect().center();
+}
+
+// A name wider than its cell is edited whole: the editor grows to the name inside the view, so
+// the name starts at the editor's left edge and ends before its right one, also while the name
+// typed grows; a name wider than the view gets an editor as wide as the view.
+TEST_F(IconViewFixture, TheRenameEditorShowsTheWholeNameFromItsFirstCharacter)
+{
+    const QString japanese = QStringLiteral("名称未設定フォルダ");
+    const QString english = QStringLiteral("untitled folder with a longer name");
+    const QString endless = QString(150, QLatin1Char('w'));
+    makeFolder(0, {}, {japanese, english, endless});
+    QWidget *viewport = controller->gridView()->viewport();
+    struct Case
+    {
+        QString name;
+        bool fitsTheView;
+    };
+    const Case cases[] = {{japanese, true}, {english, true}, {endless, false}};
+    for (const Case &c : cases) {
+        const std::string label = c.name.left(20).toStdString();
+        controller->gridView()->selectRows({rowOf(c.name)});
+        controller->beginInlineRename();
+        auto *editor = qobject_cast<QLineEdit *>(controller->gridView()->editorWidget());
+        ASSERT_NE(editor, nullptr) << label;
+        ASSERT_EQ(editor->selectedText(), c.name) << label;
+        EXPECT_TRUE(viewport->rect().contains(editor->geometry())) << label;
+        if (c.fitsTheView) {
+            // The selection runs from the name's first character (the anchor) to its last.
+            EXPECT_TRUE(editor->rect().contains(caretAt(editor, Qt::ImAnchorRectangle))) << label;
+            EXPECT_TRUE(editor->rect().contains(caretAt(editor, Qt::ImCursorRectangle))) << label;
+            const int before = editor->width();
+            editor->insert(c.name + QStringLiteral(" 2"));
+            EXPECT_GT(editor->width(), before) << label;
+            EXPECT_TRUE(editor->rect().contains(caretAt(editor, Qt::ImCursorRectangle))) << label;
+            editor->home(false);
+            EXPECT_TRUE(editor->rect().contains(caretAt(editor, Qt::ImCursorRectangle))) << label;
+        } else {
+            EXPECT_EQ(editor->width(), viewport->width()) << label;
+        }
+        controller->cancelInlineRename();
+    }
+    EXPECT_TRUE(pane.renames.isEmpty());
+}
+
 TEST_F(IconViewFixture, CancellingARenameTakesTheFocusOnlyFromItsOwnEditor)
 {
     makeFolder(2);
