@@ -76,8 +76,8 @@ def scenario(s):
     settings = app.window_named("Settings")
     combo = s.wait_for(lambda: harness.labelled(settings, "Return key"), "the Return key setting")
     app.choose_combo_item(combo, "Open")
-    app.wait_for_active_window(settings)  # the window manager closes the client it counts as focused
-    s.key("alt+F4")
+    app.wait_for_active_window(settings)
+    s.key("ctrl+w")  # the program's own key: the window manager's alt+F4 is lost now and then under load
     s.wait_for(lambda: not app.has_window(settings), "the settings window closes")
 
     left.select("plans")

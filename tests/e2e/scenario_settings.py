@@ -21,10 +21,12 @@ def open_settings(s, app):
 
 
 def close_settings(s, app, settings):
-    # The window manager closes the client it counts as focused: on a busy machine it may learn
-    # of the new window's focus late, and an alt+F4 pressed before then closes nothing.
+    # Ctrl+W, the program's own key for closing the window that has the keys. alt+F4 was lost
+    # now and then on a busy machine (the window manager's binding never fired, though the
+    # Settings window was active for the program and the window manager alike), and the window
+    # manager's close is not what this scenario is about.
     app.wait_for_active_window(settings)
-    s.key("alt+F4")
+    s.key("ctrl+w")
     s.wait_for(lambda: not app.has_window(settings), "the settings window closes")
 
 
