@@ -111,8 +111,13 @@ def scenario(s):
     left.activate()
     app.check_one_acting_pane()
     victim = s.point_of(right.row("victim.txt"))
-    s.key("ctrl+v")
-    s.click(victim)
+    # The pointer already rests on victim.txt, and the click follows the keys at once (one
+    # xdotool run): the copy of a whole gigabyte takes this machine a fifth of a second, less
+    # than three xdotool runs for a click take under load.
+    s.move_to((victim[0] - 3, victim[1]))
+    s.move_to(victim)
+    harness.log(f"key ctrl+v, then click 1x1 at {victim}")
+    s.xdotool("key", "--clearmodifiers", "ctrl+v", "click", "1")
     copied = s.fixture / "left" / "big.bin"
     check(not copied.exists(), "the copy was still running when the click landed")
     right.wait_for_selection(["victim.txt"])
