@@ -2,6 +2,21 @@
 
 #include "progress/OperationRowText.h"
 
+namespace {
+
+QUuid popoverEntryID(const FileOperationInfoPtr &info)
+{
+    return info->id;
+}
+
+template <typename Entry>
+QUuid popoverEntryID(const Entry &entry)
+{
+    return entry.id;
+}
+
+} // namespace
+
 void ProgressPopoverModel::reload(const QList<FileOperationInfoPtr> &operations,
                                   const QList<FileOperationResult> &results, const QList<FailedFileInfo> &failures)
 {
@@ -107,8 +122,32 @@ QVariant ProgressPopoverModel::data(const QModelIndex &index, int role) const
 
 int ProgressPopoverModel::rowOfResult(const QUuid &id) const
 {
-    for (int i = 0; i < m_results.size(); ++i)
-        if (m_results[i].id == id)
-            return int(m_operations.size()) + i;
+    return rowOf({RowKind::result, id});
+}
+
+std::optional<ProgressPopoverModel::RowKey> ProgressPopoverModel::keyOf(int row) const
+{
+    const std::optional<RowKind> rowKind = kind(row);
+    if (!rowKind)
+        return std::nullopt;
+    return RowKey{*rowKind, data(index(row), IdRole).toUuid()};
+}
+
+int ProgressPopoverModel::rowOf(const RowKey &key) const
+{
+    const auto find = [&id = key.id](const auto &list, qsizetype first) {
+        for (qsizetype i = 0; i < list.size(); ++i)
+            if (popoverEntryID(list[i]) == id)
+                return int(first + i);
+        return -1;
+    };
+    switch (key.kind) {
+    case RowKind::operation:
+        return find(m_operations, 0);
+    case RowKind::result:
+        return find(m_results, m_operations.size());
+    case RowKind::failure:
+        return find(m_failures, m_operations.size() + m_results.size());
+    }
     return -1;
 }

@@ -49,6 +49,17 @@ public:
     const FailedFileInfo *failureAt(int row) const;
     // The row of a result, or -1.
     int rowOfResult(const QUuid &id) const;
+    // An entry of the list, whatever row it is on: a job's row and its result's row carry the
+    // same id, the kind tells them apart.
+    struct RowKey
+    {
+        RowKind kind;
+        QUuid id;
+    };
+    // The entry on a row; none for a row the list does not have.
+    std::optional<RowKey> keyOf(int row) const;
+    // The row of an entry, or -1.
+    int rowOf(const RowKey &key) const;
 
 private:
     QList<FileOperationInfoPtr> m_operations;

@@ -1,6 +1,7 @@
 #include "sidebar/SidebarItemDelegate.h"
 
 #include "platform/SymbolIcon.h"
+#include "platform/ui/FocusMark.h"
 #include "sidebar/SidebarItemModel.h"
 #include "views/FocusSelectionLook.h"
 
@@ -8,25 +9,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
-#include <cmath>
-
-namespace {
-
-// The contrast ratio of two colours by their relative luminance (1 to 21).
-double focusMarkContrast(const QColor &a, const QColor &b)
-{
-    const auto luminance = [](const QColor &color) {
-        const auto linear = [](double channel) {
-            return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
-    };
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-} // namespace
 
 namespace {
 
@@ -142,20 +124,5 @@ void SidebarItemDelegate::paintRow(QPainter *painter, const QStyleOptionViewItem
     painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                       QFontMetrics(font).elidedText(index.data().toString(), Qt::ElideRight, textRect.width()));
     painter->restore();
-    // The focus mark of the row the keys act on, once the keys moved it. The style's mark is a
-    // darker shade of the highlight, which vanishes on a selected row in the dark appearance: this
-    // one takes the colour that stands out from the row in either appearance.
-    if ((option.state & QStyle::State_HasFocus) && (option.state & QStyle::State_KeyboardFocusChange)) {
-        const QPalette::ColorGroup group = FocusSelectionLook::colorGroup(option);
-        const QColor behind = option.palette.color(group, selected ? QPalette::Highlight : QPalette::Base);
-        QColor mark = option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Highlight);
-        if (focusMarkContrast(mark, behind) < 3)
-            mark = option.palette.color(group, QPalette::Text);
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        painter->setPen(QPen(mark, 2));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRoundedRect(QRectF(option.rect).adjusted(1, 1, -1, -1), 4, 4);
-        painter->restore();
-    }
+    FocusMark::paintOnRow(painter, option, FocusSelectionLook::colorGroup(option));
 }

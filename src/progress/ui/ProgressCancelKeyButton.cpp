@@ -1,6 +1,7 @@
 #include "progress/ui/ProgressCancelKeyButton.h"
 
 #include "platform/L10n.h"
+#include "platform/ui/FocusMark.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -12,15 +13,27 @@ ProgressCancelKeyButton::ProgressCancelKeyButton(QWidget *parent) : QAbstractBut
     setAccessibleName(L10n::text(QStringLiteral("progress.cancel")));
 }
 
+namespace {
+
+// The gap between the painted ⓧ and the mark, and the mark's width.
+constexpr int markMargin = 3;
+
+} // namespace
+
+void ProgressCancelKeyButton::placeAround(const QRect &symbol)
+{
+    setGeometry(symbol.adjusted(-markMargin, -markMargin, markMargin, markMargin));
+}
+
 void ProgressCancelKeyButton::paintEvent(QPaintEvent *)
 {
     if (!hasFocus())
         return;
+    // The button shows only over a selected row, which the list draws unemphasised while the
+    // keys are here and not on the list: the mark stands out from that selection colour.
+    const QPalette::ColorGroup group = isEnabled() ? QPalette::Inactive : QPalette::Disabled;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
+    FocusMark::paintRing(&painter, rect(), FocusMark::colour(palette(), group, true));
 }
 
 void ProgressCancelKeyButton::keyPressEvent(QKeyEvent *event)

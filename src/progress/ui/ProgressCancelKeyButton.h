@@ -11,6 +11,9 @@ class ProgressCancelKeyButton : public QAbstractButton
 public:
     explicit ProgressCancelKeyButton(QWidget *parent);
 
+    // Places the button around the painted ⓧ at symbol, with room for its mark outside the ⓧ.
+    void placeAround(const QRect &symbol);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;

@@ -201,9 +201,13 @@ void ProgressPopoverViewController::scheduleTableReload()
 void ProgressPopoverViewController::reloadTable()
 {
     m_isReloadScheduled = false;
+    // The reset forgets the selection and the current row; the rows moved, so they are found
+    // again by their entries, or Space on the ⓧ that keeps the keys would cancel another job.
+    const ListPlace place = listPlace();
     m_isReloadingTable = true;
     m_model->setRetryingIDs(m_retryingIDs);
     m_model->reload(m_visibleOperations, m_visibleResults, m_visibleFailedFiles);
+    restoreListPlace(place);
     m_isReloadingTable = false;
     bool indeterminate = false;
     for (const auto &info : std::as_const(m_visibleOperations))
@@ -216,6 +220,34 @@ void ProgressPopoverViewController::reloadTable()
         focusResult(*m_focusedResultID);
     placeCancelKeyButton();
     emit tableReloaded();
+}
+
+ProgressPopoverViewController::ListPlace ProgressPopoverViewController::listPlace() const
+{
+    const QModelIndexList selected = m_listView->selectionModel()->selectedRows();
+    const int currentRow = m_listView->currentIndex().row();
+    return {selected.isEmpty() ? std::nullopt : m_model->keyOf(selected.first().row()), m_model->keyOf(currentRow),
+            currentRow};
+}
+
+void ProgressPopoverViewController::restoreListPlace(const ListPlace &place)
+{
+    QItemSelectionModel *selection = m_listView->selectionModel();
+    const int selectedRow = place.selected ? m_model->rowOf(*place.selected) : -1;
+    if (selectedRow >= 0) {
+        selection->setCurrentIndex(m_model->index(selectedRow), QItemSelectionModel::ClearAndSelect);
+        return;
+    }
+    if (!place.current || m_model->rowCount() == 0)
+        return;
+    // The entry the keys were on went: they stay on its result, else on the row in its place,
+    // current but not selected, so the list shows where they are and nothing acts unasked.
+    int row = m_model->rowOf(*place.current);
+    if (row < 0)
+        row = m_model->rowOfResult(place.current->id);
+    if (row < 0)
+        row = std::min(place.currentRow, m_model->rowCount() - 1);
+    selection->setCurrentIndex(m_model->index(row), QItemSelectionModel::NoUpdate);
 }
 
 void ProgressPopoverViewController::clearErrors()
@@ -265,7 +297,7 @@ void ProgressPopoverViewController::placeCancelKeyButton()
     const QModelIndexList selected = m_listView->selectionModel()->selectedRows();
     const FileOperationInfo *info = selected.isEmpty() ? nullptr : m_model->operationAt(selected.first().row());
     if (info && info->progress->isCancellable() && !info->progress->isCancelled() && !m_model->isCancelling(info->id)) {
-        m_cancelKeyButton->setGeometry(ProgressRowDelegate::cancelButtonRect(m_listView->visualRect(selected.first())));
+        m_cancelKeyButton->placeAround(ProgressRowDelegate::cancelButtonRect(m_listView->visualRect(selected.first())));
         m_cancelKeyButton->show();
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "progress/FailedFileInfo.h"
 #include "progress/OperationRelatedTarget.h"
+#include "progress/ProgressPopoverModel.h"
 
 #include <QPointer>
 #include <QSet>
@@ -13,7 +14,6 @@
 class Clock;
 class FileOperationProgressTracker;
 class ProgressCancelKeyButton;
-class ProgressPopoverModel;
 class ProgressRowDelegate;
 class QLabel;
 class QListView;
@@ -108,11 +108,21 @@ private:
         double height = collapsedHeight;
     };
 
+    // Where the list's keys are: the selected entry and the current one (with its row).
+    struct ListPlace
+    {
+        std::optional<ProgressPopoverModel::RowKey> selected;
+        std::optional<ProgressPopoverModel::RowKey> current;
+        int currentRow = -1;
+    };
+
     void buildViews();
     void setupObservers();
     void refreshContent();
     void scheduleTableReload();
     void reloadTable();
+    ListPlace listPlace() const;
+    void restoreListPlace(const ListPlace &place);
     void selectionChanged();
     // Puts the keyboard's cancel button over the ⓧ of the selected running row, or hides it.
     void placeCancelKeyButton();

@@ -3,8 +3,10 @@
 #include "platform/Clock.h"
 #include "platform/L10n.h"
 #include "platform/SymbolIcon.h"
+#include "platform/ui/FocusMark.h"
 #include "progress/OperationRowText.h"
 #include "progress/ProgressPopoverModel.h"
+#include "views/FocusSelectionLook.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -47,6 +49,13 @@ void drawSymbol(QPainter *painter, const QString &name, const QRect &rect, const
 {
     const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
     painter->drawPixmap(rect, SymbolIcon::tinted(name, rect.width(), color, dpr));
+}
+
+// The text colour on a selected row, of the colour group its selection is drawn in: the style
+// draws it unemphasised while the keys are elsewhere, also on the row's own ⓧ.
+QColor selectedRowText(const QStyleOptionViewItem &option)
+{
+    return option.palette.color(FocusSelectionLook::colorGroup(option), QPalette::HighlightedText);
 }
 
 int lineHeight(const QFont &font)
@@ -106,6 +115,7 @@ void ProgressRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     else if (const FailedFileInfo *failure = m_model.failureAt(row))
         paintFailure(painter, option, *failure, row);
     painter->restore();
+    FocusMark::paintOnRow(painter, option, FocusSelectionLook::colorGroup(option));
 }
 
 void ProgressRowDelegate::paintOperation(QPainter *painter, const QStyleOptionViewItem &option,
@@ -115,19 +125,24 @@ void ProgressRowDelegate::paintOperation(QPainter *painter, const QStyleOptionVi
     const QRect rect = option.rect;
     const QRect cancel = cancelButtonRect(rect);
     const QPalette &palette = option.palette;
+    // On the selection's colour the bar's highlight, the red, the orange and the grey would not
+    // be readable: a selected row paints all of them in the selected text colour.
+    const bool selected = option.state.testFlag(QStyle::State_Selected);
+    const auto ink = [&](const QColor &normal) { return selected ? selectedRowText(option) : normal; };
 
     const QFont descriptionFont = font(option.font, 11, QFont::Medium);
     const QRect description(rect.left() + 8, rect.top() + 6, cancel.left() - 4 - (rect.left() + 8), lineHeight(descriptionFont));
     drawLine(painter, description, descriptionFont,
-             text.descriptionIsError ? systemRed : palette.color(QPalette::Text), text.description, Qt::ElideMiddle);
+             ink(text.descriptionIsError ? systemRed : palette.color(QPalette::Text)), text.description,
+             Qt::ElideMiddle);
 
     const QRect bar(rect.left() + 8, description.bottom() + 5, cancel.left() - 8 - (rect.left() + 8), 6);
     painter->setPen(Qt::NoPen);
-    QColor track = palette.color(QPalette::Text);
-    track.setAlphaF(0.12);
+    QColor track = ink(palette.color(QPalette::Text));
+    track.setAlphaF(selected ? 0.3 : 0.12);
     painter->setBrush(track);
     painter->drawRoundedRect(bar, 3, 3);
-    painter->setBrush(palette.color(QPalette::Highlight));
+    painter->setBrush(ink(palette.color(QPalette::Highlight)));
     if (text.indeterminate) {
         // A segment that runs across the bar; the popover repaints while one is shown.
         const qint64 ms = m_clock.now().toMSecsSinceEpoch();
@@ -144,10 +159,11 @@ void ProgressRowDelegate::paintOperation(QPainter *painter, const QStyleOptionVi
     const QRect detail(rect.left() + 8, bar.bottom() + 3, cancel.left() - 4 - (rect.left() + 8), lineHeight(detailFont));
     const bool orange = text.detailState == OperationRowText::DetailState::cancelled
                         || text.detailState == OperationRowText::DetailState::cancelling;
-    drawLine(painter, detail, detailFont, orange ? systemOrange : secondaryText(palette), text.detail, Qt::ElideRight);
+    drawLine(painter, detail, detailFont, ink(orange ? systemOrange : secondaryText(palette)), text.detail,
+             Qt::ElideRight);
 
     if (text.showsCancel)
-        drawSymbol(painter, QStringLiteral("xmark.circle.fill"), cancel, secondaryText(palette));
+        drawSymbol(painter, QStringLiteral("xmark.circle.fill"), cancel, ink(secondaryText(palette)));
 }
 
 void ProgressRowDelegate::paintResult(QPainter *painter, const QStyleOptionViewItem &option,
@@ -157,7 +173,7 @@ void ProgressRowDelegate::paintResult(QPainter *painter, const QStyleOptionViewI
     painter->setFont(font(option.font, 11, QFont::Normal));
     // On the selection's colour, orange would not be readable.
     const bool selected = option.state.testFlag(QStyle::State_Selected);
-    painter->setPen(selected ? option.palette.color(QPalette::HighlightedText)
+    painter->setPen(selected ? selectedRowText(option)
                     : result.failedCount > 0 ? systemOrange
                                               : option.palette.color(QPalette::Text));
     painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, result.localizedSummary());

@@ -1,4 +1,6 @@
+#include "model/ui/ApplicationAppearance.h"
 #include "platform/L10n.h"
+#include "platform/ui/FocusMark.h"
 #include "progress/OperationRowText.h"
 #include "progress/ProgressPopoverModel.h"
 #include "progress/ui/ProgressCancelKeyButton.h"
@@ -44,6 +46,16 @@ protected:
         return popover;
     }
 
+    // The popover shown as the active window, where the keys reach it.
+    std::unique_ptr<ProgressPopoverViewController> activePopover()
+    {
+        auto popover = makePopover();
+        popover->show();
+        QApplication::setActiveWindow(popover.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(popover.get()));
+        return popover;
+    }
+
     // A finished operation with the given failures and related folders.
     QUuid finished(int failures, const QList<QUrl> &items = {}, const QList<QUrl> &folders = {})
     {
@@ -72,6 +84,15 @@ protected:
         const QRect rect = list->visualRect(popover.model()->index(row));
         const QPoint point = button(rect).center();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, point);
+    }
+
+    // Whether the keyboard's cancel button sits around the ⓧ painted on row.
+    static bool isAroundPaintedCancel(const ProgressPopoverViewController &popover, int row)
+    {
+        const QRect painted =
+            ProgressRowDelegate::cancelButtonRect(popover.listView()->visualRect(popover.model()->index(row)));
+        const QRect button = popover.cancelKeyButton()->geometry();
+        return button.center() == painted.center() && button.contains(painted);
     }
 
     TempTree tree;
@@ -534,16 +555,14 @@ TEST_F(ProgressPopoverTest, AJobEndingWhileItsRowIsSelectedAndTheListHasTheKeys)
 namespace {
 
 // The ⓧ of a running operation is reached by the keys: Tab from the list, with the selected row
-// running, goes to it and draws its focus mark over the painted ⓧ; Space or Return cancels.
+// running, goes to it and draws its focus mark around the painted ⓧ, where it stands out from the
+// selected row; Space or Return cancels.
 TEST_F(ProgressPopoverTest, TabFromTheListReachesTheSelectedRunningRowsCancel)
 {
     for (const int key : {Qt::Key_Space, Qt::Key_Return}) {
         SCOPED_TRACE(key);
         const FileOperationInfoPtr running = start(1, 100);
-        auto popover = makePopover();
-        popover->show();
-        QApplication::setActiveWindow(popover.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(popover.get()));
+        auto popover = activePopover();
         ASSERT_NE(popover->model()->operationAt(0), nullptr); // running rows come first
         QListView *view = popover->listView();
         view->setFocus(Qt::TabFocusReason);
@@ -551,8 +570,15 @@ TEST_F(ProgressPopoverTest, TabFromTheListReachesTheSelectedRunningRowsCancel)
         QTest::keyClick(view, Qt::Key_Tab);
         QWidget *cancel = popover->cancelKeyButton();
         ASSERT_TRUE(cancel->hasFocus()) << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
-        const QRect painted = ProgressRowDelegate::cancelButtonRect(view->visualRect(popover->model()->index(0)));
-        EXPECT_EQ(cancel->geometry(), painted);
+        EXPECT_TRUE(isAroundPaintedCancel(*popover, 0));
+        // Its mark, left of the ⓧ, stands out from the selected row right of it.
+        const QImage shown = view->viewport()->grab().toImage();
+        const QRect button = cancel->geometry();
+        const QColor row = shown.pixelColor(button.right() + 2, button.center().y());
+        double mark = 1;
+        for (int x = button.left(); x < button.left() + 3; ++x)
+            mark = std::max(mark, FocusMark::contrast(shown.pixelColor(x, button.center().y()), row));
+        EXPECT_GE(mark, 3.0);
         EXPECT_FALSE(running->progress->isCancelled());
 
         QTest::keyClick(cancel, Qt::Key(key));
@@ -561,6 +587,100 @@ TEST_F(ProgressPopoverTest, TabFromTheListReachesTheSelectedRunningRowsCancel)
         EXPECT_TRUE(view->hasFocus()) << "the keys go back to the list";
         complete(running->id, 0, true);
         drainEvents();
+    }
+}
+
+// Jobs come and go while the keys are on the ⓧ of a selected running row: the selection stays
+// on that job, found again by the job and not by its row number (the rows move up, and Space on
+// the ⓧ must not cancel another job), and the ⓧ keeps the keys. When that job ends, the list
+// takes the keys with a current row (its result), where it draws its focus mark.
+TEST_F(ProgressPopoverTest, TheKeysStayOnTheSelectedJobWhileTheListChanges)
+{
+    const FileOperationInfoPtr first = start(1, 100);
+    const FileOperationInfoPtr second = start(1, 100);
+    auto popover = activePopover();
+    const ProgressPopoverModel &model = *popover->model();
+    using RowKind = ProgressPopoverModel::RowKind;
+    ASSERT_EQ(model.rowOf({RowKind::operation, second->id}), 1);
+    QListView *view = popover->listView();
+    view->setFocus(Qt::TabFocusReason);
+    view->setCurrentIndex(model.index(1));
+    QTest::keyClick(view, Qt::Key_Tab);
+    QWidget *cancel = popover->cancelKeyButton();
+    ASSERT_TRUE(cancel->hasFocus());
+
+    time.advance(2500);
+    complete(first->id, 1);
+    drainEvents();
+    const QModelIndexList selected = view->selectionModel()->selectedRows();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.first().row(), model.rowOf({RowKind::operation, second->id}));
+    EXPECT_EQ(selected.first().row(), 0) << "the job's row moved up";
+    EXPECT_TRUE(cancel->hasFocus()) << "the ⓧ keeps the keys";
+    EXPECT_TRUE(isAroundPaintedCancel(*popover, selected.first().row()));
+
+    complete(second->id, 1);
+    drainEvents();
+    EXPECT_FALSE(cancel->isVisible());
+    EXPECT_TRUE(view->hasFocus()) << "the list takes the keys";
+    EXPECT_TRUE(view->selectionModel()->selectedRows().isEmpty()) << "nothing is selected unasked";
+    ASSERT_TRUE(view->currentIndex().isValid());
+    EXPECT_EQ(view->currentIndex().row(), model.rowOfResult(second->id));
+    const QImage withKeys = view->viewport()->grab().toImage();
+    view->clearFocus();
+    EXPECT_NE(view->viewport()->grab().toImage(), withKeys) << "the current row draws the focus mark";
+}
+
+// A selected running row stays readable on the selection's colour, in either appearance, drawn
+// emphasised (the list has the keys) or not (the keys are on its ⓧ): the pixels its bar fills and
+// those of its grey detail line and ⓧ (found where the unselected row paints them in exactly
+// those colours) stand out at least 3:1 from the highlight.
+TEST_F(ProgressPopoverTest, ASelectedRunningRowIsReadableOnTheHighlight)
+{
+    const FileOperationInfoPtr running = start(1, 100);
+    running->progress->setCompletedUnitCount(50);
+    ASSERT_TRUE(waitUntil([&] { return tracker->operationProgress(running->id) == 0.5; }));
+    auto popover = makePopover();
+    const QModelIndex index = popover->model()->index(0);
+    ASSERT_NE(popover->model()->operationAt(0), nullptr);
+    const auto paintRow = [&](const QPalette &palette, QStyle::State state) {
+        QStyleOptionViewItem option;
+        option.initFrom(popover->listView());
+        option.palette = palette;
+        option.rect = QRect(0, 0, 380, ProgressRowDelegate::operationRowHeight);
+        option.state = QStyle::State_Enabled | state;
+        QImage image(option.rect.size(), QImage::Format_RGB32);
+        image.fill(palette.color(QPalette::Base));
+        QPainter painter(&image);
+        popover->rowDelegate()->paint(&painter, option, index);
+        return image;
+    };
+    for (const bool dark : {false, true}) {
+        const QPalette palette = dark ? ApplicationAppearance::darkPalette() : ApplicationAppearance::lightPalette();
+        const QImage plain = paintRow(palette, QStyle::State_Active);
+        for (const bool emphasised : {true, false}) {
+            SCOPED_TRACE(std::string(dark ? "dark" : "light") + (emphasised ? ", emphasised" : ", unemphasised"));
+            const QImage selected =
+                paintRow(palette, QStyle::State_Selected | (emphasised ? QStyle::State_Active : QStyle::State_None));
+            const QColor highlight =
+                palette.color(emphasised ? QPalette::Active : QPalette::Inactive, QPalette::Highlight);
+            for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::PlaceholderText}) {
+                SCOPED_TRACE(role == QPalette::Highlight ? "bar" : "detail and ⓧ");
+                const QRgb ink = palette.color(role).rgb();
+                int inked = 0;
+                int readable = 0;
+                for (int y = 0; y < plain.height(); ++y) {
+                    for (int x = 0; x < plain.width(); ++x) {
+                        if (plain.pixel(x, y) != ink)
+                            continue;
+                        ++inked;
+                        readable += FocusMark::contrast(selected.pixelColor(x, y), highlight) >= 3 ? 1 : 0;
+                    }
+                }
+                ASSERT_GT(inked, 20);
+                EXPECT_GE(readable, inked * 9 / 10) << readable << " of " << inked;
+            }
+        }
     }
 }
 
