@@ -54,6 +54,16 @@ protected:
         return qobject_cast<PaneContainerWindowPane *>(controller->activePane())->container();
     }
     PaneFileView *fileView() const { return pane()->fileView(); }
+    // A job of this window on the shared tracker, running until the test completes it.
+    FileOperationInfoPtr startJob()
+    {
+        const auto job = std::make_shared<FileOperationInfo>(FileOperationInfo{
+            QUuid::createUuid(), QStringLiteral("Copy"), false, Progress::create(10, Progress::Unit::Items),
+            {url(tree.path(QStringLiteral("a.txt")))}, {QStringLiteral("a.txt")}, QStringLiteral("dest"),
+            QDateTime::currentDateTimeUtc(), controller->operationWindowID(), std::nullopt});
+        FileOperationProgressTracker::shared().registerOperation(job);
+        return job;
+    }
     bool inFileView(const QWidget *widget) const
     {
         return widget && fileView() && fileView()->widget()->isAncestorOf(widget);
@@ -237,11 +247,7 @@ TEST_F(WindowFocusTest, TabReachesEveryControlThatDrawsAFocusMark)
 TEST_F(WindowFocusTest, WhileAJobRunsTabReachesTheProgressRingAndSpaceOpensThePopover)
 {
     FileOperationProgressTracker &tracker = FileOperationProgressTracker::shared();
-    const auto job = std::make_shared<FileOperationInfo>(FileOperationInfo{
-        QUuid::createUuid(), QStringLiteral("Copy"), false, Progress::create(10, Progress::Unit::Items),
-        {url(tree.path(QStringLiteral("a.txt")))}, {QStringLiteral("a.txt")}, QStringLiteral("dest"),
-        QDateTime::currentDateTimeUtc(), controller->operationWindowID(), std::nullopt});
-    tracker.registerOperation(job);
+    const FileOperationInfoPtr job = startJob();
     ProgressToolbarItemView *item = controller->progressToolbarView();
     ASSERT_TRUE(waitUntil([&] { return item->progressRing()->isVisible(); }));
 
@@ -254,6 +260,34 @@ TEST_F(WindowFocusTest, WhileAJobRunsTabReachesTheProgressRingAndSpaceOpensThePo
     EXPECT_TRUE(waitUntil([&] { return controller->progressPopover() && controller->progressPopover()->isShown(); }));
 
     tracker.completeOperation(job->id, 0, true, QDateTime::currentDateTimeUtc(), {}, {});
+}
+
+// The job ends while its popover, opened from the ring with the keys, has the keys: the ring
+// hides and the checkmark button takes its place, also as the place the keys go back to. When
+// the popover closes, the keys are on that button, never on the hidden ring.
+TEST_F(WindowFocusTest, AJobEndingBehindThePopoverLeavesTheKeysOnTheShownButton)
+{
+    const FileOperationInfoPtr job = startJob();
+    ProgressToolbarItemView *item = controller->progressToolbarView();
+    ASSERT_TRUE(waitUntil([&] { return item->progressRing()->isVisible(); }));
+    item->progressRing()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return item->progressRing()->hasFocus(); }));
+    QTest::keyClick(item->progressRing(), Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return controller->progressPopover() && controller->progressPopover()->isShown(); }));
+    // Tab takes the keys into the popover's list, where the job is.
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(waitUntil([&] { return controller->progressPopover()->isAncestorOf(QApplication::focusWidget()); }));
+
+    FileOperationProgressTracker::shared().completeOperation(job->id, 1, false, QDateTime::currentDateTimeUtc(), {},
+                                                             {});
+    ASSERT_TRUE(waitUntil([&] { return item->idleButton()->isVisible() && item->progressRing()->isHidden(); }));
+    EXPECT_TRUE(controller->progressPopover()->isAncestorOf(QApplication::focusWidget()))
+        << "the popover keeps the keys while it shows";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !controller->progressPopover()->isShown(); }));
+    EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == item->idleButton(); }))
+        << "focus on " << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+    EXPECT_TRUE(item->idleButton()->isVisible());
 }
 
 } // namespace

@@ -53,15 +53,16 @@ protected:
         pen.setColor(accent);
         painter.setPen(pen);
         painter.drawEllipse(circle);
-        if (fraction <= 0)
-            return;
-        accent.setAlphaF(0.82);
-        pen.setColor(accent);
-        painter.setPen(pen);
-        if (fraction >= 1)
-            painter.drawEllipse(circle);
-        else // Qt's angles are in sixteenths of a degree, counter-clockwise: negative runs clockwise.
-            painter.drawArc(circle, 90 * 16, -qRound(360 * 16 * fraction));
+        if (fraction > 0) {
+            accent.setAlphaF(0.82);
+            pen.setColor(accent);
+            painter.setPen(pen);
+            if (fraction >= 1)
+                painter.drawEllipse(circle);
+            else // Qt's angles are in sixteenths of a degree, counter-clockwise: negative runs clockwise.
+                painter.drawArc(circle, 90 * 16, -qRound(360 * 16 * fraction));
+        }
+        // Also while a job tells no fraction (a compress, an extract): the keys are here.
         if (hasFocus()) {
             QStyleOptionFocusRect mark;
             mark.initFrom(this);
@@ -140,9 +141,14 @@ ProgressToolbarItemView::ProgressToolbarItemView(FileOperationProgressTracker &t
         QWidget *hidden = running ? static_cast<QWidget *>(m_idleButton) : m_ring;
         // The one in focus hands it on before it hides, or the focus would leave the toolbar.
         const bool hadFocus = hidden->hasFocus();
+        shown->setFocusProxy(nullptr);
         shown->show();
         if (hadFocus)
             shown->setFocus(Qt::OtherFocusReason);
+        // The hidden one may still be the window's focus widget while the popover has the keys,
+        // and they go back there when it closes: whatever gives the keys to the hidden one gives
+        // them to the shown one.
+        hidden->setFocusProxy(shown);
         hidden->hide();
         if (!running)
             updateIdleButton();

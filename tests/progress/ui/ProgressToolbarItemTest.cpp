@@ -90,6 +90,22 @@ TEST_F(ProgressToolbarItemTest, TheKeysReachTheRingWhileAJobRunsAndTheButtonAfte
     EXPECT_TRUE(item.idleButton()->hasFocus()) << "the focus goes back to the button";
 }
 
+// The ring the keys are on draws its focus mark also while its job tells no fraction (a compress
+// or an extract shows none for its whole run).
+TEST_F(ProgressToolbarItemTest, TheRingWithTheKeysDrawsItsMarkAtAnyFraction)
+{
+    item.activateWindow();
+    const FileOperationInfoPtr running = start(1, 100);
+    ASSERT_EQ(item.ringFraction(), 0.0);
+    QWidget *ring = item.progressRing();
+    item.window()->setAttribute(Qt::WA_KeyboardFocusChange); // as a Tab press does
+    ring->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return ring->hasFocus(); }));
+    const QImage withKeys = ring->grab().toImage();
+    ring->clearFocus();
+    EXPECT_NE(ring->grab().toImage(), withKeys);
+}
+
 // Counts the paints of a widget.
 class PaintCounter : public QObject
 {
