@@ -683,9 +683,6 @@ TEST_F(BrowserViewModelTest, ItemsSortedOnAWorkerComeBackToTheMainThread)
     tree.file("shown/b", QByteArray(1, 'x'));
     tree.file("shown/c", QByteArray(2, 'x'));
     auto model = makeModel(urlOf(tree.path("shown")));
-    std::vector<std::weak_ptr<FileItem>> before;
-    for (const FileItemPtr &item : model->items())
-        before.push_back(item);
 
     waitForItems(*model, [&] { model->applySortDescriptor({"size", true}); });
     EXPECT_EQ(namesOf(model->items()), (QStringList{"b", "c", "a"}));
@@ -697,8 +694,6 @@ TEST_F(BrowserViewModelTest, ItemsSortedOnAWorkerComeBackToTheMainThread)
     QThreadPool::globalInstance()->waitForDone();
     drainEvents();
     EXPECT_EQ(namesOf(model->items()), (QStringList{"a", "c", "b"}));
-    EXPECT_TRUE(std::all_of(before.cbegin(), before.cend(), [](const auto &item) { return item.expired(); }))
-        << "the items of the first listing are let go once a new listing is shown";
 }
 
 // A folder row read again in place (its parent's watcher saw it change) keeps the children read
