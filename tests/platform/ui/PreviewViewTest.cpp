@@ -65,6 +65,26 @@ protected:
         EXPECT_TRUE(waitUntil([&] { return ready.count() > 0; }));
         return view.kind();
     }
+
+    // A three-frame movie (red, green, blue) of its own.
+    QString movie()
+    {
+        return tree.file(QStringLiteral("clip.avi"), MjpegMovie::make(QSize(64, 48), {Qt::red, Qt::green, Qt::blue}));
+    }
+
+    bool canDecodeMovies()
+    {
+        const std::atomic<bool> running{false};
+        return !MovieFrame::first(QFile::encodeName(movie()), QSize(64, 48), running).isNull();
+    }
+
+    // Shows the movie in the view on screen; whether it shows as a movie.
+    bool showMovie()
+    {
+        view.resize(400, 300);
+        view.show();
+        return QTest::qWaitForWindowExposed(&view) && show(movie()) == PreviewView::Kind::media;
+    }
 };
 
 TEST_F(PreviewViewTest, EachKindOfFileShowsItsOwnPreview)
@@ -127,15 +147,9 @@ TEST_F(PreviewViewTest, AMovieThatCannotBeDecodedShowsTheIconForm)
 // colour of text, not a faint outline that reads as disabled. It never starts by itself.
 TEST_F(PreviewViewTest, AMovieShowsItsFirstFrameAndAClearPlayButtonUntilItPlays)
 {
-    const QString movie =
-        tree.file(QStringLiteral("clip.avi"), MjpegMovie::make(QSize(64, 48), {Qt::red, Qt::green, Qt::blue}));
-    const std::atomic<bool> running{false};
-    if (MovieFrame::first(QFile::encodeName(movie), QSize(64, 48), running).isNull())
+    if (!canDecodeMovies())
         GTEST_SKIP() << "no installed media decoder reads a Motion JPEG movie";
-    view.resize(400, 300);
-    view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    ASSERT_EQ(show(movie), PreviewView::Kind::media);
+    ASSERT_TRUE(showMovie());
 
     const auto shownAtTheCentre = [&] {
         return view.grab().toImage().pixelColor(view.width() / 2, view.height() / 2);
@@ -166,15 +180,9 @@ TEST_F(PreviewViewTest, AMovieShowsItsFirstFrameAndAClearPlayButtonUntilItPlays)
 // A movie played to its end offers Play again, and one click plays it from its beginning.
 TEST_F(PreviewViewTest, AMoviePlayedToItsEndPlaysAgainFromTheStartWithOneClick)
 {
-    const QString movie =
-        tree.file(QStringLiteral("clip.avi"), MjpegMovie::make(QSize(64, 48), {Qt::red, Qt::green, Qt::blue}));
-    const std::atomic<bool> running{false};
-    if (MovieFrame::first(QFile::encodeName(movie), QSize(64, 48), running).isNull())
+    if (!canDecodeMovies())
         GTEST_SKIP() << "no installed media decoder reads a Motion JPEG movie";
-    view.resize(400, 300);
-    view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    ASSERT_EQ(show(movie), PreviewView::Kind::media);
+    ASSERT_TRUE(showMovie());
     auto *play = view.findChild<QToolButton *>();
     ASSERT_NE(play, nullptr);
     QMediaPlayer *player = view.mediaPlayer();
