@@ -186,8 +186,7 @@ void ColumnViewController::showModelSelection()
     // The model holds this selection already: the first column's coming pass selects it without
     // a report, as it does a pane tab's columns that come back, here by the items' own keys (no
     // retained selection by URL, which would cost a large selection a URL per item now and at
-    // every capture of the pane tab's columns). A selected folder opens no column: the chain's
-    // active folder stays its root, so that leaving the column view goes nowhere.
+    // every capture of the pane tab's columns).
     root->setSelectionKeysForNextReload(keys);
     if (!match.missing.isEmpty()) {
         // Items outside the root folder (in the list's open folders) leave the model's
@@ -207,6 +206,11 @@ void ColumnViewController::showModelSelection()
     if (match.positions.isEmpty())
         return;
     const int firstRow = int(match.positions.constFirst());
+    // One selected folder is entered as a click on it enters it: its column opens next, so that
+    // Right walks into it, and it becomes the chain's active folder, which leaving the column
+    // view then shows.
+    if (match.positions.size() == 1)
+        openSelectedFolderInNextColumn({items[firstRow]}, root);
     // One file gets its preview, as a click on it does; several get none, as after Select All:
     // the summary of a large selection reads the tags of every item.
     const bool preview = match.positions.size() == 1;

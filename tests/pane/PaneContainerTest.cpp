@@ -882,6 +882,48 @@ TEST_F(PaneContainerTest, ColumnViewTakesThePaneSelectionsAndRenames)
 
 } // namespace
 
+namespace {
+
+// A pane switched to the column view with one folder selected enters it, as a click on the folder
+// would: its column opens next, Right walks into it, and leaving the column view shows it.
+TEST_F(PaneContainerTest, TheColumnViewEntersTheOneSelectedFolderItIsSwitchedTo)
+{
+    for (const ViewMode from : {ViewMode::list, ViewMode::icon}) {
+        SCOPED_TRACE(int(from));
+        auto pane = makePane();
+        showMode(*pane, from);
+        pane->selectURLsInCurrentView({url(QStringLiteral("folder"))}, true, false);
+        drainEvents();
+        ASSERT_EQ(selectedNames(*pane), QStringList{QStringLiteral("folder")});
+
+        showMode(*pane, ViewMode::column);
+        auto *columns = qobject_cast<ColumnViewController *>(pane->currentViewController());
+        ASSERT_NE(columns, nullptr);
+        ASSERT_TRUE(waitUntil([&] {
+            return columns->columnViews().size() == 2 && columns->columnViews()[1]->itemModel()->rowCount() == 1
+                   && columns->columnViews()[0]->selectedRow() >= 0;
+        }));
+        EXPECT_EQ(shownSelection(*pane), QStringList{QStringLiteral("folder")});
+        EXPECT_EQ(columns->columnURLs().value(1), url(QStringLiteral("folder")));
+        EXPECT_EQ(pane->viewModel()->activeDirectoryURL(), url(QStringLiteral("folder")));
+
+        ColumnTableView *first = columns->columnViews()[0];
+        first->tableView()->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(first->tableView(), Qt::Key_Right);
+        ColumnTableView *second = columns->columnViews().value(1);
+        ASSERT_NE(second, nullptr);
+        EXPECT_TRUE(waitUntil([&] { return selectedNames(*pane) == QStringList{QStringLiteral("inside.txt")}; }));
+        ASSERT_EQ(second->selectedItems().size(), 1);
+        EXPECT_EQ(second->selectedItems().constFirst()->name(), QStringLiteral("inside.txt"));
+
+        showMode(*pane, from);
+        EXPECT_TRUE(waitUntil([&] { return pane->viewModel()->currentURL() == url(QStringLiteral("folder")); }));
+        owner.panes.clear();
+    }
+}
+
+} // namespace
+
 // The panel opens over the window of the pane that opened it, inside the screen's usable area,
 // and the arrows pressed while its play button has the keys (as after a movie) still move
 // through the files.
