@@ -372,8 +372,11 @@ void ColumnTableView::selectItemExclusively(int itemIndex)
         selectRowsExclusively({itemIndex});
         return;
     }
-    // The coming pass replaces the table's rows: it selects the item then.
+    // The coming pass replaces the table's rows: it selects the item then, and the selection is
+    // reported after it, as it would have been now (a muted caller's stays unreported).
     setSelectionURLsForNextReload({m_items.at(itemIndex)->url()});
+    if (!m_isHandlingEmptyAreaClick && m_suppressSelectionDidChangeCount <= 0)
+        m_reportOwedAfterPass = true;
 }
 
 void ColumnTableView::onSelectionChanged(const QItemSelection &selected, const QItemSelection &)
@@ -391,8 +394,13 @@ void ColumnTableView::onSelectionChanged(const QItemSelection &selected, const Q
         m_selectedRow = rows.isEmpty() ? -1 : rows.constLast();
     }
     cancelInlineRename();
-    if (!m_isHandlingEmptyAreaClick && m_suppressSelectionDidChangeCount <= 0)
-        scheduleSelectionDidChangeReport();
+    if (m_isHandlingEmptyAreaClick || m_suppressSelectionDidChangeCount > 0)
+        return;
+    // A change made on the rows a pass is about to replace (a key, a click) is newer than what
+    // the pass was told to select: the pass keeps it.
+    if (hasPendingTableReload())
+        setSelectionKeysForNextReload(keysAtSelectedRows());
+    scheduleSelectionDidChangeReport();
 }
 
 void ColumnTableView::scheduleSelectionDidChangeReport()
@@ -532,6 +540,9 @@ void ColumnTableView::performTableReload()
     }
     m_hasDeferredTableReloadWhileRenaming = false;
     m_isTableReloadInProgress = true;
+    // A change not reported yet (a key's, a click's) is reported after the pass, of the rows the
+    // pass leaves selected; the pass's own selection alone is never reported.
+    m_reportOwedAfterPass = m_reportOwedAfterPass || m_hasPendingReport;
     ++m_reportTicket;
     m_hasPendingReport = false;
     beginSuppressSelectionDidChange(QStringLiteral("reload"));
@@ -549,6 +560,9 @@ void ColumnTableView::performTableReload()
     } else {
         MainQueue::async(this, [this] { runSettledHandlersIfIdle(); });
     }
+    // After the pass's muting has ended; a further pass takes the report over again.
+    if (std::exchange(m_reportOwedAfterPass, false))
+        scheduleSelectionDidChangeReport();
 }
 
 void ColumnTableView::restoreSelection()
@@ -562,7 +576,8 @@ void ColumnTableView::restoreSelection()
         items.append(m_items[row]);
     if (rows != selectedRows())
         selectRowsExclusively(rows);
-    m_lastNotifiedSelectionKey = selectionKey(items);
+    if (!m_reportOwedAfterPass)
+        m_lastNotifiedSelectionKey = selectionKey(items);
 }
 
 void ColumnTableView::performAfterTableReloadSettles(std::function<void()> callback)

@@ -38,7 +38,7 @@ class ResizeHandleView;
 // - the selection carried across every reload by location;
 // - selection reports to the controller, coalesced to one per turn, sent only when the selected
 //   set really changed, and muted while programmatic selection changes run (a muting ends one
-//   main-queue turn after it was lifted).
+//   main-queue turn after it was lifted); a report that a pass overtakes goes out after the pass.
 // The table shows the rows of the last reload pass; `items` may be newer until the next pass.
 // Main thread only.
 class ColumnTableView : public QWidget, public ColumnCellViewDelegate, public SpringLoadingDelegate
@@ -264,6 +264,8 @@ private:
     FileItemPtr m_editingItem;
     quint64 m_reportTicket = 0;
     bool m_hasPendingReport = false;
+    // A selection change whose report a table pass took over: reported once the pass has run.
+    bool m_reportOwedAfterPass = false;
     QList<QByteArray> m_lastNotifiedSelectionKey;
     std::optional<QList<QByteArray>> m_programmaticSelectionKey;
     bool m_isReportingProgrammaticSelection = false;

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <functional>
 
 namespace {
 
@@ -214,6 +215,58 @@ TEST_F(ColumnKeysTest, RightIntoAColumnStillBeingReadWaitsForItsRows)
     EXPECT_TRUE(view->columnTableViewHandleKeyDown(column(0), &right));
     settle();
     EXPECT_EQ(selectedNames(1), QStringList{"B"});
+}
+
+// A key's selection in a column whose table pass comes between the key and its report (a reload
+// under load): the pass keeps the selection and the controller still hears of it once, so the
+// chain follows it; the pass's own selection adds no report.
+TEST_F(ColumnKeysTest, AKeysSelectionThatATablePassOvertakesIsStillReported)
+{
+    struct Case
+    {
+        const char *name;
+        QString chosenInNext; // empty: nothing chosen in column 1 before the key
+        std::function<void(ColumnTableView *next)> beforeKey;
+        int keyColumn;
+        int key;
+        std::function<void(ColumnTableView *next)> afterKey;
+        QString selected; // in column 1
+        int columns;
+        QString activeFolder;
+    };
+    const auto passAgain = [](ColumnTableView *next) { next->setItems(next->items()); };
+    const Case cases[] = {
+        {"Right, its row selected while one more pass is on its way, which takes the row over", {},
+         [passAgain](ColumnTableView *next) {
+             passAgain(next); // Right's row waits for this pass
+             next->performAfterTableReloadSettles([next, passAgain] { passAgain(next); });
+         },
+         0, Qt::Key_Right, {}, "B", 3, "A/B"},
+        {"Right, a pass asked for after its row is selected", {}, {}, 0, Qt::Key_Right, passAgain, "B", 3, "A/B"},
+        {"Down on the rows a pass still to come replaces, which cancels the waiting report", "A/B", passAgain, 1,
+         Qt::Key_Down, {}, "a.txt", 2, "A"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        view->rebuildFromCurrentDirectory();
+        settle();
+        choose(0, "A");
+        if (!c.chosenInNext.isEmpty())
+            choose(1, c.chosenInNext);
+        ColumnTableView *next = column(1);
+        column(c.keyColumn)->tableView()->setFocus();
+        pane.clear();
+        if (c.beforeKey)
+            c.beforeKey(next);
+        ViewEvents::pressKey(*column(c.keyColumn)->tableView(), c.key);
+        if (c.afterKey)
+            c.afterKey(next);
+        settle();
+        EXPECT_EQ(selectedNames(1), QStringList{c.selected});
+        EXPECT_EQ(pane.count(QStringLiteral("fileViewSelectionDidChange")), 1);
+        EXPECT_EQ(columnCount(), c.columns);
+        EXPECT_EQ(model->activeDirectoryURL().toLocalFile(), urlOf(c.activeFolder).toLocalFile());
+    }
 }
 
 TEST_F(ColumnKeysTest, FocusGoesToTheColumnWithTheSelection)
