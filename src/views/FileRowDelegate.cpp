@@ -39,8 +39,10 @@ void FileRowDelegate::selectInitialRange() const
     if (!m_editor || !m_editingItem)
         return;
     const InlineRenameRange range = InlineRenameRange::forName(m_originalName, m_editingItem->isDirectory());
+    // Selected from its end back to its start: the cursor stays at the start, so a name wider
+    // than the editor shows from its first character, not from the end of the selection.
     if (range.length > 0)
-        m_editor->setSelection(range.start, range.length);
+        m_editor->setSelection(range.start + range.length, -range.length);
     else
         m_editor->setCursorPosition(range.start);
 }

@@ -35,6 +35,8 @@ protected:
     }
 };
 
+// The cursor stands at the start of the selection, so a name wider than the column shows from its
+// first character.
 TEST_F(ColumnRenameTest, TheEditorStartsWithTheNameWithoutItsLastExtension)
 {
     struct Case
@@ -43,10 +45,12 @@ TEST_F(ColumnRenameTest, TheEditorStartsWithTheNameWithoutItsLastExtension)
         bool folder;
         QString selected;
     };
+    const QString longStem = QStringLiteral("a name much wider than its column, whose start would be out of sight");
     const QList<Case> cases{{"report.final.txt", false, "report.final"},
                             {"plain", false, "plain"},
                             {"photos.2024", true, "photos.2024"},
-                            {"Tool.app", true, "Tool.app"}};
+                            {"Tool.app", true, "Tool.app"},
+                            {longStem + ".txt", false, longStem}};
     for (const Case &c : cases) {
         if (c.folder)
             tree.folder(c.name);
@@ -60,6 +64,10 @@ TEST_F(ColumnRenameTest, TheEditorStartsWithTheNameWithoutItsLastExtension)
         ASSERT_NE(line, nullptr);
         EXPECT_EQ(line->text(), c.name);
         EXPECT_EQ(line->selectedText(), c.selected);
+        EXPECT_EQ(line->cursorPosition(), 0);
+        line->grab(); // painted, the text scrolls to show its cursor
+        EXPECT_EQ(line->cursorPositionAt(QPoint(line->contentsRect().left() + 1, line->height() / 2)), 0)
+            << "the text at the editor's left edge is the name's start";
         QTest::keyClick(line, Qt::Key_Escape);
         drainEvents();
     }

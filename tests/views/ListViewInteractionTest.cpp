@@ -310,6 +310,7 @@ TEST_F(ListViewInteractionTest, RenameSelectsTheStemAndCommitsTrimmedChangedName
         QLineEdit *line = editor();
         if (QLatin1String(c.name) == QLatin1String("report.final.pdf")) {
             EXPECT_EQ(line->selectedText(), QStringLiteral("report.final"));
+            EXPECT_EQ(line->cursorPosition(), 0) << "a long name shows from its first character";
         }
         line->selectAll();
         line->insert(c.typed);
