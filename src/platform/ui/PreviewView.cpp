@@ -9,6 +9,7 @@
 #include "platform/RegularFile.h"
 #include "platform/SymbolIcon.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QEvent>
 #include <QFile>
 #include <QImageReader>
@@ -21,6 +22,8 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QStackedLayout>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QThread>
 #include <QThreadPool>
 #include <QToolButton>
@@ -455,8 +458,11 @@ void PreviewView::replaceWithLoaded(quint64 generation, const std::shared_ptr<Lo
 
 PreviewView::ScrollPlace PreviewView::scrollPlace() const
 {
-    if (m_kind == Kind::text)
-        return {m_kind, m_text->verticalScrollBar()->value()};
+    if (m_kind == Kind::text) {
+        const int topLine = m_text->verticalScrollBar()->value();
+        const QTextBlock top = m_text->document()->findBlockByLineNumber(topLine);
+        return {m_kind, 0, top.blockNumber(), std::max(0, topLine - top.firstLineNumber())};
+    }
     if (m_kind == Kind::pdf)
         return {m_kind, m_pdfView->verticalScrollBar()->value()};
     return {};
@@ -467,9 +473,22 @@ void PreviewView::restoreScrollPlace(const ScrollPlace &place)
     if (place.kind != m_kind)
         return;
     if (m_kind == Kind::text)
-        m_text->verticalScrollBar()->setValue(place.value);
+        scrollTextTo(place.block, place.lineInBlock);
     else if (m_kind == Kind::pdf)
         m_pdfView->verticalScrollBar()->setValue(place.value);
+}
+
+void PreviewView::scrollTextTo(int blockNumber, int lineInBlock)
+{
+    QTextDocument *document = m_text->document();
+    QTextBlock block = document->findBlockByNumber(blockNumber);
+    if (!block.isValid())
+        block = document->lastBlock();
+    // The paragraph is laid out first: until then it counts as one line, and the lines before it
+    // count as the page has laid them out so far, which is what the bar's value is counted in.
+    document->documentLayout()->blockBoundingRect(block);
+    const int line = std::clamp(lineInBlock, 0, std::max(0, block.lineCount() - 1));
+    m_text->verticalScrollBar()->setValue(block.firstLineNumber() + line);
 }
 
 void PreviewView::showLoaded(quint64 generation, const std::shared_ptr<Loaded> &loaded)

@@ -85,14 +85,18 @@ private:
     void showLoaded(quint64 generation, const std::shared_ptr<Loaded> &loaded);
     void replaceWithLoaded(quint64 generation, const std::shared_ptr<Loaded> &loaded);
     // Where a scrolling page (text, document) is scrolled to, to keep it when the same item
-    // shows new content.
+    // shows new content. A text keeps its first visible paragraph and the line of it at the top:
+    // its bar counts wrapped lines, which a new text has not laid out yet.
     struct ScrollPlace
     {
         Kind kind = Kind::none;
-        int value = 0;
+        int value = 0; // a document: the bar's value
+        int block = 0; // a text: the first visible paragraph
+        int lineInBlock = 0;
     };
     ScrollPlace scrollPlace() const;
     void restoreScrollPlace(const ScrollPlace &place);
+    void scrollTextTo(int blockNumber, int lineInBlock);
     void showIconForm(const QByteArray &path, const QString &mimeName, qint64 size);
     void showUndecodableMedia();
     void showPlayedToTheEnd();

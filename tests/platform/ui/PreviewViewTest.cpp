@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QThreadPool>
 #include <QSignalSpy>
 #include <QTest>
@@ -278,6 +279,78 @@ TEST_F(PreviewViewTest, ContentReadAgainKeepsTheReadersPlace)
     view.reloadIfChanged();
     ASSERT_TRUE(waitUntil([&] { return view.pdfDocument() && view.pdfDocument()->pageCount() == 6; }));
     EXPECT_EQ(pages->verticalScrollBar()->value(), 400);
+}
+
+// Where a text is scrolled to: the paragraph at the top and which of its lines is the top one.
+struct TopLine
+{
+    int block = -1;
+    int line = -1;
+    bool operator==(const TopLine &) const = default;
+};
+
+void PrintTo(const TopLine &top, std::ostream *out)
+{
+    *out << "paragraph " << top.block << ", line " << top.line;
+}
+
+TopLine topLineOf(QPlainTextEdit *text)
+{
+    const QTextCursor cursor = text->cursorForPosition(QPoint(4, 4));
+    const QTextLayout *layout = cursor.block().layout();
+    return {cursor.blockNumber(), layout ? layout->lineForTextPosition(cursor.positionInBlock()).lineNumber() : -1};
+}
+
+// A text read again shows the same line at the top, also when its lines wrap: the bar counts the
+// wrapped lines the page has laid out so far, which a text just set has not.
+TEST_F(PreviewViewTest, TextReadAgainKeepsItsTopLineWhetherItsLinesWrapOrNot)
+{
+    struct Case
+    {
+        const char *what;
+        QSize size;
+        int wordsPerLine;
+    };
+    // The column preview's area at the column's default width, and Quick Look's first size.
+    const QList<Case> cases = {
+        {"unwrapped", QSize(400, 300), 0},
+        {"wrapped at the column preview's width", QSize(195, 253), 30},
+        {"wrapped at the Quick Look size", QSize(640, 480), 30},
+    };
+    view.show();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        view.resize(c.size);
+        const QByteArray words = QByteArray("word ").repeated(c.wordsPerLine);
+        QByteArray lines;
+        for (int line = 0; line < 400; ++line)
+            lines += "line " + QByteArray::number(line) + ' ' + words + '\n';
+        const QString log = tree.file(QStringLiteral("growing-%1.txt").arg(c.wordsPerLine) + QString::number(c.size.width()), lines);
+        ASSERT_EQ(show(log), PreviewView::Kind::text);
+        auto *text = view.findChild<QPlainTextEdit *>();
+        // Down the text, with the top inside a wrapped paragraph where lines wrap.
+        for (int value = 150; value < 160; ++value) {
+            text->verticalScrollBar()->setValue(value);
+            if (c.wordsPerLine == 0 || topLineOf(text).line > 0)
+                break;
+        }
+        view.grab();
+        const TopLine before = topLineOf(text);
+        ASSERT_GT(before.block, 0);
+        ASSERT_TRUE(c.wordsPerLine == 0 || before.line > 0) << testing::PrintToString(before);
+
+        {
+            QFile file(log);
+            ASSERT_TRUE(file.open(QIODevice::Append));
+            file.write("line 400 " + words + '\n');
+        }
+        view.reloadIfChanged();
+        ASSERT_TRUE(waitUntil([&] { return view.shownText().contains(QStringLiteral("line 400")); }));
+        EXPECT_EQ(topLineOf(text), before) << "as the new text is set";
+        drainEvents();
+        view.grab();
+        EXPECT_EQ(topLineOf(text), before) << "once it is drawn";
+    }
 }
 
 TEST_F(PreviewViewTest, ANewerItemWinsOverALateRead)
