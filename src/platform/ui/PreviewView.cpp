@@ -384,6 +384,7 @@ void PreviewView::resetDisplayState()
     m_image = QImage();
     m_imageLabel->clear();
     m_text->clear();
+    m_shownText.clear();
     setKind(Kind::none);
 }
 
@@ -439,7 +440,7 @@ void PreviewView::replaceWithLoaded(quint64 generation, const std::shared_ptr<Lo
         return;
     // A file written beyond the part shown (a growing log) shows the same text: laying out the
     // same 256 KiB again would cost the window for nothing.
-    if (m_kind == Kind::text && loaded->kind == Kind::text && loaded->text == m_text->toPlainText()) {
+    if (m_kind == Kind::text && loaded->kind == Kind::text && loaded->text == m_shownText) {
         m_shownStamp = loaded->stamp;
         return;
     }
@@ -507,6 +508,7 @@ void PreviewView::showLoaded(quint64 generation, const std::shared_ptr<Loaded> &
         break;
     }
     case Kind::text:
+        m_shownText = loaded->text;
         m_text->setPlainText(loaded->text);
         break;
     case Kind::pdf:

@@ -121,6 +121,7 @@ private:
     QWidget *m_empty = nullptr;
     QLabel *m_imageLabel = nullptr;
     QPlainTextEdit *m_text = nullptr;
+    QString m_shownText; // as it was set: the page turns line ends and no-break spaces into others
     QPdfView *m_pdfView = nullptr;
     std::unique_ptr<QPdfDocument> m_pdf;
     QWidget *m_mediaPage = nullptr;

@@ -353,6 +353,39 @@ TEST_F(PreviewViewTest, TextReadAgainKeepsItsTopLineWhetherItsLinesWrapOrNot)
     }
 }
 
+// A text that shows other than its bytes (line ends of two characters, no-break spaces) is the
+// same text when the file is touched or written again with the same bytes: not laid out again.
+TEST_F(PreviewViewTest, TheSameTextIsNotLaidOutAgainWhateverItsLineEndsAndSpaces)
+{
+    struct Case
+    {
+        const char *what;
+        QByteArray bytes;
+    };
+    const QList<Case> cases = {
+        {"line ends of two characters", QByteArray("first line\r\nsecond line\r\n").repeated(50)},
+        {"no-break spaces", QByteArray("ten\xc2\xa0km, twelve\xc2\xa0kg\n").repeated(50)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = tree.file(QString::fromLatin1(c.what).replace(' ', '-') + QStringLiteral(".txt"), c.bytes);
+        ASSERT_EQ(show(path), PreviewView::Kind::text);
+        auto *text = view.findChild<QPlainTextEdit *>();
+        QSignalSpy laidOut(text, &QPlainTextEdit::textChanged);
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(file.write(c.bytes), c.bytes.size());
+        }
+        const struct timespec touched[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), touched, 0), 0);
+        view.reloadIfChanged();
+        ContentReaders::pool().waitForDone();
+        drainEvents();
+        EXPECT_EQ(laidOut.count(), 0);
+    }
+}
+
 TEST_F(PreviewViewTest, ANewerItemWinsOverALateRead)
 {
     const QString first = tree.file(QStringLiteral("first.txt"), "first");
