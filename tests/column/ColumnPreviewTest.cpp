@@ -11,6 +11,8 @@
 #include "tags/TagManager.h"
 #include "views/InlineQuickLookPreviewHostView.h"
 #include "tags/ui/TagEditorTokenInputView.h"
+#include "platform/MovieFrame.h"
+#include "support/MjpegMovie.h"
 #include "support/NamedPipe.h"
 #include "support/EventLoop.h"
 
@@ -20,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPdfWriter>
 #include <QLabel>
+#include <QMediaPlayer>
 #include <QMimeDatabase>
 #include <QPushButton>
 #include <QScrollBar>
@@ -376,6 +379,30 @@ TEST_F(ColumnPreviewTest, TheNamesEditorWritesOnceAndKeepsItsNamesOnFailure)
     calls[1].completion(true);
     EXPECT_EQ(told, 1);
     EXPECT_EQ(preview.inlineTagEditorView(), nullptr);
+}
+
+// A movie's first frame shows on black, as the movie does once it plays: the picture does not
+// move at Play. The preview column's own background (the page colour) is not behind it.
+TEST_F(ColumnPreviewTest, AMoviesFirstFrameShowsOnBlack)
+{
+    const QString clip = tree.file(QStringLiteral("clip.avi"), MjpegMovie::make(QSize(64, 48), {Qt::red, Qt::green}));
+    const std::atomic<bool> running{false};
+    if (MovieFrame::first(QFile::encodeName(clip), QSize(64, 48), running).isNull())
+        GTEST_SKIP() << "no installed media decoder reads a Motion JPEG movie";
+    ColumnPreviewView preview;
+    preview.resize(ColumnPreviewView::kDefaultWidth, 600);
+    preview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    preview.showItem(FileItem::make(QUrl::fromLocalFile(clip)));
+    PreviewView *page = preview.qlPreviewView()->previewView();
+    ASSERT_TRUE(waitUntil([&] { return !page->posterImage().isNull(); }));
+    auto *screen = page->findChild<QWidget *>(QStringLiteral("movieScreen"));
+    ASSERT_NE(screen, nullptr);
+    const QImage shown = screen->grab().toImage();
+    // The frame is wider than high in a screen higher than wide: bars above and below it.
+    for (const QPoint corner : {QPoint(1, 1), QPoint(shown.width() - 2, shown.height() - 2)})
+        EXPECT_EQ(shown.pixelColor(corner).name(), QStringLiteral("#000000")) << corner.x() << "," << corner.y();
+    EXPECT_NE(page->mediaPlayer()->playbackState(), QMediaPlayer::PlayingState);
 }
 
 TEST_F(ColumnPreviewTest, ThePreviewKeepsTheWidthTheUserDraggedTo)

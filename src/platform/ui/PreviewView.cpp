@@ -168,16 +168,20 @@ PreviewView::PreviewView(QWidget *parent) : QWidget(parent)
 
     m_mediaPage = new QWidget(this);
     auto *mediaLayout = new QVBoxLayout(m_mediaPage);
-    // Until Play the movie shows its first frame as a poster, on black as the video will be.
+    // Until Play the movie shows its first frame as a poster, on black as the video is played, so
+    // that the picture stays where it is at Play. The screen names its own role: it would take
+    // the role of a preview's owner (the column preview's Base, white) otherwise.
     auto *screen = new QWidget(m_mediaPage);
+    screen->setObjectName(QStringLiteral("movieScreen"));
+    screen->setAutoFillBackground(true);
+    screen->setBackgroundRole(QPalette::Window);
+    QPalette black = screen->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    screen->setPalette(black);
     m_mediaScreen = new QStackedLayout(screen);
     m_posterLabel = new QLabel(screen);
     m_posterLabel->setAlignment(Qt::AlignCenter);
     m_posterLabel->setMinimumSize(1, 1);
-    m_posterLabel->setAutoFillBackground(true);
-    QPalette black = m_posterLabel->palette();
-    black.setColor(QPalette::Window, Qt::black);
-    m_posterLabel->setPalette(black);
     m_posterLabel->installEventFilter(this);
     m_mediaScreen->addWidget(m_posterLabel);
     mediaLayout->addWidget(screen, 1);

@@ -18,10 +18,9 @@ class QVideoWidget;
 
 // An embeddable preview of one file: a picture, the start of a text (first 256 KiB), a PDF, a
 // movie or sound with its own play button (never started by itself; a movie shows its first
-// frame until it plays), else the file's large
-// icon with its name, kind and size. The file is read and decoded on a worker; a file that
-// cannot be read or decoded (a movie or sound too, once the player gives up on it) shows the
-// icon form. Main thread only.
+// frame, on black, until it plays), else the file's large icon with its name, kind and size.
+// The file is read and decoded on a worker; a file that cannot be read or decoded (a movie or
+// sound too, once the player gives up on it) shows the icon form. Main thread only.
 class PreviewView : public QWidget
 {
     Q_OBJECT
