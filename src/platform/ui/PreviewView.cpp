@@ -10,12 +10,14 @@
 #include "platform/SymbolIcon.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QEvent>
 #include <QFile>
 #include <QImageReader>
 #include <QLabel>
 #include <QMediaPlayer>
 #include <QMimeDatabase>
+#include <QMovie>
 #include <QPdfDocument>
 #include <QPdfView>
 #include <QPlainTextEdit>
@@ -69,6 +71,7 @@ struct PreviewView::Loaded
 {
     Kind kind = Kind::icon;
     QImage image;
+    QByteArray animation; // a picture of several frames: its bytes, which play once it shows
     QString text;
     std::unique_ptr<QPdfDocument> pdf;
     QString mimeName;
@@ -114,8 +117,16 @@ struct PreviewView::Loaded
                 reader.setScaledSize(size);
             }
             loaded->image = reader.read();
-            if (!loaded->image.isNull())
+            if (!loaded->image.isNull()) {
                 loaded->kind = Kind::image;
+                // A picture of several frames (an animated GIF) plays. Its frames are decoded
+                // from these bytes, not from a file that may be written meanwhile.
+                if (reader.supportsAnimation() && reader.imageCount() > 1 && file.seek(0)) {
+                    loaded->animation = file.readAll();
+                    if (file.error() != QFileDevice::NoError)
+                        loaded->animation.clear();
+                }
+            }
         } else if (mime.name() == QLatin1String("application/pdf")) {
             // The document keeps reading its file while it is shown: the file goes with it.
             auto document = std::make_unique<QPdfDocument>();
@@ -385,6 +396,7 @@ void PreviewView::resetDisplayState()
     m_playButton->setChecked(false);
     m_pdfView->setDocument(nullptr);
     m_pdf.reset();
+    stopAnimation();
     m_image = QImage();
     m_imageLabel->clear();
     m_text->clear();
@@ -452,6 +464,7 @@ void PreviewView::replaceWithLoaded(quint64 generation, const std::shared_ptr<Lo
     const ScrollPlace place = scrollPlace();
     // The new content takes the place of the old without an empty moment between.
     stopMedia();
+    stopAnimation();
     m_playButton->setChecked(false);
     m_pdfView->setDocument(nullptr);
     m_pdf.reset();
@@ -509,6 +522,8 @@ void PreviewView::showLoaded(quint64 generation, const std::shared_ptr<Loaded> &
         if (pixmap.width() > available.width() || pixmap.height() > available.height())
             pixmap = pixmap.scaled(available, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         m_imageLabel->setPixmap(pixmap);
+        if (!loaded->animation.isEmpty())
+            playAnimation(loaded->animation, pixmap.size());
         break;
     }
     case Kind::text:
@@ -540,6 +555,50 @@ void PreviewView::showLoaded(quint64 generation, const std::shared_ptr<Loaded> &
     }
     setKind(loaded->kind);
     emit previewReady(loaded->kind);
+}
+
+void PreviewView::playAnimation(const QByteArray &bytes, const QSize &shownSize)
+{
+    auto *movie = new QMovie(this);
+    auto *buffer = new QBuffer(movie);
+    buffer->setData(bytes);
+    buffer->open(QIODevice::ReadOnly);
+    movie->setDevice(buffer);
+    // At the size of the still it takes the place of.
+    movie->setScaledSize(shownSize);
+    if (!movie->isValid()) {
+        delete movie;
+        return;
+    }
+    m_animation = movie;
+    m_imageLabel->setMovie(movie);
+    if (isVisible())
+        movie->start();
+}
+
+void PreviewView::stopAnimation()
+{
+    if (!m_animation)
+        return;
+    m_imageLabel->clear();
+    delete std::exchange(m_animation, nullptr);
+}
+
+void PreviewView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_animation && m_animation->state() == QMovie::NotRunning)
+        m_animation->start();
+    else if (m_animation)
+        m_animation->setPaused(false);
+}
+
+void PreviewView::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // A picture nobody sees does not play on (a closed Quick Look panel keeps its item).
+    if (m_animation)
+        m_animation->setPaused(true);
 }
 
 void PreviewView::showUndecodableMedia()

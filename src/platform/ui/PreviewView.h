@@ -9,6 +9,7 @@
 
 class QLabel;
 class QMediaPlayer;
+class QMovie;
 class QPdfDocument;
 class QPdfView;
 class QPlainTextEdit;
@@ -16,11 +17,12 @@ class QStackedLayout;
 class QToolButton;
 class QVideoWidget;
 
-// An embeddable preview of one file: a picture, the start of a text (first 256 KiB), a PDF, a
-// movie or sound with its own play button (never started by itself; a movie shows its first
-// frame, on black, until it plays), else the file's large icon with its name, kind and size.
-// The file is read and decoded on a worker; a file that cannot be read or decoded (a movie or
-// sound too, once the player gives up on it) shows the icon form. Main thread only.
+// An embeddable preview of one file: a picture (one of several frames plays while the preview
+// shows), the start of a text (first 256 KiB), a PDF, a movie or sound with its own play button
+// (never started by itself; a movie shows its first frame, on black, until it plays), else the
+// file's large icon with its name, kind and size. The file is read and decoded on a worker; a
+// file that cannot be read or decoded (a movie or sound too, once the player gives up on it)
+// shows the icon form. Main thread only.
 class PreviewView : public QWidget
 {
     Q_OBJECT
@@ -72,6 +74,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 signals:
     // The preview of the current item is shown (or the icon form, when it could not be).
@@ -96,6 +100,8 @@ private:
     ScrollPlace scrollPlace() const;
     void restoreScrollPlace(const ScrollPlace &place);
     void scrollTextTo(int blockNumber, int lineInBlock);
+    void playAnimation(const QByteArray &bytes, const QSize &shownSize);
+    void stopAnimation();
     void showIconForm(const QByteArray &path, const QString &mimeName, qint64 size);
     void showUndecodableMedia();
     void showPlayedToTheEnd();
@@ -119,6 +125,7 @@ private:
     QStackedLayout *m_stack = nullptr;
     QWidget *m_empty = nullptr;
     QLabel *m_imageLabel = nullptr;
+    QMovie *m_animation = nullptr; // of a picture of several frames, shown by the label
     QPlainTextEdit *m_text = nullptr;
     QString m_shownText; // as it was set: the page turns line ends and no-break spaces into others
     QPdfView *m_pdfView = nullptr;

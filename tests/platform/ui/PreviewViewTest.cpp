@@ -3,6 +3,7 @@
 #include "platform/MovieFrame.h"
 #include "platform/ui/PreviewView.h"
 
+#include "support/AnimatedGif.h"
 #include "support/EventLoop.h"
 #include "support/MjpegMovie.h"
 #include "support/NamedPipe.h"
@@ -13,6 +14,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMediaPlayer>
+#include <QMovie>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfView>
@@ -200,6 +202,31 @@ TEST_F(PreviewViewTest, AMoviePlayedToItsEndPlaysAgainFromTheStartWithOneClick)
         })) << "played through once the button was clicked once";
         EXPECT_FALSE(play->isChecked()) << "the button offers Play again";
     }
+}
+
+// A picture of several frames plays, at the size its still would have, and only while it shows.
+TEST_F(PreviewViewTest, AnAnimatedGifPlaysAtTheSizeOfItsStill)
+{
+    view.resize(160, 120);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    // Twice as wide as the view: shown at the view's width, half as high.
+    const QString gif = tree.file(QStringLiteral("blink.gif"), AnimatedGif::make(QSize(320, 80), {Qt::red, Qt::blue}));
+    ASSERT_EQ(show(gif), PreviewView::Kind::image);
+    const auto centre = [&] { return view.grab().toImage().pixelColor(view.width() / 2, view.height() / 2); };
+    const QColor first = centre();
+    EXPECT_TRUE(waitUntil([&] { return centre() != first; })) << "still " << first.name().toStdString();
+
+    const QList<QLabel *> labels = view.findChildren<QLabel *>();
+    const auto playing = std::find_if(labels.cbegin(), labels.cend(), [](const QLabel *label) { return label->movie(); });
+    ASSERT_NE(playing, labels.cend());
+    QMovie *movie = (*playing)->movie();
+    EXPECT_EQ(movie->currentPixmap().size(), QSize(320, 80).scaled(view.size(), Qt::KeepAspectRatio));
+
+    view.hide();
+    EXPECT_EQ(movie->state(), QMovie::Paused);
+    view.show();
+    EXPECT_EQ(movie->state(), QMovie::Running);
 }
 
 TEST_F(PreviewViewTest, TextShowsOnlyTheFirst256KiB)
