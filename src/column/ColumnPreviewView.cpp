@@ -60,6 +60,8 @@ public:
         setFixedSize(18, 18);
         setCursor(Qt::PointingHandCursor);
         setToolTip(TagColors::localizedName(color));
+        // Named as the info window's balls are: a screen reader says the colour.
+        setAccessibleName(TagColors::localizedName(color));
         setAttribute(Qt::WA_Hover);
         // Tab reaches the balls, which draw a focus ring; a click leaves the keys in the columns.
         setFocusPolicy(Qt::TabFocus);

@@ -16,6 +16,7 @@
 #include "support/NamedPipe.h"
 #include "support/EventLoop.h"
 
+#include <QAccessible>
 #include <QImage>
 #include <QPainter>
 #include <QPdfView>
@@ -403,6 +404,21 @@ TEST_F(ColumnPreviewTest, AMoviesFirstFrameShowsOnBlack)
     for (const QPoint corner : {QPoint(1, 1), QPoint(shown.width() - 2, shown.height() - 2)})
         EXPECT_EQ(shown.pixelColor(corner).name(), QStringLiteral("#000000")) << corner.x() << "," << corner.y();
     EXPECT_NE(page->mediaPlayer()->playbackState(), QMediaPlayer::PlayingState);
+}
+
+// A screen reader says each ball's colour, as it does for the info window's balls.
+TEST_F(ColumnPreviewTest, EachBallIsNamedAfterItsColour)
+{
+    tree.file(QStringLiteral("a.txt"), "a");
+    ColumnPreviewView preview;
+    preview.showItem(itemAt(QStringLiteral("a.txt")));
+    for (const TagColor color : ColumnPreviewView::tagBallOrder()) {
+        auto *ball = preview.findChild<QAbstractButton *>(QStringLiteral("tagBall%1").arg(TagColors::rawValue(color)));
+        ASSERT_NE(ball, nullptr);
+        QAccessibleInterface *heard = QAccessible::queryAccessibleInterface(ball);
+        ASSERT_NE(heard, nullptr);
+        EXPECT_EQ(heard->text(QAccessible::Name), TagColors::localizedName(color));
+    }
 }
 
 TEST_F(ColumnPreviewTest, ThePreviewKeepsTheWidthTheUserDraggedTo)
