@@ -224,6 +224,13 @@ void ColumnPreviewView::setupViews()
     column->addWidget(info);
     column->addStretch(1);
     m_scroll->setWidget(content);
+    // A control below the shown part that takes the keys (Tab into the tag balls, the names
+    // editor opening) is scrolled into view: the scroll area does so only for Tab between its
+    // own controls.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now && m_scroll->widget()->isAncestorOf(now))
+            m_scroll->ensureWidgetVisible(now, kPadding, kPadding);
+    });
 
     setFixedWidth(m_currentWidth);
     updatePreviewHeight(m_currentWidth);

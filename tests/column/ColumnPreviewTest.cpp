@@ -26,6 +26,7 @@
 #include <QMediaPlayer>
 #include <QMimeDatabase>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -418,6 +419,43 @@ TEST_F(ColumnPreviewTest, EachBallIsNamedAfterItsColour)
         QAccessibleInterface *heard = QAccessible::queryAccessibleInterface(ball);
         ASSERT_NE(heard, nullptr);
         EXPECT_EQ(heard->text(QAccessible::Name), TagColors::localizedName(color));
+    }
+}
+
+// In a short preview the tag section lies below the part shown: the control that takes the keys
+// is scrolled into view.
+TEST_F(ColumnPreviewTest, AControlTakingTheKeysIsScrolledIntoView)
+{
+    FileItemList items;
+    for (int i = 0; i < 5; ++i) {
+        tree.file(QStringLiteral("item%1.txt").arg(i), "x");
+        items << itemAt(QStringLiteral("item%1.txt").arg(i));
+    }
+    // Remove All Tags, the last control, takes the keys only when there are tags to remove.
+    ASSERT_TRUE(tag(QStringLiteral("item0.txt"), {QStringLiteral("Red")}));
+    ColumnPreviewView preview;
+    preview.resize(ColumnPreviewView::kDefaultWidth, 180);
+    preview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&preview));
+    preview.showItems(items);
+    ASSERT_TRUE(waitUntil([&] { return !preview.isReadingItemDetails(); }));
+    const QList<QWidget *> controls = preview.keyboardControls();
+    ASSERT_GE(controls.size(), 2);
+    ASSERT_TRUE(waitUntil([&] { return controls.constLast()->isVisible(); }));
+    drainEvents();
+    auto *scroll = preview.findChild<QScrollArea *>();
+    ASSERT_NE(scroll, nullptr);
+    const auto inView = [&](QWidget *control) {
+        const QRect shown(control->mapTo(scroll->viewport(), QPoint(0, 0)), control->size());
+        return scroll->viewport()->rect().contains(shown);
+    };
+    ASSERT_FALSE(inView(controls.constFirst())) << "the preview is short enough to hide its tag section";
+    // As the window's Tab gives the keys to a control: the first ball, then the last control.
+    for (QWidget *control : {controls.constFirst(), controls.constLast()}) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        control->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), control);
+        EXPECT_TRUE(inView(control));
     }
 }
 
