@@ -9,6 +9,8 @@
 
 #include <QSet>
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
@@ -110,22 +112,64 @@ bool isSameUnchangedFile(const struct stat &a, const struct stat &b)
 // Says from a file's bytes (open as fd, described by info) whether it is ours.
 using ContentProof = std::function<bool(int fd, const struct stat &info)>;
 
+// Removes name in the folder while it still is the file opened, unchanged; whether it went.
+bool removeIfUnchanged(int folderFd, const QByteArray &name, const struct stat &opened)
+{
+    struct stat now;
+    return ::fstatat(folderFd, name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && isSameUnchangedFile(opened, now)
+           && ::unlinkat(folderFd, name.constData(), 0) == 0;
+}
+
+// A file its owner may not read (the unzip tool gives each whole member its archived mode, 0200
+// say) is opened for its proof by giving the owner read permission, through a handle on that
+// very file, and gets its exact mode back unless it goes. Set-id and sticky bits, which the unzip
+// tool never restores, leave it as it is: a change of mode could lose them.
+void removeUnreadableProvenFile(int folderFd, const QByteArray &name, const struct stat &found,
+                                const ContentProof &proves)
+{
+    const mode_t mode = found.st_mode & 07777;
+    if ((mode & (S_ISUID | S_ISGID | S_ISVTX | S_IRUSR)) != 0)
+        return;
+    const UniqueFd handle(::openat(folderFd, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat held;
+    if (!handle.isValid() || ::fstat(handle.get(), &held) != 0 || !isSameUnchangedFile(found, held)
+        || held.st_mode != found.st_mode || held.st_uid != found.st_uid)
+        return;
+    char viaHandle[64];
+    std::snprintf(viaHandle, sizeof viaHandle, "/proc/self/fd/%d", handle.get());
+    if (::chmod(viaHandle, mode | S_IRUSR) != 0)
+        return;
+    bool removed = false;
+    {
+        const UniqueFd fd(::open(viaHandle, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        struct stat opened;
+        removed = fd.isValid() && ::fstat(fd.get(), &opened) == 0 && isSameUnchangedFile(found, opened)
+                  && proves(fd.get(), opened) && removeIfUnchanged(folderFd, name, opened);
+    }
+    if (!removed)
+        ::chmod(viaHandle, mode);
+}
+
 // Removes name in the folder when it is a plain file of this user with no other link whose
-// content proves it ours, and only while it is still that file, unchanged.
-void removeProvenFile(int folderFd, const QByteArray &name, const ContentProof &proves)
+// content proves it ours, and only while it is still that file, unchanged. A file its owner may
+// not read is opened up for the proof only at unreadableSize (the size of a whole member, the
+// one its archived mode is given to); else it stays.
+void removeProvenFile(int folderFd, const QByteArray &name, const ContentProof &proves,
+                      std::optional<qint64> unreadableSize = std::nullopt)
 {
     struct stat found;
     if (::fstatat(folderFd, name.constData(), &found, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(found.st_mode)
         || found.st_uid != ::geteuid() || found.st_nlink != 1)
         return;
     const UniqueFd fd(::openat(folderFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    struct stat opened;
-    if (!fd.isValid() || ::fstat(fd.get(), &opened) != 0 || !isSameUnchangedFile(found, opened)
-        || !proves(fd.get(), opened))
+    if (!fd.isValid()) {
+        if (errno == EACCES && unreadableSize == qint64(found.st_size))
+            removeUnreadableProvenFile(folderFd, name, found, proves);
         return;
-    struct stat now;
-    if (::fstatat(folderFd, name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && isSameUnchangedFile(opened, now))
-        ::unlinkat(folderFd, name.constData(), 0);
+    }
+    struct stat opened;
+    if (::fstat(fd.get(), &opened) == 0 && isSameUnchangedFile(found, opened) && proves(fd.get(), opened))
+        removeIfUnchanged(folderFd, name, opened);
 }
 
 // The CRC-32 of the first size bytes of the file; none when they cannot all be read.
@@ -185,7 +229,8 @@ void removeMembers(int folderFd, const Members &members)
     for (const auto &[relative, entry] : members.files) {
         const UniqueFd parent = openMemberFolder(folderFd, memberParent(relative));
         if (parent.isValid())
-            removeProvenFile(parent.get(), memberName(relative), holdsMember(members.archive.get(), entry));
+            removeProvenFile(parent.get(), memberName(relative), holdsMember(members.archive.get(), entry),
+                             qint64(entry.uncompressedSize));
     }
     std::vector<QByteArray> folders(members.folders.begin(), members.folders.end());
     // The deepest first, so that a folder emptied of its subfolders can go too.

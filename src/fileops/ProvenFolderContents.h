@@ -12,7 +12,9 @@ class WorkingItemRecord;
 //   is still there unchanged (device, inode, size and modification time) and its directory can
 //   be read within bounds. A member's file goes when it holds the member whole (its size and
 //   CRC-32) or, cut short by the kill, the member's leading bytes (compared as the member
-//   decodes, up to the first difference). The folders the archive names, and those that lead
+//   decodes, up to the first difference). A file of the member's size that its owner may not
+//   read (the member's archived mode) is given read permission for the proof and its exact mode
+//   back when it stays. The folders the archive names, and those that lead
 //   to its members, go once empty.
 // - A compression's scratch folder: the archive under the name the record gives, when it starts
 //   as a zip archive, and the zip tool's scratch files ("zi" and six letters or digits), when

@@ -6,6 +6,7 @@
 #include "platform/TemporaryName.h"
 
 #include "support/TempTree.h"
+#include "support/Unprivileged.h"
 #include "support/WriterProcess.h"
 #include "support/ZipWriter.h"
 
@@ -13,10 +14,15 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -44,6 +50,47 @@ WorkingItemRecord::SourceArchive describedArchive(const QString &path)
         WorkingItemRecord::describeArchive(fd.get(), bytesOf(path));
     EXPECT_TRUE(described.has_value());
     return described.value_or(WorkingItemRecord::SourceArchive{});
+}
+
+constexpr uid_t nobody = 65534;
+
+// Gives the folder at path, and all it holds, to the user (and group) owner.
+void giveTo(const QString &path, uid_t owner, gid_t group)
+{
+    const std::filesystem::path root(QFile::encodeName(path).toStdString());
+    ASSERT_EQ(::lchown(root.c_str(), owner, group), 0) << root;
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(root))
+        ASSERT_EQ(::lchown(entry.path().c_str(), owner, group), 0) << entry.path();
+}
+
+void giveToNobody(const QString &path)
+{
+    giveTo(path, nobody, nobody);
+    openTraversal(path);
+}
+
+// Runs work in a child process that is an ordinary user, as a person runs the program: root
+// reads any file, so only an unprivileged owner meets a file it may not read. Run as root (as
+// the tests are), the child becomes "nobody", to whom the caller gave the fixture; else it stays
+// this user. The child uses no event loop and ends with _exit. Its exit status: 0 once work has
+// run, else the step that failed.
+int runAsOrdinaryUser(const std::function<void()> &work)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0
+            && (::setgroups(0, nullptr) != 0 || ::setresgid(nobody, nobody, nobody) != 0
+                || ::setresuid(nobody, nobody, nobody) != 0))
+            ::_exit(2);
+        if (::geteuid() == 0)
+            ::_exit(3);
+        work();
+        ::_exit(0);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 // Each case starts without records (a program runs its cases one after the other).
@@ -310,6 +357,72 @@ TEST_F(PartialFilesTest, ALeftoverFolderLosesOnlyWhatItsRecordProvesOurs)
                 EXPECT_EQ(tree.read(name + QLatin1Char('/') + file.path), file.contents) << file.path.toStdString();
             }
         QDir(folder).removeRecursively();
+    }
+}
+
+// The unzip tool gives each whole member the mode it was archived with, which may keep its owner
+// from reading it (0200). The sweep, run as an ordinary user, opens such a file up to read it for
+// its proof when it has the member's size: the member goes, and a file of that size with other
+// bytes stays with its exact mode. A file the tool cut short never has the archived mode: one its
+// owner may not read stays as it is.
+TEST_F(PartialFilesTest, AWholeMemberItsOwnerMayNotReadIsProvenAndRemoved)
+{
+    WriterProcess killed;
+    killed.end();
+    const QByteArray member = "only the archive has this";
+    const QString archive = tree.path(QStringLiteral("source.zip"));
+    ZipWriter().add(ZipWriter::deflated("private.txt", member)).write(archive);
+    ASSERT_EQ(::chmod(bytesOf(archive).constData(), 0644), 0);
+    struct Row
+    {
+        const char *label;
+        QByteArray contents;
+        mode_t mode;
+        bool removed;
+    };
+    const Row rows[] = {
+        {"the whole member, archived as 0200", member, 0200, true},
+        {"the whole member, archived as 0000", member, 0000, true},
+        {"a file of the member's size with other bytes", QByteArray(member.size(), 'x'), 0200, false},
+        {"the member's leading bytes, not readable", member.left(5), 0200, false},
+    };
+    // The folder the person extracted into, theirs with all it holds.
+    const QString theirs = tree.folder(QStringLiteral("theirs"));
+    std::vector<QString> folders;
+    for (const Row &row : rows) {
+        folders.push_back(tree.folder(QStringLiteral("theirs/") + QString::fromLatin1(ArchiveWorkingName::forExtraction())));
+        WorkingItemRecord contents;
+        contents.sourceArchive = describedArchive(archive);
+        ASSERT_FALSE(WriterProcess::recordItem(folders.back(), killed.identity(), contents).isEmpty());
+        tree.file(QDir(tree.root()).relativeFilePath(folders.back()) + QStringLiteral("/private.txt"), row.contents);
+    }
+    const QString records = QFile::decodeName(WorkingItemRecords::folder());
+    // The records folder is this process's again afterwards, for the cases that follow.
+    const auto giveRecordsBack = qScopeGuard([&, owner = ::geteuid(), group = ::getegid()] {
+        if (owner == 0)
+            giveTo(records, owner, group);
+    });
+    if (::geteuid() == 0) {
+        giveToNobody(theirs);
+        giveToNobody(records);
+        openTraversal(archive);
+    }
+    for (size_t i = 0; i < folders.size(); ++i)
+        ASSERT_EQ(::chmod(bytesOf(folders[i] + QStringLiteral("/private.txt")).constData(), rows[i].mode), 0);
+
+    ASSERT_EQ(runAsOrdinaryUser([&] { sweep(theirs); }), 0);
+
+    for (size_t i = 0; i < folders.size(); ++i) {
+        const Row &row = rows[i];
+        const QString file = folders[i] + QStringLiteral("/private.txt");
+        EXPECT_EQ(!QFileInfo::exists(folders[i]), row.removed) << row.label;
+        if (row.removed)
+            continue;
+        struct stat info;
+        ASSERT_EQ(::stat(bytesOf(file).constData(), &info), 0) << row.label;
+        EXPECT_EQ(info.st_mode & 07777, row.mode) << row.label;
+        ASSERT_EQ(::chmod(bytesOf(file).constData(), 0600), 0);
+        EXPECT_EQ(tree.read(QDir(tree.root()).relativeFilePath(file)), row.contents) << row.label;
     }
 }
 
