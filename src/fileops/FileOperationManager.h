@@ -205,6 +205,9 @@ private:
                              const QString &actionName);
     // "Undo" or "Redo", as the undo manager runs the step being started.
     QString undoStepType() const;
+    // Ends the record of an undone or redone rename that was cancelled before it renamed,
+    // withdrawing its opposite step.
+    void endCancelledUndoRename(const FileOperationInfoPtr &record, UndoManager::ActionId opposite);
 
     // Called by the transfer workers (through the main queue where noted).
     ConflictResolution askFromWorker(const ConflictInfo &conflict);

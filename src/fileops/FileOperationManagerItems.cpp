@@ -230,17 +230,35 @@ void FileOperationManager::undoRename(const QUrl &url, const QByteArray &name)
     const QUrl target = childURL(folderOf(url), name);
     const QByteArray currentName = rawNameOf(url);
     // The opposite step is registered now, while the undo manager is in this undo (see
-    // runMoveStep), and withdrawn if the rename fails; the rename waits for the undo and redo
-    // runs chosen before it, which may still be moving the item.
+    // runMoveStep), and withdrawn if the rename fails or is cancelled; the rename waits for the
+    // undo and redo runs chosen before it, which may still be moving the item.
     QPointer<FileOperationManager> self(this);
     const UndoManager::ActionId opposite = m_undoManager.registerUndo(this, [self, target, currentName] {
         if (self)
             self->undoRename(target, currentName);
     });
     m_undoManager.setActionName(L10n::text(QStringLiteral("menu.rename")));
-    m_undoRunLine.run(m_undoRunLine.take(), [self, info, url, target, opposite](const std::function<void()> &ended) {
+    const UndoRunLine::TurnPtr turn = m_undoRunLine.take();
+    // While it waits for its turn it can be cancelled: it leaves the line at once, renames
+    // nothing and its opposite step goes; the steps behind it keep their places. Once its turn
+    // has come, the rename is one call that a cancel no longer stops.
+    info->progress->setCancellable(true);
+    info->progress->setCancellationHandler([self, weakTurn = std::weak_ptr<UndoRunLine::Turn>(turn),
+                                            weakRecord = std::weak_ptr<FileOperationInfo>(info), opposite] {
+        MainQueue::async(self, [self, weakTurn, weakRecord, opposite] {
+            const UndoRunLine::TurnPtr waiting = weakTurn.lock();
+            const FileOperationInfoPtr record = weakRecord.lock();
+            if (self && waiting && record && self->m_undoRunLine.withdraw(waiting))
+                self->endCancelledUndoRename(record, opposite);
+        });
+    });
+    m_undoRunLine.run(turn, [self, info, url, target, opposite](const std::function<void()> &ended) {
         auto &tracker = FileOperationProgressTracker::shared();
-        if (const FileError error = renameInFolder(pathOf(url), pathOf(target))) {
+        info->progress->setCancellable(false);
+        if (info->progress->isCancelled()) {
+            // Cancelled as its turn came, before the cancel reached the line.
+            self->endCancelledUndoRename(info, opposite);
+        } else if (const FileError error = renameInFolder(pathOf(url), pathOf(target))) {
             tracker.appendFailure(
                 failureRow(info->id, url, target, info->operationType, error.localizedDescription(), false));
             tracker.completeOperation(info->id, 0, false, QDateTime::currentDateTime(), {}, {});
@@ -252,6 +270,12 @@ void FileOperationManager::undoRename(const QUrl &url, const QByteArray &name)
         }
         ended();
     });
+}
+
+void FileOperationManager::endCancelledUndoRename(const FileOperationInfoPtr &record, UndoManager::ActionId opposite)
+{
+    m_undoManager.withdraw(opposite);
+    FileOperationProgressTracker::shared().completeOperation(record->id, 0, true, QDateTime::currentDateTime(), {}, {});
 }
 
 // ---- Aliases ---------------------------------------------------------------------------------

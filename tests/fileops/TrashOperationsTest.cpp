@@ -449,22 +449,14 @@ TEST_F(TrashOperationsTest, MovesIntoAndOutOfTheStashAcrossVolumesCanBeCancelled
     }
 }
 
-// An Undo waiting in the undo line behind a long one can be cancelled while it waits: it ends at
-// once as cancelled, with nothing moved and no Redo left of it, and the step behind it still
-// waits for the long one and then runs.
+// An Undo waiting in the undo line behind a long one, of a trashing or of a rename, offers a
+// cancel while it waits: cancelled, it ends at once as cancelled, with nothing moved or renamed
+// and no Redo left of it, and the step behind it still waits for the long one and then runs.
 TEST_F(TrashOperationsTest, AnUndoCancelledWhileItWaitsItsTurnEndsAtOnce)
 {
     ScratchVolume volume(64 * 1024 * 1024);
     REQUIRE_SCRATCH_VOLUME(volume);
     manager.setVolumeLocality([](const QString &) { return std::optional<bool>(false); });
-    // Trashed one at a time, so that each is a step of its own: undone last first.
-    const QString behind = volume.path(QStringLiteral("behind.txt"));
-    const QString waiting = volume.path(QStringLiteral("waiting.txt"));
-    const QString large = volume.path(QStringLiteral("large.bin"));
-    for (const QString &path : {behind, waiting, large}) {
-        writePattern(path, path == large ? 8 * 1024 * 1024 : 10);
-        ASSERT_TRUE(trash({QUrl::fromLocalFile(path)}));
-    }
     const auto activeIDs = [&] {
         QList<QUuid> ids;
         for (const FileOperationInfoPtr &info : tracker().activeOperations().value())
@@ -478,53 +470,81 @@ TEST_F(TrashOperationsTest, AnUndoCancelledWhileItWaitsItsTurnEndsAtOnce)
         return FileOperationResult{};
     };
 
-    CopyGate gate("large.bin");
-    manager.setCopyDataArrived(gate.hook());
-    manager.undoManager().undo(); // the large item, held in flight
-    ASSERT_TRUE(waitUntil([&] { return gate.arrived(); }));
-    const QList<QUuid> front = activeIDs();
-    ASSERT_EQ(front.size(), 1);
-    manager.undoManager().undo(); // waits for the large one
-    QList<QUuid> afterSecond = activeIDs();
-    afterSecond.removeAll(front.first());
-    ASSERT_EQ(afterSecond.size(), 1);
-    const QUuid cancelledID = afterSecond.first();
-    manager.undoManager().undo(); // waits behind it
-    QList<QUuid> afterThird = activeIDs();
-    afterThird.removeAll(front.first());
-    afterThird.removeAll(cancelledID);
-    ASSERT_EQ(afterThird.size(), 1);
-    const QUuid behindID = afterThird.first();
+    enum class Waiting { Trashing, Rename };
+    for (const Waiting kind : {Waiting::Trashing, Waiting::Rename}) {
+        const QString prefix = kind == Waiting::Trashing ? QStringLiteral("trashed-") : QStringLiteral("renamed-");
+        SCOPED_TRACE(prefix.toStdString());
+        // Each a step of its own: undone last first.
+        const QString behind = volume.path(prefix + QStringLiteral("behind.txt"));
+        const QString waiting = volume.path(prefix + QStringLiteral("waiting.txt"));
+        const QString renamed = volume.path(prefix + QStringLiteral("new name.txt")); // the rename's
+        const QString large = volume.path(prefix + QStringLiteral("large.bin"));
+        writePattern(behind, 10);
+        ASSERT_TRUE(trash({QUrl::fromLocalFile(behind)}));
+        writePattern(waiting, 10);
+        if (kind == Waiting::Trashing) {
+            ASSERT_TRUE(trash({QUrl::fromLocalFile(waiting)}));
+        } else {
+            bool done = false;
+            manager.renameItem(QUrl::fromLocalFile(waiting), QFileInfo(renamed).fileName(), std::nullopt,
+                               [&](bool success, const std::optional<QUrl> &) { done = success; });
+            ASSERT_TRUE(done);
+        }
+        writePattern(large, 8 * 1024 * 1024);
+        ASSERT_TRUE(trash({QUrl::fromLocalFile(large)}));
 
-    for (const FileOperationInfoPtr &info : tracker().activeOperations().value())
-        if (info->id == cancelledID)
-            info->progress->cancel();
+        CopyGate gate(QFile::encodeName(QFileInfo(large).fileName()));
+        manager.setCopyDataArrived(gate.hook());
+        manager.undoManager().undo(); // the large item, held in flight
+        ASSERT_TRUE(waitUntil([&] { return gate.arrived(); }));
+        const QList<QUuid> front = activeIDs();
+        ASSERT_EQ(front.size(), 1);
+        manager.undoManager().undo(); // waits for the large one
+        QList<QUuid> afterSecond = activeIDs();
+        afterSecond.removeAll(front.first());
+        ASSERT_EQ(afterSecond.size(), 1);
+        const QUuid cancelledID = afterSecond.first();
+        manager.undoManager().undo(); // waits behind it
+        QList<QUuid> afterThird = activeIDs();
+        afterThird.removeAll(front.first());
+        afterThird.removeAll(cancelledID);
+        ASSERT_EQ(afterThird.size(), 1);
+        const QUuid behindID = afterThird.first();
 
-    // While the large item is still held.
-    ASSERT_TRUE(waitUntil([&] { return resultOf(cancelledID).outcome != FileOperationOutcome::unknown; }));
-    EXPECT_FALSE(gate.opened());
-    EXPECT_EQ(resultOf(cancelledID).outcome, FileOperationOutcome::cancelled);
-    EXPECT_EQ(resultOf(cancelledID).succeededCount, 0);
-    EXPECT_FALSE(exists(waiting));
-    EXPECT_EQ(activeIDs(), (QList<QUuid>{front.first(), behindID}));
-    EXPECT_FALSE(exists(behind)) << "the step behind still waits for the large one";
+        for (const FileOperationInfoPtr &info : tracker().activeOperations().value())
+            if (info->id == cancelledID) {
+                EXPECT_TRUE(info->progress->isCancellable()) << "its row offers the cancel";
+                info->progress->cancel();
+            }
 
-    gate.open();
-    ASSERT_TRUE(waitUntil([&] { return tracker().activeOperations().value().isEmpty(); }));
-    manager.setCopyDataArrived({});
-    EXPECT_EQ(resultOf(front.first()).outcome, FileOperationOutcome::succeeded);
-    EXPECT_EQ(resultOf(behindID).outcome, FileOperationOutcome::succeeded);
-    EXPECT_TRUE(exists(large));
-    EXPECT_TRUE(exists(behind));
-    EXPECT_FALSE(exists(waiting));
-    EXPECT_TRUE(failures().isEmpty());
+        // While the large item is still held.
+        ASSERT_TRUE(waitUntil([&] { return resultOf(cancelledID).outcome != FileOperationOutcome::unknown; }));
+        EXPECT_FALSE(gate.opened());
+        EXPECT_EQ(resultOf(cancelledID).outcome, FileOperationOutcome::cancelled);
+        EXPECT_EQ(resultOf(cancelledID).succeededCount, 0);
+        EXPECT_FALSE(exists(waiting));
+        EXPECT_EQ(exists(renamed), kind == Waiting::Rename);
+        EXPECT_EQ(activeIDs(), (QList<QUuid>{front.first(), behindID}));
+        EXPECT_FALSE(exists(behind)) << "the step behind still waits for the large one";
 
-    // The Redos left are those of the two that ran, latest first; none of the cancelled one.
-    redoAndSettle();
-    EXPECT_FALSE(exists(behind));
-    redoAndSettle();
-    EXPECT_FALSE(exists(large));
-    EXPECT_FALSE(manager.undoManager().canRedo());
+        gate.open();
+        ASSERT_TRUE(waitUntil([&] { return tracker().activeOperations().value().isEmpty(); }));
+        manager.setCopyDataArrived({});
+        EXPECT_EQ(resultOf(front.first()).outcome, FileOperationOutcome::succeeded);
+        EXPECT_EQ(resultOf(behindID).outcome, FileOperationOutcome::succeeded);
+        EXPECT_TRUE(exists(large));
+        EXPECT_TRUE(exists(behind));
+        EXPECT_FALSE(exists(waiting));
+        EXPECT_EQ(exists(renamed), kind == Waiting::Rename);
+        EXPECT_TRUE(failures().isEmpty());
+
+        // The Redos left are those of the two that ran, latest first; none of the cancelled one.
+        redoAndSettle();
+        EXPECT_FALSE(exists(behind));
+        redoAndSettle();
+        EXPECT_FALSE(exists(large));
+        EXPECT_FALSE(manager.undoManager().canRedo());
+    }
 }
 
 // Redo trashes only the item the Undo put back: a file another program put at its name since
