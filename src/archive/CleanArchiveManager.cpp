@@ -100,6 +100,8 @@ CleanArchiveManager::CompressResult CleanArchiveManager::compress(const QList<QU
         return failure(FileError::system(errno, archiveFolder), callbacks);
     WorkingItemRecord scratchContents;
     scratchContents.scratchArchiveName = FilePath::lastComponent(archivePath);
+    // The tool writes the members in the order of its list: what it leaves starts with this one.
+    scratchContents.scratchFirstMember = members.first();
     const std::shared_ptr<WorkingItemClaim> scratchClaim = PartialFiles::claimFolder(scratchFolder, scratchContents);
     int archiveFolderFd = -1;
     const auto removeScratch = qScopeGuard([&] {

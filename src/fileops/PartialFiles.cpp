@@ -140,6 +140,7 @@ std::shared_ptr<WorkingItemClaim> claimWithContents(UniqueFd fd, const QByteArra
     WorkingItemRecord record = recordOfThisProcess();
     record.sourceArchive = contents.sourceArchive;
     record.scratchArchiveName = contents.scratchArchiveName;
+    record.scratchFirstMember = contents.scratchFirstMember;
     if (!record.describeItem(fd.get()))
         return nullptr;
     record.path = FilePath::absolute(path);

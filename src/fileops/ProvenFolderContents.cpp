@@ -257,17 +257,34 @@ bool startsWithZipSignature(int fd)
     return head && *head == QByteArrayView(zipSignature);
 }
 
-// The zip tool makes its scratch file private (0600) and starts it with a local header; one
-// killed before its first write is still empty. It renames that file to the archive's name only
-// once the archive is whole, and the archive may since have been given the user's usual mode.
-bool isZipToolScratchFile(int fd, const struct stat &info)
+// Whether the file starts with a local header that names member; with no member known (a record
+// of an older run), whether it starts with any local header.
+bool startsWithLocalHeaderOf(int fd, const QByteArray &member)
 {
-    return (info.st_mode & 07777) == 0600 && (info.st_size == 0 || startsWithZipSignature(fd));
+    if (member.isEmpty())
+        return startsWithZipSignature(fd);
+    const qint64 length = ZipDirectoryReader::localHeaderLength + member.size();
+    const std::optional<QByteArray> head = ZipDirectoryReader::readAt(fd, 0, length);
+    return head && head->size() == length && head->startsWith(QByteArrayView(zipSignature))
+           && ZipDirectoryReader::read16(*head, 26) == member.size()
+           && QByteArrayView(*head).sliced(ZipDirectoryReader::localHeaderLength) == member;
 }
 
-bool isZipToolArchive(int fd, const struct stat &)
+// The zip tool makes its scratch file private (0600) and starts it with the local header of the
+// first member it was given (it writes the members in the order given); one killed before its
+// first write is still empty. It renames that file to the archive's name only once the archive
+// is whole, and the archive may since have been given the user's usual mode. A zip archive made
+// elsewhere bears the same marks but for its first member's name.
+ContentProof isZipToolScratchFile(const QByteArray &firstMember)
 {
-    return startsWithZipSignature(fd);
+    return [firstMember](int fd, const struct stat &info) {
+        return (info.st_mode & 07777) == 0600 && (info.st_size == 0 || startsWithLocalHeaderOf(fd, firstMember));
+    };
+}
+
+ContentProof isZipToolArchive(const QByteArray &firstMember)
+{
+    return [firstMember](int fd, const struct stat &) { return startsWithLocalHeaderOf(fd, firstMember); };
 }
 
 // The names in the folder; none when it cannot be read whole.
@@ -290,9 +307,9 @@ bool ProvenFolderContents::removeFrom(int folderFd, const WorkingItemRecord &rec
     } else if (!record.scratchArchiveName.isEmpty()) {
         for (const QByteArray &name : entryNamesIn(folderFd).value_or(std::vector<QByteArray>())) {
             if (name == record.scratchArchiveName)
-                removeProvenFile(folderFd, name, isZipToolArchive);
+                removeProvenFile(folderFd, name, isZipToolArchive(record.scratchFirstMember));
             else if (isZipScratchName(name))
-                removeProvenFile(folderFd, name, isZipToolScratchFile);
+                removeProvenFile(folderFd, name, isZipToolScratchFile(record.scratchFirstMember));
         }
     }
     const std::optional<std::vector<QByteArray>> left = entryNamesIn(folderFd);

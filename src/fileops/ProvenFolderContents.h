@@ -17,8 +17,9 @@ class WorkingItemRecord;
 //   back when it stays. The folders the archive names, and those that lead
 //   to its members, go once empty.
 // - A compression's scratch folder: the archive under the name the record gives, when it starts
-//   as a zip archive, and the zip tool's scratch files ("zi" and six letters or digits), when
-//   private (0600) and empty or starting as a zip archive, as the tool makes them.
+//   with the local header of the first member the record names, and the zip tool's scratch files
+//   ("zi" and six letters or digits), when private (0600) and empty or starting so, as the tool
+//   makes them. A record of an older run names no member: then any local header will do.
 // - Anything else (an older record that names no contents): nothing inside is removed.
 // Workers only: reads the archive's directory.
 class ProvenFolderContents

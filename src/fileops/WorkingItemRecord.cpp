@@ -63,13 +63,17 @@ QByteArray WorkingItemRecord::encode() const
                 + '\n';
     else
         text += "temporaries " + temporariesToken + '\n';
-    if (isItem() && sourceArchive)
+    if (isItem() && sourceArchive) {
         text += "extracted " + QByteArray::number(quint64(sourceArchive->device)) + ' '
                 + QByteArray::number(quint64(sourceArchive->inode)) + ' ' + QByteArray::number(sourceArchive->size) + ' '
                 + QByteArray::number(sourceArchive->modifiedSeconds) + ' '
                 + QByteArray::number(sourceArchive->modifiedNanoseconds) + ' ' + sourceArchive->path.toHex() + '\n';
-    else if (isItem() && !scratchArchiveName.isEmpty())
-        text += "scratch " + scratchArchiveName.toHex() + '\n';
+    } else if (isItem() && !scratchArchiveName.isEmpty()) {
+        text += "scratch " + scratchArchiveName.toHex();
+        if (!scratchFirstMember.isEmpty())
+            text += ' ' + scratchFirstMember.toHex();
+        text += '\n';
+    }
     return text;
 }
 
@@ -79,6 +83,13 @@ bool isPlainName(const QByteArray &name)
 {
     return !name.isEmpty() && name.size() <= 255 && name != "." && name != ".." && !name.contains('/')
            && !name.contains('\0');
+}
+
+// A member path as a compression hands it to the zip tool: one line of its list, relative.
+bool isMemberPath(const QByteArray &path)
+{
+    return !path.isEmpty() && path.size() <= PATH_MAX && !path.startsWith('/') && !path.contains('\0')
+           && !path.contains('\n') && !path.contains('\r');
 }
 
 // The line that tells what of a working folder is ours, into record; false when it is not
@@ -100,12 +111,21 @@ bool decodeContents(const QByteArray &line, WorkingItemRecord &record)
                                                                 qint64(*seconds), qint64(*nanoseconds), *path};
         return true;
     }
-    const auto scratch = fieldsOf(line, "scratch", 1);
+    // The first member was added later: a record without it is still read.
+    auto scratch = fieldsOf(line, "scratch", 2);
+    if (!scratch)
+        scratch = fieldsOf(line, "scratch", 1);
     if (!scratch)
         return false;
     const auto name = bytesFromHex(scratch->at(0));
     if (!name || !isPlainName(*name))
         return false;
+    if (scratch->size() == 2) {
+        const auto member = bytesFromHex(scratch->at(1));
+        if (!member || !isMemberPath(*member))
+            return false;
+        record.scratchFirstMember = *member;
+    }
     record.scratchArchiveName = *name;
     return true;
 }

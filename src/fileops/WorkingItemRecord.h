@@ -15,7 +15,8 @@
 class WorkingItemRecord
 {
 public:
-    static constexpr qsizetype maximumSize = 16 * 1024;
+    // Room for two paths of PATH_MAX bytes in hexadecimal (the item's and a member's).
+    static constexpr qsizetype maximumSize = 32 * 1024;
 
     ProcessIdentity writer;
     dev_t device = 0;
@@ -46,6 +47,10 @@ public:
     // A compression's scratch folder holds the archive under this name and the zip tool's own
     // scratch files; empty for any other item.
     QByteArray scratchArchiveName;
+    // The first member path the compression handed the zip tool, which writes its entries in the
+    // order given: whatever the tool wrote for this run starts with that member's local header.
+    // Empty in records written before it was kept, and for any other item.
+    QByteArray scratchFirstMember;
 
     bool isItem() const { return temporariesToken.isEmpty(); }
     // Fills in the identity (device, inode, birth) of the item open as fd; false when it cannot

@@ -167,10 +167,15 @@ TEST_F(ZipCompressTest, AListingKeepsTheWorkingItemsOfARunningCompression)
         return QDir(QFile::decodeName(root())).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     };
     QStringList whileRunning;
+    QByteArrayList recordedFirstMembers; // of the scratch folder's record
     CleanArchiveManager::CompressCallbacks callbacks;
     callbacks.onProcessChange = [&](const std::shared_ptr<ToolProcess> &tool) {
-        if (tool)
-            whileRunning = listFolder();
+        if (!tool)
+            return;
+        whileRunning = listFolder();
+        for (const WorkingItemRecords::Entry &entry : *WorkingItemRecords::shared().current())
+            if (!entry.record.scratchArchiveName.isEmpty())
+                recordedFirstMembers << entry.record.scratchFirstMember;
     };
     CleanArchiveManager::CompressResult result = manager.compress({urlAt("doc")}, urlOf(partial), std::nullopt,
                                                                   false, callbacks);
@@ -182,6 +187,8 @@ TEST_F(ZipCompressTest, AListingKeepsTheWorkingItemsOfARunningCompression)
     const QString partialName = QFile::decodeName(FilePath::lastComponent(partial));
     EXPECT_EQ(listFolder(), (QStringList{partialName, "doc"}));
     EXPECT_EQ(zipMembers(partial), QList<QByteArray>{"doc"});
+    // What the tool wrote starts with the member the record names.
+    EXPECT_EQ(recordedFirstMembers, QByteArrayList{"doc"});
     result.archiveLock.reset();
     EXPECT_EQ(listFolder(), (QStringList{partialName, "doc"}));
     const WorkingItemRecords::Snapshot records = WorkingItemRecords::shared().current();

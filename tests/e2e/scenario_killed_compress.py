@@ -1,7 +1,9 @@
 #!/usr/bin/python3
-"""A compression killed part of the way (SIGKILL, as a crash would end it): the zip tool dies
-with the program, and the program started again removes the scratch folder the compression left
-when it lists the folder; the user's own hidden folder named like a scratch folder stays."""
+"""A compression killed part of the way (SIGKILL, as a crash would end it), once the zip tool has
+written the start of its scratch file: the tool dies with the program, and the program started
+again removes the scratch folder the compression left when it lists the folder (the scratch file
+starts with the member the compression handed the tool first); the user's own hidden folder named
+like a scratch folder stays."""
 
 import os
 
@@ -27,6 +29,13 @@ def left_behind(folder):
     return sorted(p.name for p in folder.iterdir() if p.name.startswith(".Vellumarch-") and p.name != LOOK_ALIKE)
 
 
+def tool_has_written(folder):
+    """Whether a zip tool's scratch file in a compression's scratch folder holds its first local
+    header, which names zeros.bin."""
+    return any(entry.name.startswith("zi") and entry.stat().st_size >= 30 + len("zeros.bin")
+               for scratch in left_behind(folder) for entry in (folder / scratch).iterdir())
+
+
 def scenario(s):
     folder = s.fixture / "data"
     app = s.start_program([folder / "zeros.bin"])
@@ -38,8 +47,8 @@ def scenario(s):
     s.choose_popup_item(menu, lambda title: title.startswith("Compress") and "Password" not in title)
 
     pid = app.process.pid
-    tools = s.wait_for(lambda: left_behind(folder) and children_named(pid, "zip"),
-                       "the compression's scratch folder exists and the zip tool runs")
+    tools = s.wait_for(lambda: tool_has_written(folder) and children_named(pid, "zip"),
+                       "the zip tool runs and has written its first member's header")
     app.kill()
     harness.log(f"killed the program while zip (pid {tools[0]}) ran; left: {left_behind(folder)}")
     s.wait_for(lambda: not is_running(tools[0]), "the zip tool ends with the program")

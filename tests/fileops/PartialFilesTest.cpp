@@ -14,6 +14,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QScopeGuard>
 #include <fcntl.h>
 #include <filesystem>
@@ -360,6 +361,85 @@ TEST_F(PartialFilesTest, ALeftoverFolderLosesOnlyWhatItsRecordProvesOurs)
     }
 }
 
+// An archive the zip tool made elsewhere bears the same marks as what it writes for a compression
+// (a local header first, a private mode, under any name), but for the members it starts with: it
+// writes them in the order it is given them. In a killed compression's scratch folder a file under
+// the archive's name or a scratch file's name goes only when its first local header names the
+// first member the run handed the tool, or, for the tool's scratch file, when it is private and
+// still empty. A record written before the first member was kept goes by the marks alone.
+TEST_F(PartialFilesTest, AKilledCompressionsScratchFilesGoOnlyWhenTheyStartWithItsFirstMember)
+{
+    WriterProcess killed;
+    killed.end();
+    // Archives as the real tool writes them, from the members in this order.
+    const auto zipOf = [&](const QByteArrayList &members) {
+        const QString work = tree.folder(QStringLiteral("zip-work"));
+        QByteArray list;
+        for (const QByteArray &member : members) {
+            tree.file(QStringLiteral("zip-work/") + QString::fromUtf8(member), "contents of " + member);
+            list += member + '\n';
+        }
+        QProcess zip;
+        zip.setWorkingDirectory(work);
+        zip.start(QStringLiteral("/usr/bin/zip"), {QStringLiteral("-q"), QStringLiteral("out.zip"), QStringLiteral("-@")});
+        zip.write(list);
+        zip.closeWriteChannel();
+        EXPECT_TRUE(zip.waitForFinished(-1) && zip.exitCode() == 0) << zip.readAllStandardError().toStdString();
+        const QByteArray bytes = tree.read(QStringLiteral("zip-work/out.zip"));
+        QDir(work).removeRecursively();
+        return bytes;
+    };
+    const QByteArray runs = zipOf({"report.txt", "appendix.txt"});
+    const QByteArray persons = zipOf({"appendix.txt", "report.txt"}); // the same members, another first
+    ASSERT_TRUE(runs.startsWith("PK\x03\x04") && persons.startsWith("PK\x03\x04"));
+
+    const QString archiveName = QStringLiteral("Report.zip");
+    const QString scratchName = QStringLiteral("ziAb12Cd");
+    struct Row
+    {
+        const char *label;
+        QByteArray firstMember; // as recorded; empty: a record of an older run
+        QString name;
+        QByteArray contents;
+        mode_t mode;
+        bool removed;
+    };
+    const Row rows[] = {
+        {"the run's archive", "report.txt", archiveName, runs, 0644, true},
+        {"the tool's scratch file", "report.txt", scratchName, runs, 0600, true},
+        {"the tool's scratch file cut short after its first header", "report.txt", scratchName, runs.left(64), 0600, true},
+        {"the tool's scratch file before its first write", "report.txt", scratchName, {}, 0600, true},
+        {"a private zip that starts with another member, under the archive's name", "report.txt", archiveName, persons,
+         0600, false},
+        {"a private zip that starts with another member, under a scratch file's name", "report.txt", scratchName,
+         persons, 0600, false},
+        {"an older record: a private zip under the archive's name", {}, archiveName, persons, 0600, true},
+        {"an older record: a private zip under a scratch file's name", {}, scratchName, persons, 0600, true},
+    };
+    std::vector<QString> folders;
+    for (const Row &row : rows) {
+        const QString name = QString::fromLatin1(ArchiveWorkingName::forScratchFolder());
+        folders.push_back(tree.folder(name));
+        const QString file = tree.file(name + QLatin1Char('/') + row.name, row.contents);
+        ASSERT_EQ(::chmod(bytesOf(file).constData(), row.mode), 0);
+        WorkingItemRecord contents;
+        contents.scratchArchiveName = QFile::encodeName(archiveName);
+        contents.scratchFirstMember = row.firstMember;
+        ASSERT_FALSE(WriterProcess::recordItem(folders.back(), killed.identity(), contents).isEmpty());
+    }
+
+    sweep(tree.root());
+
+    for (size_t i = 0; i < folders.size(); ++i) {
+        const Row &row = rows[i];
+        EXPECT_EQ(!QFileInfo::exists(folders[i]), row.removed) << row.label;
+        if (!row.removed) {
+            EXPECT_EQ(tree.read(QDir(tree.root()).relativeFilePath(folders[i] + QLatin1Char('/') + row.name)), row.contents)
+                << row.label;
+        }
+    }
+}
+
 // The unzip tool gives each whole member the mode it was archived with, which may keep its owner
 // from reading it (0200). The sweep, run as an ordinary user, opens such a file up to read it for
 // its proof when it has the member's size: the member goes, and a file of that size with other
@@ -508,6 +588,16 @@ TEST_F(PartialFilesTest, OnlyWellFormedRecordsAreRead)
     EXPECT_EQ(back->device, item.device);
     EXPECT_EQ(back->inode, item.inode);
     EXPECT_EQ(back->path, item.path);
+    WorkingItemRecord scratch = item;
+    scratch.scratchArchiveName = "Report.zip";
+    for (const QByteArray &first : {QByteArray(), QByteArray("docs/report \xff.txt")}) {
+        scratch.scratchFirstMember = first; // none: as records were written before it was kept
+        const std::optional<WorkingItemRecord> read = WorkingItemRecord::decode(scratch.encode());
+        ASSERT_TRUE(read) << first.toStdString();
+        EXPECT_EQ(read->scratchArchiveName, "Report.zip");
+        EXPECT_EQ(read->scratchFirstMember, first);
+    }
+    const QByteArray scratchText = scratch.encode();
     WorkingItemRecord temporaries;
     temporaries.writer = item.writer;
     temporaries.temporariesToken = "0123456789abcdef";
@@ -539,6 +629,11 @@ TEST_F(PartialFilesTest, OnlyWellFormedRecordsAreRead)
                                   withLine(4, "item 1 99999999999999999999999 " + pathHex),
                                   withLine(4, "temporaries 0123"),
                                   withLine(4, "temporaries 0123456789ABCDEF"),
-                                  text + QByteArray(WorkingItemRecord::maximumSize, ' ')})
+                                  text + QByteArray(WorkingItemRecord::maximumSize, ' '),
+                                  scratchText.chopped(1) + ' ' + QByteArray("more").toHex() + '\n',
+                                  scratchText.chopped(2) + '\n',
+                                  text + "scratch " + QByteArray("Report.zip").toHex() + ' ' + QByteArray("/abs").toHex() + '\n',
+                                  text + "scratch " + QByteArray("Report.zip").toHex() + ' ' + QByteArray("two\nlines").toHex() + '\n',
+                                  text + "scratch " + QByteArray("Report.zip").toHex() + " \n"})
         EXPECT_FALSE(WorkingItemRecord::decode(bad)) << bad.toStdString();
 }

@@ -65,6 +65,7 @@ QByteArray WriterProcess::recordItem(const QString &path, const ProcessIdentity 
     record.path = QFile::encodeName(path);
     record.sourceArchive = contents.sourceArchive;
     record.scratchArchiveName = contents.scratchArchiveName;
+    record.scratchFirstMember = contents.scratchFirstMember;
     return WorkingItemRecords::write(record);
 }
 
