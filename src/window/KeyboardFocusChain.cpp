@@ -7,6 +7,8 @@ KeyboardFocusChain::Stop KeyboardFocusChain::control(QWidget *widget)
 
 bool KeyboardFocusChain::isShown(const Stop &stop)
 {
+    if (stop.shows)
+        return stop.shows();
     return stop.area && stop.area->isVisible() && stop.area->isEnabled() && !stop.area->size().isEmpty();
 }
 

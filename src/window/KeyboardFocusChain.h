@@ -21,6 +21,9 @@ public:
         QWidget *area = nullptr;
         // Gives the stop the focus.
         std::function<void()> focus;
+        // Whether the stop shows, where it is not simply its area showing (a control that shows
+        // once its step has prepared it); unset: its area shows.
+        std::function<bool()> shows = {};
     };
 
     // A control that takes the focus itself.

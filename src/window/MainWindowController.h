@@ -122,8 +122,15 @@ public:
     // The window's stops in Tab's order: each pane's (left, right, bottom) file view with its
     // search bar's buttons before it and its column preview's tag buttons after it, the status
     // bar's icon-size slider, the sidebar, then the search field and the progress button in the
-    // toolbar's order. Stops that do not show are listed too.
-    QList<KeyboardFocusChain::Stop> keyboardFocusStops() const;
+    // toolbar's order. Stops that do not show are listed too. Forward, the slider comes right
+    // after the pane it serves; backward (see iconSizeSliderStopBackward) after a pane that shows
+    // icons, which its step activates first.
+    QList<KeyboardFocusChain::Stop> keyboardFocusStops(bool forward = true);
+    QList<WindowPane *> panesInTabOrder() const;
+    // The pane after whose stops the icon-size slider's stop stands; none for no slider stop.
+    WindowPane *iconSizeSliderPane(bool forward) const;
+    // The slider's stop for pane; for a pane not yet active, its step activates the pane first.
+    KeyboardFocusChain::Stop iconSizeSliderStop(WindowPane *pane);
     void updateThreePaneModeButton();
     void updateHiddenFilesToolbarButton();
     // Paints the tinted symbol of button again in its palette (a button without one: nothing).

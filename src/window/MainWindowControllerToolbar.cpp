@@ -132,23 +132,65 @@ QLineEdit *MainWindowController::searchField() const
 
 bool MainWindowController::moveKeyboardFocus(bool forward)
 {
-    return KeyboardFocusChain::move(keyboardFocusStops(), QApplication::focusWidget(), forward);
+    return KeyboardFocusChain::move(keyboardFocusStops(forward), QApplication::focusWidget(), forward);
 }
 
-QList<KeyboardFocusChain::Stop> MainWindowController::keyboardFocusStops() const
+QList<WindowPane *> MainWindowController::panesInTabOrder() const
+{
+    QList<WindowPane *> panes;
+    if (m_splitViewController)
+        for (WindowPane *pane : {m_splitViewController->leftPaneContainer(), m_splitViewController->rightPaneContainer(),
+                                 m_splitViewController->bottomPaneContainer()})
+            if (pane)
+                panes << pane;
+    return panes;
+}
+
+WindowPane *MainWindowController::iconSizeSliderPane(bool forward) const
+{
+    // The slider serves the active pane and shows only while that pane shows icons. Forward, its
+    // stop comes right after that pane's, so Tab from the pane reaches it. Backward, Tab would
+    // pass it for good: the stop before a pane is reached from the pane after it, which the
+    // walk makes active first. So going back the slider stands after the last pane that shows
+    // icons, and its step makes that pane active; only from the slider itself does Shift+Tab go
+    // back to the pane it serves.
+    WindowPane *served = m_splitViewController ? m_splitViewController->paneToActOn() : nullptr;
+    if (forward || QApplication::focusWidget() == m_iconSizeSliderOverlay)
+        return served;
+    WindowPane *last = nullptr;
+    for (WindowPane *pane : panesInTabOrder())
+        if (pane->isVisible() && pane->iconViewController())
+            last = pane;
+    return last;
+}
+
+KeyboardFocusChain::Stop MainWindowController::iconSizeSliderStop(WindowPane *pane)
+{
+    KeyboardFocusChain::Stop stop = KeyboardFocusChain::control(m_iconSizeSliderOverlay);
+    if (pane == m_splitViewController->paneToActOn())
+        return stop;
+    // The slider shows once the pane it is to serve is the active one.
+    const QPointer<MainWindowController> self(this);
+    const QPointer<WindowPane> served(pane);
+    stop.shows = [self, served] { return self && served && self->isStatusBarShown() && served->iconViewController(); };
+    stop.focus = [self, served] {
+        if (!self || !served)
+            return;
+        self->m_splitViewController->paneContainerDidBecomeActive(served);
+        self->refreshStatusBar();
+        self->m_iconSizeSliderOverlay->setFocus(Qt::TabFocusReason);
+    };
+    return stop;
+}
+
+QList<KeyboardFocusChain::Stop> MainWindowController::keyboardFocusStops(bool forward)
 {
     QList<KeyboardFocusChain::Stop> stops;
-    if (m_splitViewController) {
-        // The icon-size slider serves the active pane: its stop comes right after that pane's.
-        const WindowPane *served = m_splitViewController->paneToActOn();
-        for (WindowPane *pane : {m_splitViewController->leftPaneContainer(), m_splitViewController->rightPaneContainer(),
-                                 m_splitViewController->bottomPaneContainer()}) {
-            if (!pane)
-                continue;
-            stops.append(pane->keyboardStops());
-            if (pane == served && m_iconSizeSliderOverlay)
-                stops.append(KeyboardFocusChain::control(m_iconSizeSliderOverlay));
-        }
+    WindowPane *sliderPane = m_iconSizeSliderOverlay ? iconSizeSliderPane(forward) : nullptr;
+    for (WindowPane *pane : panesInTabOrder()) {
+        stops.append(pane->keyboardStops());
+        if (pane == sliderPane)
+            stops.append(iconSizeSliderStop(pane));
     }
     if (m_splitViewController)
         if (SidebarViewController *sidebar = m_splitViewController->sidebarViewController())

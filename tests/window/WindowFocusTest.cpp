@@ -163,7 +163,6 @@ TEST_F(WindowFocusTest, TabReachesEveryControlThatDrawsAFocusMark)
                           Case{"icon view", Setup::iconView}}) {
         SCOPED_TRACE(c.name);
         QList<QWidget *> expected;
-        QWidget *skippedBackward = nullptr; // a stop that hides while Shift+Tab walks
         switch (c.setup) {
         case Setup::searching: {
             pane()->updateSearchQuery(QStringLiteral("a"));
@@ -194,15 +193,14 @@ TEST_F(WindowFocusTest, TabReachesEveryControlThatDrawsAFocusMark)
         }
         case Setup::iconView:
             // The slider serves the active pane's icon view, and its stop comes right after that
-            // pane: the left pane shows icons, the right one a list. Shift+Tab comes to the left
-            // pane from the right one, whose list has no slider.
+            // pane: the left pane shows icons, the right one a list. Shift+Tab from the right
+            // pane's list reaches it too, making the left pane active on the way.
             split->leftPaneContainer()->viewModel()->changeViewMode(ViewMode::icon);
             ASSERT_TRUE(waitUntil([&] { return split->leftPaneContainer()->iconViewController() != nullptr; }));
             controller->setStatusBarVisible(true, false);
             controller->refreshStatusBar();
             ASSERT_TRUE(waitUntil([&] { return controller->statusBarIconSizeSliderOverlay()->isVisible(); }));
             expected << left << controller->statusBarIconSizeSliderOverlay() << right;
-            skippedBackward = controller->statusBarIconSizeSliderOverlay();
             break;
         }
         expected << sidebar << search << progress;
@@ -220,9 +218,7 @@ TEST_F(WindowFocusTest, TabReachesEveryControlThatDrawsAFocusMark)
         ASSERT_TRUE(waitUntil([&] { return place() == left; }));
         for (bool forward : {true, false}) {
             SCOPED_TRACE(forward ? "Tab" : "Shift+Tab");
-            QList<QWidget *> order = expected;
-            if (!forward)
-                order.removeAll(skippedBackward);
+            const QList<QWidget *> order = expected;
             const qsizetype start = order.indexOf(left);
             const qsizetype count = order.size();
             for (qsizetype step = 1; step <= count; ++step) {
