@@ -79,7 +79,9 @@ PaneContainerViewController::PaneContainerViewController(const std::optional<QUr
       m_trashAlert(std::make_unique<MessageBoxTrashAccessAlertPresenter>(this)),
       m_opener([this](const QString &name) { return confirmOpeningProgram(name); }, m_env.itemCommands.launchFile)
 {
-    setFocusPolicy(Qt::ClickFocus);
+    // The pane's frame draws no focus mark: a click on it, or on a header's background, leaves the
+    // keys in a view.
+    setFocusPolicy(Qt::NoFocus);
     BrowserViewModelServices services;
     services.operations = &FileOperationProgressTracker::shared();
     services.trashAccessAlertPresenter = m_trashAlert.get();

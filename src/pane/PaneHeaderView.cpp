@@ -142,6 +142,9 @@ void PaneHeaderView::setupSubviews()
     m_tabsScrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_tabsScrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_tabsScrollArea->setFrameShape(QFrame::NoFrame);
+    // It draws no focus mark: a click on a pill leaves the keys to the views (the pane it activates
+    // takes them along).
+    m_tabsScrollArea->setFocusPolicy(Qt::NoFocus);
     m_tabsScrollArea->setWidgetResizable(false);
     m_tabsScrollArea->viewport()->setAutoFillBackground(false);
     m_tabsScrollArea->setAcceptDrops(false);

@@ -40,6 +40,8 @@ PathBarView::PathBarView(QWidget *parent)
     m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollArea->setFrameShape(QFrame::NoFrame);
+    // It draws no focus mark: a click on the path keeps the keys in the view that had them.
+    m_scrollArea->setFocusPolicy(Qt::NoFocus);
     m_scrollArea->setWidgetResizable(false);
     m_scrollArea->viewport()->setAutoFillBackground(false);
     m_row = new QWidget;

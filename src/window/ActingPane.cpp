@@ -2,8 +2,14 @@
 
 #include "window/MainSplitViewController.h"
 
+#include "platform/MainQueue.h"
+
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -34,6 +40,64 @@ QString describePane(const MainSplitViewController &split, const WindowPane *pan
 ActingPane::ActingPane(MainSplitViewController &split) : QObject(&split), m_split(split)
 {
     connect(qApp, &QApplication::focusChanged, this, &ActingPane::focusChanged);
+    // Removed with this object, which the split owns.
+    qApp->installEventFilter(this);
+}
+
+bool ActingPane::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
+        return false;
+    // Only the person's presses: a press the program sends itself chooses nothing.
+    if (!event->spontaneous() || static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton
+        || !watched->isWidgetType())
+        return false;
+    const auto *widget = static_cast<const QWidget *>(watched);
+    if (!m_split.isAncestorOf(widget))
+        return false;
+    WindowPane *pane = paneContaining(widget);
+    if (!pane)
+        return false;
+    if (pane->fileViewContains(widget)) {
+        // Qt has already given the keys to the widget the press focuses; the view is still to
+        // handle the press, and must find its pane as it was (a click on the selected item of an
+        // inactive pane only activates it). So the pane becomes the acting one afterwards.
+        MainQueue::async(this, [this, target = QPointer<WindowPane>(pane)] { primaryPressHandled(target); });
+    } else {
+        // Before the chrome handles the press, which may activate its pane: a pane that stops
+        // being active drops a name still being edited in it.
+        endEditingInViews();
+    }
+    return false;
+}
+
+void ActingPane::primaryPressHandled(const QPointer<WindowPane> &pane)
+{
+    if (!pane || pane == m_split.activePaneContainer() || paneContaining(pane) != pane)
+        return;
+    if (pane->holdsKeysInFileView())
+        m_split.paneContainerDidBecomeActive(pane);
+}
+
+void ActingPane::endEditingInViews()
+{
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    if (!editor || !paneHoldingKeys())
+        return;
+    for (QWidget *ancestor = editor->parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+        if (qobject_cast<QAbstractItemView *>(ancestor)) {
+            ancestor->setFocus(Qt::MouseFocusReason);
+            return;
+        }
+    }
+}
+
+WindowPane *ActingPane::paneContaining(const QWidget *widget) const
+{
+    for (WindowPane *pane : actingPaneCandidates(m_split))
+        if (pane == widget || pane->isAncestorOf(widget))
+            return pane;
+    return nullptr;
 }
 
 WindowPane *ActingPane::paneHoldingKeys() const
@@ -46,7 +110,7 @@ WindowPane *ActingPane::paneHoldingKeys() const
 
 void ActingPane::focusChanged(QWidget *old, QWidget *now)
 {
-    if (!now || !m_split.isAncestorOf(now))
+    if (m_handingKeysBack || !now || !m_split.isAncestorOf(now))
         return;
     WindowPane *pane = paneHoldingKeys();
     if (!pane || pane == m_split.activePaneContainer())
@@ -55,14 +119,10 @@ void ActingPane::focusChanged(QWidget *old, QWidget *now)
     if (buttons & ~Qt::LeftButton) {
         // Qt focuses a view on any button's press; a secondary click only chooses the items of
         // its menu. The keys stay where they were: in the active pane's view, or outside the panes.
-        if (old && old->isVisible() && old->window() == now->window())
-            old->setFocus(Qt::OtherFocusReason);
-        else if (WindowPane *active = m_split.activePaneContainer())
-            active->focusFileView();
+        handKeysBack(old, now);
         return;
     }
-    // A primary click: the view's own handling of it activates the pane, and must find the pane as
-    // it was (a click on the selected row of an inactive pane only activates it, it does not rename).
+    // A primary click: the pane becomes the acting one once the view has handled the press.
     if (buttons != Qt::NoButton)
         return;
     // The focus only fell here, because the widget that had it was hidden or went away (another
@@ -71,6 +131,25 @@ void ActingPane::focusChanged(QWidget *old, QWidget *now)
         return;
     // Tab, a shortcut or a command took the keys into this pane: the commands go where the keys go.
     m_split.paneContainerDidBecomeActive(pane);
+}
+
+void ActingPane::handKeysBack(QWidget *old, QWidget *now)
+{
+    // Handing the keys back changes the focus again, at once: that change is ours, not the
+    // person's, and is not handed back in turn.
+    const QScopedValueRollback<bool> handing(m_handingKeysBack, true);
+    if (old && old->isVisible() && old->window() == now->window() && mayTakeKeysBack(old))
+        old->setFocus(Qt::OtherFocusReason);
+    else if (WindowPane *active = m_split.activePaneContainer())
+        active->focusFileView();
+}
+
+bool ActingPane::mayTakeKeysBack(const QWidget *widget) const
+{
+    // A widget in a pane that is not the acting one (the column preview's colour ball of the other
+    // pane, say) would leave the keys with the wrong pane again.
+    const WindowPane *pane = paneContaining(widget);
+    return !pane || (pane == m_split.activePaneContainer() && pane->fileViewContains(widget));
 }
 
 void ActingPane::keysFollow(WindowPane *pane)

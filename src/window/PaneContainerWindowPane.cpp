@@ -8,6 +8,7 @@
 #include "views/IconViewController.h"
 #include "model/AppNotification.h"
 #include "pane/PaneContainerViewController.h"
+#include "pane/PaneFileView.h"
 #include "pane/PaneHeaderView.h"
 #include "pane/PaneTabs.h"
 #include "panetabs/PaneTabController.h"
@@ -104,6 +105,12 @@ void PaneContainerWindowPane::focusFileView()
 bool PaneContainerWindowPane::holdsKeysInFileView() const
 {
     return m_container->isFileViewFocused();
+}
+
+bool PaneContainerWindowPane::fileViewContains(const QWidget *widget) const
+{
+    const PaneFileView *view = m_container->fileView();
+    return view && widget && (view->widget() == widget || view->widget()->isAncestorOf(widget));
 }
 
 QList<KeyboardFocusChain::Stop> PaneContainerWindowPane::keyboardStops()

@@ -45,6 +45,7 @@ public:
     void discardInlineTagEditing() override;
     void focusFileView() override;
     bool holdsKeysInFileView() const override;
+    bool fileViewContains(const QWidget *widget) const override;
     QList<KeyboardFocusChain::Stop> keyboardStops() override;
 
     bool isDropZoneMode() const override;

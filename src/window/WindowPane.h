@@ -41,6 +41,12 @@ public:
     virtual void focusFileView() = 0;
     // Whether the pane's file view, or an editor inside it, holds the keyboard focus.
     virtual bool holdsKeysInFileView() const { return false; }
+    // Whether widget is the pane's file view or lies inside it (an editor, a column, a preview).
+    virtual bool fileViewContains(const QWidget *widget) const
+    {
+        Q_UNUSED(widget);
+        return false;
+    }
     // The pane's stops along the window's Tab chain, in order: its file view, with the controls
     // around it that draw a focus mark.
     virtual QList<KeyboardFocusChain::Stop> keyboardStops()

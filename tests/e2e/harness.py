@@ -205,6 +205,9 @@ class Session:
         self.display = None
         self._atspi = None
         self._last_click = (0.0, -100, -100)
+        # Set by a pane's select() or activate(), whose click puts the keys in its view; any other
+        # click, or a Tab, leaves it unknown where the keys went (check_one_acting_pane).
+        self.keys_expected_in_view = False
 
     # ---- bring-up
 
@@ -481,6 +484,8 @@ class Session:
     def key(self, *keys):
         """Presses keys in turn; each is an xdotool key name with modifiers, e.g. "ctrl+shift+z"."""
         log(f"key {' '.join(keys)}")
+        if any(key.lower().endswith("tab") for key in keys):
+            self.keys_expected_in_view = False
         self.xdotool("key", "--clearmodifiers", "--delay", "60", *keys)
 
     def pace(self, seconds, why):
@@ -503,6 +508,7 @@ class Session:
         Two separate clicks are never taken for a double click: a click close in time and place
         to the one before lands a few pixels aside, inside the target, as a person's would.
         """
+        self.keys_expected_in_view = False
         if callable(target):
             target = self.wait_for(target, f"{target} to click")
         x, y = self.point_of(target)
@@ -1113,18 +1119,23 @@ class App:
                 return None
         return None
 
-    def check_one_acting_pane(self, timeout=5):
+    def check_one_acting_pane(self, timeout=5, keys_in_view=None):
         """The pane whose view holds the keys is the active pane, the one the menus act on: the
         window is titled after the active pane's folder. (Where the panes show folders of the same
-        name the title cannot tell them apart and the check passes.)"""
+        name the title cannot tell them apart and the check passes.) After a click or Tab into a
+        view (keys_in_view; by default, whether the last click was a pane's select() or
+        activate()) a view must hold the keys; otherwise no view holding them passes."""
+        if keys_in_view is None:
+            keys_in_view = self.session.keys_expected_in_view
+
         def agree():
             position = self.pane_with_keys()
             if position is None:
-                return True
+                return not keys_in_view
             path = self.pane(position).path_bar()
             return bool(path) and self.window_title() == path[-1]
-        self.session.wait_for(agree, f"the pane with the keys ({self.pane_with_keys()}) is the active pane",
-                              timeout=timeout)
+        what = "a view holds the keys and its pane is the active pane" if keys_in_view else "the pane with the keys is the active pane"
+        self.session.wait_for(agree, f"{what} (keys in: {self.pane_with_keys()})", timeout=timeout)
 
 
 def menu_title(item):
@@ -1290,6 +1301,7 @@ class Pane:
             self.activate()
             self.wait_for_selection([])
         self.session.click(self.at(name))
+        self.session.keys_expected_in_view = True
         self.wait_for_selection([name])
         self.wait_until_active()
 
@@ -1335,6 +1347,7 @@ class Pane:
         views = sorted(self.views(), key=lambda v: extents(v)[0])
         check(views, f"the {self.label} shows no item view")
         self.session.click(self._below_rows(views[0]))
+        self.session.keys_expected_in_view = True
         self.wait_until_active()
 
     def wait_until_active(self, timeout=DEFAULT_TIMEOUT):

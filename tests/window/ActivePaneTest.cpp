@@ -11,6 +11,7 @@
 #include "model/AppNotification.h"
 #include "model/WorkspacePaneTabSnapshot.h"
 #include "platform/BookmarkData.h"
+#include "platform/FilePath.h"
 #include "platform/NotificationCenter.h"
 #include "support/FakeTime.h"
 #include "support/ui/OneActingPane.h"
@@ -482,6 +483,157 @@ TEST_F(ActivePaneTest, ASecondaryClickInTheOtherPanesListLeavesTheKeysWhereTheyW
 TEST_F(ActivePaneTest, ASecondaryClickInTheOtherPanesIconsLeavesTheKeysWhereTheyWere)
 {
     secondaryClickInTheOtherPane(ViewMode::icon);
+}
+
+// Every primary press of a person's in the inactive pane's view, whatever the view makes of it,
+// makes that pane the acting one once the view has handled it: the menus act on it and its view
+// holds the keys. The icon view's rubber band and modifier clicks select or deselect without
+// telling its pane; the pane is still the one the person chose.
+TEST_F(ActivePaneTest, EveryPrimaryPressInTheInactivePanesViewMakesItTheActingOne)
+{
+    tree.file(QStringLiteral("R/r3.txt"));
+    tree.folder(QStringLiteral("R/rd1"));
+    tree.folder(QStringLiteral("R/rd2"));
+    tree.file(QStringLiteral("R/rd1/inside.txt"));
+    const QString folderR = tree.path(QStringLiteral("R"));
+    auto itemURL = [&](const QString &name) { return url(tree.path(QStringLiteral("R/") + name)); };
+
+    // The right pane back in R with selected chosen by the program, the left pane acting.
+    auto prepare = [&](ViewMode mode, const QStringList &selected) {
+        if (FilePath::standardizedUrl(right->viewModel()->currentURL()) != FilePath::standardizedUrl(url(folderR)))
+            right->viewModel()->navigate(url(folderR));
+        showMode(*right, mode);
+        ASSERT_TRUE(waitUntil([&] {
+            time.advance(100);
+            QAbstractItemView *view = itemView(*right);
+            return !right->viewModel()->isLoading() && right->viewModel()->items().size() == 5 && view
+                   && view->model() && indexNamed(*view, QStringLiteral("rd2")).isValid();
+        }));
+        QList<QUrl> urls;
+        for (const QString &name : selected)
+            urls << itemURL(name);
+        if (urls.isEmpty()) {
+            for (QAbstractItemView *view : right->findChildren<QAbstractItemView *>())
+                if (view->selectionModel())
+                    view->selectionModel()->clearSelection();
+        } else {
+            right->selectURLsInCurrentView(urls, false, false);
+        }
+        ASSERT_TRUE(waitUntil([&] { return selectedNames(*right).size() == selected.size(); }))
+            << selectedNames(*right).join(QLatin1Char(' ')).toStdString();
+        focusLeft();
+        ASSERT_FALSE(right->isActivePane());
+    };
+    auto centre = [&](const QString &name) {
+        QAbstractItemView *view = itemView(*right);
+        return view->visualRect(indexNamed(*view, name)).center();
+    };
+    // A point below and beside every item.
+    auto empty = [&] { return itemView(*right)->viewport()->rect().bottomRight() - QPoint(8, 8); };
+    auto viewport = [&] { return itemView(*right)->viewport(); };
+
+    struct Input
+    {
+        const char *name;
+        QStringList selectedBefore;
+        std::function<void()> act;
+    };
+    const QList<Input> inputs{
+        {"a plain click on an item", {}, [&] { QTest::mouseClick(viewport(), Qt::LeftButton, {}, centre("r2.txt")); }},
+        {"a click on empty space", {}, [&] { QTest::mouseClick(viewport(), Qt::LeftButton, {}, empty()); }},
+        {"a rubber band", {},
+         [&] {
+             const QPoint from = empty();
+             QTest::mousePress(viewport(), Qt::LeftButton, {}, from);
+             const QPoint to = centre("r1.txt");
+             for (int step = 1; step <= 4; ++step)
+                 QTest::mouseMove(viewport(), from + (to - from) * step / 4);
+             QTest::mouseRelease(viewport(), Qt::LeftButton, {}, to);
+         }},
+        {"a plain click on one item of several", {"r1.txt", "r2.txt"},
+         [&] { QTest::mouseClick(viewport(), Qt::LeftButton, {}, centre("r1.txt")); }},
+        {"a Ctrl+click that deselects", {"r1.txt", "r2.txt"},
+         [&] { QTest::mouseClick(viewport(), Qt::LeftButton, Qt::ControlModifier, centre("r1.txt")); }},
+        {"a Shift+click that shrinks a range", {"r1.txt", "r2.txt", "r3.txt"},
+         [&] { QTest::mouseClick(viewport(), Qt::LeftButton, Qt::ShiftModifier, centre("r2.txt")); }},
+        {"a Shift+click on empty space", {"r1.txt"},
+         [&] { QTest::mouseClick(viewport(), Qt::LeftButton, Qt::ShiftModifier, empty()); }},
+        {"a Ctrl+click on empty space", {"r1.txt"},
+         [&] { QTest::mouseClick(viewport(), Qt::LeftButton, Qt::ControlModifier, empty()); }},
+        {"an Alt+click on empty space", {"r1.txt"},
+         [&] { QTest::mouseClick(viewport(), Qt::LeftButton, Qt::AltModifier, empty()); }},
+        {"a press on a selected item, then a drag", {"r1.txt", "r2.txt"},
+         [&] {
+             // The drag runs a loop of its own, which Escape ends.
+             QTimer::singleShot(0, [] {
+                 if (QWidget *focus = QApplication::focusWidget())
+                     QTest::keyClick(focus, Qt::Key_Escape);
+             });
+             const QPoint from = centre("r1.txt");
+             QTest::mousePress(viewport(), Qt::LeftButton, {}, from);
+             const QPoint far = from + QPoint(3 * QApplication::startDragDistance(), 3 * QApplication::startDragDistance());
+             QTest::mouseMove(viewport(), far);
+             if (QWidget *view = viewport())
+                 QTest::mouseRelease(view, Qt::LeftButton, {}, far);
+         }},
+        {"a double-click on an item of several", {"rd1", "rd2"},
+         [&] { QTest::mouseDClick(viewport(), Qt::LeftButton, {}, centre("rd1")); }},
+    };
+    for (const ViewMode mode : {ViewMode::list, ViewMode::icon, ViewMode::column}) {
+        for (const Input &input : inputs) {
+            SCOPED_TRACE(std::string(input.name) + " in view mode " + std::to_string(int(mode)));
+            prepare(mode, input.selectedBefore);
+            if (HasFatalFailure())
+                return;
+            input.act();
+            EXPECT_TRUE(waitUntil([&] { return right->isActivePane(); }));
+            drainEvents();
+            EXPECT_TRUE(right->isActivePane());
+            EXPECT_EQ(split->paneToActOn(), split->rightPaneContainer());
+            EXPECT_TRUE(holdsFocus(*right));
+            EXPECT_TRUE(oneActingPane(*split));
+        }
+    }
+}
+
+// A secondary press in the inactive pane while the keys are in that pane's view (put there by the
+// program, or by a control of its column preview) hands them to the active pane's view: handing
+// them back to where they were would only start the same hand-back again, without end.
+TEST_F(ActivePaneTest, ASecondaryPressWhileTheKeysAreInTheInactivePaneGivesThemToTheActiveOne)
+{
+    tree.folder(QStringLiteral("R/rd"));
+    showMode(*right, ViewMode::column);
+    auto *columns = qobject_cast<ColumnViewController *>(right->currentViewController());
+    ASSERT_NE(columns, nullptr);
+    ASSERT_TRUE(waitUntil([&] {
+        time.advance(100);
+        return !columns->columnViews().isEmpty() && columns->columnViews()[0]->itemModel()->rowCount() == 3;
+    }));
+    right->selectURLsInCurrentView({url(tree.path(QStringLiteral("R/rd")))}, false, false);
+    ASSERT_TRUE(waitUntil([&] {
+        time.advance(100);
+        return columns->columnViews().size() == 2 && columns->columnViews()[1]->isVisible();
+    }));
+    // The keys in the right pane's first column while the left pane acts.
+    columns->columnViews()[0]->tableView()->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(holdsFocus(*right));
+    split->setActivePaneContainer(split->leftPaneContainer());
+    ASSERT_TRUE(left->isActivePane());
+
+    QTimer::singleShot(0, [] {
+        if (QWidget *menu = QApplication::activePopupWidget())
+            menu->close();
+    });
+    QAbstractItemView *second = columns->columnViews()[1]->tableView();
+    QTest::mousePress(second->viewport(), Qt::RightButton, {}, QPoint(10, 10));
+    QTest::mouseRelease(second->viewport(), Qt::RightButton, {}, QPoint(10, 10));
+    if (QWidget *menu = QApplication::activePopupWidget())
+        menu->close();
+    drainEvents();
+    EXPECT_TRUE(left->isActivePane());
+    // The window's focus, which the keys reach again once the menu has gone.
+    EXPECT_TRUE(split->focusWidget() && left->isAncestorOf(split->focusWidget()));
+    EXPECT_TRUE(oneActingPane(*split));
 }
 
 // Three-pane mode on activates the bottom pane, and the keys go with it from the left pane's view.

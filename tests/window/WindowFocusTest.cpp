@@ -7,6 +7,12 @@
 #include "column/ColumnTableView.h"
 #include "column/ColumnViewController.h"
 #include "pane/PaneFileView.h"
+#include "pane/PaneHeaderView.h"
+#include "pane/PaneHoverCircleButton.h"
+#include "pane/PaneTabPillView.h"
+#include "pane/PathBarView.h"
+#include "platform/FilePath.h"
+#include "window/PaneContainerWindowPane.h"
 #include "pane/SearchFilterBarView.h"
 #include "progress/FileOperationProgressTracker.h"
 #include "progress/ui/ProgressToolbarItemView.h"
@@ -17,6 +23,7 @@
 #include "window/VellumarchWindow.h"
 #include "support/ui/OneActingPane.h"
 
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -234,6 +241,155 @@ TEST_F(WindowFocusTest, TabReachesEveryControlThatDrawsAFocusMark)
         for (WindowPane *each : {split->leftPaneContainer(), split->rightPaneContainer()})
             each->viewModel()->changeViewMode(ViewMode::list);
         ASSERT_TRUE(waitUntil([&] { return !split->leftPaneContainer()->iconViewController() && !split->rightPaneContainer()->iconViewController(); }));
+    }
+}
+
+// A click on the chrome of the pane beside (its path bar, its header's background, one of its tab
+// pills), which draws no focus mark, leaves the keys in a view: the path bar navigates that pane
+// without activating it, so the keys stay in the active pane's view; the header and the pill
+// activate it, and the keys go along into its view. Down then moves the selection of the pane the
+// menus act on. A name being edited in the active pane ends with such a click, as the click takes
+// the keys from its editor.
+TEST_F(WindowFocusTest, AClickOnThePaneBesidesChromeLeavesTheKeysInAView)
+{
+    tree.file(QStringLiteral("b.txt"));
+    tree.file(QStringLiteral("sub/c.txt"));
+    tree.file(QStringLiteral("sub/d.txt"));
+    MainSplitViewController *split = controller->splitViewController();
+    auto *left = pane();
+    auto *right = qobject_cast<PaneContainerWindowPane *>(split->rightPaneContainer())->container();
+    auto selectedNames = [](const PaneContainerViewController &p) {
+        QStringList names;
+        for (const FileItemPtr &item : p.viewModel()->selectedItems().items())
+            names << item->name();
+        return names;
+    };
+    auto viewHoldsKeys = [](const PaneContainerViewController &p) {
+        QWidget *focus = QApplication::focusWidget();
+        return focus && p.fileView() && p.fileView()->widget()->isAncestorOf(focus);
+    };
+    // The left pane acts, with a.txt selected and the keys in its view; the right pane shows sub.
+    auto prepare = [&] {
+        ASSERT_TRUE(right->viewModel()->navigate(url(tree.path(QStringLiteral("sub"))), true));
+        ASSERT_TRUE(waitUntil([&] { return right->fileView() && right->viewModel()->items().size() == 2; }));
+        split->paneContainerDidBecomeActive(split->leftPaneContainer());
+        left->selectURLsInCurrentView({url(tree.path(QStringLiteral("a.txt")))}, true, false);
+        ASSERT_TRUE(waitUntil([&] {
+            return viewHoldsKeys(*left) && selectedNames(*left) == QStringList{QStringLiteral("a.txt")}
+                   && left->viewModel()->items().size() == 3 && right->pathBarView()->pathButtons().size() > 1;
+        }));
+        ASSERT_TRUE(oneActingPane(*split));
+    };
+    right->viewModel()->changeViewMode(ViewMode::list);
+    ASSERT_TRUE(waitUntil([&] { return right->fileView() && right->fileView()->mode() == ViewMode::list; }));
+    auto pathBarButtonFor = [&](const QString &folder) -> QToolButton * {
+        for (QToolButton *button : right->pathBarView()->pathButtons())
+            if (PathBarView::folderOf(button) == url(folder))
+                return button;
+        return nullptr;
+    };
+
+    struct Case
+    {
+        const char *name;
+        bool activates;
+        std::function<void()> click;
+    };
+    const Case cases[] = {
+        {"path bar", false,
+         [&] {
+             QToolButton *root = pathBarButtonFor(tree.root());
+             ASSERT_NE(root, nullptr);
+             QTest::mouseClick(root, Qt::LeftButton, {}, root->rect().center());
+             ASSERT_TRUE(waitUntil([&] {
+                 return FilePath::standardizedUrl(right->viewModel()->currentURL()) == FilePath::standardizedUrl(url(tree.root()));
+             }));
+         }},
+        {"path bar's free space", true,
+         [&] {
+             PathBarView *bar = right->pathBarView();
+             // Inside its scroll area (the bar keeps a margin of 8 pixels), right of the buttons.
+             QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 12, bar->height() / 2));
+         }},
+        {"header's background", true,
+         [&] {
+             PaneHeaderView *header = right->paneHeaderView();
+             QTest::mouseClick(header, Qt::LeftButton, {}, QPoint(3, header->height() / 2));
+         }},
+        {"tab pill", true,
+         [&] {
+             // The first tab keeps no selection: Down then selects its first item.
+             for (QAbstractItemView *view : right->findChildren<QAbstractItemView *>())
+                 if (view->selectionModel())
+                     view->selectionModel()->clearSelection();
+             ASSERT_TRUE(waitUntil([&] { return selectedNames(*right).isEmpty(); }));
+             right->paneHeaderView()->addTabButton()->click();
+             ASSERT_TRUE(waitUntil([&] { return right->paneHeaderView()->pills().size() == 2; }));
+             split->paneContainerDidBecomeActive(split->leftPaneContainer());
+             left->focusFileView();
+             ASSERT_TRUE(waitUntil([&] { return viewHoldsKeys(*left) && right->paneHeaderView()->pills()[0]->isVisible(); }));
+             PaneTabPillView *pill = right->paneHeaderView()->pills()[0];
+             QTest::mouseClick(pill, Qt::LeftButton, {}, pill->rect().center());
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        prepare();
+        if (HasFatalFailure())
+            return;
+        c.click();
+        if (HasFatalFailure())
+            return;
+        PaneContainerViewController *acting = c.activates ? right : left;
+        ASSERT_TRUE(waitUntil([&] { return viewHoldsKeys(*acting) && acting->isActivePane(); }));
+        drainEvents();
+        EXPECT_TRUE(viewHoldsKeys(*acting));
+        EXPECT_TRUE(oneActingPane(*split));
+        ASSERT_TRUE(waitUntil([&] { return !acting->viewModel()->isLoading() && !acting->viewModel()->items().isEmpty(); }));
+        drainEvents();
+        const QStringList before = selectedNames(*acting);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        EXPECT_TRUE(waitUntil([&] { return !selectedNames(*acting).isEmpty() && selectedNames(*acting) != before; }))
+            << "Down moved nothing in the acting pane";
+        EXPECT_TRUE(oneActingPane(*split));
+    }
+}
+
+TEST_F(WindowFocusTest, AClickOnThePaneBesidesChromeEndsANameBeingEdited)
+{
+    tree.file(QStringLiteral("sub/c.txt"));
+    MainSplitViewController *split = controller->splitViewController();
+    auto *left = pane();
+    auto *right = qobject_cast<PaneContainerWindowPane *>(split->rightPaneContainer())->container();
+    ASSERT_TRUE(right->viewModel()->navigate(url(tree.path(QStringLiteral("sub"))), true));
+    ASSERT_TRUE(waitUntil([&] { return right->fileView() && right->pathBarView()->pathButtons().size() > 1; }));
+    for (const char *where : {"path bar", "header"}) {
+        SCOPED_TRACE(where);
+        const QString renamed = QStringLiteral("%1.txt").arg(QLatin1String(where).at(0));
+        split->paneContainerDidBecomeActive(split->leftPaneContainer());
+        left->selectURLsInCurrentView({url(tree.path(QStringLiteral("a.txt")))}, true, false);
+        ASSERT_TRUE(waitUntil([&] { return inFileView(QApplication::focusWidget()) && left->viewModel()->selectedItemCount() == 1; }));
+        left->renameItem();
+        ASSERT_TRUE(waitUntil([&] { return qobject_cast<QLineEdit *>(QApplication::focusWidget()) != nullptr; }));
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        editor->selectAll();
+        QTest::keyClicks(editor, renamed);
+
+        QWidget *chrome = std::string(where) == "header" ? static_cast<QWidget *>(right->paneHeaderView())
+                                                         : static_cast<QWidget *>(right->pathBarView());
+        // The header's left edge is free; the path bar's right part, beside its buttons.
+        const int x = std::string(where) == "header" ? 3 : chrome->width() - 12;
+        QTest::mouseClick(chrome, Qt::LeftButton, {}, QPoint(x, chrome->height() / 2));
+        EXPECT_TRUE(waitUntil([&] { return QFileInfo::exists(tree.path(renamed)); })) << "the rename did not end";
+        EXPECT_FALSE(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+        EXPECT_TRUE(oneActingPane(*split));
+        ASSERT_TRUE(QFile::rename(tree.path(renamed), tree.path(QStringLiteral("a.txt"))));
+        ASSERT_TRUE(waitUntil([&] {
+            for (const FileItemPtr &item : left->viewModel()->items())
+                if (item->name() == QStringLiteral("a.txt"))
+                    return true;
+            return false;
+        }));
     }
 }
 
