@@ -363,6 +363,9 @@ TEST_F(WindowFocusTest, AClickOnThePaneBesidesChromeEndsANameBeingEdited)
     auto *right = qobject_cast<PaneContainerWindowPane *>(split->rightPaneContainer())->container();
     ASSERT_TRUE(right->viewModel()->navigate(url(tree.path(QStringLiteral("sub"))), true));
     ASSERT_TRUE(waitUntil([&] { return right->fileView() && right->pathBarView()->pathButtons().size() > 1; }));
+    // The left pane lists sub, made after it first listed its folder.
+    ASSERT_TRUE(waitUntil([&] { return !left->viewModel()->isLoading() && left->viewModel()->items().size() == 2; }));
+    drainEvents();
     for (const char *where : {"path bar", "header"}) {
         SCOPED_TRACE(where);
         const QString renamed = QStringLiteral("%1.txt").arg(QLatin1String(where).at(0));
