@@ -577,7 +577,14 @@ TEST_F(ActivePaneTest, EveryPrimaryPressInTheInactivePanesViewMakesItTheActingOn
                  QTest::mouseRelease(view, Qt::LeftButton, {}, far);
          }},
         {"a double-click on an item of several", {"rd1", "rd2"},
-         [&] { QTest::mouseDClick(viewport(), Qt::LeftButton, {}, centre("rd1")); }},
+         [&] {
+             const QPoint at = centre("rd1");
+             QTest::mouseDClick(viewport(), Qt::LeftButton, {}, at);
+             // A hand lets go after the second press too; Qt Test's double-click leaves the
+             // button down, which later cases would read as a press still going on.
+             if (QGuiApplication::mouseButtons() != Qt::NoButton)
+                 QTest::mouseRelease(viewport(), Qt::LeftButton, {}, at);
+         }},
     };
     for (const ViewMode mode : {ViewMode::list, ViewMode::icon, ViewMode::column}) {
         for (const Input &input : inputs) {
@@ -625,8 +632,7 @@ TEST_F(ActivePaneTest, ASecondaryPressWhileTheKeysAreInTheInactivePaneGivesThemT
             menu->close();
     });
     QAbstractItemView *second = columns->columnViews()[1]->tableView();
-    QTest::mousePress(second->viewport(), Qt::RightButton, {}, QPoint(10, 10));
-    QTest::mouseRelease(second->viewport(), Qt::RightButton, {}, QPoint(10, 10));
+    QTest::mouseClick(second->viewport(), Qt::RightButton, {}, QPoint(10, 10));
     if (QWidget *menu = QApplication::activePopupWidget())
         menu->close();
     drainEvents();
