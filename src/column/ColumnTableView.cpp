@@ -19,6 +19,7 @@
 #include "platform/FilePath.h"
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
+#include "platform/UserInputMonitor.h"
 #include "progress/FileOperationProgressTracker.h"
 #include "views/FileViewContextMenu.h"
 #include "views/FileViewDropHandler.h"
@@ -375,8 +376,16 @@ void ColumnTableView::selectItemExclusively(int itemIndex)
     // The coming pass replaces the table's rows: it selects the item then, and the selection is
     // reported after it, as it would have been now (a muted caller's stays unreported).
     setSelectionURLsForNextReload({m_items.at(itemIndex)->url()});
-    if (!m_isHandlingEmptyAreaClick && m_suppressSelectionDidChangeCount <= 0)
+    if (!m_isHandlingEmptyAreaClick && m_suppressSelectionDidChangeCount <= 0) {
         m_reportOwedAfterPass = true;
+        notePersonsInput();
+    }
+}
+
+void ColumnTableView::notePersonsInput()
+{
+    if (const quint64 input = UserInputMonitor::shared().currentInput())
+        m_reportInput = input;
 }
 
 void ColumnTableView::onSelectionChanged(const QItemSelection &selected, const QItemSelection &)
@@ -400,6 +409,7 @@ void ColumnTableView::onSelectionChanged(const QItemSelection &selected, const Q
     // the pass was told to select: the pass keeps it.
     if (hasPendingTableReload())
         setSelectionKeysForNextReload(keysAtSelectedRows());
+    notePersonsInput();
     scheduleSelectionDidChangeReport();
 }
 
@@ -415,6 +425,7 @@ void ColumnTableView::runSelectionDidChangeReport(quint64 ticket)
     if (ticket != m_reportTicket || !m_hasPendingReport)
         return;
     m_hasPendingReport = false;
+    const quint64 input = std::exchange(m_reportInput, 0);
     if (m_suppressTableSelectionDidChangeCallbacks || m_isHandlingEmptyAreaClick || m_suppressSelectionDidChangeCount > 0)
         return;
     const FileItemList items = selectedItems();
@@ -429,7 +440,12 @@ void ColumnTableView::runSelectionDidChangeReport(quint64 ticket)
         return;
     QPointer<ColumnTableView> self(this);
     m_isReportingProgrammaticSelection = programmatic;
-    controller->columnTableViewSelectionDidChange(this, items, m_columnIndex);
+    {
+        // The person's key or click made this change a turn ago: the report is still that input,
+        // so a pane tab's restore sees the person's doing in it, not a drift to undo.
+        const UserInputMonitor::Resumption resumed(input);
+        controller->columnTableViewSelectionDidChange(this, items, m_columnIndex);
+    }
     if (self)
         m_isReportingProgrammaticSelection = false;
 }
@@ -465,6 +481,8 @@ void ColumnTableView::dropDeletedItemsFromSelection(const PathKeySet &deletedKey
 {
     ++m_reportTicket;
     m_hasPendingReport = false;
+    if (!m_reportOwedAfterPass)
+        m_reportInput = 0;
     for (std::optional<PathKeySet> *waiting : {&m_pendingSelectionForNextReload, &m_overrideSelectionForNextReload})
         if (*waiting)
             **waiting = (*waiting)->without(deletedKeys);
@@ -543,6 +561,8 @@ void ColumnTableView::performTableReload()
     // A change not reported yet (a key's, a click's) is reported after the pass, of the rows the
     // pass leaves selected; the pass's own selection alone is never reported.
     m_reportOwedAfterPass = m_reportOwedAfterPass || m_hasPendingReport;
+    if (!m_reportOwedAfterPass)
+        m_reportInput = 0;
     ++m_reportTicket;
     m_hasPendingReport = false;
     beginSuppressSelectionDidChange(QStringLiteral("reload"));

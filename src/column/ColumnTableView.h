@@ -38,7 +38,8 @@ class ResizeHandleView;
 // - the selection carried across every reload by location;
 // - selection reports to the controller, coalesced to one per turn, sent only when the selected
 //   set really changed, and muted while programmatic selection changes run (a muting ends one
-//   main-queue turn after it was lifted); a report that a pass overtakes goes out after the pass.
+//   main-queue turn after it was lifted); a report that a pass overtakes goes out after the pass;
+//   a report of a change the person's key or click made is delivered as that input.
 // The table shows the rows of the last reload pass; `items` may be newer until the next pass.
 // Main thread only.
 class ColumnTableView : public QWidget, public ColumnCellViewDelegate, public SpringLoadingDelegate
@@ -236,6 +237,8 @@ private:
     void clearSpringLoadingRow();
     void onSelectionChanged(const QItemSelection &selected, const QItemSelection &deselected);
     void scheduleSelectionDidChangeReport();
+    // The change the coming report tells of was made by the input being delivered, if any.
+    void notePersonsInput();
     void runSelectionDidChangeReport(quint64 ticket);
     void prepareSelection(const FileItemList &previous);
     void performTableReload();
@@ -266,6 +269,9 @@ private:
     bool m_hasPendingReport = false;
     // A selection change whose report a table pass took over: reported once the pass has run.
     bool m_reportOwedAfterPass = false;
+    // The person's input (UserInputMonitor) that made the change the coming report tells of;
+    // 0: the program made it.
+    quint64 m_reportInput = 0;
     QList<QByteArray> m_lastNotifiedSelectionKey;
     std::optional<QList<QByteArray>> m_programmaticSelectionKey;
     bool m_isReportingProgrammaticSelection = false;

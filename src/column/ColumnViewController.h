@@ -199,6 +199,9 @@ public:
     QList<LocationList> selectionsToRestore(const RuntimeColumnSnapshot &snapshot) const;
     void applyColumnSelections(const QList<LocationList> &selections, const QString &reason);
     void refreshPreviewAfterRuntimeRestore();
+    // The pane's model takes the selection a runtime restore shows (the rightmost column's that
+    // has one), as the program's; nothing is reported when it holds that selection already.
+    void reportRuntimeRestoreSelection();
     // A new view's first column selects what the pane's model holds selected in the root folder
     // (a selection made in the view the pane showed before), its preview following.
     void showModelSelection();

@@ -9,6 +9,7 @@
 #include "model/Settings.h"
 #include "platform/MainQueue.h"
 #include "platform/UserDefaults.h"
+#include "platform/UserInputMonitor.h"
 #include "views/FileViewControllerDelegate.h"
 #include "views/FileViewKeyMap.h"
 
@@ -130,8 +131,10 @@ bool ColumnViewController::moveFocusToNextColumn(ColumnTableView *column)
         return false;
     ColumnTableView *next = m_columnViews[index + 1];
     QPointer<ColumnTableView> target(next);
-    // A column whose rows are still being read gets its first row selected when they arrive.
-    next->performWhenContentsShown([target] {
+    // A column whose rows are still being read gets its first row selected when they arrive, as
+    // the key's doing still.
+    next->performWhenContentsShown([target, key = UserInputMonitor::shared().currentInput()] {
+        const UserInputMonitor::Resumption resumed(key);
         if (target && !target->items().isEmpty())
             target->selectItemExclusively(0);
     });

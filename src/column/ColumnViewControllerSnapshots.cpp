@@ -97,6 +97,8 @@ bool ColumnViewController::restoreRuntimeSnapshot(const RuntimeColumnSnapshot &s
             return;
         self->applyColumnSelections(selections, QStringLiteral("runtime_snapshot_async"));
         self->refreshPreviewAfterRuntimeRestore();
+        if (self)
+            self->reportRuntimeRestoreSelection();
     });
     if (m_viewModel)
         m_viewModel->setActiveDirectoryURL(snapshot.activeDirectoryURL ? *snapshot.activeDirectoryURL
@@ -168,6 +170,23 @@ void ColumnViewController::refreshPreviewAfterRuntimeRestore()
             showPreviewForItem(items.constFirst());
         return;
     }
+}
+
+void ColumnViewController::reportRuntimeRestoreSelection()
+{
+    FileViewControllerDelegate *pane = delegate();
+    if (!pane || !m_viewModel)
+        return;
+    // The columns' selections came back without their reports, which would open and trim
+    // columns: the pane hears of the shown one here, or its commands and the next tab switch
+    // would act on the selection of the tab shown before.
+    FileItemList shown;
+    for (qsizetype i = m_columnViews.size() - 1; i >= 0 && shown.isEmpty(); --i)
+        shown = m_columnViews[i]->selectionAfterPendingReload();
+    if (ColumnTableView::selectionKey(shown) == ColumnTableView::selectionKey(m_viewModel->selectedItems().items()))
+        return;
+    const std::shared_ptr<void> programmatic = pane->programmaticSelection();
+    pane->fileViewSelectionDidChange(shown);
 }
 
 void ColumnViewController::showModelSelection()

@@ -205,9 +205,18 @@ void PaneTabRestoreMachine::clearColumnSuppression()
     setColumnSelectionReportsSuppressed(false);
 }
 
+void PaneTabRestoreMachine::ignoreUserOverridesUntil(const QDateTime &until)
+{
+    m_suppressOverrideUntil = until;
+    m_switchInput = m_input.currentInput();
+}
+
 void PaneTabRestoreMachine::detectUserOverride(const WorkspacePaneSnapshot &current)
 {
-    if (m_clock.now() < m_suppressOverrideUntil || !m_input.isHandlingUserInput())
+    if (!m_input.isHandlingUserInput())
+        return;
+    // A key pressed right after the switch is the person's, however soon it comes.
+    if (m_clock.now() < m_suppressOverrideUntil && m_input.currentInput() == m_switchInput)
         return;
     if (m_pendingTarget) {
         if (!PaneSnapshotRules::snapshotsMatch(current, *m_pendingTarget))

@@ -66,7 +66,9 @@ public:
     void endLeftover();
 
     void detectUserOverride(const WorkspacePaneSnapshot &current);
-    void ignoreUserOverridesUntil(const QDateTime &until) { m_suppressOverrideUntil = until; }
+    // Until then the changes of the input that made the switch (the pill's click) are the
+    // switch's own, not overrides; a later key or click still is one.
+    void ignoreUserOverridesUntil(const QDateTime &until);
     bool isStabilizationWindowOpen() const;
     const std::optional<WorkspacePaneSnapshot> &stabilizationTarget() const { return m_stabilizationTarget; }
     void applyPostRestoreStabilization();
@@ -116,4 +118,5 @@ private:
     bool m_applyingStabilization = false;
     bool m_columnReportsSuppressed = false;
     QDateTime m_suppressOverrideUntil;
+    quint64 m_switchInput = 0;
 };

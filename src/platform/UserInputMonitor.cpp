@@ -9,11 +9,29 @@ UserInputMonitor &UserInputMonitor::shared()
 UserInputMonitor::Scope::Scope(UserInputMonitor &monitor)
     : m_monitor(monitor)
 {
-    ++m_monitor.m_depth;
+    m_monitor.deliveryStarted();
 }
 
 UserInputMonitor::Scope::~Scope()
 {
-    --m_monitor.m_depth;
+    m_monitor.deliveryEnded();
 }
 
+UserInputMonitor::Resumption::Resumption(quint64 input, UserInputMonitor &monitor)
+    : m_monitor(monitor)
+    , m_input(input)
+{
+    if (m_input == 0)
+        return;
+    m_previous = m_monitor.m_input;
+    m_monitor.m_input = m_input;
+    ++m_monitor.m_depth;
+}
+
+UserInputMonitor::Resumption::~Resumption()
+{
+    if (m_input == 0)
+        return;
+    --m_monitor.m_depth;
+    m_monitor.m_input = m_previous;
+}

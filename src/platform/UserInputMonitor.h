@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QtGlobal>
+
 // Whether the main thread is delivering a press or release of a mouse button or a key right
-// now. The application raises it around the delivery of such events (in notify()), so code
-// reached from a selection change can tell the user's doing from programmatic selections.
+// now, and which one. The application raises it around the delivery of such events (in
+// notify()), so code reached from a selection change can tell the user's doing from
+// programmatic selections. A view that tells of the person's change a turn later (the column
+// view coalesces its reports) raises it again for that input around its report.
 // Main thread only.
 class UserInputMonitor
 {
@@ -10,13 +14,19 @@ public:
     static UserInputMonitor &shared();
 
     bool isHandlingUserInput() const { return m_depth > 0; }
+    // The input being delivered, numbered from 1 by outermost delivery; 0 when none is.
+    quint64 currentInput() const { return m_depth > 0 ? m_input : 0; }
 
     // The application's event delivery reports each press or release it delivers; nested
-    // deliveries count.
-    void deliveryStarted() { ++m_depth; }
+    // deliveries count, as part of the outermost one.
+    void deliveryStarted()
+    {
+        if (m_depth++ == 0)
+            m_input = ++m_inputCount;
+    }
     void deliveryEnded() { --m_depth; }
 
-    // Raised for its lifetime; scopes nest (an event delivered inside another).
+    // A new input, raised for its lifetime; scopes nest (an event delivered inside another).
     class Scope
     {
     public:
@@ -29,6 +39,24 @@ public:
         UserInputMonitor &m_monitor;
     };
 
+    // An earlier input raised again for its lifetime (input 0: nothing is raised), so that what
+    // is done now on its behalf counts as that input.
+    class Resumption
+    {
+    public:
+        explicit Resumption(quint64 input, UserInputMonitor &monitor = UserInputMonitor::shared());
+        ~Resumption();
+        Resumption(const Resumption &) = delete;
+        Resumption &operator=(const Resumption &) = delete;
+
+    private:
+        UserInputMonitor &m_monitor;
+        const quint64 m_input;
+        quint64 m_previous = 0;
+    };
+
 private:
     int m_depth = 0;
+    quint64 m_input = 0;
+    quint64 m_inputCount = 0;
 };

@@ -8,6 +8,7 @@
 #include "platform/L10n.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
+#include "platform/UserInputMonitor.h"
 
 #include "support/ui/ViewEvents.h"
 
@@ -219,7 +220,9 @@ TEST_F(ColumnKeysTest, RightIntoAColumnStillBeingReadWaitsForItsRows)
 
 // A key's selection in a column whose table pass comes between the key and its report (a reload
 // under load): the pass keeps the selection and the controller still hears of it once, so the
-// chain follows it; the pass's own selection adds no report.
+// chain follows it; the pass's own selection adds no report. The report, a turn or a pass after
+// the key, reaches the pane as the key's input (the application raises the monitor around it),
+// so a pane tab's restore takes it for the person's doing.
 TEST_F(ColumnKeysTest, AKeysSelectionThatATablePassOvertakesIsStillReported)
 {
     struct Case
@@ -245,6 +248,7 @@ TEST_F(ColumnKeysTest, AKeysSelectionThatATablePassOvertakesIsStillReported)
         {"Right, a pass asked for after its row is selected", {}, {}, 0, Qt::Key_Right, passAgain, "B", 3, "A/B"},
         {"Down on the rows a pass still to come replaces, which cancels the waiting report", "A/B", passAgain, 1,
          Qt::Key_Down, {}, "a.txt", 2, "A"},
+        {"Down with no pass, reported a turn later", "A/B", {}, 1, Qt::Key_Down, {}, "a.txt", 2, "A"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -258,12 +262,18 @@ TEST_F(ColumnKeysTest, AKeysSelectionThatATablePassOvertakesIsStillReported)
         pane.clear();
         if (c.beforeKey)
             c.beforeKey(next);
-        ViewEvents::pressKey(*column(c.keyColumn)->tableView(), c.key);
+        quint64 key = 0;
+        {
+            const UserInputMonitor::Scope delivery;
+            key = UserInputMonitor::shared().currentInput();
+            ViewEvents::pressKey(*column(c.keyColumn)->tableView(), c.key);
+        }
         if (c.afterKey)
             c.afterKey(next);
         settle();
         EXPECT_EQ(selectedNames(1), QStringList{c.selected});
         EXPECT_EQ(pane.count(QStringLiteral("fileViewSelectionDidChange")), 1);
+        EXPECT_EQ(pane.selectionInputs, QList<quint64>{key}) << "reported as the key's input";
         EXPECT_EQ(columnCount(), c.columns);
         EXPECT_EQ(model->activeDirectoryURL().toLocalFile(), urlOf(c.activeFolder).toLocalFile());
     }

@@ -40,7 +40,9 @@ TEST_F(ColumnRuntimeSnapshotTest, ARoundTripBringsBackColumnsRowsAndSelectionsWi
     view->rebuildFromCurrentDirectory();
     settle();
     choose(0, QStringLiteral("Z"));
+    model->replaceSelection(column(0)->selectedItems());
     pane.clear();
+    pane.active = false;
     ASSERT_TRUE(view->restoreRuntimeSnapshot(*snapshot));
     EXPECT_EQ(columnFolders(), keysOf({QString(), "A", "A/B"}));
     drainEvents();
@@ -50,9 +52,20 @@ TEST_F(ColumnRuntimeSnapshotTest, ARoundTripBringsBackColumnsRowsAndSelectionsWi
     ASSERT_NE(view->previewView(), nullptr);
     EXPECT_EQ(names(view->previewView()->currentSelectionItems()), QStringList{"other.txt"});
     EXPECT_EQ(ColumnTableView::keyOf(model->activeDirectoryURL()), keyOf(QStringLiteral("A/B")));
-    // Neither the restore nor its deferred pass reports to the pane.
-    EXPECT_EQ(pane.count(QStringLiteral("fileViewSelectionDidChange")), 0);
+    // The columns' passes send no reports; the pane hears once, as the program's, of the
+    // selection shown, which its model does not hold yet. It stays inactive.
+    EXPECT_EQ(pane.count(QStringLiteral("fileViewSelectionDidChange")), 1);
+    EXPECT_EQ(names(pane.selections.value(0)), QStringList{"other.txt"});
     EXPECT_EQ(pane.count(QStringLiteral("fileViewDidBecomeActive")), 0);
+    EXPECT_FALSE(pane.active);
+
+    // A model holding the shown selection already hears nothing.
+    model->replaceSelection(pane.selections.value(0));
+    pane.clear();
+    ASSERT_TRUE(view->restoreRuntimeSnapshot(*snapshot));
+    drainEvents();
+    EXPECT_EQ(selectedNames(2), QStringList{"other.txt"});
+    EXPECT_EQ(pane.count(QStringLiteral("fileViewSelectionDidChange")), 0);
 }
 
 TEST_F(ColumnRuntimeSnapshotTest, RecordsThatDoNotPairUpAreRefused)

@@ -10,6 +10,8 @@
 #include "panetabs/PaneTabController.h"
 #include "platform/L10n.h"
 #include "platform/UndoManager.h"
+#include "platform/UserInputMonitor.h"
+#include "column/KeyHandlingTableView.h"
 #include "model/ui/ApplicationAppearance.h"
 #include "support/ui/Snapshot.h"
 #include "support/ui/ViewEvents.h"
@@ -180,6 +182,49 @@ TEST_F(PaneTabsInPaneTest, TabsKeepFolderAndSelectionAcrossSwitches)
     settle(*pane);
     EXPECT_FALSE(pane->paneHeaderView()->isTabMode());
     EXPECT_EQ(pane->viewModel()->currentURL(), url("a"));
+}
+
+// A column-view tab shown again from its kept columns: the pane's selection is the one its columns
+// show (here one they remember, though the person had cleared it), and a key pressed at once,
+// inside the short settling after the switch, moves that selection for good. Inputs are raised
+// as the application raises them.
+TEST_F(PaneTabsInPaneTest, AColumnTabShownAgainSelectsWhatItShowsAndTakesAKeyAtOnce)
+{
+    tree.file("sub/c.txt");
+    tree.file("sub/d.txt");
+    auto pane = makeTabPane("sub");
+    tabOwner.paneContainerDidBecomeActive(pane.get());
+    showMode(*pane, ViewMode::column);
+    auto firstColumn = [&] { return qobject_cast<ColumnViewController *>(pane->currentViewController())->columnViews()[0]; };
+    auto pressDown = [&] {
+        KeyHandlingTableView *table = firstColumn()->tableView();
+        table->setFocus();
+        const UserInputMonitor::Scope key;
+        ViewEvents::pressKey(*table, Qt::Key_Down);
+    };
+    pane->selectURLsInCurrentView({url("sub/c.txt")}, true, false);
+    ASSERT_TRUE(settleUntil([&] { return selectedNames(*pane) == QStringList{"c.txt"}; }));
+    firstColumn()->tableView()->selectionModel()->clearSelection();
+    ASSERT_TRUE(settleUntil([&] { return selectedNames(*pane).isEmpty(); }));
+    pane->paneHeaderView()->addTabButton()->click();
+    ASSERT_TRUE(settleUntil([&] { return titles(*pane).size() == 2; }));
+    settle(*pane);
+
+    {
+        const UserInputMonitor::Scope click;
+        clickPill(pill(*pane, 0));
+    }
+    drainEvents(); // the columns' pass, no time passing
+    EXPECT_EQ(shownSelection(*pane), QStringList{"c.txt"});
+    EXPECT_EQ(selectedNames(*pane), QStringList{"c.txt"}) << "the pane acts on what its column shows";
+
+    pressDown();
+    drainEvents();
+    EXPECT_EQ(shownSelection(*pane), QStringList{"d.txt"});
+    EXPECT_EQ(selectedNames(*pane), QStringList{"d.txt"});
+    settle(*pane);
+    EXPECT_EQ(shownSelection(*pane), QStringList{"d.txt"}) << "nothing takes the key's row back";
+    EXPECT_EQ(selectedNames(*pane), QStringList{"d.txt"});
 }
 
 // Dragging a pane's own tab to another place is working in that pane, as a click on it is.

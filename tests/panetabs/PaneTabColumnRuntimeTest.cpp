@@ -83,6 +83,41 @@ TEST_F(PaneTabColumnRuntimeTest, SwitchingBackRebuildsTheColumnsFromMemory)
     EXPECT_TRUE(pane.columnItemsReloadSuppressedUntil.isEmpty()) << "no pause without a restore from memory";
 }
 
+// For a moment after a tab comes back from memory, a selection change of the click that showed it
+// is the switch's own; a key pressed in that moment is the person's, and ends the settling after
+// the switch, which would otherwise take the key's selection back.
+TEST_F(PaneTabColumnRuntimeTest, AKeyRightAfterASwitchFromMemoryIsThePersonsOwn)
+{
+    tree.file(QStringLiteral("a/one.txt"), "1");
+    tree.file(QStringLiteral("a/two.txt"), "2");
+    showColumns(QStringLiteral("a"));
+    pane.columnChain = {url(QStringLiteral("a/one.txt"))};
+    tabs->syncActivePaneTabSnapshot(true, true);
+    const QString first = *tabs->activePaneTabID();
+    tabs->openFolderInNewPaneTab(url(QStringLiteral("b")));
+    settle();
+    pane.runtimeState = stateAt(QStringLiteral("b"));
+    pane.columnChain = {};
+    auto selectInColumns = [&](const QString &name) {
+        pane.columnChain = {url(name)};
+        tabs->detectRestoreUserOverride(tabs->captureCurrentPaneSnapshot(false));
+    };
+    {
+        const UserInputMonitor::Scope click(input);
+        tabs->selectPaneTab(first);
+        pane.columnChain = {url(QStringLiteral("a/one.txt"))}; // the columns as they come back
+        ASSERT_TRUE(tabs->restoreMachine().isStabilizationWindowOpen());
+        selectInColumns(QStringLiteral("a/two.txt"));
+    }
+    EXPECT_TRUE(tabs->restoreMachine().isStabilizationWindowOpen()) << "the click's own change";
+    time.advance(50);
+    {
+        const UserInputMonitor::Scope key(input);
+        selectInColumns(QStringLiteral("a/two.txt"));
+    }
+    EXPECT_FALSE(tabs->restoreMachine().stabilizationTarget().has_value()) << "the key's change ends the settling";
+}
+
 TEST_F(PaneTabColumnRuntimeTest, ANewTabStartsFromTheColumnsWithoutTheSelectedFile)
 {
     tree.file(QStringLiteral("a/sub/file.txt"), "f");

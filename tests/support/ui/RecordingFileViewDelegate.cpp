@@ -1,11 +1,14 @@
 #include "support/ui/RecordingFileViewDelegate.h"
 
+#include "platform/UserInputMonitor.h"
+
 #include <QPointer>
 
 void RecordingFileViewDelegate::clear()
 {
     calls.clear();
     selections.clear();
+    selectionInputs.clear();
     opened.clear();
     navigated.clear();
     renames.clear();
@@ -27,6 +30,7 @@ void RecordingFileViewDelegate::fileViewSelectionDidChange(const FileItemList &i
     if (!suppressActivation && programmaticSelections == 0)
         active = true;
     selections.append(items);
+    selectionInputs.append(UserInputMonitor::shared().currentInput());
 }
 
 std::shared_ptr<void> RecordingFileViewDelegate::programmaticSelection()

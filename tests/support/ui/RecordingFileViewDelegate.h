@@ -25,6 +25,8 @@ public:
     // Calls by name, in order ("fileViewDidBecomeActive", "fileViewSelectionDidChange", ...).
     QStringList calls;
     QList<FileItemList> selections;
+    // Per selection report, the person's input it was delivered as (UserInputMonitor; 0: none).
+    QList<quint64> selectionInputs;
     FileItemList opened;
     FileItemList navigated;
     QList<std::pair<FileItemPtr, QString>> renames;
