@@ -74,7 +74,8 @@ def scenario(s):
             s.wait_for(lambda: focus_place() == place, f"{keys} takes the keyboard to the {place}")
             if place in ("left", "right"):
                 s.wait_for(lambda: app.window_title() == place, f"the {place} pane is active after {keys}")
-            app.check_one_acting_pane()
+            # Tab into a pane's view: a view holds the keys, and its pane acts.
+            app.check_one_acting_pane(keys_in_view=place in ("left", "right"))
     left.select("file2.txt")
     app.check_one_acting_pane()
 
