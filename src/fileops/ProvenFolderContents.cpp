@@ -6,6 +6,7 @@
 #include "fileops/FolderEntryNames.h"
 #include "fileops/UniqueFd.h"
 #include "fileops/WorkingItemRecord.h"
+#include "platform/Log.h"
 
 #include <QSet>
 #include <algorithm>
@@ -146,8 +147,9 @@ void removeUnreadableProvenFile(int folderFd, const QByteArray &name, const stru
         removed = fd.isValid() && ::fstat(fd.get(), &opened) == 0 && isSameUnchangedFile(found, opened)
                   && proves(fd.get(), opened) && removeIfUnchanged(folderFd, name, opened);
     }
-    if (!removed)
-        ::chmod(viaHandle, mode);
+    if (!removed && ::chmod(viaHandle, mode) != 0)
+        Log::warning(QString(), QStringLiteral("Mode of an unproven leftover not restored: ")
+                                    + QString::fromLocal8Bit(std::strerror(errno)));
 }
 
 // Removes name in the folder when it is a plain file of this user with no other link whose

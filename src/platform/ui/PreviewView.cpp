@@ -38,6 +38,9 @@
 namespace {
 
 constexpr int kLargestImageSide = 2048;
+// An animated picture larger than this shows its first frame only: its bytes are held while it
+// plays.
+constexpr qint64 kLargestAnimationBytes = 64 * 1024 * 1024;
 
 bool isKindOf(const QMimeType &mime, const QString &prefix)
 {
@@ -121,9 +124,10 @@ struct PreviewView::Loaded
                 loaded->kind = Kind::image;
                 // A picture of several frames (an animated GIF) plays. Its frames are decoded
                 // from these bytes, not from a file that may be written meanwhile.
-                if (reader.supportsAnimation() && reader.imageCount() > 1 && file.seek(0)) {
-                    loaded->animation = file.readAll();
-                    if (file.error() != QFileDevice::NoError)
+                if (st.st_size <= kLargestAnimationBytes && reader.supportsAnimation() && reader.imageCount() > 1
+                    && file.seek(0)) {
+                    loaded->animation = file.read(kLargestAnimationBytes + 1);
+                    if (file.error() != QFileDevice::NoError || loaded->animation.size() > kLargestAnimationBytes)
                         loaded->animation.clear();
                 }
             }
