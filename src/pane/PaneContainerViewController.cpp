@@ -593,6 +593,8 @@ void PaneContainerViewController::handleRefreshedItems()
 void PaneContainerViewController::fileViewDidReadItemsAgain(const FileItemList &items)
 {
     followReadItemsOutsideTheRows(items);
+    if (PaneContainerViewControllerDelegate *owner = delegate())
+        owner->paneContainerDidReadItemsAgain(this);
 }
 
 // The places that show an item apart from the rows learn that items were read again.

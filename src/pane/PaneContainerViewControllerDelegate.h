@@ -26,6 +26,9 @@ public:
     virtual void syncSidebarSelection() = 0;
     // The pane's selection changed: the selection summary follows.
     virtual void paneContainerSelectionDidChange(PaneContainerViewController *pane) = 0;
+    // A folder the pane shows beside its own (a column of the column view) was read again from
+    // the disk: what the window counts of it follows.
+    virtual void paneContainerDidReadItemsAgain(PaneContainerViewController *pane) { Q_UNUSED(pane); }
 
     // Pane-tab moves between panes.
     virtual PaneContainerViewController *findPaneContainer(const QString &dragSourceID) const = 0;

@@ -604,6 +604,12 @@ void MainSplitViewController::paneContainerSelectionDidChange(WindowPane *pane)
         m_tabs->scrollSelectedTabToVisible(true);
 }
 
+void MainSplitViewController::paneContainerDidReadItemsAgain(WindowPane *pane)
+{
+    if (pane && pane == m_activePane)
+        emit activePaneReadItemsAgain();
+}
+
 WindowPane *MainSplitViewController::findPaneContainer(const QString &paneID) const
 {
     auto *content = currentContentSplitViewController();

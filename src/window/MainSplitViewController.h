@@ -134,6 +134,7 @@ public:
     bool isActivePaneContainer(const WindowPane *pane) const override;
     void syncSidebarSelection() override;
     void paneContainerSelectionDidChange(WindowPane *pane) override;
+    void paneContainerDidReadItemsAgain(WindowPane *pane) override;
     WindowPane *findPaneContainer(const QString &paneID) const override;
     WindowPane *resolveTargetPaneContainer(WindowPane *source, AdjacentPaneDirection direction,
                                            bool allowThreePaneActivation) override;
@@ -141,6 +142,10 @@ public:
 
     // ContentTabsViewControllerDelegate
     void contentTabsDidShowContent(ContentSplitViewController *content) override;
+
+signals:
+    // The active pane read a folder it shows beside its own again (a column of the column view).
+    void activePaneReadItemsAgain();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -171,6 +171,9 @@ void MainWindowController::setupContent(bool preferEqualTwoPaneWidthsOnFirstLayo
     m_window->setCentralWidget(m_rootView);
     connect(m_splitViewController->splitView(), &QSplitter::splitterMoved, this,
             [this] { updateStatusBarLeadingInset(); });
+    // Only the bar: the entries a column re-read changed its counts, nothing a pane lists.
+    connect(m_splitViewController, &MainSplitViewController::activePaneReadItemsAgain, this,
+            [this] { refreshStatusBar(); });
     setStatusBarVisible(Settings::shared().showStatusBar(), false);
     refreshStatusBar();
 }

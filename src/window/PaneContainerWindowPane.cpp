@@ -344,6 +344,12 @@ void PaneContainerWindowPane::paneContainerSelectionDidChange(PaneContainerViewC
         o->paneContainerSelectionDidChange(this);
 }
 
+void PaneContainerWindowPane::paneContainerDidReadItemsAgain(PaneContainerViewController *)
+{
+    if (WindowPaneOwner *o = owner())
+        o->paneContainerDidReadItemsAgain(this);
+}
+
 PaneContainerViewController *PaneContainerWindowPane::findPaneContainer(const QString &dragSourceID) const
 {
     WindowPaneOwner *o = owner();

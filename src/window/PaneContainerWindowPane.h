@@ -86,6 +86,7 @@ private:
     bool isActivePaneContainer(const PaneContainerViewController *pane) const override;
     void syncSidebarSelection() override;
     void paneContainerSelectionDidChange(PaneContainerViewController *pane) override;
+    void paneContainerDidReadItemsAgain(PaneContainerViewController *pane) override;
     PaneContainerViewController *findPaneContainer(const QString &dragSourceID) const override;
     PaneContainerViewController *resolveTargetPaneContainer(PaneContainerViewController *source,
                                                             AdjacentPaneDirection direction,

@@ -118,6 +118,8 @@ public:
     virtual bool isActivePaneContainer(const WindowPane *pane) const = 0;
     virtual void syncSidebarSelection() = 0;
     virtual void paneContainerSelectionDidChange(WindowPane *pane) = 0;
+    // A folder the pane shows beside its own was read again from the disk.
+    virtual void paneContainerDidReadItemsAgain(WindowPane *pane) { Q_UNUSED(pane); }
     virtual WindowPane *findPaneContainer(const QString &paneID) const = 0;
     virtual WindowPane *resolveTargetPaneContainer(WindowPane *source, AdjacentPaneDirection direction,
                                                    bool allowThreePaneActivation) = 0;

@@ -2,6 +2,8 @@
 
 #include "WindowFixture.h"
 
+#include "column/ColumnTableView.h"
+#include "column/ColumnViewController.h"
 #include "model/Settings.h"
 #include "platform/L10n.h"
 #include "sidebar/SidebarViewController.h"
@@ -273,6 +275,57 @@ TEST_F(StatusBarTest, TheTitleNamesTheActiveFolder)
     showFolder(QStringLiteral("/"));
     controller->updateWindowTitle();
     EXPECT_EQ(controller->window()->windowTitle(), QStringLiteral("/"));
+}
+
+// Another program writes into the folder whose contents the next column shows: the column lists
+// the new entries, and the bar counts them without a click.
+TEST_F(StatusBarTest, TheCountsFollowAColumnThatFollowsTheDisk)
+{
+    struct Case
+    {
+        const char *name;
+        bool fileSelectedInTheNextColumn;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"the folder selected", false, items(3)},
+        {"a file in its column selected", true, L10n::format(QStringLiteral("status.items.selectedFormat"), {"3", "1"})},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = QStringLiteral("%1/a").arg(QString::fromLatin1(c.name).replace(' ', '_'));
+        tree.file(folder + "/f0");
+        open();
+        showFolder(tree.path(folder.section('/', 0, 0)));
+        pane()->viewModel()->changeViewMode(ViewMode::column);
+        ColumnViewController *columns = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            columns = qobject_cast<ColumnViewController *>(
+                qobject_cast<PaneContainerWindowPane *>(pane())->container()->currentViewController());
+            return columns && !columns->columnViews().isEmpty() && columns->columnViews()[0]->itemModel()->rowCount() == 1;
+        }));
+        columns->columnViews()[0]->selectRowsExclusively({0});
+        ASSERT_TRUE(waitUntil([&] {
+            return columns->columnViews().size() == 2 && columns->columnViews()[1]->itemModel()->rowCount() == 1;
+        }));
+        if (c.fileSelectedInTheNextColumn) {
+            columns->columnViews()[1]->selectRowsExclusively({0});
+            ASSERT_TRUE(waitUntil([&] { return pane()->viewModel()->selectedItemCount() == 1
+                                               && pane()->viewModel()->selectedItems().items().first()->name() == "f0"; }));
+        }
+        ASSERT_EQ(itemText(), c.fileSelectedInTheNextColumn
+                                  ? L10n::format(QStringLiteral("status.items.selectedFormat"), {"1", "1"})
+                                  : L10n::format(QStringLiteral("status.items.countFormat.one"), {"1"}));
+
+        tree.file(folder + "/f1");
+        tree.file(folder + "/f2");
+        ASSERT_TRUE(waitUntil([&] { return columns->columnViews().size() >= 2 && columns->columnViews()[1]->itemModel()->rowCount() == 3; }));
+        // The bar is not asked again here: the column's re-read must bring it up to date.
+        EXPECT_TRUE(waitUntil([&] {
+            return !controller->isStatusCountPending() && controller->statusBarView()->itemStatusText() == c.expected;
+        })) << controller->statusBarView()->itemStatusText().toStdString();
+        controller.reset();
+    }
 }
 
 } // namespace
