@@ -180,6 +180,8 @@ void ColumnPreviewView::setupViews()
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
+    // It draws no focus mark: a click on the preview leaves the keys in a column.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     outer->addWidget(m_scroll);
 
     auto *content = new QWidget;

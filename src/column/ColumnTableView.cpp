@@ -376,7 +376,7 @@ void ColumnTableView::selectItemExclusively(int itemIndex)
     // The coming pass replaces the table's rows: it selects the item then, and the selection is
     // reported after it, as it would have been now (a muted caller's stays unreported).
     setSelectionURLsForNextReload({m_items.at(itemIndex)->url()});
-    if (!m_isHandlingEmptyAreaClick && m_suppressSelectionDidChangeCount <= 0) {
+    if (!m_isHandlingEmptyAreaClick && m_openSuppressionCount <= 0) {
         m_reportOwedAfterPass = true;
         notePersonsInput();
     }
@@ -403,7 +403,9 @@ void ColumnTableView::onSelectionChanged(const QItemSelection &selected, const Q
         m_selectedRow = rows.isEmpty() ? -1 : rows.constLast();
     }
     cancelInlineRename();
-    if (m_isHandlingEmptyAreaClick || m_suppressSelectionDidChangeCount > 0)
+    // Only the muted caller's own change goes unreported: a key or click handled after the caller
+    // has returned, in the same turn, is the person's and is reported.
+    if (m_isHandlingEmptyAreaClick || m_openSuppressionCount > 0)
         return;
     // A change made on the rows a pass is about to replace (a key, a click) is newer than what
     // the pass was told to select: the pass keeps it.
@@ -507,12 +509,14 @@ void ColumnTableView::dropDeletedItemsFromSelection(const PathKeySet &deletedKey
 void ColumnTableView::beginSuppressSelectionDidChange(const QString &)
 {
     ++m_suppressSelectionDidChangeCount;
+    ++m_openSuppressionCount;
 }
 
 void ColumnTableView::endSuppressSelectionDidChange(const QString &)
 {
-    // The muting lasts to the end of this turn, so the table's report of the caller's own
-    // change is dropped too.
+    m_openSuppressionCount = std::max(m_openSuppressionCount - 1, 0);
+    // A report already queued before the caller's change still finds the muting to the end of
+    // this turn, so it does not tell of the caller's change either.
     MainQueue::async(this, [this] { m_suppressSelectionDidChangeCount = std::max(m_suppressSelectionDidChangeCount - 1, 0); });
 }
 
@@ -541,9 +545,18 @@ void ColumnTableView::scheduleTableReload()
     }
     m_isTableReloadScheduled = true;
     MainQueue::async(this, [this] {
-        m_isTableReloadScheduled = false;
-        performTableReload();
+        // A key may have run the pass already.
+        if (std::exchange(m_isTableReloadScheduled, false))
+            performTableReload();
     });
+}
+
+void ColumnTableView::runScheduledTableReloadNow()
+{
+    if (!m_isTableReloadScheduled || m_isTableReloadInProgress)
+        return;
+    m_isTableReloadScheduled = false;
+    performTableReload();
 }
 
 void ColumnTableView::performTableReload()
@@ -680,7 +693,7 @@ void ColumnTableView::handleDoubleClick(int row)
         controller->columnTableViewDidDoubleClickItem(item);
 }
 
-void ColumnTableView::handleEmptyAreaClick()
+void ColumnTableView::clearSelectionUnreported()
 {
     m_isHandlingEmptyAreaClick = true;
     m_tableView->selectionModel()->clearSelection();
@@ -688,6 +701,14 @@ void ColumnTableView::handleEmptyAreaClick()
     m_isHandlingEmptyAreaClick = false;
     // A report of the empty selection already queued by the click finds nothing new.
     m_lastNotifiedSelectionKey.clear();
+    // A pass still to come would select again what the click has just emptied.
+    if (hasPendingTableReload())
+        setSelectionKeysForNextReload({});
+}
+
+void ColumnTableView::handleEmptyAreaClick()
+{
+    clearSelectionUnreported();
     if (ColumnTableViewDelegate *controller = delegate())
         controller->columnTableViewDidClickEmptyArea(m_columnIndex);
 }
@@ -719,11 +740,7 @@ void ColumnTableView::menuNeedsUpdate(const QPoint &viewportPos)
         anchor = rows.isEmpty() ? FileViewContextMenu::pointerAnchor(*viewport) : rowAnchor(rows.constFirst());
         // The menu is about no items, and the pane hears of an empty selection: the rows show
         // none selected either (without a second report).
-        m_isHandlingEmptyAreaClick = true;
-        m_tableView->selectionModel()->clearSelection();
-        m_selectedRow = -1;
-        m_isHandlingEmptyAreaClick = false;
-        m_lastNotifiedSelectionKey.clear();
+        clearSelectionUnreported();
         if (ColumnTableViewDelegate *controller = delegate())
             controller->columnTableViewSelectionDidChange(this, {}, m_columnIndex);
     }

@@ -132,6 +132,9 @@ public:
     void beginSuppressSelectionDidChange(const QString &reason);
     void endSuppressSelectionDidChange(const QString &reason);
     void scheduleTableReload();
+    // A key must act on the rows the column is about to show, not on those a queued pass is
+    // replacing: the queued pass runs now.
+    void runScheduledTableReloadNow();
 
     bool isTableReloadScheduled() const { return m_isTableReloadScheduled; }
     bool isTableReloadInProgress() const { return m_isTableReloadInProgress; }
@@ -236,6 +239,8 @@ private:
     void copyResolvedDropItems(const QList<QUrl> &resolved, const std::function<void()> &cleanup, const QUrl &target);
     void clearSpringLoadingRow();
     void onSelectionChanged(const QItemSelection &selected, const QItemSelection &deselected);
+    // Empties the selection for a click on empty space, which tells the controller itself.
+    void clearSelectionUnreported();
     void scheduleSelectionDidChangeReport();
     // The change the coming report tells of was made by the input being delivered, if any.
     void notePersonsInput();
@@ -289,6 +294,9 @@ private:
     std::optional<PathKeySet> m_pendingSelectionForNextReload;
     std::optional<PathKeySet> m_overrideSelectionForNextReload;
     int m_suppressSelectionDidChangeCount = 0;
+    // Mutings whose caller has not ended them yet; the count above also holds those whose end
+    // waits for the next turn.
+    int m_openSuppressionCount = 0;
     QList<std::function<void()>> m_tableReloadSettledHandlers;
     bool m_hasDeferredTableReloadWhileRenaming = false;
     int m_reloadPassCount = 0;

@@ -17,7 +17,9 @@
 #include "progress/FileOperationProgressTracker.h"
 #include "views/FileViewControllerDelegate.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -51,10 +53,14 @@ ColumnViewController::ColumnViewController(QWidget *parent, Environment environm
             column->refreshVisibleColumnCells();
     });
     m_folderWatchers = makeFolderWatchers();
+    m_focusChangeConnection =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { noteKeysMovedTo(now); });
 }
 
 ColumnViewController::~ColumnViewController()
 {
+    // The columns about to go move the keys; this view no longer follows them.
+    disconnect(m_focusChangeConnection);
     m_folderWatchers.reset();
     if (m_pendingAppActiveReload)
         m_scheduler.cancel(*m_pendingAppActiveReload);
@@ -138,7 +144,7 @@ void ColumnViewController::rebuildColumnViews(bool scrollToLeftEdge)
 {
     // A focused column that hides hands the keyboard along the window's chain, to the toolbar's
     // search field, and the window, were it asked, would pick a column that is going. The view
-    // holds the focus meanwhile and gives it to the new first column once that shows.
+    // holds the focus meanwhile and gives it on once the new columns show.
     const bool hadFocus = holdsFocusInWindow();
     if (hadFocus)
         setFocus(Qt::OtherFocusReason);
@@ -154,7 +160,7 @@ void ColumnViewController::rebuildColumnViews(bool scrollToLeftEdge)
     refreshColumnsLayout();
     followColumnFolders();
     if (hadFocus && !m_columnViews.isEmpty())
-        focusColumnOnceShown(m_columnViews.constFirst());
+        focusActiveColumnOnceShown();
     m_needsScrollToLeftEdge = scrollToLeftEdge;
     if (m_needsScrollToLeftEdge) {
         m_needsScrollToLeftEdge = false;
@@ -194,14 +200,40 @@ bool ColumnViewController::holdsFocusInWindow() const
     return focused && (focused == this || isAncestorOf(focused));
 }
 
-void ColumnViewController::focusColumnOnceShown(ColumnTableView *column)
+void ColumnViewController::noteKeysMovedTo(QWidget *holder)
 {
-    // A widget added to a shown layout shows on the next turn.
+    // While the view itself holds them (a click on the strip), they still belong to the column.
+    if (holder == this)
+        return;
+    m_columnHoldingKeys = nullptr;
+    for (ColumnTableView *column : std::as_const(m_columnViews)) {
+        if (holder && (holder == column || column->isAncestorOf(holder))) {
+            m_columnHoldingKeys = column;
+            return;
+        }
+    }
+}
+
+void ColumnViewController::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    if (event->reason() != Qt::MouseFocusReason)
+        return;
+    if (isLive(m_columnHoldingKeys))
+        makeTableFirstResponder(m_columnHoldingKeys->tableView(), true);
+    else
+        focusActiveColumn();
+}
+
+void ColumnViewController::focusActiveColumnOnceShown()
+{
+    // A widget added to a shown layout shows on the next turn. The column is chosen then, when
+    // the new columns have drawn the selections they were given: the keys go where the
+    // selection is, not to the first column.
     QPointer<ColumnViewController> self(this);
-    QPointer<ColumnTableView> target(column);
-    MainQueue::async(this, [self, target] {
-        if (self && target && self->isLive(target) && self->holdsFocusInWindow())
-            self->makeTableFirstResponder(target->tableView(), true);
+    MainQueue::async(this, [self] {
+        if (self && self->holdsFocusInWindow())
+            self->focusActiveColumn();
     });
 }
 

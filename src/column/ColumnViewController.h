@@ -228,6 +228,8 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    // A click on the strip or the preview, which take no keys, passes them on to a column.
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
     // selectItems of the places with these path keys.
@@ -251,7 +253,10 @@ private:
     // Whether a selection the program makes may give a column the keys (or open an editor): only
     // in the pane the person works in.
     bool mayTakeKeys() const;
-    void focusColumnOnceShown(ColumnTableView *column);
+    // Once the new columns show, the keys the view held go to the column focusActiveColumn names.
+    void focusActiveColumnOnceShown();
+    // Follows the window's keys: the column that holds them, while one of this view's does.
+    void noteKeysMovedTo(QWidget *holder);
     bool isLive(const ColumnTableView *column) const;
     ColumnTableView *openFolderColumn(const QUrl &folder);
     FolderListing listingOf(const QUrl &folder, bool inPaneOrder) const;
@@ -298,6 +303,8 @@ private:
     QList<QUrl> m_columnURLs;
     QList<LocationList> m_retainedSelectedURLsByColumn;
     ColumnPreviewView *m_previewView = nullptr;
+    QPointer<ColumnTableView> m_columnHoldingKeys;
+    QMetaObject::Connection m_focusChangeConnection;
     int m_currentPreviewWidth = 220;
     bool m_isInlinePreviewSuspendedByQuickLook = false;
     quint64 m_previewRefreshGeneration = 0;

@@ -230,6 +230,9 @@ void ColumnViewController::reloadColumnsFiltered(bool rereadRoot, const std::opt
         }
         listsOnWorkers = true;
         startListing(column, m_columnURLs[i], i == 0, [this, column, keep, index](const FileItemList &items) {
+            // A key or click while the folder was read chose anew: that choice is kept, not the
+            // one taken when the reload began.
+            (*keep)[index] = selectionToKeep(column->columnIndex());
             m_isRestoringSelections = true;
             m_columnData[column->columnIndex()] = items;
             column->updateItems(items, (*keep)[index]);

@@ -8,6 +8,9 @@ HorizontalScrollView::HorizontalScrollView(QWidget *parent) : QScrollArea(parent
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::NoFrame);
+    // The strip draws no focus mark: a click on its free space or a column's edge leaves the keys
+    // in a column.
+    setFocusPolicy(Qt::NoFocus);
 }
 
 void HorizontalScrollView::wheelEvent(QWheelEvent *event)

@@ -49,6 +49,8 @@ bool KeyHandlingTableView::isFocusedInWindow() const
 
 void KeyHandlingTableView::keyPressEvent(QKeyEvent *event)
 {
+    if (m_column)
+        m_column->runScheduledTableReloadNow();
     if (FileViewContextMenu::openFromKeys(*this, *event)) {
         event->accept();
         return;

@@ -279,6 +279,92 @@ TEST_F(ColumnKeysTest, AKeysSelectionThatATablePassOvertakesIsStillReported)
     }
 }
 
+// A table pass mutes the reports of its own selection until the next turn; a key handled in that
+// same turn, after the pass, is the person's and is reported: Right opens the column after the
+// row it selects, Down shows the file it selects. A key that finds a pass still queued
+// runs it first and moves from the rows it shows.
+TEST_F(ColumnKeysTest, AKeyRightAfterATablePassIsReported)
+{
+    struct Case
+    {
+        const char *name;
+        bool passRunBeforeTheKey; // else it is still queued when the key comes
+        int keyColumn;
+        int key;
+        int columns;
+        QString selected; // in the column that holds the selection after the key
+        QString activeFolder;
+    };
+    const Case cases[] = {
+        {"Right into a column whose pass has just run", true, 0, Qt::Key_Right, 3, "A/B", "A/B"},
+        {"Down in a column whose pass has just run", true, 1, Qt::Key_Down, 2, "A/a.txt", "A"},
+        {"Down in a column whose pass is still queued", false, 1, Qt::Key_Down, 2, "A/a.txt", "A"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        view->rebuildFromCurrentDirectory();
+        settle();
+        choose(0, "A");
+        if (c.keyColumn == 1)
+            choose(1, "A/B");
+        ColumnTableView *next = column(1);
+        column(c.keyColumn)->tableView()->setFocus();
+        pane.clear();
+        next->setItems(next->items());
+        if (c.passRunBeforeTheKey)
+            next->runScheduledTableReloadNow();
+        ASSERT_EQ(next->isTableReloadScheduled(), !c.passRunBeforeTheKey);
+        {
+            const UserInputMonitor::Scope delivery;
+            ViewEvents::pressKey(*column(c.keyColumn)->tableView(), c.key);
+        }
+        EXPECT_FALSE(next->isTableReloadScheduled());
+        settle();
+        EXPECT_EQ(selectedNames(1), QStringList{QFileInfo(c.selected).fileName()});
+        ASSERT_FALSE(pane.selections.isEmpty()) << "the pane hears of the key's selection";
+        EXPECT_EQ(names(pane.selections.constLast()), QStringList{QFileInfo(c.selected).fileName()});
+        EXPECT_EQ(columnCount(), c.columns);
+        EXPECT_EQ(model->activeDirectoryURL().toLocalFile(), urlOf(c.activeFolder).toLocalFile());
+        if (c.key == Qt::Key_Down) {
+            EXPECT_NE(view->previewView(), nullptr) << "the file's preview shows";
+        }
+    }
+}
+
+// A click below the rows, or the menu of the space there, while a pass is still to come: the pass
+// must not select again what the click emptied, so the column and the pane agree on nothing.
+TEST_F(ColumnKeysTest, AClickOnEmptySpaceWithAPassPendingLeavesNothingSelected)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(ColumnTableView *)> click;
+        int columns;
+    };
+    const Case cases[] = {
+        {"a click", [](ColumnTableView *column) { column->handleEmptyAreaClick(); }, 1},
+        // The menu keeps the columns it is shown over.
+        {"the menu",
+         [](ColumnTableView *column) { column->menuNeedsUpdate(QPoint(20, column->tableView()->viewport()->height() - 5)); },
+         2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        view->rebuildFromCurrentDirectory();
+        settle();
+        choose(0, "A");
+        column(0)->setItems(column(0)->items());
+        ASSERT_TRUE(column(0)->hasPendingTableReload());
+        pane.clear();
+        c.click(column(0));
+        settle();
+        EXPECT_TRUE(selectedNames(0).isEmpty());
+        ASSERT_FALSE(pane.selections.isEmpty());
+        EXPECT_TRUE(pane.selections.constLast().isEmpty());
+        EXPECT_EQ(columnCount(), c.columns);
+    }
+}
+
 TEST_F(ColumnKeysTest, FocusGoesToTheColumnWithTheSelection)
 {
     choose(0, "A");

@@ -230,10 +230,28 @@ TEST_F(ColumnTableViewTest, ProgrammaticChangesInsideASuppressionAreNotReported)
     column->beginSuppressSelectionDidChange(QStringLiteral("restore_path"));
     column->selectRowsExclusively({1});
     column->endSuppressSelectionDidChange(QStringLiteral("restore_path"));
-    // Still this turn: the muting has not ended yet.
+    drainEvents();
+    EXPECT_TRUE(controller.reports.isEmpty()) << "the muted caller's own change";
+    EXPECT_EQ(column->suppressSelectionDidChangeCount(), 0);
+
+    // A report already queued when the muting begins goes in the turn the muting ends in: it
+    // would tell of the caller's change.
     column->selectRowsExclusively({0});
+    column->beginSuppressSelectionDidChange(QStringLiteral("restore_path"));
+    column->selectRowsExclusively({1});
+    column->endSuppressSelectionDidChange(QStringLiteral("restore_path"));
     drainEvents();
     EXPECT_TRUE(controller.reports.isEmpty());
+
+    // A change made once the caller has ended its muting, still in this turn (a person's key or
+    // click), is reported.
+    column->beginSuppressSelectionDidChange(QStringLiteral("restore_path"));
+    column->selectRowsExclusively({1});
+    column->endSuppressSelectionDidChange(QStringLiteral("restore_path"));
+    column->selectRowsExclusively({0});
+    drainEvents();
+    ASSERT_EQ(controller.reports.size(), 1);
+    EXPECT_EQ(controller.reports.constFirst(), QStringList{"a"});
     EXPECT_EQ(column->suppressSelectionDidChangeCount(), 0);
 
     column->endSuppressSelectionDidChange(QStringLiteral("extra"));

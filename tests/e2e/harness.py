@@ -205,8 +205,9 @@ class Session:
         self.display = None
         self._atspi = None
         self._last_click = (0.0, -100, -100)
-        # Set by a pane's select() or activate(), whose click puts the keys in its view; any other
-        # click, or a Tab, leaves it unknown where the keys went (check_one_acting_pane).
+        # Set by a primary click in a pane's file view (a pane's select() or activate() among
+        # them), which puts the keys in a view; any other click, or a Tab, leaves it unknown where
+        # the keys went (check_one_acting_pane).
         self.keys_expected_in_view = False
 
     # ---- bring-up
@@ -519,6 +520,7 @@ class Session:
                 left, _, width, _ = extents(target)
                 shift = 8 if x + 8 < left + width else -8
             x += shift
+        in_file_view = button == 1 and self._in_a_pane_file_view(x, y)
         log(f"click {button}x{count} at ({x}, {y}) {'+'.join(modifiers)}")
         # A small move first, so Qt sees the pointer enter before the press.
         self.xdotool("mousemove", "--sync", x - 3, y)
@@ -531,6 +533,27 @@ class Session:
             self._last_click = (time.monotonic(), x, y)
             for modifier in reversed(modifiers):
                 self.xdotool("keyup", modifier)
+        self.keys_expected_in_view = in_file_view
+
+    def _in_a_pane_file_view(self, x, y):
+        """Whether the point lies in a pane's file view: below the top of its item views, down to
+        the pane's bottom edge, across the pane (the column view's preview and strip included)."""
+        for app in self.apps:
+            if app.process.poll() is not None:
+                continue
+            for position in PANE_NAMES:
+                try:
+                    pane = app.pane(position)
+                    views = pane.views()
+                    if not views:
+                        continue
+                    left, top, width, height = extents(pane.accessible())
+                    views_top = min(extents(view)[1] for view in views)
+                except Exception:  # noqa: BLE001 - a pane not shown (the bottom one) has no views
+                    continue
+                if left <= x < left + width and views_top <= y < top + height:
+                    return True
+        return False
 
     def double_click(self, target, modifiers=()):
         self.click(target, modifiers=modifiers, count=2)

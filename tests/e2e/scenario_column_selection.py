@@ -2,7 +2,9 @@
 """The column view's selection and keyboard: a file dragged out of a column is no longer selected
 there (Delete then trashes nothing, not even a newer file of the same name); Go to Folder and a
 folder handed over by a second start leave the keyboard in the columns; Delete in search results
-that do not show the selected file trashes nothing."""
+that do not show the selected file trashes nothing. A pane tab shown again gives the keys to the
+column that holds the selection, four folders deep: Down moves that selection, not the first
+column's."""
 
 import subprocess
 
@@ -18,6 +20,12 @@ def fixture(root):
     (root / "sub" / "inner.txt").write_text("inner")
     (root / "dst").mkdir()
     (root / "dst" / "found.txt").write_text("found")
+    deepest = root / "deep" / "L1a" / "L2" / "L3"
+    deepest.mkdir(parents=True)
+    for name in ("file0.txt", "file1.txt"):
+        (deepest / name).write_text(name)
+    (root / "deep" / "L1b").mkdir()
+    (root / "deep" / "L1b" / "other.txt").write_text("other")
 
 
 def scenario(s):
@@ -133,6 +141,28 @@ def scenario(s):
     s.wait_for(lambda: not (dst / "found.txt").exists(), "Delete in the results trashes found.txt")
     app.wait_until_idle()
     check((dst / "a.txt").is_file(), "Delete in the results trashed a.txt, which they did not show")
+
+    # A pane tab shown again: the keys go to the column whose selection is drawn bright.
+    left.go_to_folder(s.fixture / "deep")
+
+    def chosen(column):
+        columns = left.columns()
+        return [n for n, i in columns[column] if harness.has_state(i, "selected")] if len(columns) > column else []
+    for column, name in enumerate(("L1a", "L2", "L3", "file0.txt")):
+        s.click(lambda: dict(left.columns()[column]).get(name) if len(left.columns()) > column else None)
+        s.wait_for(lambda: chosen(column) == [name], f"{name} is selected in column {column}")
+    app.check_one_acting_pane(keys_in_view=True)
+    s.click(left.header_button("New Tab"))
+    s.wait_for(lambda: len(left.tabs()) == 2 and harness.has_state(left.tabs()[1], "selected"),
+               "the left pane has a second tab, selected")
+    s.click(left.tabs()[0])
+    s.wait_for(lambda: harness.has_state(left.tabs()[0], "selected") and chosen(3) == ["file0.txt"],
+               "the first tab shows its four columns again, file0.txt selected")
+    s.key("Down")
+    s.wait_for(lambda: chosen(3) == ["file1.txt"],
+               f"Down selects file1.txt in the column that holds the selection (columns: {left.columns()})")
+    check([chosen(c) for c in range(3)] == [["L1a"], ["L2"], ["L3"]], "the chain of columns stays whole")
+    app.check_one_acting_pane(keys_in_view=True)
 
 if __name__ == "__main__":
     harness.main(scenario, fixture)

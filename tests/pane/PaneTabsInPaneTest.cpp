@@ -11,6 +11,7 @@
 #include "platform/L10n.h"
 #include "platform/UndoManager.h"
 #include "platform/UserInputMonitor.h"
+#include "column/ColumnItemModel.h"
 #include "column/KeyHandlingTableView.h"
 #include "model/ui/ApplicationAppearance.h"
 #include "support/ui/Snapshot.h"
@@ -225,6 +226,57 @@ TEST_F(PaneTabsInPaneTest, AColumnTabShownAgainSelectsWhatItShowsAndTakesAKeyAtO
     settle(*pane);
     EXPECT_EQ(shownSelection(*pane), QStringList{"d.txt"}) << "nothing takes the key's row back";
     EXPECT_EQ(selectedNames(*pane), QStringList{"d.txt"});
+}
+
+// A column-view tab shown again gives the keys to the column whose selection is drawn bright, four
+// folders deep, not to the first column: Down moves that column's selection, the chain stays whole.
+// The key comes as soon as a column holds the keys, and once the switch has settled.
+TEST_F(PaneTabsInPaneTest, AColumnTabShownAgainGivesTheKeysToTheColumnThatHoldsTheSelection)
+{
+    tree.file("deep/L1a/L2/L3/file0.txt");
+    tree.file("deep/L1a/L2/L3/file1.txt");
+    tree.file("deep/L1b/other.txt");
+    for (const bool settled : {false, true}) {
+        SCOPED_TRACE(settled ? "Down once the switch settled" : "Down at once");
+        auto pane = makeTabPane("deep");
+        tabOwner.paneContainerDidBecomeActive(pane.get());
+        showMode(*pane, ViewMode::column);
+        auto columns = [&] { return qobject_cast<ColumnViewController *>(pane->currentViewController())->columnViews(); };
+        qobject_cast<ColumnViewController *>(pane->currentViewController())->restorePath(url("deep/L1a/L2/L3"));
+        ASSERT_TRUE(settleUntil([&] { return columns().size() == 4 && columns()[3]->itemModel()->rowCount() == 2; }));
+        columns()[3]->selectRowsExclusively({0});
+        ASSERT_TRUE(settleUntil([&] { return selectedNames(*pane) == QStringList{"file0.txt"} && columns().size() == 4; }));
+        columns()[3]->tableView()->setFocus();
+        ASSERT_TRUE(columns()[3]->tableView()->isFocusedInWindow());
+        pane->paneHeaderView()->addTabButton()->click();
+        ASSERT_TRUE(settleUntil([&] { return titles(*pane).size() == 2; }));
+        settle(*pane);
+
+        {
+            const UserInputMonitor::Scope click;
+            clickPill(pill(*pane, 0));
+        }
+        auto keysHolder = [&] { return qobject_cast<KeyHandlingTableView *>(pane->window()->focusWidget()); };
+        ASSERT_TRUE(waitUntil([&] { return keysHolder() != nullptr; }));
+        if (settled)
+            settle(*pane);
+        ASSERT_EQ(columns().size(), 4);
+        EXPECT_EQ(keysHolder(), columns()[3]->tableView()) << "the keys are in the column that holds file0.txt";
+        {
+            const UserInputMonitor::Scope key;
+            ViewEvents::pressKey(*pane->window()->focusWidget(), Qt::Key_Down);
+        }
+        settle(*pane);
+        EXPECT_EQ(selectedNames(*pane), QStringList{"file1.txt"});
+        ASSERT_EQ(columns().size(), 4) << "the chain of columns stays whole";
+        QStringList chain;
+        for (ColumnTableView *column : columns()) {
+            const FileItemList selected = column->selectedItems();
+            chain << (selected.size() == 1 ? selected.first()->name() : QString());
+        }
+        EXPECT_EQ(chain, (QStringList{"L1a", "L2", "L3", "file1.txt"}));
+        tabOwner.panes.clear();
+    }
 }
 
 // Dragging a pane's own tab to another place is working in that pane, as a click on it is.

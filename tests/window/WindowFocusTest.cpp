@@ -6,6 +6,9 @@
 #include "column/ColumnPreviewView.h"
 #include "column/ColumnTableView.h"
 #include "column/ColumnViewController.h"
+#include "column/HorizontalScrollView.h"
+#include "column/KeyHandlingTableView.h"
+#include "column/ResizeHandleView.h"
 #include "pane/PaneFileView.h"
 #include "pane/PaneHeaderView.h"
 #include "pane/PaneHoverCircleButton.h"
@@ -19,10 +22,13 @@
 #include "window/ProgressPopoverHost.h"
 #include "sidebar/SidebarOutlineView.h"
 #include "sidebar/SidebarViewController.h"
+#include "tags/TagColor.h"
+#include "tags/TagManager.h"
 #include "window/MainSplitViewController.h"
 #include "window/VellumarchWindow.h"
 #include "support/ui/OneActingPane.h"
 
+#include <QAbstractButton>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -443,6 +449,117 @@ TEST_F(WindowFocusTest, AJobEndingBehindThePopoverLeavesTheKeysOnTheShownButton)
     EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == item->idleButton(); }))
         << "focus on " << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
     EXPECT_TRUE(item->idleButton()->isVisible());
+}
+
+// A click on the column preview (a colour ball, its free space) or on the strip of columns
+// (its free space, a drag of a column's or the preview's edge) draws no focus mark and takes no
+// keys: they go to the column whose selection is drawn bright, in the active pane and in the pane
+// beside it, which the click makes the acting one. An arrow then moves that column's selection.
+TEST_F(WindowFocusTest, AClickOnTheColumnPreviewOrStripLeavesTheKeysInAColumn)
+{
+    tree.file(QStringLiteral("quiet.txt"));
+    tree.file(QStringLiteral("sub/c.txt"));
+    controller->window()->resize(1800, 800);
+    MainSplitViewController *split = controller->splitViewController();
+    auto *left = pane();
+    auto *right = qobject_cast<PaneContainerWindowPane *>(split->rightPaneContainer())->container();
+    ASSERT_TRUE(right->viewModel()->navigate(url(tree.root()), true));
+    right->viewModel()->changeViewMode(ViewMode::column);
+    ASSERT_TRUE(waitUntil([&] { return right->fileView() && right->fileView()->mode() == ViewMode::column; }));
+    auto *columns = qobject_cast<ColumnViewController *>(right->currentViewController());
+    const QUrl file = url(tree.path(QStringLiteral("quiet.txt")));
+    auto selectedNames = [](const PaneContainerViewController &p) {
+        QStringList names;
+        for (const FileItemPtr &item : p.viewModel()->selectedItems().items())
+            names << item->name();
+        return names;
+    };
+    auto columnHoldingKeys = [&]() -> ColumnTableView * {
+        auto *table = qobject_cast<KeyHandlingTableView *>(QApplication::focusWidget());
+        return table && columns->isAncestorOf(table) ? table->columnTableView() : nullptr;
+    };
+    auto preview = [&] { return columns->previewView(); };
+    auto ball = [&](TagColor color) -> QAbstractButton * {
+        for (QAbstractButton *button : preview()->findChildren<QAbstractButton *>())
+            if (button->accessibleName() == TagColors::localizedName(color) && button->isVisible())
+                return button;
+        return nullptr;
+    };
+    auto drag = [](QWidget *widget, QPoint from, int dx) {
+        QTest::mousePress(widget, Qt::LeftButton, {}, from);
+        QTest::mouseMove(widget, from + QPoint(dx / 2, 0));
+        QTest::mouseMove(widget, from + QPoint(dx, 0));
+        QTest::mouseRelease(widget, Qt::LeftButton, {}, from + QPoint(dx, 0));
+    };
+    auto click = [](QWidget *widget, QPoint at) {
+        ASSERT_NE(widget, nullptr);
+        QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+    };
+
+    struct Case
+    {
+        const char *name;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"a colour ball", [&] { click(ball(TagColor::Red), ball(TagColor::Red)->rect().center()); }},
+        {"the preview's free space", [&] { click(preview(), QPoint(preview()->width() / 2, preview()->height() - 20)); }},
+        {"the preview's edge dragged",
+         [&] { drag(preview()->resizeHandle(), preview()->resizeHandle()->rect().center(), 30); }},
+        {"a column's edge dragged",
+         [&] {
+             ResizeHandleView *edge = columns->columnViews()[0]->resizeHandle();
+             drag(edge, edge->rect().center(), -20);
+         }},
+        {"the strip's free space",
+         [&] {
+             QWidget *strip = columns->findChild<HorizontalScrollView *>()->widget();
+             const int previewEnd = preview()->mapTo(strip, QPoint(preview()->width(), 0)).x();
+             ASSERT_LT(previewEnd + 20, strip->width()) << "the strip shows free space after the preview";
+             click(strip, QPoint(strip->width() - 10, strip->height() / 2));
+         }},
+    };
+    for (const bool rightActs : {true, false}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (rightActs ? ", in the active pane" : ", in the pane beside"));
+            bool untagged = false;
+            TagManager::shared().setColorTagsOnItems({}, {file}, [&untagged](bool) { untagged = true; });
+            ASSERT_TRUE(waitUntil([&] { return untagged; }));
+            right->selectURLsInCurrentView({file}, true, false);
+            split->paneContainerDidBecomeActive(split->rightPaneContainer());
+            right->focusFileView();
+            ASSERT_TRUE(waitUntil([&] {
+                return columnHoldingKeys() == columns->columnViews().value(0) && preview() && preview()->isVisible()
+                       && ball(TagColor::Red) && selectedNames(*right) == QStringList{"quiet.txt"};
+            })) << "keys in the first column " << (columnHoldingKeys() == columns->columnViews().value(0))
+                << ", preview " << (preview() && preview()->isVisible()) << ", ball " << (preview() && ball(TagColor::Red))
+                << ", " << selectedNames(*right).join(',').toStdString();
+            if (!rightActs) {
+                split->paneContainerDidBecomeActive(split->leftPaneContainer());
+                left->focusFileView();
+                ASSERT_TRUE(waitUntil([&] { return inFileView(QApplication::focusWidget()); }));
+            }
+            c.act();
+            if (HasFatalFailure())
+                return;
+            drainEvents();
+            EXPECT_EQ(columnHoldingKeys(), columns->columnViews().value(0));
+            EXPECT_TRUE(oneActingPane(*split));
+            if (QString(c.name) == "a colour ball") {
+                EXPECT_TRUE(waitUntil([&] { return TagManager::shared().tagColors(file).contains(TagColor::Red); }))
+                    << "the ball's click still tags the file";
+            }
+            ColumnTableView *first = columns->columnViews().value(0);
+            const int row = first->selectedRow();
+            ASSERT_GE(row, 0);
+            const int key = row > 0 ? Qt::Key_Up : Qt::Key_Down;
+            const QString expected = first->itemModel()->itemAt(row > 0 ? row - 1 : row + 1)->name();
+            QTest::keyClick(QApplication::focusWidget(), key);
+            EXPECT_TRUE(waitUntil([&] { return selectedNames(*right) == QStringList{expected}; }))
+                << "an arrow moves the selection of the column with the keys: " << selectedNames(*right).join(',').toStdString();
+            EXPECT_TRUE(oneActingPane(*split));
+        }
+    }
 }
 
 } // namespace
