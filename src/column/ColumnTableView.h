@@ -37,8 +37,9 @@ class ResizeHandleView;
 //   announced to waiting callers once nothing is queued or running;
 // - the selection carried across every reload by location;
 // - selection reports to the controller, coalesced to one per turn, sent only when the selected
-//   set really changed, and muted while programmatic selection changes run (a muting ends one
-//   main-queue turn after it was lifted); a report that a pass overtakes goes out after the pass;
+//   set really changed, and muted while programmatic selection changes run (a report already
+//   queued stays muted to the end of the turn the muting was lifted in; a change made after the
+//   lift is reported); a report that a pass overtakes goes out after the pass;
 //   a report of a change the person's key or click made is delivered as that input.
 // The table shows the rows of the last reload pass; `items` may be newer until the next pass.
 // Main thread only.
