@@ -205,10 +205,12 @@ class Session:
         self.display = None
         self._atspi = None
         self._last_click = (0.0, -100, -100)
-        # Set by a primary click in a pane's file view (a pane's select() or activate() among
-        # them), which puts the keys in a view; any other click, or a Tab, leaves it unknown where
-        # the keys went (check_one_acting_pane).
+        # Set by a pane's select() or activate(), whose click puts the keys in its view; any other
+        # click, or a Tab, leaves it unknown where the keys went (check_one_acting_pane), unless
+        # the last click was a primary click in a pane's file view: its point is kept, and looked
+        # at only when a check asks (finding the panes costs time every click would pay).
         self.keys_expected_in_view = False
+        self._primary_click_point = None
 
     # ---- bring-up
 
@@ -487,6 +489,7 @@ class Session:
         log(f"key {' '.join(keys)}")
         if any(key.lower().endswith("tab") for key in keys):
             self.keys_expected_in_view = False
+            self._primary_click_point = None
         self.xdotool("key", "--clearmodifiers", "--delay", "60", *keys)
 
     def pace(self, seconds, why):
@@ -520,7 +523,6 @@ class Session:
                 left, _, width, _ = extents(target)
                 shift = 8 if x + 8 < left + width else -8
             x += shift
-        in_file_view = button == 1 and self._in_a_pane_file_view(x, y)
         log(f"click {button}x{count} at ({x}, {y}) {'+'.join(modifiers)}")
         # A small move first, so Qt sees the pointer enter before the press.
         self.xdotool("mousemove", "--sync", x - 3, y)
@@ -533,7 +535,15 @@ class Session:
             self._last_click = (time.monotonic(), x, y)
             for modifier in reversed(modifiers):
                 self.xdotool("keyup", modifier)
-        self.keys_expected_in_view = in_file_view
+        self._primary_click_point = (x, y) if button == 1 else None
+
+    def last_click_put_keys_in_a_view(self):
+        """Whether the keys are expected in a view: after a pane's select() or activate(), or a
+        primary click in a pane's file view (the column view's preview and strip included)."""
+        if self.keys_expected_in_view:
+            return True
+        point = self._primary_click_point
+        return point is not None and self._in_a_pane_file_view(*point)
 
     def _in_a_pane_file_view(self, x, y):
         """Whether the point lies in a pane's file view: below the top of its item views, down to
@@ -541,18 +551,25 @@ class Session:
         for app in self.apps:
             if app.process.poll() is not None:
                 continue
+            lowest_top_pane_edge = None
             for position in PANE_NAMES:
-                try:
-                    pane = app.pane(position)
-                    views = pane.views()
-                    if not views:
-                        continue
-                    left, top, width, height = extents(pane.accessible())
-                    views_top = min(extents(view)[1] for view in views)
-                except Exception:  # noqa: BLE001 - a pane not shown (the bottom one) has no views
+                # The bottom pane shows only in three-pane mode, below the others: looked for
+                # only when the point lies there.
+                if position == "bottom" and (lowest_top_pane_edge is None or y < lowest_top_pane_edge):
                     continue
-                if left <= x < left + width and views_top <= y < top + height:
-                    return True
+                pane = app.pane_for_checks(position)
+                try:
+                    left, top, width, height = extents(pane.accessible())
+                except Exception:  # noqa: BLE001 - a pane not shown has no place
+                    continue
+                lowest_top_pane_edge = max(lowest_top_pane_edge or 0, top + height)
+                if not (left <= x < left + width and top <= y < top + height):
+                    continue
+                try:
+                    views = pane.views()
+                except Exception:  # noqa: BLE001
+                    return False
+                return bool(views) and min(extents(view)[1] for view in views) <= y
         return False
 
     def double_click(self, target, modifiers=()):
@@ -924,6 +941,11 @@ class App:
         """The left, right or bottom pane of the browser window."""
         return Pane(self, position)
 
+    def pane_for_checks(self, position):
+        """The same, kept between calls, so that it finds its pane in the tree once."""
+        panes = self.__dict__.setdefault("_panes_for_checks", {})
+        return panes.setdefault(position, Pane(self, position))
+
     def window_title(self):
         return name_of(self.main_window())
 
@@ -1147,9 +1169,10 @@ class App:
         window is titled after the active pane's folder. (Where the panes show folders of the same
         name the title cannot tell them apart and the check passes.) After a click or Tab into a
         view (keys_in_view; by default, whether the last click was a pane's select() or
-        activate()) a view must hold the keys; otherwise no view holding them passes."""
+        activate() or another primary click in a pane's file view) a view must hold the keys;
+        otherwise no view holding them passes."""
         if keys_in_view is None:
-            keys_in_view = self.session.keys_expected_in_view
+            keys_in_view = self.session.last_click_put_keys_in_a_view()
 
         def agree():
             position = self.pane_with_keys()
