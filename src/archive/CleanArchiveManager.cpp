@@ -3,6 +3,7 @@
 #include "archive/ArchiveUtilities.h"
 #include "archive/ZipOutputReader.h"
 #include "fileops/PartialFiles.h"
+#include "fileops/ProvenFolderContents.h"
 #include "fileops/UniqueFd.h"
 #include "fileops/WorkingItemClaim.h"
 #include "platform/ArchiveWorkingName.h"
@@ -20,6 +21,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -84,7 +86,6 @@ CleanArchiveManager::CompressResult CleanArchiveManager::compress(const QList<QU
     if (members.isEmpty())
         return {false, L10n::text(QStringLiteral("archive.error.noFiles")), {}};
 
-    ZipOutputReader reader(memberByteSizes(members, base), callbacks.onMemberAdded);
     if (callbacks.isCancelled && callbacks.isCancelled())
         return {false, QStringLiteral("cancelled"), {}};
 
@@ -112,6 +113,16 @@ CleanArchiveManager::CompressResult CleanArchiveManager::compress(const QList<QU
     if (!scratchClaim)
         return failure(FileError::system(errno, scratchFolder), callbacks);
     const QByteArray scratchArchive = FilePath::join(scratchFolder, FilePath::lastComponent(archivePath));
+    // The tool has made its scratch file by the time it reports its first member: from then on
+    // the record names that very file, which a person's zip of the same members cannot be.
+    bool scratchFileSought = false;
+    ZipOutputReader reader(memberByteSizes(members, base),
+                           [&](const QByteArray &member, qint64 byteCount) {
+                               if (!std::exchange(scratchFileSought, true))
+                                   recordToolScratchFile(*scratchClaim);
+                               if (callbacks.onMemberAdded)
+                                   callbacks.onMemberAdded(member, byteCount);
+                           });
 
     // The paths travel as arguments, which must be text: relative to the working folder when
     // they lie inside it (the usual case: hidden ASCII names beside the items), else through a
@@ -174,6 +185,19 @@ CleanArchiveManager::CompressResult CleanArchiveManager::compress(const QList<QU
     if (!run.succeeded())
         return {false, output, {}};
     return finishArchive(scratchArchive, archivePath, output, skipped);
+}
+
+void CleanArchiveManager::recordToolScratchFile(WorkingItemClaim &scratchClaim)
+{
+    // Without it the record proves by the bytes alone, as records written before it was kept do:
+    // a tool that has already renamed its file to the archive's name has all but finished.
+    const std::optional<WorkingItemRecord::FileIdentity> file = ProvenFolderContents::zipToolScratchFileIn(scratchClaim.fd());
+    if (!file) {
+        Log::write(QStringLiteral("Compress"), QStringLiteral("No single scratch file of the zip tool at its first member"));
+        return;
+    }
+    if (!scratchClaim.recordScratchFile(*file))
+        Log::warning(QStringLiteral("Compress"), QStringLiteral("The zip tool's scratch file could not be recorded"));
 }
 
 QByteArray CleanArchiveManager::makeScratchFolder(const QByteArray &folder)

@@ -89,6 +89,9 @@ private:
     // A new private folder for the zip tool in folder (mode 0700, an unguessable name): its path,
     // or empty with errno set.
     static QByteArray makeScratchFolder(const QByteArray &folder);
+    // Adds the zip tool's scratch file, found in the scratch folder as the tool makes it, to the
+    // folder's record; runs once, when the tool reports its first member.
+    static void recordToolScratchFile(WorkingItemClaim &scratchClaim);
     // The tool's archive, made in the scratch folder, claimed and moved to archivePath.
     static CompressResult finishArchive(const QByteArray &scratchArchive, const QByteArray &archivePath,
                                         const QString &output, const QList<QByteArray> &skipped);

@@ -272,21 +272,37 @@ bool startsWithLocalHeaderOf(int fd, const QByteArray &member)
            && QByteArrayView(*head).sliced(ZipDirectoryReader::localHeaderLength) == member;
 }
 
+// What proves a file in a compression's scratch folder the run's: the first member it handed the
+// zip tool and, once the tool reported it, the tool's very scratch file.
+struct ScratchProof
+{
+    QByteArray firstMember;
+    std::optional<WorkingItemRecord::FileIdentity> toolsFile;
+
+    // Whether the file open as fd is the tool's (any file, for a record that names none).
+    bool isToolsFile(int fd) const { return !toolsFile || WorkingItemRecord::FileIdentity::of(fd) == toolsFile; }
+};
+
 // The zip tool makes its scratch file private (0600) and starts it with the local header of the
 // first member it was given (it writes the members in the order given); one killed before its
 // first write is still empty. It renames that file to the archive's name only once the archive
 // is whole, and the archive may since have been given the user's usual mode. A zip archive made
-// elsewhere bears the same marks but for its first member's name.
-ContentProof isZipToolScratchFile(const QByteArray &firstMember)
+// elsewhere bears the same marks but for its first member's name, and one made of the same members
+// in the same order bears that too: where the record names the tool's file, only that file is
+// the run's, under either name.
+ContentProof isZipToolScratchFile(const ScratchProof &proof)
 {
-    return [firstMember](int fd, const struct stat &info) {
-        return (info.st_mode & 07777) == 0600 && (info.st_size == 0 || startsWithLocalHeaderOf(fd, firstMember));
+    return [proof](int fd, const struct stat &info) {
+        return (info.st_mode & 07777) == 0600
+               && (info.st_size == 0 || (proof.isToolsFile(fd) && startsWithLocalHeaderOf(fd, proof.firstMember)));
     };
 }
 
-ContentProof isZipToolArchive(const QByteArray &firstMember)
+ContentProof isZipToolArchive(const ScratchProof &proof)
 {
-    return [firstMember](int fd, const struct stat &) { return startsWithLocalHeaderOf(fd, firstMember); };
+    return [proof](int fd, const struct stat &) {
+        return proof.isToolsFile(fd) && startsWithLocalHeaderOf(fd, proof.firstMember);
+    };
 }
 
 // The names in the folder; none when it cannot be read whole.
@@ -307,13 +323,28 @@ bool ProvenFolderContents::removeFrom(int folderFd, const WorkingItemRecord &rec
         if (const std::optional<Members> members = archiveMembers(*record.sourceArchive))
             removeMembers(folderFd, *members);
     } else if (!record.scratchArchiveName.isEmpty()) {
+        const ScratchProof proof{record.scratchFirstMember, record.scratchFile};
         for (const QByteArray &name : entryNamesIn(folderFd).value_or(std::vector<QByteArray>())) {
             if (name == record.scratchArchiveName)
-                removeProvenFile(folderFd, name, isZipToolArchive(record.scratchFirstMember));
+                removeProvenFile(folderFd, name, isZipToolArchive(proof));
             else if (isZipScratchName(name))
-                removeProvenFile(folderFd, name, isZipToolScratchFile(record.scratchFirstMember));
+                removeProvenFile(folderFd, name, isZipToolScratchFile(proof));
         }
     }
     const std::optional<std::vector<QByteArray>> left = entryNamesIn(folderFd);
     return left && left->empty();
+}
+
+std::optional<WorkingItemRecord::FileIdentity> ProvenFolderContents::zipToolScratchFileIn(int folderFd)
+{
+    const std::optional<std::vector<QByteArray>> names = entryNamesIn(folderFd);
+    if (!names || std::ranges::count_if(*names, isZipScratchName) != 1)
+        return std::nullopt;
+    const QByteArray name = *std::ranges::find_if(*names, isZipScratchName);
+    const UniqueFd file(::openat(folderFd, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat info;
+    if (!file.isValid() || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()
+        || (info.st_mode & 07777) != 0600 || info.st_nlink != 1)
+        return std::nullopt;
+    return WorkingItemRecord::FileIdentity::of(file.get());
 }

@@ -1,6 +1,8 @@
 #pragma once
 
-class WorkingItemRecord;
+#include "fileops/WorkingItemRecord.h"
+
+#include <optional>
 
 // Empties a killed writer's working folder only as far as its record proves the contents ours,
 // for the sweep of leftovers (PartialFiles): a person may have put their own files into a
@@ -19,7 +21,10 @@ class WorkingItemRecord;
 // - A compression's scratch folder: the archive under the name the record gives, when it starts
 //   with the local header of the first member the record names, and the zip tool's scratch files
 //   ("zi" and six letters or digits), when private (0600) and empty or starting so, as the tool
-//   makes them. A record of an older run names no member: then any local header will do.
+//   makes them. Where the record names the tool's scratch file (device, inode and birth time), a
+//   file that is not empty goes under either name only when it is that very file, since a
+//   person's zip of the same members in the same order starts with the same bytes. A record of
+//   an older run names no file, or no member either: then the bytes decide, or any local header.
 // - Anything else (an older record that names no contents): nothing inside is removed.
 // Workers only: reads the archive's directory.
 class ProvenFolderContents
@@ -28,4 +33,8 @@ public:
     // folderFd: the working folder, opened without following links. Returns whether the
     // folder is empty now, so that it may go too.
     static bool removeFrom(int folderFd, const WorkingItemRecord &record);
+    // In a compression's scratch folder (folderFd) while the zip tool writes: the identity of the
+    // tool's scratch file, when the folder holds exactly one file of its name and that file is as
+    // the tool makes it (a plain file of this user, 0600, with one link); else none.
+    static std::optional<WorkingItemRecord::FileIdentity> zipToolScratchFileIn(int folderFd);
 };

@@ -7,12 +7,8 @@
 WorkingItemClaim::WorkingItemClaim(UniqueFd lock, QByteArray recordPath, const WorkingItemRecord &item)
     : m_lock(std::move(lock))
     , m_recordPath(std::move(recordPath))
+    , m_record(item)
 {
-    if (item.isItem()) {
-        m_itemPath = item.path;
-        m_device = item.device;
-        m_inode = item.inode;
-    }
 }
 
 WorkingItemClaim::~WorkingItemClaim()
@@ -21,9 +17,21 @@ WorkingItemClaim::~WorkingItemClaim()
         WorkingItemRecords::drop(m_recordPath);
 }
 
+bool WorkingItemClaim::recordScratchFile(const WorkingItemRecord::FileIdentity &file)
+{
+    if (m_recordPath.isEmpty() || !m_record.isItem() || m_record.scratchFirstMember.isEmpty())
+        return false;
+    WorkingItemRecord record = m_record;
+    record.scratchFile = file;
+    if (!WorkingItemRecords::rewrite(m_recordPath, record))
+        return false;
+    m_record = std::move(record);
+    return true;
+}
+
 bool WorkingItemClaim::isItemStillThere() const
 {
     struct stat info;
-    return !m_itemPath.isEmpty() && ::lstat(m_itemPath.constData(), &info) == 0 && info.st_dev == m_device
-           && info.st_ino == m_inode;
+    return m_record.isItem() && !m_record.path.isEmpty() && ::lstat(m_record.path.constData(), &info) == 0
+           && info.st_dev == m_record.device && info.st_ino == m_record.inode;
 }

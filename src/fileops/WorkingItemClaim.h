@@ -1,11 +1,9 @@
 #pragma once
 
 #include "fileops/UniqueFd.h"
+#include "fileops/WorkingItemRecord.h"
 
 #include <QByteArray>
-#include <sys/types.h>
-
-class WorkingItemRecord;
 
 // An item an operation writes under a working name, held for as long as the operation uses it:
 // the lock on the item and the record that proves it ours (see PartialFiles). The owner destroys
@@ -24,12 +22,15 @@ public:
 
     int fd() const { return m_lock.get(); }
 
+    // For a compression's scratch folder: writes the record again with the zip tool's scratch
+    // file added (WorkingItemRecord::scratchFile). False, with the record as it was, when it has
+    // none to add to or could not be written.
+    bool recordScratchFile(const WorkingItemRecord::FileIdentity &file);
+
 private:
     bool isItemStillThere() const;
 
     UniqueFd m_lock;
     QByteArray m_recordPath;
-    QByteArray m_itemPath;
-    dev_t m_device = 0;
-    ino_t m_inode = 0;
+    WorkingItemRecord m_record;
 };

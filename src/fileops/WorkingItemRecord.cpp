@@ -72,6 +72,10 @@ QByteArray WorkingItemRecord::encode() const
         text += "scratch " + scratchArchiveName.toHex();
         if (!scratchFirstMember.isEmpty())
             text += ' ' + scratchFirstMember.toHex();
+        if (!scratchFirstMember.isEmpty() && scratchFile)
+            text += ' ' + QByteArray::number(quint64(scratchFile->device)) + ' '
+                    + QByteArray::number(quint64(scratchFile->inode)) + ' ' + QByteArray::number(scratchFile->bornSeconds)
+                    + ' ' + QByteArray::number(scratchFile->bornNanoseconds);
         text += '\n';
     }
     return text;
@@ -90,6 +94,18 @@ bool isMemberPath(const QByteArray &path)
 {
     return !path.isEmpty() && path.size() <= PATH_MAX && !path.startsWith('/') && !path.contains('\0')
            && !path.contains('\n') && !path.contains('\r');
+}
+
+// A file's identity as encode() writes it: device, inode, birth seconds and nanoseconds.
+std::optional<WorkingItemRecord::FileIdentity> fileIdentityFrom(const QList<QByteArray> &fields)
+{
+    const auto device = numberFrom(fields.at(0));
+    const auto inode = numberFrom(fields.at(1));
+    const auto bornSeconds = numberFrom(fields.at(2));
+    const auto bornNanoseconds = numberFrom(fields.at(3));
+    if (!device || !inode || !bornSeconds || !bornNanoseconds || *bornNanoseconds >= 1000000000)
+        return std::nullopt;
+    return WorkingItemRecord::FileIdentity{dev_t(*device), ino_t(*inode), *bornSeconds, quint32(*bornNanoseconds)};
 }
 
 // The line that tells what of a working folder is ours, into record; false when it is not
@@ -111,20 +127,28 @@ bool decodeContents(const QByteArray &line, WorkingItemRecord &record)
                                                                 qint64(*seconds), qint64(*nanoseconds), *path};
         return true;
     }
-    // The first member was added later: a record without it is still read.
-    auto scratch = fieldsOf(line, "scratch", 2);
-    if (!scratch)
-        scratch = fieldsOf(line, "scratch", 1);
+    // The first member and then the tool's scratch file were added later: records without them
+    // are still read.
+    std::optional<QList<QByteArray>> scratch;
+    for (const qsizetype count : {6, 2, 1})
+        if (!scratch)
+            scratch = fieldsOf(line, "scratch", count);
     if (!scratch)
         return false;
     const auto name = bytesFromHex(scratch->at(0));
     if (!name || !isPlainName(*name))
         return false;
-    if (scratch->size() == 2) {
+    if (scratch->size() >= 2) {
         const auto member = bytesFromHex(scratch->at(1));
         if (!member || !isMemberPath(*member))
             return false;
         record.scratchFirstMember = *member;
+    }
+    if (scratch->size() == 6) {
+        const auto file = fileIdentityFrom(scratch->mid(2));
+        if (!file)
+            return false;
+        record.scratchFile = *file;
     }
     record.scratchArchiveName = *name;
     return true;
@@ -181,16 +205,25 @@ std::optional<WorkingItemRecord> WorkingItemRecord::decode(const QByteArray &tex
     return record;
 }
 
-bool WorkingItemRecord::describeItem(int fd)
+std::optional<WorkingItemRecord::FileIdentity> WorkingItemRecord::FileIdentity::of(int fd)
 {
     struct statx info {};
     if (::statx(fd, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, STATX_INO | STATX_BTIME, &info) != 0)
-        return false;
-    device = makedev(info.stx_dev_major, info.stx_dev_minor);
-    inode = info.stx_ino;
+        return std::nullopt;
     const bool born = (info.stx_mask & STATX_BTIME) && info.stx_btime.tv_sec > 0;
-    bornSeconds = born ? quint64(info.stx_btime.tv_sec) : 0;
-    bornNanoseconds = born ? info.stx_btime.tv_nsec : 0;
+    return FileIdentity{makedev(info.stx_dev_major, info.stx_dev_minor), ino_t(info.stx_ino),
+                        born ? quint64(info.stx_btime.tv_sec) : 0, born ? info.stx_btime.tv_nsec : 0};
+}
+
+bool WorkingItemRecord::describeItem(int fd)
+{
+    const std::optional<FileIdentity> identity = FileIdentity::of(fd);
+    if (!identity)
+        return false;
+    device = identity->device;
+    inode = identity->inode;
+    bornSeconds = identity->bornSeconds;
+    bornNanoseconds = identity->bornNanoseconds;
     return true;
 }
 

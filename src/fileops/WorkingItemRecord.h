@@ -18,6 +18,21 @@ public:
     // Room for two paths of PATH_MAX bytes in hexadecimal (the item's and a member's).
     static constexpr qsizetype maximumSize = 32 * 1024;
 
+    // Which file an item is: a file system that frees an inode number gives it to the next file
+    // made, and the birth time tells the two apart (zero where the file system keeps none).
+    struct FileIdentity
+    {
+        dev_t device = 0;
+        ino_t inode = 0;
+        quint64 bornSeconds = 0;
+        quint32 bornNanoseconds = 0;
+
+        bool operator==(const FileIdentity &) const = default;
+        // The identity of the item open as fd (not followed when it is a link); none when it
+        // cannot be read.
+        static std::optional<FileIdentity> of(int fd);
+    };
+
     ProcessIdentity writer;
     dev_t device = 0;
     ino_t inode = 0;
@@ -51,6 +66,13 @@ public:
     // order given: whatever the tool wrote for this run starts with that member's local header.
     // Empty in records written before it was kept, and for any other item.
     QByteArray scratchFirstMember;
+    // The zip tool's scratch file of the run, as it was when the tool reported its first member
+    // (the record is written again then): the tool renames it to the archive's name when the
+    // archive is whole, which keeps it the same file. Only this file, under either name, is the
+    // run's; a person's zip of the same members starts with the same bytes. None in records
+    // written before it was kept, when the tool ended before its first report, and for any other
+    // item; kept only beside scratchFirstMember.
+    std::optional<FileIdentity> scratchFile;
 
     bool isItem() const { return temporariesToken.isEmpty(); }
     // Fills in the identity (device, inode, birth) of the item open as fd; false when it cannot

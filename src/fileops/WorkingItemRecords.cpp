@@ -66,25 +66,35 @@ QByteArray WorkingItemRecords::write(const WorkingItemRecord &record)
         Log::warning(QStringLiteral("WorkingItems"), QStringLiteral("Cannot make the records folder"));
         return {};
     }
-    const QByteArray name = QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1();
-    const QByteArray path = where + '/' + name + recordSuffix;
-    const QByteArray unfinished = where + '/' + name + ".unfinished";
+    const QByteArray path = where + '/' + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() + recordSuffix;
+    return putInPlace(record, path, RENAME_NOREPLACE) ? path : QByteArray();
+}
+
+bool WorkingItemRecords::rewrite(const QByteArray &path, const WorkingItemRecord &record)
+{
+    return !path.isEmpty() && path.endsWith(recordSuffix) && putInPlace(record, path, 0);
+}
+
+bool WorkingItemRecords::putInPlace(const WorkingItemRecord &record, const QByteArray &path, unsigned int renameFlags)
+{
+    const QByteArray unfinished = path.chopped(qsizetype(sizeof recordSuffix - 1)) + ".unfinished";
     // Complete or not at all: a reader never meets half a record, since it reads only names
-    // ending in the record suffix. No sync to disk: this runs on the main thread, and a record
-    // a crash left torn or lost proves nothing, so its item simply stays.
+    // ending in the record suffix, and a record written again takes the place of the old one in
+    // one step. No sync to disk: a record a crash left torn or lost proves nothing, so its item
+    // simply stays.
     const QByteArray text = record.encode();
     const int fd = ::open(unfinished.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     bool written = fd >= 0 && DescriptorWriter::writeAll(fd, text);
     if (fd >= 0 && ::close(fd) != 0)
         written = false;
-    if (!written || ::renameat2(AT_FDCWD, unfinished.constData(), AT_FDCWD, path.constData(), RENAME_NOREPLACE) != 0) {
+    if (!written || ::renameat2(AT_FDCWD, unfinished.constData(), AT_FDCWD, path.constData(), renameFlags) != 0) {
         Log::warning(QStringLiteral("WorkingItems"), QStringLiteral("Cannot write a record"),
                      {{QStringLiteral("errno"), errno}});
         if (fd >= 0)
             ::unlink(unfinished.constData());
-        return {};
+        return false;
     }
-    return path;
+    return true;
 }
 
 void WorkingItemRecords::drop(const QByteArray &path)

@@ -40,6 +40,10 @@ public:
     // Writes record as a new file in folder(), complete or not at all: the file's path, or
     // empty when it could not be written.
     static QByteArray write(const WorkingItemRecord &record);
+    // Writes record in place of the record file at path (one write() returned), in one step: a
+    // reader finds the old record or the new one, never neither. False when it could not; the
+    // old record then stays.
+    static bool rewrite(const QByteArray &path, const WorkingItemRecord &record);
     // Removes the record file at path (one write() returned).
     static void drop(const QByteArray &path);
 
@@ -47,6 +51,9 @@ public:
     Snapshot current();
 
 private:
+    // Writes record beside path under an unfinished name, then renames it to path (renameat2's
+    // flags); false, with nothing left, when it could not.
+    static bool putInPlace(const WorkingItemRecord &record, const QByteArray &path, unsigned int renameFlags);
     Snapshot readAll(const QByteArray &folder) const;
     static std::optional<WorkingItemRecord> readRecord(int folderFd, const char *name);
     // Whether record proves nothing any more: its writer ended, and its item no longer exists

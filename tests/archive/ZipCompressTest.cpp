@@ -1,6 +1,7 @@
 #include "archive/ArchiveUtilities.h"
 #include "archive/CleanArchiveManager.h"
 #include "browser/FileItem.h"
+#include "fileops/UniqueFd.h"
 #include "fileops/WorkingItemRecords.h"
 #include "platform/ArchiveWorkingName.h"
 #include "platform/FilePath.h"
@@ -15,7 +16,9 @@
 #include <QThread>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace ArchiveTestSupport;
 
@@ -194,6 +197,51 @@ TEST_F(ZipCompressTest, AListingKeepsTheWorkingItemsOfARunningCompression)
     const WorkingItemRecords::Snapshot records = WorkingItemRecords::shared().current();
     EXPECT_TRUE(std::any_of(records->begin(), records->end(),
                             [&](const WorkingItemRecords::Entry &entry) { return entry.record.path == partial; }));
+}
+
+// From the tool's first reported member on, the scratch folder's record names the tool's scratch
+// file, the only file there, and the archive that leaves the folder is that very file: the tool
+// renames it, and so does the run.
+TEST_F(ZipCompressTest, TheScratchFolderRecordNamesTheToolsScratchFileFromItsFirstMember)
+{
+    ::mkdir(at("F").constData(), 0755);
+    writeFile(at("F/a.txt"), "first");
+    // Zeros the tool takes a while over, so that it still writes when the first report comes.
+    const int big = ::open(at("F/zeros.bin").constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    ASSERT_GE(big, 0);
+    ASSERT_EQ(::ftruncate(big, off_t(128) << 20), 0);
+    ASSERT_EQ(::close(big), 0);
+
+    std::optional<WorkingItemRecord> recorded; // the scratch folder's record at the first report
+    QList<QByteArray> scratchContents;         // what the scratch folder held then
+    std::optional<WorkingItemRecord::FileIdentity> scratchFile;
+    CleanArchiveManager::CompressCallbacks callbacks;
+    callbacks.onMemberAdded = [&](const QByteArray &, qint64) {
+        if (recorded)
+            return;
+        for (const WorkingItemRecords::Entry &entry : *WorkingItemRecords::shared().current())
+            if (!entry.record.scratchArchiveName.isEmpty())
+                recorded = entry.record;
+        if (!recorded)
+            return;
+        const QDir scratch(QFile::decodeName(recorded->path));
+        for (const QString &name : scratch.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            scratchContents << QFile::encodeName(name);
+        const UniqueFd fd(::open(QFile::encodeName(scratch.filePath(scratch.entryList(QDir::Files).value(0))).constData(),
+                                 O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        scratchFile = WorkingItemRecord::FileIdentity::of(fd.get());
+    };
+    const CleanArchiveManager::CompressResult result = compress({"F"}, false, std::nullopt, callbacks);
+    ASSERT_TRUE(result.succeeded) << result.message.toStdString();
+
+    ASSERT_TRUE(recorded);
+    EXPECT_EQ(recorded->scratchFirstMember, "F/");
+    ASSERT_EQ(scratchContents.size(), 1);
+    EXPECT_TRUE(scratchContents.first().startsWith("zi")) << scratchContents.first().toStdString();
+    ASSERT_TRUE(scratchFile);
+    EXPECT_EQ(recorded->scratchFile, scratchFile);
+    const UniqueFd archiveFd(::open(archive().constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    EXPECT_EQ(WorkingItemRecord::FileIdentity::of(archiveFd.get()), scratchFile);
 }
 
 // A name with a line break cannot travel in the one-name-a-line list: it is left out and named.

@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """A compression killed part of the way (SIGKILL, as a crash would end it), once the zip tool has
-written the start of its scratch file: the tool dies with the program, and the program started
-again removes the scratch folder the compression left when it lists the folder (the scratch file
-starts with the member the compression handed the tool first); the user's own hidden folder named
-like a scratch folder stays."""
+reported its first member and the compression's record names the tool's scratch file: the tool
+dies with the program, and the program started again removes the scratch folder the compression
+left when it lists the folder (the scratch file is the very file the record names, and starts
+with the member the compression handed the tool first); the user's own hidden folder named like a
+scratch folder stays."""
 
 import os
 
@@ -21,7 +22,11 @@ def fixture(root):
     (root / "data").mkdir()
     (root / "data" / LOOK_ALIKE).mkdir()
     (root / "data" / LOOK_ALIKE / "photo.jpg").write_bytes(b"the only copy")
-    with open(root / "data" / "zeros.bin", "wb") as out:
+    # The tool reports a member once it has written it: the folder and a small file come first,
+    # and the zeros keep it writing after them.
+    (root / "data" / "work").mkdir()
+    (root / "data" / "work" / "a.txt").write_bytes(b"first")
+    with open(root / "data" / "work" / "zeros.bin", "wb") as out:
         out.truncate(SIZE)
 
 
@@ -29,36 +34,62 @@ def left_behind(folder):
     return sorted(p.name for p in folder.iterdir() if p.name.startswith(".Vellumarch-") and p.name != LOOK_ALIKE)
 
 
-def tool_has_written(folder):
-    """Whether a zip tool's scratch file in a compression's scratch folder holds its first local
-    header, which names zeros.bin."""
-    return any(entry.name.startswith("zi") and entry.stat().st_size >= 30 + len("zeros.bin")
-               for scratch in left_behind(folder) for entry in (folder / scratch).iterdir())
+def recorded_scratch_files(session):
+    """The (device, inode) of each zip tool's scratch file the records name."""
+    found = []
+    folder = session.home / ".local/share/Vellumarch/Working Items"
+    for name in records(session):
+        try:
+            lines = (folder / name).read_text().splitlines()
+        except OSError:
+            continue
+        for line in lines:
+            fields = line.split(" ")
+            if fields[0] == "scratch" and len(fields) == 7:
+                found.append((int(fields[3]), int(fields[4])))
+    return found
+
+
+def record_names_the_tools_file(session, folder):
+    """Whether the record of a compression's scratch folder names the zip tool's scratch file in
+    it, the only file there."""
+    recorded = recorded_scratch_files(session)
+    for scratch in left_behind(folder):
+        try:
+            entries = list((folder / scratch).iterdir())
+        except OSError:
+            continue
+        if len(entries) == 1 and entries[0].name.startswith("zi"):
+            info = entries[0].stat()
+            if (info.st_dev, info.st_ino) in recorded:
+                return True
+    return False
 
 
 def scenario(s):
     folder = s.fixture / "data"
-    app = s.start_program([folder / "zeros.bin"])
+    app = s.start_program([folder / "work"])
     left = app.pane("left")
-    left.wait_for_rows(["zeros.bin"])
-    left.wait_for_selection(["zeros.bin"])
+    left.wait_for_rows(["work"])
+    left.wait_for_selection(["work"])
 
-    menu = s.context_menu(left.at("zeros.bin"))
+    menu = s.context_menu(left.at("work"))
     s.choose_popup_item(menu, lambda title: title.startswith("Compress") and "Password" not in title)
 
     pid = app.process.pid
-    tools = s.wait_for(lambda: tool_has_written(folder) and children_named(pid, "zip"),
-                       "the zip tool runs and has written its first member's header")
+    tools = s.wait_for(lambda: record_names_the_tools_file(s, folder) and children_named(pid, "zip"),
+                       "the zip tool runs and the record names its scratch file")
     app.kill()
     harness.log(f"killed the program while zip (pid {tools[0]}) ran; left: {left_behind(folder)}")
     s.wait_for(lambda: not is_running(tools[0]), "the zip tool ends with the program")
-    check_equal(sorted(os.listdir(folder)), sorted(["zeros.bin", LOOK_ALIKE] + left_behind(folder)),
+    check_equal(sorted(os.listdir(folder)), sorted(["work", LOOK_ALIKE] + left_behind(folder)),
                 "no archive appeared under a final name")
 
-    again = s.start_program([folder / "zeros.bin"])
-    again.pane("left").wait_for_rows(["zeros.bin"])
-    s.wait_for(lambda: sorted(os.listdir(folder)) == sorted(["zeros.bin", LOOK_ALIKE]),
+    again = s.start_program([folder / "work"])
+    again.pane("left").wait_for_rows(["work"])
+    s.wait_for(lambda: sorted(os.listdir(folder)) == sorted(["work", LOOK_ALIKE]),
                "the listing removed what the compression left")
+    check_equal(sorted(os.listdir(folder / "work")), ["a.txt", "zeros.bin"], "the compressed folder is whole")
     check_equal((folder / LOOK_ALIKE / "photo.jpg").read_bytes(), b"the only copy", "the look-alike is whole")
     check_equal(records(s), [], "the leftover's record went with it")
 

@@ -366,7 +366,9 @@ TEST_F(PartialFilesTest, ALeftoverFolderLosesOnlyWhatItsRecordProvesOurs)
 // writes them in the order it is given them. In a killed compression's scratch folder a file under
 // the archive's name or a scratch file's name goes only when its first local header names the
 // first member the run handed the tool, or, for the tool's scratch file, when it is private and
-// still empty. A record written before the first member was kept goes by the marks alone.
+// still empty. A person's zip of the same members in the same order starts with the same bytes:
+// where the record names the tool's scratch file, only that very file goes, under either name. A
+// record written before the first member was kept goes by the marks alone.
 TEST_F(PartialFilesTest, AKilledCompressionsScratchFilesGoOnlyWhenTheyStartWithItsFirstMember)
 {
     WriterProcess killed;
@@ -391,7 +393,18 @@ TEST_F(PartialFilesTest, AKilledCompressionsScratchFilesGoOnlyWhenTheyStartWithI
     };
     const QByteArray runs = zipOf({"report.txt", "appendix.txt"});
     const QByteArray persons = zipOf({"appendix.txt", "report.txt"}); // the same members, another first
+    const QByteArray personsInRunsOrder = zipOf({"report.txt", "appendix.txt"});
     ASSERT_TRUE(runs.startsWith("PK\x03\x04") && persons.startsWith("PK\x03\x04"));
+    ASSERT_EQ(personsInRunsOrder.left(64), runs.left(64));
+    // The tool's scratch file of a run whose record names it, elsewhere by now.
+    const QString toolsFile = tree.file(QStringLiteral("tool's/ziTo01sF"), runs);
+    const auto identityOf = [](const QString &path) {
+        const UniqueFd fd(::open(bytesOf(path).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        const std::optional<WorkingItemRecord::FileIdentity> identity = WorkingItemRecord::FileIdentity::of(fd.get());
+        EXPECT_TRUE(identity.has_value()) << path.toStdString();
+        return identity;
+    };
+    enum class Recorded { NoFile, ThisFile, TheToolsFile };
 
     const QString archiveName = QStringLiteral("Report.zip");
     const QString scratchName = QStringLiteral("ziAb12Cd");
@@ -403,6 +416,7 @@ TEST_F(PartialFilesTest, AKilledCompressionsScratchFilesGoOnlyWhenTheyStartWithI
         QByteArray contents;
         mode_t mode;
         bool removed;
+        Recorded scratchFile = Recorded::NoFile; // the scratch file the record names
     };
     const Row rows[] = {
         {"the run's archive", "report.txt", archiveName, runs, 0644, true},
@@ -415,6 +429,18 @@ TEST_F(PartialFilesTest, AKilledCompressionsScratchFilesGoOnlyWhenTheyStartWithI
          persons, 0600, false},
         {"an older record: a private zip under the archive's name", {}, archiveName, persons, 0600, true},
         {"an older record: a private zip under a scratch file's name", {}, scratchName, persons, 0600, true},
+        {"the recorded scratch file", "report.txt", scratchName, runs, 0600, true, Recorded::ThisFile},
+        {"the recorded scratch file cut short", "report.txt", scratchName, runs.left(64), 0600, true, Recorded::ThisFile},
+        {"the recorded scratch file, renamed to the archive's name", "report.txt", archiveName, runs, 0644, true,
+         Recorded::ThisFile},
+        {"an empty private file under a scratch file's name, another recorded", "report.txt", scratchName, {}, 0600, true,
+         Recorded::TheToolsFile},
+        {"a person's zip of the same members in the same order, under a scratch file's name", "report.txt", scratchName,
+         personsInRunsOrder, 0600, false, Recorded::TheToolsFile},
+        {"a person's zip of the same members in the same order, under the archive's name", "report.txt", archiveName,
+         personsInRunsOrder, 0644, false, Recorded::TheToolsFile},
+        {"the recorded scratch file, no longer private", "report.txt", scratchName, runs, 0644, false,
+         Recorded::ThisFile},
     };
     std::vector<QString> folders;
     for (const Row &row : rows) {
@@ -425,6 +451,8 @@ TEST_F(PartialFilesTest, AKilledCompressionsScratchFilesGoOnlyWhenTheyStartWithI
         WorkingItemRecord contents;
         contents.scratchArchiveName = QFile::encodeName(archiveName);
         contents.scratchFirstMember = row.firstMember;
+        if (row.scratchFile != Recorded::NoFile)
+            contents.scratchFile = identityOf(row.scratchFile == Recorded::ThisFile ? file : toolsFile);
         ASSERT_FALSE(WriterProcess::recordItem(folders.back(), killed.identity(), contents).isEmpty());
     }
 
@@ -444,7 +472,8 @@ TEST_F(PartialFilesTest, AKilledCompressionsScratchFilesGoOnlyWhenTheyStartWithI
 // from reading it (0200). The sweep, run as an ordinary user, opens such a file up to read it for
 // its proof when it has the member's size: the member goes, and a file of that size with other
 // bytes stays with its exact mode. A file the tool cut short never has the archived mode: one its
-// owner may not read stays as it is.
+// owner may not read stays as it is, and so does a whole member that has a second name elsewhere,
+// which the person gave it: no name of it is opened up.
 TEST_F(PartialFilesTest, AWholeMemberItsOwnerMayNotReadIsProvenAndRemoved)
 {
     WriterProcess killed;
@@ -459,22 +488,30 @@ TEST_F(PartialFilesTest, AWholeMemberItsOwnerMayNotReadIsProvenAndRemoved)
         QByteArray contents;
         mode_t mode;
         bool removed;
+        bool secondName = false; // a hard link in the person's folder
     };
     const Row rows[] = {
         {"the whole member, archived as 0200", member, 0200, true},
         {"the whole member, archived as 0000", member, 0000, true},
         {"a file of the member's size with other bytes", QByteArray(member.size(), 'x'), 0200, false},
         {"the member's leading bytes, not readable", member.left(5), 0200, false},
+        {"the whole member, archived as 0200, with a second name", member, 0200, false, true},
     };
     // The folder the person extracted into, theirs with all it holds.
     const QString theirs = tree.folder(QStringLiteral("theirs"));
     std::vector<QString> folders;
+    std::vector<QString> secondNames;
     for (const Row &row : rows) {
         folders.push_back(tree.folder(QStringLiteral("theirs/") + QString::fromLatin1(ArchiveWorkingName::forExtraction())));
         WorkingItemRecord contents;
         contents.sourceArchive = describedArchive(archive);
         ASSERT_FALSE(WriterProcess::recordItem(folders.back(), killed.identity(), contents).isEmpty());
-        tree.file(QDir(tree.root()).relativeFilePath(folders.back()) + QStringLiteral("/private.txt"), row.contents);
+        const QString file =
+            tree.file(QDir(tree.root()).relativeFilePath(folders.back()) + QStringLiteral("/private.txt"), row.contents);
+        secondNames.push_back(row.secondName ? theirs + QStringLiteral("/kept %1.txt").arg(secondNames.size()) : QString());
+        if (row.secondName) {
+            ASSERT_EQ(::link(bytesOf(file).constData(), bytesOf(secondNames.back()).constData()), 0);
+        }
     }
     const QString records = QFile::decodeName(WorkingItemRecords::folder());
     // The records folder is this process's again afterwards, for the cases that follow.
@@ -501,6 +538,12 @@ TEST_F(PartialFilesTest, AWholeMemberItsOwnerMayNotReadIsProvenAndRemoved)
         struct stat info;
         ASSERT_EQ(::stat(bytesOf(file).constData(), &info), 0) << row.label;
         EXPECT_EQ(info.st_mode & 07777, row.mode) << row.label;
+        if (row.secondName) {
+            struct stat second;
+            ASSERT_EQ(::stat(bytesOf(secondNames[i]).constData(), &second), 0) << row.label;
+            EXPECT_EQ(second.st_ino, info.st_ino) << row.label;
+            EXPECT_EQ(second.st_mode & 07777, row.mode) << row.label;
+        }
         ASSERT_EQ(::chmod(bytesOf(file).constData(), 0600), 0);
         EXPECT_EQ(tree.read(QDir(tree.root()).relativeFilePath(file)), row.contents) << row.label;
     }
@@ -573,6 +616,62 @@ TEST_F(PartialFilesTest, AClaimIsRecordedWhileHeld)
     EXPECT_EQ(kept->front().record.path, bytesOf(left));
 }
 
+// A compression's scratch folder's record takes in the tool's scratch file in place, in one step:
+// the same record file reads the file afterwards, and nothing half written is left. When the
+// record cannot be written again, or is no scratch folder's, it stays as it was.
+TEST_F(PartialFilesTest, AScratchFolderClaimRecordsTheToolsFileInPlace)
+{
+    const WorkingItemRecord::FileIdentity toolsFile{2049, 4242, 1700000000, 5};
+    const auto recordOf = [](const QString &folder) -> std::optional<WorkingItemRecords::Entry> {
+        for (const WorkingItemRecords::Entry &entry : *WorkingItemRecords::shared().current())
+            if (entry.record.path == bytesOf(folder))
+                return entry;
+        return std::nullopt;
+    };
+    WorkingItemRecord scratchContents;
+    scratchContents.scratchArchiveName = "Report.zip";
+    scratchContents.scratchFirstMember = "report.txt";
+
+    const QString scratch = tree.folder(QString::fromLatin1(ArchiveWorkingName::forScratchFolder()));
+    const std::shared_ptr<WorkingItemClaim> claim = PartialFiles::claimFolder(bytesOf(scratch), scratchContents);
+    ASSERT_TRUE(claim);
+    const std::optional<WorkingItemRecords::Entry> before = recordOf(scratch);
+    ASSERT_TRUE(before);
+    EXPECT_FALSE(before->record.scratchFile);
+    EXPECT_TRUE(claim->recordScratchFile(toolsFile));
+    const std::optional<WorkingItemRecords::Entry> after = recordOf(scratch);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->fileName, before->fileName);
+    EXPECT_EQ(after->record.scratchFile, toolsFile);
+    EXPECT_EQ(after->record.scratchFirstMember, "report.txt");
+    EXPECT_EQ(after->record.inode, before->record.inode);
+    EXPECT_EQ(recordFiles(), QStringList{QString::fromLatin1(before->fileName)});
+
+    // Its unfinished name taken: the write fails and the record stays whole.
+    const QString blocked = tree.folder(QString::fromLatin1(ArchiveWorkingName::forScratchFolder()));
+    const std::shared_ptr<WorkingItemClaim> blockedClaim = PartialFiles::claimFolder(bytesOf(blocked), scratchContents);
+    ASSERT_TRUE(blockedClaim);
+    const std::optional<WorkingItemRecords::Entry> blockedRecord = recordOf(blocked);
+    ASSERT_TRUE(blockedRecord);
+    const QString unfinished = QFile::decodeName(WorkingItemRecords::folder()) + QLatin1Char('/')
+                               + QString::fromLatin1(blockedRecord->fileName).replace(QStringLiteral(".record"),
+                                                                                      QStringLiteral(".unfinished"));
+    ASSERT_TRUE(QDir().mkdir(unfinished));
+    EXPECT_FALSE(blockedClaim->recordScratchFile(toolsFile));
+    ASSERT_TRUE(recordOf(blocked));
+    EXPECT_FALSE(recordOf(blocked)->record.scratchFile);
+    EXPECT_EQ(recordOf(blocked)->record.scratchFirstMember, "report.txt");
+    ASSERT_TRUE(QDir().rmdir(unfinished));
+
+    // An extraction folder's record has no scratch file to name.
+    const QString extraction = tree.folder(QString::fromLatin1(ArchiveWorkingName::forExtraction()));
+    const std::shared_ptr<WorkingItemClaim> extractionClaim = PartialFiles::claimFolder(bytesOf(extraction));
+    ASSERT_TRUE(extractionClaim);
+    EXPECT_FALSE(extractionClaim->recordScratchFile(toolsFile));
+    ASSERT_TRUE(recordOf(extraction));
+    EXPECT_FALSE(recordOf(extraction)->record.scratchFile);
+}
+
 // A record is outside input: anything but exactly what this program writes is unreadable.
 TEST_F(PartialFilesTest, OnlyWellFormedRecordsAreRead)
 {
@@ -596,8 +695,19 @@ TEST_F(PartialFilesTest, OnlyWellFormedRecordsAreRead)
         ASSERT_TRUE(read) << first.toStdString();
         EXPECT_EQ(read->scratchArchiveName, "Report.zip");
         EXPECT_EQ(read->scratchFirstMember, first);
+        EXPECT_FALSE(read->scratchFile);
     }
     const QByteArray scratchText = scratch.encode();
+    WorkingItemRecord withToolsFile = scratch;
+    for (const WorkingItemRecord::FileIdentity &file :
+         {WorkingItemRecord::FileIdentity{2049, 77, 1700000000, 999999999}, WorkingItemRecord::FileIdentity{2049, 77, 0, 0}}) {
+        withToolsFile.scratchFile = file; // no birth time: a file system that keeps none
+        const std::optional<WorkingItemRecord> read = WorkingItemRecord::decode(withToolsFile.encode());
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->scratchFirstMember, scratch.scratchFirstMember);
+        EXPECT_EQ(read->scratchFile, file);
+    }
+    const QByteArray toolsFileText = withToolsFile.encode();
     WorkingItemRecord temporaries;
     temporaries.writer = item.writer;
     temporaries.temporariesToken = "0123456789abcdef";
@@ -634,6 +744,13 @@ TEST_F(PartialFilesTest, OnlyWellFormedRecordsAreRead)
                                   scratchText.chopped(2) + '\n',
                                   text + "scratch " + QByteArray("Report.zip").toHex() + ' ' + QByteArray("/abs").toHex() + '\n',
                                   text + "scratch " + QByteArray("Report.zip").toHex() + ' ' + QByteArray("two\nlines").toHex() + '\n',
-                                  text + "scratch " + QByteArray("Report.zip").toHex() + " \n"})
+                                  text + "scratch " + QByteArray("Report.zip").toHex() + " \n",
+                                  toolsFileText.chopped(1) + " 5\n",
+                                  toolsFileText.left(toolsFileText.lastIndexOf(' ')) + '\n',
+                                  scratchText.chopped(1) + " 1 2 3\n",
+                                  scratchText.chopped(1) + " 1 2 3 1000000000\n",
+                                  scratchText.chopped(1) + " 1 -2 3 4\n",
+                                  scratchText.chopped(1) + " 1 02 3 4\n",
+                                  text + "scratch " + QByteArray("Report.zip").toHex() + " 1 2 3 4\n"})
         EXPECT_FALSE(WorkingItemRecord::decode(bad)) << bad.toStdString();
 }

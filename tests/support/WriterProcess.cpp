@@ -66,6 +66,7 @@ QByteArray WriterProcess::recordItem(const QString &path, const ProcessIdentity 
     record.sourceArchive = contents.sourceArchive;
     record.scratchArchiveName = contents.scratchArchiveName;
     record.scratchFirstMember = contents.scratchFirstMember;
+    record.scratchFile = contents.scratchFile;
     return WorkingItemRecords::write(record);
 }
 
