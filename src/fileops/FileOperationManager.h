@@ -147,13 +147,15 @@ public:
     // (on a worker), before it is queued or its conflicts are asked about: where a test takes a
     // name after the check. None by default.
     void setConflictsChecked(std::function<void()> checked) { m_conflictsChecked = std::move(checked); }
-    // The Delete command outside the Trash: a tracked worker; undo brings the items back.
+    // The Delete command outside the Trash: a tracked worker; undo brings the items back. An item
+    // that lies inside another listed item (by its path) goes with that item: it is left out of
+    // the run, its record, its failures and its undo step, here and in a permanent delete.
     void moveItemsToTrash(const QList<QUrl> &urls, std::function<void(bool success)> completion);
     // Undo and redo of a move to the Trash; queued, tracked and cancellable like undoMove.
     void restoreFromTrash(const QList<TrashedItem> &items, std::function<void()> completion = {});
     void moveToTrashAgain(const QList<TrashedItem> &items, std::function<void()> completion = {});
     // Delete inside the Trash and Empty Trash: removes the items for good (and their Trash
-    // records). Cannot be undone.
+    // records); an item inside another listed item goes with it. Cannot be undone.
     void deleteItemsPermanently(const QList<QUrl> &urls, std::function<void(bool success)> completion);
 
     // A new empty folder at url, or at the first free numbered name next to it.

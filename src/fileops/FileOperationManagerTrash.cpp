@@ -126,6 +126,41 @@ Trash::Identity identityOfItemAt(const QByteArray &path)
     return {described.device, described.inode, {}, {}, true, {}, described.bornSeconds, described.bornNanoseconds};
 }
 
+// Whether a folder above path (standardized) is itself in listed: by whole components, so
+// "/a/bc" is not inside "/a/b", and on the paths alone, no link followed.
+bool liesInsideAListedItem(const QByteArray &path, const ByteArraySet &listed)
+{
+    QByteArray below = path;
+    for (QByteArray folder = FilePath::parent(path); folder != below; below = folder, folder = FilePath::parent(folder))
+        if (listed.contains(folder))
+            return true;
+    return false;
+}
+
+// The items a removal run (the Trash, a permanent delete) acts on, in the order given: an item
+// inside another item of the list goes with that item and is left out, so that it is neither
+// reported missing once that item has taken it along nor given an undo record of its own. Inside
+// is decided on the paths alone: an item reached through a link in a listed folder is left out
+// too, and stays where it is while the link goes with the folder.
+QList<QUrl> itemsOfRemovalRun(const QList<QUrl> &urls)
+{
+    QList<QByteArray> paths;
+    paths.reserve(urls.size());
+    ByteArraySet listed;
+    for (const QUrl &url : urls) {
+        paths << pathOf(url);
+        listed.insert(paths.last());
+    }
+    if (listed.size() < 2)
+        return urls;
+    QList<QUrl> run;
+    run.reserve(urls.size());
+    for (qsizetype i = 0; i < urls.size(); ++i)
+        if (!liesInsideAListedItem(paths[i], listed))
+            run << urls[i];
+    return run;
+}
+
 QList<qint64> byteTotals(const QList<QUrl> &urls, qint64 *sum)
 {
     QList<qint64> totals;
@@ -186,10 +221,11 @@ FileError FileOperationManager::moveToUndoStash(const QUrl &url, const std::opti
     return {};
 }
 
-void FileOperationManager::moveItemsToTrash(const QList<QUrl> &urls, std::function<void(bool)> completion)
+void FileOperationManager::moveItemsToTrash(const QList<QUrl> &given, std::function<void(bool)> completion)
 {
     const std::optional<QUuid> origin = currentOriginWindowID();
-    m_operationQueue.start([this, urls, origin, completion] {
+    m_operationQueue.start([this, given, origin, completion] {
+        const QList<QUrl> urls = itemsOfRemovalRun(given);
         qint64 total = 0;
         const QList<qint64> totals = byteTotals(urls, &total);
         const FileOperationInfoPtr info = makeWorkerRecord(L10n::text(QStringLiteral("fileOp.type.trash")), urls, total,
@@ -439,10 +475,11 @@ void FileOperationManager::runMoveToTrashAgain(const Pending<TrashedItem> &items
     });
 }
 
-void FileOperationManager::deleteItemsPermanently(const QList<QUrl> &urls, std::function<void(bool)> completion)
+void FileOperationManager::deleteItemsPermanently(const QList<QUrl> &given, std::function<void(bool)> completion)
 {
     const std::optional<QUuid> origin = currentOriginWindowID();
-    m_operationQueue.start([this, urls, origin, completion] {
+    m_operationQueue.start([this, given, origin, completion] {
+        const QList<QUrl> urls = itemsOfRemovalRun(given);
         qint64 total = 0;
         const QList<qint64> totals = byteTotals(urls, &total);
         const FileOperationInfoPtr info =

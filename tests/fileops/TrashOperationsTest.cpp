@@ -729,6 +729,78 @@ void writeFile(const QString &path, const QByteArray &contents)
 
 } // namespace
 
+// A folder removed with items inside it also listed (as Select All lists an open outline) takes
+// them along, and that is all: the items inside are not reported as failures once the folder has
+// gone, whatever their order or depth, and Undo brings the folder back whole. An item whose name
+// merely begins with the folder's is an item of its own; one reached through a link in the
+// folder is inside it by its path: the link goes with the folder and the item stays where it is.
+TEST_F(TrashOperationsTest, ItemsInsideAListedFolderGoWithIt)
+{
+    enum class Removal { Trash, Delete };
+    struct Row
+    {
+        const char *label;
+        QStringList listed;  // below the row's own folder
+        QStringList removed; // what leaves the row's folder (the Trash's top level, for the Trash)
+    };
+    const Row rows[] = {
+        {"a folder and two of its children", {"Folder", "Folder/sub a", "Folder/sub b"}, {"Folder"}},
+        {"the children listed before the folder", {"Folder/sub b", "Folder/sub a", "Folder"}, {"Folder"}},
+        {"a child two levels down", {"Folder", "Folder/sub a/deep.txt"}, {"Folder"}},
+        {"a folder whose name begins with the listed folder's", {"Folder", "Folder c/note.txt"}, {"Folder", "note.txt"}},
+        {"a file reached through a link in the folder, listed first", {"Folder/link/far.txt", "Folder"}, {"Folder"}},
+    };
+    int index = 0;
+    for (const Removal removal : {Removal::Trash, Removal::Delete}) {
+        for (const Row &row : rows) {
+            SCOPED_TRACE(std::string(removal == Removal::Trash ? "Trash, " : "Delete, ") + row.label);
+            // Each row in its own folder, with names of its own in the Trash.
+            const QString base = QStringLiteral("row %1/").arg(index++);
+            const QString suffix = QStringLiteral(" %1").arg(index);
+            const auto named = [&](const QString &relative) {
+                QString path = base + relative;
+                return path.replace(QStringLiteral("Folder"), QStringLiteral("Folder") + suffix)
+                    .replace(QStringLiteral("far.txt"), QStringLiteral("far%1.txt").arg(suffix))
+                    .replace(QStringLiteral("note.txt"), QStringLiteral("note%1.txt").arg(suffix));
+            };
+            tree.file(named(QStringLiteral("Folder/sub a/deep.txt")), "deep");
+            tree.file(named(QStringLiteral("Folder/sub b")), "b");
+            tree.file(named(QStringLiteral("Folder c/note.txt")), "note");
+            tree.file(named(QStringLiteral("Elsewhere/far.txt")), "far");
+            tree.symlink(named(QStringLiteral("Folder/link")), tree.path(named(QStringLiteral("Elsewhere"))));
+            QStringList listed;
+            for (const QString &item : row.listed)
+                listed << named(item);
+            const int failuresBefore = int(failures().size());
+
+            const bool succeeded = removal == Removal::Trash ? trash(urls(listed)) : deleteForGood(urls(listed));
+
+            EXPECT_TRUE(succeeded);
+            EXPECT_EQ(failures().size(), failuresBefore);
+            EXPECT_EQ(lastResult().outcome, FileOperationOutcome::succeeded);
+            EXPECT_EQ(lastResult().succeededCount, row.removed.size());
+            for (const QString &item : listed)
+                EXPECT_FALSE(exists(tree.path(item))) << item.toStdString();
+            EXPECT_EQ(readFile(tree.path(named(QStringLiteral("Elsewhere/far.txt")))), "far");
+            const QString folder = QFileInfo(tree.path(named(QStringLiteral("Folder")))).fileName();
+            if (removal == Removal::Delete)
+                continue;
+            for (const QString &item : row.removed)
+                EXPECT_TRUE(exists(trashed(QFileInfo(named(item)).fileName()))) << item.toStdString();
+            EXPECT_EQ(readFile(trashed(folder) + QStringLiteral("/sub a/deep.txt")), "deep");
+            EXPECT_EQ(readFile(trashed(folder) + QStringLiteral("/sub b")), "b");
+
+            undoAndSettle();
+            EXPECT_EQ(readFile(tree.path(named(QStringLiteral("Folder/sub a/deep.txt")))), "deep");
+            EXPECT_EQ(readFile(tree.path(named(QStringLiteral("Folder/sub b")))), "b");
+            EXPECT_EQ(readFile(tree.path(named(QStringLiteral("Folder/link/far.txt")))), "far");
+            EXPECT_EQ(readFile(tree.path(named(QStringLiteral("Folder c/note.txt")))), "note");
+            EXPECT_FALSE(exists(trashed(folder)));
+            EXPECT_EQ(failures().size(), failuresBefore);
+        }
+    }
+}
+
 // Other programs (trash-list, other file managers) list the Trash by its records: an item moved
 // out of the Trash takes its record along, Undo puts both back, and Redo takes them out again.
 TEST_F(TrashOperationsTest, AnItemMovedOutOfTheTrashTakesItsRecordAlong)
