@@ -100,8 +100,11 @@ void removeEntries(DropZoneManager &dropZone, const QList<QUrl> &items)
 {
     edit(dropZone, [&](DropZoneManager::Metadata &metadata) {
         bool changed = false;
+        // Entries are kept by name for the items of the folder itself: an item of a subfolder,
+        // trashed with its folder or alone, has none, and its name may be another item's.
         for (const QUrl &item : items)
-            changed |= metadata.files.remove(nameOf(item)) > 0;
+            if (isDirectlyIn(dropZone, item))
+                changed |= metadata.files.remove(nameOf(item)) > 0;
         return changed;
     });
 }

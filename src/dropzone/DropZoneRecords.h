@@ -21,7 +21,8 @@ void recordMoves(DropZoneManager &dropZone, const QList<MovedPair> &moved, const
 // Items moved by a drop elsewhere: the record of each item that lay in the drop-zone folder and
 // is no longer inside the drop zone goes; items still in it keep theirs.
 void removeEntriesOfItemsThatLeft(DropZoneManager &dropZone, const QList<MovedPair> &moved);
-// Items of the drop-zone folder that went away otherwise (to the Trash): their records go.
+// Items of the drop-zone folder that went away otherwise (to the Trash): their records go; an
+// item of one of its subfolders has none, and an entry of its name stays.
 void removeEntries(DropZoneManager &dropZone, const QList<QUrl> &items);
 
 } // namespace DropZoneRecords

@@ -97,6 +97,17 @@ TEST_F(DropZoneRecordsTest, OnlyItemsThatLeftTheDropZoneLoseTheirEntries)
     EXPECT_EQ(storedNames(), (QStringList{"same", "stayed"}));
 }
 
+// Trashed with the folder that holds it (Select All in an open outline), an item of a subfolder
+// leaves the entry of the drop zone's own item of the same name alone.
+TEST_F(DropZoneRecordsTest, OnlyTrashedItemsOfTheFolderItselfLoseTheirEntries)
+{
+    record("sub", tree.path("home/sub"));
+    record("notes.txt", tree.path("home/notes.txt")); // the drop zone's own, still there
+    DropZoneRecords::removeEntries(manager, {zone("sub"), zone("sub/notes.txt")});
+    EXPECT_EQ(manager.metadata().files.keys(), QStringList{"notes.txt"});
+    EXPECT_EQ(storedNames(), QStringList{"notes.txt"});
+}
+
 TEST_F(DropZoneRecordsTest, ASiblingFolderWithALongerNameIsNotTheDropZone)
 {
     record("x", tree.path("home/x"));
