@@ -519,17 +519,12 @@ void PreviewView::showLoaded(quint64 generation, const std::shared_ptr<Loaded> &
         return;
     m_shownStamp = loaded->stamp;
     switch (loaded->kind) {
-    case Kind::image: {
+    case Kind::image:
         m_image = loaded->image;
-        QPixmap pixmap = QPixmap::fromImage(m_image);
-        const QSize available = size().isEmpty() ? m_image.size() : size();
-        if (pixmap.width() > available.width() || pixmap.height() > available.height())
-            pixmap = pixmap.scaled(available, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        m_imageLabel->setPixmap(pixmap);
+        m_imageLabel->setPixmap(QPixmap::fromImage(scaledImage()));
         if (!loaded->animation.isEmpty())
-            playAnimation(loaded->animation, pixmap.size());
+            playAnimation(loaded->animation, fittedImageSize());
         break;
-    }
     case Kind::text:
         m_shownText = loaded->text;
         m_text->setPlainText(loaded->text);
@@ -559,6 +554,43 @@ void PreviewView::showLoaded(quint64 generation, const std::shared_ptr<Loaded> &
     }
     setKind(loaded->kind);
     emit previewReady(loaded->kind);
+}
+
+QSize PreviewView::fittedImageSize() const
+{
+    // Made smaller to fit, never larger than the picture is.
+    const QSize available = size().isEmpty() ? m_image.size() : size();
+    if (m_image.width() <= available.width() && m_image.height() <= available.height())
+        return m_image.size();
+    return m_image.size().scaled(available, Qt::KeepAspectRatio);
+}
+
+QImage PreviewView::scaledImage() const
+{
+    const QSize fitted = fittedImageSize();
+    return fitted == m_image.size() ? m_image : m_image.scaled(fitted, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+void PreviewView::fitImageToView()
+{
+    // The kept picture is scaled again, never read again: a column dragged wider or a panel
+    // resized asks this at every step.
+    if (m_kind != Kind::image || m_image.isNull())
+        return;
+    const QSize fitted = fittedImageSize();
+    if (m_animation) {
+        // Takes effect from the next frame on.
+        if (m_animation->scaledSize() != fitted)
+            m_animation->setScaledSize(fitted);
+    } else if (m_imageLabel->pixmap().size() != fitted) {
+        m_imageLabel->setPixmap(QPixmap::fromImage(scaledImage()));
+    }
+}
+
+void PreviewView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitImageToView();
 }
 
 void PreviewView::playAnimation(const QByteArray &bytes, const QSize &shownSize)

@@ -76,6 +76,7 @@ protected:
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 signals:
     // The preview of the current item is shown (or the icon form, when it could not be).
@@ -100,6 +101,10 @@ private:
     ScrollPlace scrollPlace() const;
     void restoreScrollPlace(const ScrollPlace &place);
     void scrollTextTo(int blockNumber, int lineInBlock);
+    // The size a picture shows at in the preview's size, and the kept picture scaled to it.
+    QSize fittedImageSize() const;
+    QImage scaledImage() const;
+    void fitImageToView();
     void playAnimation(const QByteArray &bytes, const QSize &shownSize);
     void stopAnimation();
     void showIconForm(const QByteArray &path, const QString &mimeName, qint64 size);

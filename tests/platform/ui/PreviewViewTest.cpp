@@ -19,6 +19,8 @@
 #include <QPdfDocument>
 #include <QPdfView>
 #include <QPdfWriter>
+#include <QPixmap>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -227,6 +229,113 @@ TEST_F(PreviewViewTest, AnAnimatedGifPlaysAtTheSizeOfItsStill)
     EXPECT_EQ(movie->state(), QMovie::Paused);
     view.show();
     EXPECT_EQ(movie->state(), QMovie::Running);
+}
+
+// The picture a preview shows: the label's, or the playing movie's current frame; null when none.
+QPixmap shownPicture(const PreviewView &view)
+{
+    for (const QLabel *label : view.findChildren<QLabel *>()) {
+        if (!label->isVisibleTo(&view))
+            continue;
+        if (label->movie())
+            return label->movie()->currentPixmap();
+        if (!label->pixmap().isNull())
+            return label->pixmap();
+    }
+    return {};
+}
+
+// A still or a playing GIF is fitted to the preview at every size, as when it was read: made
+// smaller to fit, never larger than it is. Narrowed, it was cut to a slice; widened, it stayed
+// small.
+TEST_F(PreviewViewTest, APictureIsFittedToThePreviewAtEverySize)
+{
+    const QSize pictureSize(240, 160);
+    QImage still(pictureSize, QImage::Format_RGB32);
+    still.fill(Qt::darkCyan);
+    ASSERT_TRUE(still.save(tree.path(QStringLiteral("still.png"))));
+    tree.file(QStringLiteral("blink.gif"), AnimatedGif::make(pictureSize, {Qt::red, Qt::blue}));
+    struct Case
+    {
+        const char *what;
+        const char *name;
+        QSize first;
+        QSize then;
+    };
+    // The column preview's area at its narrowest width, and Quick Look's.
+    const QSize narrow(92, 122);
+    const QSize wide(400, 300);
+    const QList<Case> cases = {
+        {"a still shown small, then enlarged", "still.png", narrow, wide},
+        {"a still shown large, then shrunk", "still.png", wide, narrow},
+        {"a GIF shown small, then enlarged", "blink.gif", narrow, wide},
+        {"a GIF shown large, then shrunk", "blink.gif", wide, narrow},
+    };
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = tree.path(QString::fromLatin1(c.name));
+        view.resize(c.first);
+        ASSERT_TRUE(waitUntil([&] { return view.size() == c.first; }));
+        ASSERT_EQ(show(path), PreviewView::Kind::image);
+        ASSERT_TRUE(waitUntil([&] { return !shownPicture(view).isNull(); }));
+        const QSize before = shownPicture(view).size();
+
+        PreviewView fresh;
+        fresh.resize(c.then);
+        fresh.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+        QSignalSpy freshReady(&fresh, &PreviewView::previewReady);
+        fresh.setPreviewItem(QFile::encodeName(path));
+        ASSERT_TRUE(waitUntil([&] { return freshReady.count() > 0 && !shownPicture(fresh).isNull(); }));
+        const QSize expected = shownPicture(fresh).size();
+        ASSERT_NE(expected, before);
+
+        view.resize(c.then);
+        EXPECT_TRUE(waitUntil([&] { return shownPicture(view).size() == expected; }, 3000))
+            << "shown at " << shownPicture(view).width() << "x" << shownPicture(view).height() << ", a fresh show at "
+            << expected.width() << "x" << expected.height();
+    }
+}
+
+// A GIF's movie ends with its item: another item shown, or the same file written again as a
+// still, leaves no movie playing nor held by a label.
+TEST_F(PreviewViewTest, AGifsMovieEndsWhenAnotherItemOrAStillTakesItsPlace)
+{
+    view.resize(200, 150);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const QString other = tree.file(QStringLiteral("notes.txt"), "hello\n");
+    struct Case
+    {
+        const char *what;
+        bool rewrittenAsStill;
+    };
+    for (const Case &c : {Case{"another item shown", false}, Case{"the same path written again as a still", true}}) {
+        SCOPED_TRACE(c.what);
+        const QString gif = tree.file(QStringLiteral("blink.gif"), AnimatedGif::make(QSize(40, 30), {Qt::red, Qt::blue}));
+        ASSERT_EQ(show(gif), PreviewView::Kind::image);
+        const QList<QLabel *> labels = view.findChildren<QLabel *>();
+        const auto playing = std::find_if(labels.cbegin(), labels.cend(), [](const QLabel *label) { return label->movie(); });
+        ASSERT_NE(playing, labels.cend());
+        const QPointer<QMovie> movie = (*playing)->movie();
+        ASSERT_EQ(movie->state(), QMovie::Running);
+
+        if (c.rewrittenAsStill) {
+            QImage still(40, 30, QImage::Format_RGB32);
+            still.fill(Qt::green);
+            ASSERT_TRUE(still.save(gif, "PNG"));
+            view.reloadIfChanged();
+            ASSERT_TRUE(waitUntil([&] { return view.shownImage().pixelColor(0, 0) == QColor(Qt::green); }));
+            EXPECT_EQ(view.kind(), PreviewView::Kind::image);
+        } else {
+            ASSERT_EQ(show(other), PreviewView::Kind::text);
+        }
+        EXPECT_TRUE(movie.isNull());
+        for (const QLabel *label : view.findChildren<QLabel *>())
+            EXPECT_EQ(label->movie(), nullptr) << label->objectName().toStdString();
+    }
 }
 
 TEST_F(PreviewViewTest, TextShowsOnlyTheFirst256KiB)
