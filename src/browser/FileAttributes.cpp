@@ -1,8 +1,8 @@
 #include "browser/FileAttributes.h"
 
+#include "platform/EntryType.h"
 #include "platform/FilePath.h"
 
-#include <QMimeDatabase>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,41 +18,6 @@ std::optional<QDateTime> dateOf(const struct statx_timestamp &time)
     return QDateTime::fromMSecsSinceEpoch(qint64(time.tv_sec) * 1000 + time.tv_nsec / 1000000,
                                           Qt::UTC);
 }
-
-QString specialFileType(mode_t mode)
-{
-    if (S_ISFIFO(mode))
-        return QStringLiteral("inode/fifo");
-    if (S_ISSOCK(mode))
-        return QStringLiteral("inode/socket");
-    if (S_ISCHR(mode))
-        return QStringLiteral("inode/chardevice");
-    if (S_ISBLK(mode))
-        return QStringLiteral("inode/blockdevice");
-    return {};
-}
-
-} // namespace
-
-QString FileAttributes::typeFor(quint32 format, const QByteArray &name, bool isPackage)
-{
-    const mode_t mode = format;
-    if (S_ISLNK(mode))
-        return FileAttributes::symlinkType();
-    if (S_ISDIR(mode)) {
-        if (isPackage) {
-            const QString byName = FileAttributes::mimeTypeForFileName(name);
-            if (byName != FileAttributes::unknownType())
-                return byName;
-        }
-        return FileAttributes::directoryType();
-    }
-    if (S_ISREG(mode))
-        return FileAttributes::mimeTypeForFileName(name);
-    return specialFileType(mode);
-}
-
-namespace {
 
 class Descriptor
 {
@@ -109,7 +74,7 @@ std::optional<FileItem::Attributes> FileAttributes::read(const QByteArray &path)
         auto attributes = readAt(root.get(), ".", {});
         if (attributes) {
             attributes->isHidden = false; // "." is how the root is named here, not a dot file
-            attributes->fileType = typeFor(attributes->format, ".", attributes->isPackage);
+            attributes->fileType = EntryType::of(attributes->format, ".", attributes->isPackage);
         }
         return attributes;
     }
@@ -119,7 +84,7 @@ std::optional<FileItem::Attributes> FileAttributes::read(const QByteArray &path)
     const QByteArray name = FilePath::lastComponent(standardized);
     auto attributes = readAt(folder.get(), name, hiddenNamesAt(folder.get()));
     if (attributes)
-        attributes->fileType = typeFor(attributes->format, name, attributes->isPackage);
+        attributes->fileType = EntryType::of(attributes->format, name, attributes->isPackage);
     return attributes;
 }
 
@@ -147,14 +112,4 @@ QSet<QByteArray> FileAttributes::hiddenNamesAt(int dirFd)
             names.insert(line);
     }
     return names;
-}
-
-QString FileAttributes::mimeTypeForFileName(const QByteArray &name)
-{
-    // The shared MIME database has no type for web location files (which drop import writes);
-    // they are the same kind of thing as the Internet shortcuts it knows.
-    if (name.toLower().endsWith(".webloc"))
-        return QStringLiteral("application/x-mswinurl");
-    static const QMimeDatabase database;
-    return database.mimeTypeForFile(FilePath::displayText(name), QMimeDatabase::MatchExtension).name();
 }

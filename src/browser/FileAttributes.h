@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browser/FileItem.h"
+#include "platform/EntryType.h"
 
 #include <QByteArray>
 #include <QSet>
@@ -23,13 +24,7 @@ public:
     // The names listed in the ".hidden" file of the folder open as dirFd (one a line).
     static QSet<QByteArray> hiddenNamesAt(int dirFd);
 
-    // The MIME type name of an entry of the given format (S_IFMT bits) and name; empty for a
-    // format without a type of its own.
-    static QString typeFor(quint32 format, const QByteArray &name, bool isPackage);
-    // MIME type name for a file name by its extension or name pattern only.
-    static QString mimeTypeForFileName(const QByteArray &name);
-    static QString directoryType() { return QStringLiteral("inode/directory"); }
-    static QString symlinkType() { return QStringLiteral("inode/symlink"); }
+    static QString directoryType() { return EntryType::directory(); }
     // The type of an entry whose attributes cannot be read.
-    static QString unknownType() { return QStringLiteral("application/octet-stream"); }
+    static QString unknownType() { return EntryType::unknown(); }
 };

@@ -10,6 +10,7 @@
 #include "fileops/PartialFiles.h"
 #include "platform/ArchiveWorkingName.h"
 #include "platform/ChunkedWork.h"
+#include "platform/EntryType.h"
 #include "platform/FilePath.h"
 #include "platform/L10n.h"
 #include "platform/Log.h"
@@ -286,7 +287,7 @@ QString FileItem::fileType() const
     quint16 number = m_typeNumber.load(std::memory_order_relaxed);
     if (number == 0) {
         // Judging twice on two threads gives the same number: no lock is needed.
-        const QString judged = FileAttributes::typeFor(m_format, FilePath::lastComponent(m_path), m_isPackage);
+        const QString judged = EntryType::of(m_format, FilePath::lastComponent(m_path), m_isPackage);
         number = TypeNameTable::numberOf(judged.isEmpty() ? FileAttributes::unknownType() : judged);
         m_typeNumber.store(number, std::memory_order_relaxed);
     }

@@ -2,6 +2,7 @@
 
 #include "platform/ByteCountText.h"
 #include "platform/ContentReaders.h"
+#include "platform/EntryType.h"
 #include "platform/FileIconProvider.h"
 #include "platform/FilePath.h"
 #include "platform/MainQueue.h"
@@ -60,6 +61,17 @@ PreviewView::ContentStamp stampOf(const struct stat &st)
     return stamp;
 }
 
+// The type the icon form names, as the file views name the entry: from its mode and name, that
+// of a link's target, or the link's own when it leads nowhere or in a loop. Empty when the entry
+// cannot be found.
+QString listedTypeOf(const QByteArray &path)
+{
+    struct stat st;
+    if (::stat(path.constData(), &st) != 0 && ::lstat(path.constData(), &st) != 0)
+        return {};
+    return EntryType::of(st.st_mode & S_IFMT, FilePath::lastComponent(path), false);
+}
+
 } // namespace
 
 std::optional<PreviewView::ContentStamp> PreviewView::contentStampOf(const QByteArray &path)
@@ -77,9 +89,8 @@ struct PreviewView::Loaded
     QByteArray animation; // a picture of several frames: its bytes, which play once it shows
     QString text;
     std::unique_ptr<QPdfDocument> pdf;
-    QString mimeName;
+    QString listedType; // for the icon form
     qint64 size = 0;
-    bool isDirectory = false;
     bool isMovie = false;
     std::optional<ContentStamp> stamp;
 
@@ -88,10 +99,9 @@ struct PreviewView::Loaded
     {
         auto loaded = std::make_shared<Loaded>();
         // A pipe, socket or device shows its icon: reading it could wait forever.
-        RegularFile::Type type;
-        const int fd = RegularFile::openForReading(path, &type);
+        const int fd = RegularFile::openForReading(path);
         if (fd < 0) {
-            loaded->isDirectory = type == RegularFile::Type::folder;
+            loaded->listedType = listedTypeOf(path);
             loaded->stamp = contentStampOf(path);
             return loaded;
         }
@@ -101,6 +111,7 @@ struct PreviewView::Loaded
             return loaded;
         }
         loaded->size = st.st_size;
+        loaded->listedType = EntryType::of(st.st_mode & S_IFMT, FilePath::lastComponent(path), false);
         loaded->stamp = stampOf(st);
         QFile file;
         if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
@@ -109,7 +120,6 @@ struct PreviewView::Loaded
         }
         const QString name = FilePath::displayText(FilePath::lastComponent(path));
         const QMimeType mime = QMimeDatabase().mimeTypeForFileNameAndData(name, &file);
-        loaded->mimeName = mime.name();
         file.seek(0);
         if (isKindOf(mime, QStringLiteral("image/"))) {
             QImageReader reader(&file);
@@ -534,7 +544,7 @@ void PreviewView::showLoaded(quint64 generation, const std::shared_ptr<Loaded> &
         m_pdfView->setDocument(m_pdf.get());
         break;
     case Kind::media:
-        m_mediaMime = loaded->mimeName;
+        m_mediaType = loaded->listedType;
         m_mediaSize = loaded->size;
         ensureMediaPlayer();
         m_player->setSource(FilePath::toUrl(*m_path));
@@ -548,7 +558,7 @@ void PreviewView::showLoaded(quint64 generation, const std::shared_ptr<Loaded> &
     case Kind::icon:
     case Kind::none:
     case Kind::loading:
-        showIconForm(*m_path, loaded->isDirectory ? QStringLiteral("inode/directory") : loaded->mimeName, loaded->size);
+        showIconForm(*m_path, loaded->listedType, loaded->size);
         emit previewReady(Kind::icon);
         return;
     }
@@ -642,15 +652,14 @@ void PreviewView::showUndecodableMedia()
     if (m_kind == Kind::icon || !m_path || !m_player || m_player->source().isEmpty())
         return;
     m_playButton->setChecked(false);
-    showIconForm(*m_path, m_mediaMime, m_mediaSize);
+    showIconForm(*m_path, m_mediaType, m_mediaSize);
     emit previewReady(Kind::icon);
 }
 
-void PreviewView::showIconForm(const QByteArray &path, const QString &mimeName, qint64 size)
+void PreviewView::showIconForm(const QByteArray &path, const QString &typeName, qint64 size)
 {
-    const bool isDirectory = mimeName == QLatin1String("inode/directory");
-    const QMimeType mime = QMimeDatabase().mimeTypeForName(mimeName.isEmpty() ? QStringLiteral("application/octet-stream")
-                                                                               : mimeName);
+    const bool isDirectory = typeName == EntryType::directory();
+    const QMimeType mime = QMimeDatabase().mimeTypeForName(typeName.isEmpty() ? EntryType::unknown() : typeName);
     const QIcon icon = FileIconProvider::iconForType(isDirectory, mime.name());
     m_iconLabel->setPixmap(icon.pixmap(128, 128));
     m_nameLabel->setText(FilePath::displayText(FilePath::lastComponent(path)));

@@ -107,7 +107,8 @@ private:
     void fitImageToView();
     void playAnimation(const QByteArray &bytes, const QSize &shownSize);
     void stopAnimation();
-    void showIconForm(const QByteArray &path, const QString &mimeName, qint64 size);
+    // The icon form of path, named by the MIME type name the file views give it.
+    void showIconForm(const QByteArray &path, const QString &typeName, qint64 size);
     void showUndecodableMedia();
     void showPlayedToTheEnd();
     void ensureMediaPlayer();
@@ -143,7 +144,7 @@ private:
     QVideoWidget *m_video = nullptr;
     QToolButton *m_playButton = nullptr;
     QMediaPlayer *m_player = nullptr;
-    QString m_mediaMime; // of the movie or sound shown, for its icon form
+    QString m_mediaType; // of the movie or sound shown, for its icon form
     qint64 m_mediaSize = 0;
     QWidget *m_iconPage = nullptr;
     QLabel *m_iconLabel = nullptr;

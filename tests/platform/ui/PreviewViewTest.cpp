@@ -1,3 +1,4 @@
+#include "browser/FileItem.h"
 #include "platform/ByteCountText.h"
 #include "platform/ContentReaders.h"
 #include "platform/MovieFrame.h"
@@ -22,6 +23,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -32,7 +34,11 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <cstring>
 
 namespace {
 
@@ -345,17 +351,65 @@ TEST_F(PreviewViewTest, TextShowsOnlyTheFirst256KiB)
     EXPECT_EQ(view.shownText().size(), PreviewView::kTextPreviewBytes);
 }
 
+// The line under the icon form's name: the kind and, for a file, its size.
+QString iconFormDetail(const PreviewView &view)
+{
+    for (const QLabel *label : view.findChildren<QLabel *>()) {
+        if (label->text().contains(QStringLiteral(" — ")))
+            return label->text();
+    }
+    return {};
+}
+
+// A file without a preview of its own names its kind as the list's Kind column does, also when
+// it cannot be read for its content: a pipe, a socket, a link that leads nowhere or in a loop.
 TEST_F(PreviewViewTest, TheIconFormNamesTheFileItsKindAndSize)
 {
-    const QString path = tree.file(QStringLiteral("data.bin"), QByteArray(1500, '\x01'));
-    ASSERT_EQ(show(path), PreviewView::Kind::icon);
-    const QList<QLabel *> labels = view.findChildren<QLabel *>();
-    QStringList texts;
-    for (const QLabel *label : labels)
-        texts << label->text();
-    EXPECT_TRUE(texts.contains(QStringLiteral("data.bin")));
-    EXPECT_TRUE(std::any_of(texts.cbegin(), texts.cend(),
-                            [](const QString &t) { return t.endsWith(ByteCountText::file(1500)); }));
+    tree.file(QStringLiteral("data.bin"), QByteArray(1500, '\x01'));
+    const NamedPipe pipe(tree.path(QStringLiteral("pipe")));
+    ASSERT_TRUE(pipe.isMade());
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(socket, 0);
+    const auto closeSocket = qScopeGuard([socket] { ::close(socket); });
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray socketPath = QFile::encodeName(tree.path(QStringLiteral("socket")));
+    ASSERT_LT(size_t(socketPath.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, socketPath.constData(), size_t(socketPath.size()));
+    ASSERT_EQ(::bind(socket, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    const auto link = [&](const char *target, const QString &name) {
+        return ::symlink(target, QFile::encodeName(tree.path(name)).constData()) == 0;
+    };
+    ASSERT_TRUE(link("nowhere", QStringLiteral("dangling")));
+    ASSERT_TRUE(link("loop-b", QStringLiteral("loop-a")));
+    ASSERT_TRUE(link("loop-a", QStringLiteral("loop-b")));
+
+    struct Case
+    {
+        const char *what;
+        QString name;
+    };
+    const QList<Case> cases = {
+        {"a file of unknown content", QStringLiteral("data.bin")},
+        {"a named pipe", QStringLiteral("pipe")},
+        {"a socket", QStringLiteral("socket")},
+        {"a link that leads nowhere", QStringLiteral("dangling")},
+        {"a link in a loop", QStringLiteral("loop-a")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = tree.path(c.name);
+        ASSERT_EQ(show(path), PreviewView::Kind::icon);
+        QStringList texts;
+        for (const QLabel *label : view.findChildren<QLabel *>())
+            texts << label->text();
+        EXPECT_TRUE(texts.contains(c.name)) << texts.join('|').toStdString();
+        const QString listedKind = FileItem(QUrl::fromLocalFile(path)).kindDescription();
+        EXPECT_TRUE(iconFormDetail(view).startsWith(listedKind + QStringLiteral(" — ")))
+            << iconFormDetail(view).toStdString() << ", listed as " << listedKind.toStdString();
+    }
+    show(tree.path(QStringLiteral("data.bin")));
+    EXPECT_TRUE(iconFormDetail(view).endsWith(ByteCountText::file(1500))) << iconFormDetail(view).toStdString();
 }
 
 // A file written while it is shown (a log, a document saved again) is read again in place: the

@@ -1,0 +1,51 @@
+#include "platform/EntryType.h"
+
+#include "platform/FilePath.h"
+
+#include <QMimeDatabase>
+#include <sys/stat.h>
+
+namespace {
+
+QString specialFileType(mode_t mode)
+{
+    if (S_ISFIFO(mode))
+        return QStringLiteral("inode/fifo");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("inode/socket");
+    if (S_ISCHR(mode))
+        return QStringLiteral("inode/chardevice");
+    if (S_ISBLK(mode))
+        return QStringLiteral("inode/blockdevice");
+    return {};
+}
+
+} // namespace
+
+QString EntryType::of(quint32 format, const QByteArray &name, bool isPackage)
+{
+    const mode_t mode = format;
+    if (S_ISLNK(mode))
+        return symlink();
+    if (S_ISDIR(mode)) {
+        if (isPackage) {
+            const QString byName = ofFileName(name);
+            if (byName != unknown())
+                return byName;
+        }
+        return directory();
+    }
+    if (S_ISREG(mode))
+        return ofFileName(name);
+    return specialFileType(mode);
+}
+
+QString EntryType::ofFileName(const QByteArray &name)
+{
+    // The shared MIME database has no type for web location files (which drop import writes);
+    // they are the same kind of thing as the Internet shortcuts it knows.
+    if (name.toLower().endsWith(".webloc"))
+        return QStringLiteral("application/x-mswinurl");
+    static const QMimeDatabase database;
+    return database.mimeTypeForFile(FilePath::displayText(name), QMimeDatabase::MatchExtension).name();
+}
