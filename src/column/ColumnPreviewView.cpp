@@ -1,7 +1,6 @@
 #include "column/ColumnPreviewView.h"
 
 #include "browser/FileAttributes.h"
-#include "column/ElidedLabel.h"
 #include "column/ResizeHandleView.h"
 #include "platform/ByteCountText.h"
 #include "platform/ContentReaders.h"
@@ -10,6 +9,7 @@
 #include "platform/L10n.h"
 #include "platform/MainQueue.h"
 #include "platform/RegularFile.h"
+#include "platform/ui/ElidedLabel.h"
 #include "platform/ui/PreviewView.h"
 #include "tags/TagManager.h"
 #include "tags/TagNames.h"

@@ -9,6 +9,7 @@
 #include "platform/MovieFrame.h"
 #include "platform/RegularFile.h"
 #include "platform/SymbolIcon.h"
+#include "platform/ui/ElidedLabel.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -39,6 +40,9 @@
 namespace {
 
 constexpr int kLargestImageSide = 2048;
+// The icon form's icon: at most this large, and smaller in a narrow preview down to this.
+constexpr int kLargestIconSide = 128;
+constexpr int kSmallestIconSide = 16;
 // An animated picture larger than this shows its first frame only: its bytes are held while it
 // plays.
 constexpr qint64 kLargestAnimationBytes = 64 * 1024 * 1024;
@@ -232,10 +236,14 @@ PreviewView::PreviewView(QWidget *parent) : QWidget(parent)
 
     m_iconPage = new QWidget(this);
     auto *iconLayout = new QVBoxLayout(m_iconPage);
+    // A narrow preview (the narrowest column) makes the icon smaller and cuts the name in its
+    // middle and the kind and size at their tail, instead of cropping all three at both ends.
     m_iconLabel = new QLabel(m_iconPage);
-    m_nameLabel = new QLabel(m_iconPage);
-    m_detailLabel = new QLabel(m_iconPage);
-    for (QLabel *label : {m_iconLabel, m_nameLabel, m_detailLabel}) {
+    m_iconLabel->setMinimumSize(1, 1);
+    m_nameLabel = new ElidedLabel(QString(), m_iconPage);
+    m_nameLabel->setElideMode(Qt::ElideMiddle);
+    m_detailLabel = new ElidedLabel(QString(), m_iconPage);
+    for (QLabel *label : {m_iconLabel, static_cast<QLabel *>(m_nameLabel), static_cast<QLabel *>(m_detailLabel)}) {
         label->setAlignment(Qt::AlignCenter);
         label->setTextFormat(Qt::PlainText);
     }
@@ -601,6 +609,7 @@ void PreviewView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     fitImageToView();
+    fitIconToView();
 }
 
 void PreviewView::playAnimation(const QByteArray &bytes, const QSize &shownSize)
@@ -660,9 +669,33 @@ void PreviewView::showIconForm(const QByteArray &path, const QString &typeName, 
 {
     const bool isDirectory = typeName == EntryType::directory();
     const QMimeType mime = QMimeDatabase().mimeTypeForName(typeName.isEmpty() ? EntryType::unknown() : typeName);
-    const QIcon icon = FileIconProvider::iconForType(isDirectory, mime.name());
-    m_iconLabel->setPixmap(icon.pixmap(128, 128));
+    m_icon = FileIconProvider::iconForType(isDirectory, mime.name());
     m_nameLabel->setText(FilePath::displayText(FilePath::lastComponent(path)));
     m_detailLabel->setText(isDirectory ? mime.comment() : mime.comment() + QStringLiteral(" — ") + ByteCountText::file(size));
     setKind(Kind::icon);
+    m_iconSide = 0; // a new icon, made at whatever size
+    fitIconToView();
+}
+
+int PreviewView::iconSide() const
+{
+    // As large as the page leaves room for inside its margins, beside and above the two lines.
+    const auto *layout = m_iconPage->layout();
+    const QMargins margins = layout->contentsMargins();
+    const int spacing = std::max(0, layout->spacing());
+    const int width = this->width() - margins.left() - margins.right();
+    const int height = this->height() - margins.top() - margins.bottom() - m_nameLabel->sizeHint().height()
+        - m_detailLabel->sizeHint().height() - 2 * spacing;
+    return std::clamp(std::min(width, height), kSmallestIconSide, kLargestIconSide);
+}
+
+void PreviewView::fitIconToView()
+{
+    if (m_kind != Kind::icon)
+        return;
+    const int side = iconSide();
+    if (m_iconSide != side) {
+        m_iconSide = side;
+        m_iconLabel->setPixmap(m_icon.pixmap(side, side));
+    }
 }

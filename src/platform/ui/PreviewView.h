@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIcon>
 #include <QImage>
 #include <QWidget>
 #include <atomic>
 #include <memory>
 #include <optional>
 
+class ElidedLabel;
 class QLabel;
 class QMediaPlayer;
 class QMovie;
@@ -109,6 +111,9 @@ private:
     void stopAnimation();
     // The icon form of path, named by the MIME type name the file views give it.
     void showIconForm(const QByteArray &path, const QString &typeName, qint64 size);
+    // The side of the icon form's icon at the preview's size, and the icon made at it.
+    int iconSide() const;
+    void fitIconToView();
     void showUndecodableMedia();
     void showPlayedToTheEnd();
     void ensureMediaPlayer();
@@ -147,7 +152,9 @@ private:
     QString m_mediaType; // of the movie or sound shown, for its icon form
     qint64 m_mediaSize = 0;
     QWidget *m_iconPage = nullptr;
+    QIcon m_icon; // of the icon form
+    int m_iconSide = 0;
     QLabel *m_iconLabel = nullptr;
-    QLabel *m_nameLabel = nullptr;
-    QLabel *m_detailLabel = nullptr;
+    ElidedLabel *m_nameLabel = nullptr;
+    ElidedLabel *m_detailLabel = nullptr;
 };

@@ -2,6 +2,7 @@
 #include "platform/ByteCountText.h"
 #include "platform/ContentReaders.h"
 #include "platform/MovieFrame.h"
+#include "platform/ui/ElidedLabel.h"
 #include "platform/ui/PreviewView.h"
 
 #include "support/AnimatedGif.h"
@@ -9,6 +10,7 @@
 #include "support/MjpegMovie.h"
 #include "support/NamedPipe.h"
 #include "support/TempTree.h"
+#include "support/ZipWriter.h"
 #include "support/ui/Snapshot.h"
 
 #include <QFile>
@@ -69,12 +71,14 @@ protected:
     TempTree tree;
     PreviewView view;
 
-    PreviewView::Kind show(const QString &path)
+    PreviewView::Kind show(const QString &path) { return showIn(view, path); }
+
+    static PreviewView::Kind showIn(PreviewView &preview, const QString &path)
     {
-        QSignalSpy ready(&view, &PreviewView::previewReady);
-        view.setPreviewItem(QFile::encodeName(path));
+        QSignalSpy ready(&preview, &PreviewView::previewReady);
+        preview.setPreviewItem(QFile::encodeName(path));
         EXPECT_TRUE(waitUntil([&] { return ready.count() > 0; }));
-        return view.kind();
+        return preview.kind();
     }
 
     // A three-frame movie (red, green, blue) of its own.
@@ -292,9 +296,8 @@ TEST_F(PreviewViewTest, APictureIsFittedToThePreviewAtEverySize)
         fresh.resize(c.then);
         fresh.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
-        QSignalSpy freshReady(&fresh, &PreviewView::previewReady);
-        fresh.setPreviewItem(QFile::encodeName(path));
-        ASSERT_TRUE(waitUntil([&] { return freshReady.count() > 0 && !shownPicture(fresh).isNull(); }));
+        ASSERT_EQ(showIn(fresh, path), PreviewView::Kind::image);
+        ASSERT_TRUE(waitUntil([&] { return !shownPicture(fresh).isNull(); }));
         const QSize expected = shownPicture(fresh).size();
         ASSERT_NE(expected, before);
 
@@ -410,6 +413,71 @@ TEST_F(PreviewViewTest, TheIconFormNamesTheFileItsKindAndSize)
     }
     show(tree.path(QStringLiteral("data.bin")));
     EXPECT_TRUE(iconFormDetail(view).endsWith(ByteCountText::file(1500))) << iconFormDetail(view).toStdString();
+}
+
+// In the narrowest column preview the icon form is whole: its icon no wider than the page, its
+// name cut in the middle and its kind and size at the tail, so that both lines fit; also once a
+// wider preview is narrowed.
+TEST_F(PreviewViewTest, TheIconFormFitsANarrowPreview)
+{
+    const QString name = QStringLiteral("quarterly figures archive.zip");
+    const QString zip = tree.file(name, ZipWriter().add(ZipWriter::stored("figures.txt", "1 2 3\n")).build());
+    // The preview's area in the narrowest column, where the column sets its size.
+    const QSize narrow(95, 124);
+    QWidget column;
+    column.resize(400, 300);
+    column.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&column));
+    struct Case
+    {
+        const char *what;
+        QSize first;
+    };
+    for (const Case &c : {Case{"shown narrow", narrow}, Case{"shown wide, then narrowed", QSize(400, 300)}}) {
+        SCOPED_TRACE(c.what);
+        PreviewView preview(&column);
+        preview.setGeometry(QRect(QPoint(), c.first));
+        preview.show();
+        ASSERT_EQ(showIn(preview, zip), PreviewView::Kind::icon);
+        preview.setGeometry(QRect(QPoint(), narrow));
+        drainEvents();
+
+        const QList<QLabel *> labels = preview.findChildren<QLabel *>();
+        const auto icon = std::find_if(labels.cbegin(), labels.cend(), [&](const QLabel *label) {
+            return label->isVisibleTo(&preview) && !label->pixmap().isNull();
+        });
+        ASSERT_NE(icon, labels.cend());
+        const QSizeF iconSize = (*icon)->pixmap().deviceIndependentSize();
+        EXPECT_LE(iconSize.width(), narrow.width());
+        EXPECT_TRUE(QSizeF((*icon)->contentsRect().size()).expandedTo(iconSize) == QSizeF((*icon)->contentsRect().size()))
+            << "the icon is not cropped by its label: " << iconSize.width() << "x" << iconSize.height() << " in "
+            << (*icon)->width() << "x" << (*icon)->height();
+        const QRect iconArea((*icon)->mapTo(&preview, QPoint()), (*icon)->size());
+        EXPECT_TRUE(preview.rect().contains(iconArea)) << "the icon's label lies inside the preview";
+
+        const auto lineOf = [&](const std::function<bool(const QString &)> &matches) -> ElidedLabel * {
+            for (QLabel *label : labels) {
+                if (matches(label->text()))
+                    return qobject_cast<ElidedLabel *>(label);
+            }
+            return nullptr;
+        };
+        ElidedLabel *nameLine = lineOf([&](const QString &text) { return text == name; });
+        ElidedLabel *detailLine = lineOf([](const QString &text) { return text.contains(QStringLiteral(" — ")); });
+        ASSERT_NE(nameLine, nullptr) << "the name is a line that elides";
+        ASSERT_NE(detailLine, nullptr) << "the kind and size are a line that elides";
+        for (const ElidedLabel *line : {nameLine, detailLine}) {
+            EXPECT_TRUE(preview.rect().contains(QRect(line->mapTo(&preview, QPoint()), line->size())))
+                << "the line lies inside the preview";
+            const QString shown = line->shownText();
+            EXPECT_LE(line->fontMetrics().horizontalAdvance(shown), line->contentsRect().width()) << shown.toStdString();
+            EXPECT_TRUE(shown == line->text() || shown.contains(QStringLiteral("…"))) << shown.toStdString();
+        }
+        const QString shownName = nameLine->shownText();
+        EXPECT_TRUE(shownName.startsWith(name.left(1)) && shownName.endsWith(QStringLiteral(".zip")) && shownName.contains(QStringLiteral("…")))
+            << "cut in the middle: " << shownName.toStdString();
+        EXPECT_TRUE(detailLine->shownText().startsWith(detailLine->text().left(3))) << detailLine->shownText().toStdString();
+    }
 }
 
 // A file written while it is shown (a log, a document saved again) is read again in place: the
