@@ -727,8 +727,11 @@ bool IconGridView::beginEditing(int row, int selectionStart, int selectionLength
     }
     update(index); // the name gives way to the editor
     editor->setText(index.data(Qt::EditRole).toString());
-    editor->setSelection(selectionStart, selectionLength);
-    if (selectionLength == 0)
+    // Selected from its end back to its start: the cursor stays at the start, so a name wider than
+    // the editor shows from its first character, not from the end of the selection.
+    if (selectionLength > 0)
+        editor->setSelection(selectionStart + selectionLength, -selectionLength);
+    else
         editor->setCursorPosition(selectionStart);
     return true;
 }

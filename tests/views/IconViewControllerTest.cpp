@@ -601,18 +601,22 @@ TEST_F(IconViewFixture, ReturnWithoutASelectionIsNotHandled)
     EXPECT_TRUE(pane.opened.isEmpty());
 }
 
+// The name without its extension is selected from its end back to its start: the cursor stands at
+// the start, so a name wider than its cell shows from its first character.
 TEST_F(IconViewFixture, RenameSelectsTheNameBeforeTheLastDotAndCommitsThroughThePane)
 {
-    makeFolder(0, {"report.final.pdf", ".bashrc"}, {"a.b"});
+    const QString longStem = QStringLiteral("a name wider than the whole view, ").repeated(6);
+    makeFolder(0, {"report.final.pdf", ".bashrc", longStem + ".txt"}, {"a.b"});
     model->setShowHiddenFiles(true);
-    ASSERT_TRUE(waitUntil([&] { return model->items().size() == 3; }));
+    ASSERT_TRUE(waitUntil([&] { return model->items().size() == 4; }));
     controller->reloadItems();
     struct Case
     {
         QString name;
         QString selectedText;
     };
-    const Case cases[] = {{"report.final.pdf", "report.final"}, {"a.b", "a.b"}, {".bashrc", ""}};
+    const Case cases[] = {
+        {"report.final.pdf", "report.final"}, {"a.b", "a.b"}, {".bashrc", ""}, {longStem + ".txt", longStem}};
     for (const Case &c : cases) {
         controller->gridView()->selectRows({rowOf(c.name)});
         controller->beginInlineRename();
@@ -620,6 +624,13 @@ TEST_F(IconViewFixture, RenameSelectsTheNameBeforeTheLastDotAndCommitsThroughThe
         ASSERT_NE(editor, nullptr) << c.name.toStdString();
         EXPECT_EQ(editor->text(), c.name);
         EXPECT_EQ(editor->selectedText(), c.selectedText) << c.name.toStdString();
+        EXPECT_EQ(editor->cursorPosition(), 0) << c.name.toStdString();
+        if (c.name.startsWith(longStem)) {
+            ASSERT_GT(editor->fontMetrics().horizontalAdvance(c.name), editor->contentsRect().width());
+        }
+        editor->grab(); // painted, the text scrolls to show its cursor
+        EXPECT_EQ(editor->cursorPositionAt(QPoint(editor->contentsRect().left() + 1, editor->height() / 2)), 0)
+            << c.name.toStdString() << ": the text at the editor's left edge is the name's start";
         controller->cancelInlineRename();
         EXPECT_FALSE(controller->isEditing());
     }
