@@ -71,7 +71,7 @@ void KeyHandlingTableView::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    if (FileViewKeyMap::isClipboardKey(*event)) {
+    if (FileViewKeyMap::isWindowCommandKey(*event)) {
         event->ignore();
         return;
     }

@@ -28,10 +28,12 @@ FileViewKeyMap::Command FileViewKeyMap::command(const QKeyEvent &event)
     }
 }
 
-bool FileViewKeyMap::isClipboardKey(const QKeyEvent &event)
+bool FileViewKeyMap::isWindowCommandKey(const QKeyEvent &event)
 {
-    return event.matches(QKeySequence::Copy) || event.matches(QKeySequence::Cut)
-           || event.matches(QKeySequence::Paste);
+    if (event.matches(QKeySequence::Copy) || event.matches(QKeySequence::Cut) || event.matches(QKeySequence::Paste))
+        return true;
+    const bool page = event.key() == Qt::Key_PageUp || event.key() == Qt::Key_PageDown;
+    return page && (event.modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
 }
 
 std::optional<bool> FileViewKeyMap::edgeForKeyWithoutSelection(const QKeyEvent &event,

@@ -30,9 +30,11 @@ public:
     // keys, keys with modifiers, or a view that has a selection.
     static std::optional<bool> edgeForKeyWithoutSelection(const QKeyEvent &event, const QItemSelectionModel *selection);
 
-    // Copy, Cut and Paste: keys only the window's commands answer. A file view leaves them to its
-    // window, so Qt's item-view Copy (the current item's name as text) never runs.
-    static bool isClipboardKey(const QKeyEvent &event);
+    // Keys only the window's commands answer, which a file view leaves to its window: Copy, Cut
+    // and Paste, so Qt's item-view Copy (the current item's name as text) never runs; and
+    // Ctrl+Page Up and Ctrl+Page Down, the workspace tab switch, which with a single tab is off and
+    // would otherwise move the current item a page away from the selection.
+    static bool isWindowCommandKey(const QKeyEvent &event);
 
     // Modifiers that make a click extend or change the selection, and so never rename.
     static bool hasSelectionModifiers(Qt::KeyboardModifiers modifiers);

@@ -621,7 +621,7 @@ void IconGridView::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    if (FileViewKeyMap::isClipboardKey(*event)) {
+    if (FileViewKeyMap::isWindowCommandKey(*event)) {
         event->ignore();
         return;
     }

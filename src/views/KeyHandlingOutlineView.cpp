@@ -57,7 +57,7 @@ void KeyHandlingOutlineView::keyPressEvent(QKeyEvent *event)
             return;
         }
     }
-    if (FileViewKeyMap::isClipboardKey(*event)) {
+    if (FileViewKeyMap::isWindowCommandKey(*event)) {
         event->ignore();
         return;
     }

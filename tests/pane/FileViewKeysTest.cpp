@@ -128,6 +128,33 @@ TEST_F(FileViewKeysTest, ArrowsWithNothingSelectedSelectTheFirstOrLastItem)
     }
 }
 
+// Ctrl+Page Up and Ctrl+Page Down switch workspace tabs; with a single tab the command is off and
+// the key reaches the view, which never takes it as a page move: the current item and the
+// selection stay, and the next arrow starts from the selection.
+TEST_F(FileViewKeysTest, CtrlPageUpAndDownNeverMoveTheCurrentItem)
+{
+    for (ViewMode mode : allModes) {
+        QAbstractItemView *view = showView(mode);
+        ASSERT_NE(view, nullptr) << nameOf(mode);
+        // The icon grid lays the four items out in one row: the next one is to the right.
+        const Qt::Key next = mode == ViewMode::icon ? Qt::Key_Right : Qt::Key_Down;
+        for (const Qt::Key page : {Qt::Key_PageDown, Qt::Key_PageUp}) {
+            SCOPED_TRACE(testing::Message() << nameOf(mode) << " Ctrl+" << QKeySequence(page).toString().toStdString());
+            const int start = page == Qt::Key_PageDown ? 1 : 2;
+            const QModelIndex from = view->model()->index(start, 0, view->rootIndex());
+            view->selectionModel()->setCurrentIndex(from, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            drainEvents();
+            QTest::keyClick(view, page, Qt::ControlModifier);
+            drainEvents();
+            EXPECT_EQ(view->currentIndex().row(), start);
+            EXPECT_EQ(selectedRows(*view), QList<int>{start});
+            QTest::keyClick(view, next);
+            ASSERT_TRUE(waitUntil([&] { return selectedRows(*view) != QList<int>{start}; }));
+            EXPECT_EQ(selectedRows(*view), QList<int>{start + 1});
+        }
+    }
+}
+
 // The selection of a view with the keys is drawn in the palette's highlight, that of a view
 // without them in its Inactive highlight, in the light and the dark palette alike.
 TEST_F(FileViewKeysTest, OnlyTheViewWithTheKeysDrawsTheEmphasisedSelection)
