@@ -3,8 +3,26 @@
 #include "pane/TagQuickPickerHoverButton.h"
 #include "platform/L10n.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
+
+namespace {
+
+// The keys with which a menu's active item is chosen.
+bool isChoosingKey(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+}
+
+// The direction a key moved through the menu: up, or else down (Down, Tab, Home, Page Up).
+bool movesUp(int key)
+{
+    return key == Qt::Key_Up || key == Qt::Key_Backtab || key == Qt::Key_End || key == Qt::Key_PageDown;
+}
+
+} // namespace
 
 TagQuickPickerRow::TagQuickPickerRow(const QList<QUrl> &urls, const TagColorSummary &summary, QObject *parent)
     : QWidgetAction(parent), m_summary(summary)
@@ -25,6 +43,8 @@ QList<QUrl> TagQuickPickerRow::urls() const
 
 QWidget *TagQuickPickerRow::createWidget(QWidget *parent)
 {
+    if (auto *menu = qobject_cast<QMenu *>(parent))
+        menu->installEventFilter(this);
     auto *row = new QWidget(parent);
     row->setFixedSize(rowWidth, rowHeight);
     const qreal ratio = row->devicePixelRatioF();
@@ -59,6 +79,40 @@ QWidget *TagQuickPickerRow::createWidget(QWidget *parent)
         });
     }
     return row;
+}
+
+bool TagQuickPickerRow::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *menu = qobject_cast<QMenu *>(watched);
+    if (!menu || event->type() != QEvent::KeyPress || m_passingKey)
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (menu->activeAction() == this && isChoosingKey(key->key())) {
+        // A row without a drawn mark has nothing a key could choose: the menu stays as it is.
+        key->accept();
+        return true;
+    }
+    passOverRow(*menu, *key);
+    return true;
+}
+
+void TagQuickPickerRow::passOverRow(QMenu &menu, QKeyEvent &key)
+{
+    // The key may close the menu, and an action it chose may delete it, the row with it.
+    const QPointer<TagQuickPickerRow> self(this);
+    const QPointer<QMenu> shown(&menu);
+    const QAction *before = menu.activeAction();
+    m_passingKey = true;
+    QCoreApplication::sendEvent(&menu, &key);
+    if (!self)
+        return;
+    if (shown && before != this && menu.activeAction() == this) {
+        QKeyEvent step(QEvent::KeyPress, movesUp(key.key()) ? Qt::Key_Up : Qt::Key_Down, Qt::NoModifier);
+        QCoreApplication::sendEvent(&menu, &step);
+        if (!self)
+            return;
+    }
+    m_passingKey = false;
 }
 
 TagQuickPickerHoverButton *TagQuickPickerRow::dotOf(QWidget *rowWidget, TagColor color)

@@ -7,12 +7,17 @@
 #include <QWidgetAction>
 #include <functional>
 
+class QKeyEvent;
+class QMenu;
 class TagQuickPickerHoverButton;
 
 // The row of seven colour dots in an item menu (177 x 21): red, orange, yellow, green, blue,
 // purple, gray, each showing whether all, some or none of the items carry its colour, with a
 // ring while the pointer is over it. A dot acts as soon as it is pressed and then the whole
-// menu closes. The item's data is the list of the items' URLs.
+// menu closes. The item's data is the list of the items' URLs. The row is for the pointer: the
+// keys that move through the menu pass over it (the Tags submenu beside it is the keyboard's way
+// to the same colours), and Return, Enter or Space do nothing should the row still be the menu's
+// active item (chosen by the program or an assistive tool), as it draws no mark.
 class TagQuickPickerRow : public QWidgetAction
 {
     Q_OBJECT
@@ -34,7 +39,13 @@ public:
 
 protected:
     QWidget *createWidget(QWidget *parent) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The menu handles key first; when it made the row its active item, one more step in the same
+    // direction moves on past it.
+    void passOverRow(QMenu &menu, QKeyEvent &key);
+
     TagColorSummary m_summary;
+    bool m_passingKey = false;
 };

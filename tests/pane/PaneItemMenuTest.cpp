@@ -15,12 +15,14 @@
 #include "tags/TagManager.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTest>
 #include <QWidgetAction>
+#include <algorithm>
 #include "views/ListViewController.h"
 #include <QAbstractItemView>
 
@@ -253,6 +255,70 @@ TEST_F(PaneItemMenuTest, TagRowsAndTagCommands)
         }
     }
     ASSERT_TRUE(waitUntil([&] { return tags.tagNames(url("c.txt")).isEmpty(); }));
+}
+
+// The colour row is a row for the pointer: the keys that move through the menu pass over it (the
+// Tags submenu is the keyboard's way to the colours), and Return, Enter or Space while it is the
+// menu's active item all the same neither close the menu nor tag anything.
+TEST_F(PaneItemMenuTest, TheKeysPassOverTheTagRow)
+{
+    tree.file("a.txt");
+    auto pane = makeMenuPane();
+    auto menu = pane->makeItemContextMenu(itemsOf(*pane, {"a.txt"}), QRect());
+    const QList<QAction *> actions = menu->actions();
+    const auto at = std::find_if(actions.begin(), actions.end(),
+                                 [](QAction *item) { return qobject_cast<TagQuickPickerRow *>(item) != nullptr; });
+    ASSERT_NE(at, actions.end());
+    ASSERT_GE(at - actions.begin(), 2);
+    ASSERT_NE(at + 1, actions.end());
+    QAction *row = *at;
+    QAction *share = *(at - 2);
+    QAction *tagsItem = *(at + 1);
+    ASSERT_TRUE((at - 1)[0]->isSeparator());
+    ASSERT_EQ(MenuItemInfo::actionName(share), "shareSelectedItems:");
+    ASSERT_EQ(tagsItem->objectName(), "menu.tag");
+
+    menu->popup(QPoint(100, 100));
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activePopupWidget() == menu.get(); }));
+    struct Case
+    {
+        QAction *from;
+        Qt::Key key;
+        QAction *to;
+    };
+    const Case cases[] = {{share, Qt::Key_Down, tagsItem},
+                          {tagsItem, Qt::Key_Up, share},
+                          {share, Qt::Key_Tab, tagsItem},
+                          {tagsItem, Qt::Key_Backtab, share}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
+        menu->setActiveAction(c.from);
+        QTest::keyClick(menu.get(), c.key);
+        EXPECT_EQ(menu->activeAction(), c.to);
+    }
+    // Round the whole menu, both ways.
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up}) {
+        menu->setActiveAction(actions.constFirst());
+        for (qsizetype step = 0; step < 2 * actions.size(); ++step) {
+            QTest::keyClick(menu.get(), key);
+            ASSERT_NE(menu->activeAction(), row) << "step " << step;
+        }
+    }
+
+    // The row made the active item another way than by the keys (the program, an assistive tool).
+    QWidget *rowWidget = static_cast<QWidgetAction *>(row)->requestWidget(menu.get());
+    ASSERT_TRUE(rowWidget);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        menu->setActiveAction(row);
+        QTest::keyClick(menu.get(), key);
+        drainEvents();
+        EXPECT_TRUE(menu->isVisible());
+        EXPECT_TRUE(TagManager::shared().tagNames(url("a.txt")).isEmpty());
+    }
+    QTest::keyClick(menu.get(), Qt::Key_Down);
+    EXPECT_EQ(menu->activeAction(), tagsItem) << "Down from the row goes on to the Tags item";
+    menu->close();
 }
 
 TEST_F(PaneItemMenuTest, ExtensionActionsRunOnTheSelectionAndFailuresAreShown)
