@@ -5,8 +5,10 @@
 #include "column/ColumnTableView.h"
 #include "column/ColumnViewController.h"
 #include "pane/SelectionURLs.h"
+#include "pane/ViewFocusGate.h"
 
-ColumnPaneFileView::ColumnPaneFileView(ColumnViewController *view) : m_view(view)
+ColumnPaneFileView::ColumnPaneFileView(ColumnViewController *view, ViewFocusGate *focusGate)
+    : PaneFileView(focusGate), m_view(view)
 {
 }
 
@@ -59,7 +61,7 @@ void ColumnPaneFileView::beginInlineRename()
 
 void ColumnPaneFileView::focus()
 {
-    if (m_view)
+    if (m_view && keysMoveNow(true))
         m_view->focusActiveColumn();
 }
 
@@ -72,7 +74,7 @@ QList<QWidget *> ColumnPaneFileView::keyboardControls() const
 void ColumnPaneFileView::selectItems(const QList<QUrl> &urls, bool focus, bool animated)
 {
     if (m_view)
-        m_view->selectItems(urls, focus, animated);
+        m_view->selectItems(urls, keysMoveNow(focus), animated);
 }
 
 void ColumnPaneFileView::selectItemAndBeginRename(const QUrl &url)
@@ -88,9 +90,11 @@ void ColumnPaneFileView::selectArchiveResult(const QUrl &url, bool animated, boo
     m_view->restorePath(SelectionURLs::folderOf(url));
     m_view->reloadColumns(false);
     QPointer<ColumnViewController> view = m_view;
-    m_view->performAfterColumnsSettle([view, url, animated, focus] {
+    // The keys move, if they do, when the item is selected, once the columns have settled.
+    QPointer<ViewFocusGate> gate = focusGate();
+    m_view->performAfterColumnsSettle([view, gate, url, animated, focus] {
         if (view)
-            view->selectItemAndTrimColumns(url, animated, focus);
+            view->selectItemAndTrimColumns(url, animated, focus && (!gate || gate->mayFocusNow()));
     });
 }
 
@@ -112,7 +116,7 @@ void ColumnPaneFileView::revealFolderThen(const QUrl &folder, std::function<void
 void ColumnPaneFileView::selectItemsAndSyncColumns(const QList<QUrl> &, const PathKeySet &keys, bool focus)
 {
     if (m_view)
-        m_view->selectItemsAndSyncColumns(keys, true, focus);
+        m_view->selectItemsAndSyncColumns(keys, true, keysMoveNow(focus));
 }
 
 void ColumnPaneFileView::performAfterListingsSettle(std::function<void()> then)

@@ -10,7 +10,7 @@ class ColumnViewController;
 class ColumnPaneFileView final : public PaneFileView
 {
 public:
-    explicit ColumnPaneFileView(ColumnViewController *view);
+    ColumnPaneFileView(ColumnViewController *view, ViewFocusGate *focusGate);
 
     ColumnViewController *view() const { return m_view; }
 

@@ -5,7 +5,8 @@
 #include "views/IconItemModel.h"
 #include "views/IconViewController.h"
 
-IconPaneFileView::IconPaneFileView(IconViewController *view) : m_view(view)
+IconPaneFileView::IconPaneFileView(IconViewController *view, ViewFocusGate *focusGate)
+    : PaneFileView(focusGate), m_view(view)
 {
 }
 
@@ -49,14 +50,14 @@ void IconPaneFileView::beginInlineRename()
 
 void IconPaneFileView::focus()
 {
-    if (m_view && m_view->window()->isVisible())
+    if (m_view && m_view->window()->isVisible() && keysMoveNow(true))
         m_view->gridView()->setFocus(Qt::OtherFocusReason);
 }
 
 void IconPaneFileView::selectItems(const QList<QUrl> &urls, bool focus, bool animated)
 {
     if (m_view)
-        m_view->selectItems(urls, focus, animated);
+        m_view->selectItems(urls, keysMoveNow(focus), animated);
 }
 
 void IconPaneFileView::selectItemAndBeginRename(const QUrl &url)
@@ -70,7 +71,7 @@ void IconPaneFileView::selectArchiveResult(const QUrl &url, bool animated, bool 
     if (!m_view)
         return;
     m_view->setSelectionURLsForNextReload(SelectionURLs::uniqueStandardized({url}));
-    m_view->selectItem(url, animated, focus);
+    m_view->selectItem(url, animated, keysMoveNow(focus));
     m_view->scheduleReload();
 }
 

@@ -10,7 +10,7 @@ class IconViewController;
 class IconPaneFileView final : public PaneFileView
 {
 public:
-    explicit IconPaneFileView(IconViewController *view);
+    IconPaneFileView(IconViewController *view, ViewFocusGate *focusGate);
 
     IconViewController *view() const { return m_view; }
 

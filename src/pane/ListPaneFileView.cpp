@@ -2,7 +2,8 @@
 
 #include "views/ListViewController.h"
 
-ListPaneFileView::ListPaneFileView(ListViewController *view) : m_view(view)
+ListPaneFileView::ListPaneFileView(ListViewController *view, ViewFocusGate *focusGate)
+    : PaneFileView(focusGate), m_view(view)
 {
 }
 
@@ -45,14 +46,14 @@ void ListPaneFileView::beginInlineRename()
 
 void ListPaneFileView::focus()
 {
-    if (m_view && m_view->window()->isVisible())
+    if (m_view && m_view->window()->isVisible() && keysMoveNow(true))
         m_view->outlineView()->setFocus(Qt::OtherFocusReason);
 }
 
 void ListPaneFileView::selectItems(const QList<QUrl> &urls, bool focus, bool animated)
 {
     if (m_view)
-        m_view->selectItems(urls, focus, animated);
+        m_view->selectItems(urls, keysMoveNow(focus), animated);
 }
 
 void ListPaneFileView::selectItemAndBeginRename(const QUrl &url)
@@ -63,7 +64,7 @@ void ListPaneFileView::selectItemAndBeginRename(const QUrl &url)
 
 bool ListPaneFileView::trySelectItems(const QList<QUrl> &urls, bool animated, bool focus)
 {
-    return m_view && m_view->trySelectItems(urls, animated, focus);
+    return m_view && m_view->trySelectItems(urls, animated, keysMoveNow(focus));
 }
 
 void ListPaneFileView::selectArchiveResult(const QUrl &url, bool animated, bool focus)

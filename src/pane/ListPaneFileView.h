@@ -10,7 +10,7 @@ class ListViewController;
 class ListPaneFileView final : public PaneFileView
 {
 public:
-    explicit ListPaneFileView(ListViewController *view);
+    ListPaneFileView(ListViewController *view, ViewFocusGate *focusGate);
 
     ListViewController *view() const { return m_view; }
 

@@ -31,6 +31,7 @@
 #include "pane/PathBarView.h"
 #include "pane/RenameReselection.h"
 #include "pane/SearchFilterBarView.h"
+#include "pane/ViewFocusGate.h"
 #include "platform/L10n.h"
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
@@ -94,6 +95,14 @@ PaneContainerViewController::PaneContainerViewController(const std::optional<QUr
             self->m_opener.open(url);
     };
     m_viewModel = std::make_unique<BrowserViewModel>(m_initialURL, std::move(services));
+    // A move of the keys that waited for an open popup is made when it closes, if the pane is
+    // still the one the person works in.
+    m_viewFocusGate = new ViewFocusGate(
+        [this] {
+            if (m_isActivePane)
+                focusFileView();
+        },
+        this);
     m_operationSelection = new OperationResultSelection(*this, m_scheduler, m_suppression, this);
     m_renameReselection = new RenameReselection(*this, m_scheduler, this);
     m_newItemRename = new NewItemRenameRetry(*this, m_scheduler, this);
@@ -646,7 +655,7 @@ std::unique_ptr<PaneFileView> PaneContainerViewController::makeFileView(ViewMode
         auto *view = new ListViewController(m_contentContainer, environment);
         view->setViewModel(m_viewModel.get());
         view->setDelegate(this, this);
-        return std::make_unique<ListPaneFileView>(view);
+        return std::make_unique<ListPaneFileView>(view, m_viewFocusGate);
     }
     case ViewMode::icon: {
         IconViewController::Services services;
@@ -657,7 +666,7 @@ std::unique_ptr<PaneFileView> PaneContainerViewController::makeFileView(ViewMode
         auto *view = new IconViewController(services, m_contentContainer);
         view->setViewModel(m_viewModel.get());
         view->setDelegate(this, this);
-        return std::make_unique<IconPaneFileView>(view);
+        return std::make_unique<IconPaneFileView>(view, m_viewFocusGate);
     }
     case ViewMode::column: {
         ColumnViewEnvironment environment;
@@ -670,7 +679,7 @@ std::unique_ptr<PaneFileView> PaneContainerViewController::makeFileView(ViewMode
             m_tabs->suppressColumnTableSelectionDidChangeCallbacksDuringPaneTabRestore());
         view->setViewModel(m_viewModel.get());
         view->setDelegate(this, this);
-        return std::make_unique<ColumnPaneFileView>(view);
+        return std::make_unique<ColumnPaneFileView>(view, m_viewFocusGate);
     }
     }
     return nullptr;

@@ -61,6 +61,7 @@ class TagQuickPickerHoverButton;
 class TagQuickPickerRow;
 class ThumbnailService;
 class UndoManager;
+class ViewFocusGate;
 
 // What a pane runs on; tests replace the timers, the shared services, the questions and the
 // commands that later parts of the application provide.
@@ -550,6 +551,9 @@ private:
     // After its host and prompter, so it goes first; its jobs then see the pane has gone.
     std::unique_ptr<PaneArchiveController> m_archive;
 
+    // Every move of the keys into the view that the pane asks for passes it (an open popup holds
+    // them until it closes).
+    ViewFocusGate *m_viewFocusGate = nullptr;
     OperationResultSelection *m_operationSelection = nullptr;
     RenameReselection *m_renameReselection = nullptr;
     NewItemRenameRetry *m_newItemRename = nullptr;

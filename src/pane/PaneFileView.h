@@ -10,6 +10,7 @@
 #include <optional>
 
 class QWidget;
+class ViewFocusGate;
 
 // The file view a pane shows, as the pane drives it: one adapter per kind of view over that
 // view's public operations, so the pane and its selection machinery depend on no view class. The
@@ -18,6 +19,9 @@ class QWidget;
 class PaneFileView
 {
 public:
+    // focusGate: the pane's gate for the moves of the keys into the view that the pane asks for
+    // (focus and every focus flag below); none lets every move through.
+    explicit PaneFileView(ViewFocusGate *focusGate = nullptr) : m_focusGate(focusGate) {}
     virtual ~PaneFileView() = default;
 
     virtual ViewMode mode() const = 0;
@@ -99,4 +103,13 @@ public:
     // Column view only: the preview column stops (or resumes) its inline preview while the preview
     // panel is open.
     virtual void setInlinePreviewSuspendedForQuickLook(bool suspended) { Q_UNUSED(suspended); }
+
+protected:
+    // Whether a move of the keys the pane asked for (asked) is made now; one that must wait for an
+    // open popup is made by the pane once the popup has closed.
+    bool keysMoveNow(bool asked) const;
+    ViewFocusGate *focusGate() const { return m_focusGate; }
+
+private:
+    ViewFocusGate *m_focusGate = nullptr;
 };

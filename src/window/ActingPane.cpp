@@ -100,6 +100,15 @@ WindowPane *ActingPane::paneContaining(const QWidget *widget) const
     return nullptr;
 }
 
+WindowPane *ActingPane::paneGettingKeysBack() const
+{
+    const QWidget *back = m_split.window()->focusWidget();
+    for (WindowPane *pane : actingPaneCandidates(m_split))
+        if (back && pane->fileViewContains(back))
+            return pane;
+    return nullptr;
+}
+
 WindowPane *ActingPane::paneHoldingKeys() const
 {
     for (WindowPane *pane : actingPaneCandidates(m_split))
@@ -111,6 +120,10 @@ WindowPane *ActingPane::paneHoldingKeys() const
 void ActingPane::focusChanged(QWidget *old, QWidget *now)
 {
     if (m_handingKeysBack || !now || !m_split.isAncestorOf(now))
+        return;
+    // A popup that closes (a menu, the progress popover) gives the keys back to the widget that
+    // had them before it opened: nobody chose a pane.
+    if (old && old->window()->windowType() == Qt::Popup)
         return;
     WindowPane *pane = paneHoldingKeys();
     if (!pane || pane == m_split.activePaneContainer())
@@ -154,7 +167,10 @@ bool ActingPane::mayTakeKeysBack(const QWidget *widget) const
 
 void ActingPane::keysFollow(WindowPane *pane)
 {
-    WindowPane *holder = paneHoldingKeys();
+    // An open popup holds the keys until it closes, then gives them back to the window's focus
+    // widget: the pane of that widget is the one they leave. The pane's view takes them once the
+    // popup has closed.
+    WindowPane *holder = QApplication::activePopupWidget() ? paneGettingKeysBack() : paneHoldingKeys();
     if (pane && holder && holder != pane)
         pane->focusFileView();
 }

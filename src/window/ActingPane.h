@@ -48,6 +48,9 @@ private:
     void endEditingInViews();
     // The pane of the visible workspace tab whose file view holds the keyboard focus, if any.
     WindowPane *paneHoldingKeys() const;
+    // While a popup holds the keys: the pane of the visible workspace tab whose file view gets
+    // them back when it closes, if any.
+    WindowPane *paneGettingKeysBack() const;
     // The pane of the visible workspace tab that widget lies in, if any.
     WindowPane *paneContaining(const QWidget *widget) const;
 

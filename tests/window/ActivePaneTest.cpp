@@ -15,6 +15,7 @@
 #include "platform/NotificationCenter.h"
 #include "support/FakeTime.h"
 #include "support/ui/OneActingPane.h"
+#include "views/FocusSelectionLook.h"
 #include "views/IconGridView.h"
 #include "views/IconViewController.h"
 #include "views/KeyHandlingOutlineView.h"
@@ -23,8 +24,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFrame>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -395,6 +398,81 @@ TEST_F(ActivePaneTest, AnArchiveResultLeavesTheKeysWithThePaneClickedMeanwhile)
             return selectedNames(*left) == QStringList{name};
         }));
         expectTheRightPaneKeepsTheKeysAfterLaterAttempts();
+    }
+}
+
+// A job's result selected while a popup holds the keys (the progress popover, the keys on a job's
+// cancel button) leaves them there: the result is selected and drawn without the keys, and the
+// view takes them once the popup has closed, if its pane is still the acting one. When a command
+// made the other pane the acting one meanwhile, the keys the popup gives back to a pane's view go
+// on to that pane's. In every view, with the keys in the view or outside the panes (a field of
+// the window) before the popup opened.
+TEST_F(ActivePaneTest, AnArchiveResultWaitsForAnOpenPopupToClose)
+{
+    QLineEdit field(split.get());
+    field.setGeometry(0, 0, 40, 20);
+    field.show();
+    for (const ViewMode mode : {ViewMode::list, ViewMode::column, ViewMode::icon}) {
+        for (const bool keysInView : {true, false}) {
+            for (const bool stillActing : {true, false}) {
+                SCOPED_TRACE(testing::Message() << int(mode) << (keysInView ? " keys in the view" : " keys in a field")
+                                                << (stillActing ? ", still acting" : ", no longer acting"));
+                const QString name =
+                    QStringLiteral("extracted-%1-%2-%3.txt").arg(int(mode)).arg(int(keysInView)).arg(int(stillActing));
+                showMode(*left, mode);
+                focusLeft();
+                if (!keysInView) {
+                    drainEvents(); // the view's own later focus moves are over
+                    field.setFocus(Qt::OtherFocusReason);
+                    drainEvents();
+                    ASSERT_TRUE(field.hasFocus());
+                    ASSERT_TRUE(left->isActivePane());
+                }
+                QFrame popup(split.get(), Qt::Popup);
+                auto *button = new QPushButton(QStringLiteral("x"), &popup);
+                popup.resize(80, 40);
+                popup.show();
+                button->setFocus(Qt::TabFocusReason);
+                ASSERT_TRUE(waitUntil([&] {
+                    return QApplication::activePopupWidget() == &popup && QApplication::focusWidget() == button;
+                }));
+
+                tree.file(QStringLiteral("L/") + name);
+                left->selectArchiveResult(url(tree.path(QStringLiteral("L/") + name)));
+                ASSERT_TRUE(waitUntil([&] {
+                    time.advance(100);
+                    return selectedNames(*left) == QStringList{name};
+                }));
+                for (int step = 0; step < 20; ++step) {
+                    time.advance(100);
+                    drainEvents();
+                }
+                QAbstractItemView *view = itemView(*left);
+                ASSERT_NE(view, nullptr);
+                EXPECT_EQ(QApplication::focusWidget(), button) << "the popup lost the keys";
+                EXPECT_FALSE(FocusSelectionLook::hasKeys(*view)) << "the result is drawn as holding the keys";
+                EXPECT_FALSE(holdsFocus(*left));
+
+                if (!stillActing)
+                    split->paneContainerDidBecomeActive(split->rightPaneContainer());
+                popup.close();
+                drainEvents();
+                if (stillActing) {
+                    EXPECT_TRUE(left->isActivePane());
+                    EXPECT_TRUE(FocusSelectionLook::hasKeys(*view)) << "the view did not take the keys";
+                } else {
+                    EXPECT_TRUE(right->isActivePane());
+                    EXPECT_FALSE(holdsFocus(*left)) << "the view of a pane no longer acting took the keys";
+                    if (keysInView) {
+                        EXPECT_TRUE(holdsFocus(*right)) << "the keys did not follow the acting pane";
+                    } else {
+                        EXPECT_TRUE(field.hasFocus()) << "the keys left the field for no pane";
+                    }
+                }
+                EXPECT_EQ(selectedNames(*left), QStringList{name});
+                EXPECT_TRUE(oneActingPane(*split));
+            }
+        }
     }
 }
 
