@@ -13,7 +13,10 @@
 #include "support/ui/ViewEvents.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFileInfo>
+#include <QFrame>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -399,6 +402,32 @@ TEST_F(ColumnKeysTest, ARebuiltChainKeepsTheKeyboardInTheColumns)
     ASSERT_EQ(columnCount(), 1);
     EXPECT_TRUE(waitUntil([&] { return column(0)->tableView()->isFocusedInWindow(); }));
     EXPECT_FALSE(field->hasFocus());
+}
+
+// The columns are built anew (a pane tab shown again) while a popup holds the keys: the popup
+// keeps them, and once it closes they go to the column that holds the selection.
+TEST_F(ColumnKeysTest, ARebuiltChainLeavesTheKeysToAnOpenPopupUntilItCloses)
+{
+    choose(0, "A");
+    choose(1, "A/B");
+    const std::optional<ColumnViewController::RuntimeColumnSnapshot> snapshot = view->captureRuntimeSnapshot();
+    ASSERT_TRUE(snapshot);
+    ASSERT_TRUE(view->makeTableFirstResponder(column(1)->tableView(), false));
+    QFrame popup(view.get(), Qt::Popup);
+    auto *button = new QPushButton(QStringLiteral("x"), &popup);
+    popup.resize(80, 40);
+    popup.show();
+    button->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activePopupWidget() == &popup && QApplication::focusWidget() == button; }));
+
+    ASSERT_TRUE(view->restoreRuntimeSnapshot(*snapshot));
+    settle();
+    ASSERT_EQ(columnCount(), 3);
+    EXPECT_EQ(QApplication::focusWidget(), button) << "the popup lost the keys";
+    popup.close();
+    drainEvents();
+    EXPECT_TRUE(waitUntil([&] { return column(1)->tableView()->isFocusedInWindow(); }))
+        << "the keys went to " << (view->window()->focusWidget() ? view->window()->focusWidget()->metaObject()->className() : "none");
 }
 
 TEST_F(ColumnKeysTest, UndoAndRedoTitlesAndTheReloadAfterThem)
