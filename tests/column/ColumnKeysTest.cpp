@@ -334,6 +334,28 @@ TEST_F(ColumnKeysTest, AKeyRightAfterATablePassIsReported)
     }
 }
 
+// A key chooses anew in a column whose folder is being read again (an entry came meanwhile): the
+// read's arrival keeps the key's choice, not the one the column held when the reload began.
+TEST_F(ColumnKeysTest, AKeyWhileTheColumnIsReadAgainKeepsItsChoice)
+{
+    choose(0, "A");
+    choose(1, "A/B");
+    tree.file(QStringLiteral("A/c.txt"));
+    view->reloadColumns();
+    ASSERT_TRUE(column(1)->isListing());
+    column(1)->tableView()->setFocus();
+    {
+        const UserInputMonitor::Scope key;
+        ViewEvents::pressKey(*column(1)->tableView(), Qt::Key_Down);
+    }
+    settle();
+    EXPECT_EQ(shownNames(1), (QStringList{"B", "a.txt", "c.txt"}));
+    EXPECT_EQ(selectedNames(1), QStringList{"a.txt"});
+    ASSERT_FALSE(pane.selections.isEmpty());
+    EXPECT_EQ(names(pane.selections.constLast()), QStringList{"a.txt"});
+    EXPECT_EQ(view->retainedSelectedURLsByColumn().value(1), QList<QUrl>{urlOf("A/a.txt")});
+}
+
 // A click below the rows, or the menu of the space there, while a pass is still to come: the pass
 // must not select again what the click emptied, so the column and the pane agree on nothing.
 TEST_F(ColumnKeysTest, AClickOnEmptySpaceWithAPassPendingLeavesNothingSelected)
