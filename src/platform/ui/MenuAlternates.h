@@ -48,6 +48,8 @@ private:
     void addPair(QAction *primary, QAction *alternate);
     void apply(Qt::KeyboardModifiers held);
 
-    QPointer<QMenu> m_menu;
+    // Compared with the objects whose events pass the filter, also while the menu is being
+    // destroyed (its last focus and hide events): held as a plain object, never cast to a menu.
+    QPointer<QObject> m_menu;
     QList<QPair<QPointer<QAction>, QPointer<QAction>>> m_pairs;
 };
