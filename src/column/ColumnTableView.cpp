@@ -615,11 +615,12 @@ void ColumnTableView::restoreSelection()
 
 void ColumnTableView::performAfterTableReloadSettles(std::function<void()> callback)
 {
-    if (isIdle()) {
-        MainQueue::async(this, std::move(callback));
-        return;
-    }
+    // Kept with the column also when it is idle: a column removed before the next turn hands its
+    // waiting callbacks to the controller, where a callback queued on the column would be
+    // dropped with it, and whoever waits for every column to settle would wait for ever.
     m_tableReloadSettledHandlers.append(std::move(callback));
+    if (isIdle())
+        MainQueue::async(this, [this] { runSettledHandlersIfIdle(); });
 }
 
 void ColumnTableView::runSettledHandlersIfIdle()
