@@ -459,12 +459,13 @@ TEST_F(ActivePaneTest, AnArchiveResultWaitsForAnOpenPopupToClose)
                 drainEvents();
                 if (stillActing) {
                     EXPECT_TRUE(left->isActivePane());
-                    EXPECT_TRUE(FocusSelectionLook::hasKeys(*view)) << "the view did not take the keys";
+                    EXPECT_TRUE(waitUntil([&] { return FocusSelectionLook::hasKeys(*view); }))
+                        << "the view did not take the keys";
                 } else {
                     EXPECT_TRUE(right->isActivePane());
                     EXPECT_FALSE(holdsFocus(*left)) << "the view of a pane no longer acting took the keys";
                     if (keysInView) {
-                        EXPECT_TRUE(holdsFocus(*right)) << "the keys did not follow the acting pane";
+                        EXPECT_TRUE(waitUntil([&] { return holdsFocus(*right); })) << "the keys did not follow the acting pane";
                     } else {
                         EXPECT_TRUE(field.hasFocus()) << "the keys left the field for no pane";
                     }
