@@ -210,8 +210,8 @@ ItemMenuEntries ItemContextMenuLayout::dropZoneMenu(const ItemMenuContext &conte
     bool anyOriginal = false;
     bool anyOrphan = false;
     for (const FileItemPtr &item : context.items) {
-        anyOriginal = anyOriginal || (context.dropZoneHasOriginal && context.dropZoneHasOriginal(item->name()));
-        anyOrphan = anyOrphan || context.dropZoneOrphans.contains(item->name());
+        anyOriginal = anyOriginal || (context.dropZoneHasOriginal && context.dropZoneHasOriginal(*item));
+        anyOrphan = anyOrphan || (context.dropZoneIsOrphan && context.dropZoneIsOrphan(*item));
     }
     menu << Entry::command("common.open", "openSelectedItems") << Entry::separatorEntry()
          << disabledUnless(Entry::command("menu.putBackToOriginal", "putBackSelected"), anyOriginal);

@@ -43,11 +43,11 @@ struct ItemMenuContext
     QList<FileTemplate> templates;
     QList<Application> openWithApplications; // sorted, the default first when it is among them
     TagColorSummary tags;
-    // Drop zone: whether any staged item has an origin, whether this one has, and the names
-    // whose origin folder is gone.
+    // Drop zone: whether any staged item has an origin, whether this item has, and whether its
+    // origin folder is gone. Only an item of the drop-zone folder itself can have either.
     bool dropZoneHasOriginals = false;
-    std::function<bool(const QString &name)> dropZoneHasOriginal;
-    QSet<QString> dropZoneOrphans;
+    std::function<bool(const FileItem &item)> dropZoneHasOriginal;
+    std::function<bool(const FileItem &item)> dropZoneIsOrphan;
 };
 
 // The context menus of a pane, as entries: the item menu (in and out of the Trash), the

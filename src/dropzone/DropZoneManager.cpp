@@ -122,6 +122,11 @@ bool DropZoneManager::containsPath(const QByteArray &path) const
     return FilePath::isSameOrInside(path, QFile::encodeName(m_folderPath));
 }
 
+bool DropZoneManager::holdsDirectly(const QByteArray &path) const
+{
+    return FilePath::parent(path) == FilePath::standardized(QFile::encodeName(m_folderPath));
+}
+
 void DropZoneManager::ensureDropZoneFolder()
 {
     if (!anythingAt(m_folderPath) && !QDir().mkpath(m_folderPath)) {
@@ -245,6 +250,13 @@ std::optional<DropZoneManager::FileEntry> DropZoneManager::entryForFileName(cons
     if (found == m_metadata.files.cend())
         return std::nullopt;
     return *found;
+}
+
+std::optional<DropZoneManager::FileEntry> DropZoneManager::entryForItem(const QByteArray &path) const
+{
+    if (!holdsDirectly(path))
+        return std::nullopt;
+    return entryForFileName(QFile::decodeName(FilePath::lastComponent(FilePath::standardized(path))));
 }
 
 QStringList DropZoneManager::namesWithOriginalPath() const

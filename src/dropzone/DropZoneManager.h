@@ -61,6 +61,10 @@ public:
     // True when path is the drop-zone folder or lies below it (whole path components).
     bool containsPath(const QString &path) const;
     bool containsPath(const QByteArray &path) const;
+    // True when path names an item of the drop-zone folder itself. Only such an item can have
+    // an entry: an item inside a staged folder is none of the record's business, whatever its
+    // name.
+    bool holdsDirectly(const QByteArray &path) const;
 
     // Creates the folder with ".noindex" and "README.txt" where missing, then loads the record.
     void ensureDropZoneFolder();
@@ -81,6 +85,8 @@ public:
     // Entries and orphans.
     void renameEntry(const QString &oldName, const QString &newName);
     std::optional<FileEntry> entryForFileName(const QString &name) const;
+    // The entry of the item at path: none unless the item lies directly in the drop-zone folder.
+    std::optional<FileEntry> entryForItem(const QByteArray &path) const;
     QStringList namesWithOriginalPath() const;
     // Entries whose folder of origin no longer exists (reads the file system, changes nothing).
     QStringList orphanedFileNames() const;

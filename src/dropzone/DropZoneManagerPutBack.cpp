@@ -29,10 +29,12 @@ void DropZoneManager::putBackFiles(const QList<QUrl> &urls, std::function<void(b
 {
     QList<PutBackItem> items;
     for (const QUrl &url : urls) {
-        const QString name = QFile::decodeName(FilePath::lastComponent(FilePath::fromUrl(url)));
-        const std::optional<FileEntry> entry = entryForFileName(name);
+        const QByteArray path = FilePath::fromUrl(url);
+        // An item inside a staged folder has no entry, even when a staged item bears its name.
+        const std::optional<FileEntry> entry = entryForItem(path);
         if (!entry || !entry->originalPath)
-            continue; // copied in, or not known: it has nowhere to go
+            continue; // copied in, nested, or not known: it has nowhere to go
+        const QString name = QFile::decodeName(FilePath::lastComponent(FilePath::standardized(path)));
         items << PutBackItem{url, QUrl::fromLocalFile(*entry->originalPath), name, *entry->originalPath};
     }
     if (items.isEmpty()) {

@@ -20,8 +20,7 @@ QString nameOf(const QUrl &url)
 
 bool isDirectlyIn(const DropZoneManager &dropZone, const QUrl &url)
 {
-    const QByteArray folder = FilePath::standardized(QFile::encodeName(dropZone.dropZoneFolderPath()));
-    return FilePath::parent(FilePath::standardized(FilePath::fromUrl(url))) == folder;
+    return dropZone.holdsDirectly(FilePath::fromUrl(url));
 }
 
 void reportSaveFailure(const DropZoneManager &dropZone)

@@ -147,11 +147,13 @@ ItemMenuContext PaneContainerViewController::itemMenuContext(const FileItemList 
     if (m_isDropZoneMode) {
         const DropZoneManager &dropZone = m_dropZone;
         context.dropZoneHasOriginals = !dropZone.namesWithOriginalPath().isEmpty();
-        context.dropZoneHasOriginal = [&dropZone](const QString &name) {
-            const std::optional<DropZoneManager::FileEntry> entry = dropZone.entryForFileName(name);
+        context.dropZoneHasOriginal = [&dropZone](const FileItem &item) {
+            const std::optional<DropZoneManager::FileEntry> entry = dropZone.entryForItem(item.path());
             return entry && entry->originalPath.has_value();
         };
-        context.dropZoneOrphans = dropZone.cachedOrphanedFiles();
+        context.dropZoneIsOrphan = [&dropZone](const FileItem &item) {
+            return dropZone.holdsDirectly(item.path()) && dropZone.cachedOrphanedFiles().contains(item.name());
+        };
         // The menu is built here, while the function still points at the live manager.
         return context;
     }

@@ -47,11 +47,10 @@ std::optional<double> FileItemCellServices::transferFraction(const FileItem &ite
 
 FileItemCellServices::DropZoneBadge FileItemCellServices::dropZoneBadge(const FileItem &item) const
 {
-    // Whole path components: a sibling folder whose name merely begins like the drop zone's is
-    // not inside it.
-    if (!m_shared.dropZone->containsPath(QFile::decodeName(item.path())))
-        return DropZoneBadge::none;
-    const auto entry = m_shared.dropZone->entryForFileName(item.name());
+    // Only an item of the drop-zone folder itself has an entry: neither a sibling folder whose
+    // name merely begins like the drop zone's nor an item inside a staged folder that shares a
+    // staged item's name.
+    const auto entry = m_shared.dropZone->entryForItem(item.path());
     if (!entry || !entry->originalPath)
         return DropZoneBadge::none;
     return m_shared.dropZone->cachedOrphanedFiles().contains(item.name()) ? DropZoneBadge::orphaned

@@ -275,16 +275,16 @@ TEST_F(ItemContextMenuLayoutTest, TheDropZoneMenu)
     // Three staged items, only the last with an origin; two orphans give one re-specify row.
     ItemMenuContext staged = context({"one", "two", "three"});
     staged.isDropZoneMode = true;
-    staged.dropZoneHasOriginal = [](const QString &name) { return name == "three"; };
-    staged.dropZoneOrphans = {"one", "two"};
+    staged.dropZoneHasOriginal = [](const FileItem &item) { return item.name() == "three"; };
+    staged.dropZoneIsOrphan = [](const FileItem &item) { return item.name() != "three"; };
     EXPECT_EQ(outline(ItemContextMenuLayout::build(staged)),
               (QStringList{"openSelectedItems", "-", "putBackSelected", "respecifyOriginalLocation", "-",
                            "quickLookAction", "showInfo", "alt:showSummaryInfo", "-", "handleDelete"}));
     for (const ItemMenuEntry &entry : ItemContextMenuLayout::build(staged))
         EXPECT_TRUE(entry.symbols.isEmpty());
 
-    staged.dropZoneHasOriginal = [](const QString &) { return false; };
-    staged.dropZoneOrphans.clear();
+    staged.dropZoneHasOriginal = [](const FileItem &) { return false; };
+    staged.dropZoneIsOrphan = nullptr;
     EXPECT_EQ(outline(ItemContextMenuLayout::build(staged)).mid(2, 2), (QStringList{"putBackSelected(off)", "-"}));
 }
 

@@ -157,6 +157,48 @@ TEST_F(PutBackTest, NothingWithAnOriginCompletesAtOnceWithoutARun)
     EXPECT_EQ(directoryChanges, 0);
 }
 
+TEST_F(PutBackTest, AnItemInsideAStagedFolderHasNoEntryEvenUnderAStagedItemsName)
+{
+    tree.folder("from");
+    stage("Alpha", tree.path("from/Alpha"), true);
+    struct Case
+    {
+        const char *staged;
+        bool folder;
+        const char *nested; // inside the staged folder Alpha, under the staged item's name
+    };
+    for (const Case &c : {Case{"a.txt", false, "Alpha/a.txt"}, Case{"Docs", true, "Alpha/Docs"}}) {
+        SCOPED_TRACE(c.nested);
+        const QString staged = QString::fromLatin1(c.staged);
+        stage(staged, tree.path("from/" + staged), c.folder);
+        const QString nested = QString::fromLatin1(c.nested);
+        if (c.folder)
+            tree.file("zone/" + nested + "/own.txt", "nested");
+        else
+            tree.file("zone/" + nested, "nested");
+        const FileEntry before = *dropZone.entryForFileName(staged);
+
+        EXPECT_FALSE(dropZone.entryForItem(QFile::encodeName(zone(nested))).has_value());
+        EXPECT_EQ(dropZone.entryForItem(QFile::encodeName(zone(staged))), before);
+        const qsizetype resultsBefore = tracker().results().value().size();
+        const Run run = putBack({nested});
+        EXPECT_FALSE(run.allSucceeded);
+        EXPECT_EQ(tracker().results().value().size(), resultsBefore) << "no run for an item without an entry";
+        EXPECT_TRUE(tree.exists("zone/" + nested));
+        EXPECT_FALSE(tree.exists("from/" + staged));
+        EXPECT_TRUE(hasEntry(staged));
+        EXPECT_EQ(dropZone.entryForFileName(staged), before);
+
+        // The staged item of that name still goes back on its own.
+        EXPECT_TRUE(putBack({staged}).allSucceeded);
+        EXPECT_TRUE(tree.exists("from/" + staged));
+        EXPECT_FALSE(tree.exists("zone/" + staged));
+        EXPECT_FALSE(hasEntry(staged));
+        EXPECT_TRUE(tree.exists("zone/" + nested));
+    }
+    EXPECT_TRUE(hasEntry("Alpha"));
+}
+
 TEST_F(PutBackTest, AnItemWhoseFolderIsGoneStaysWithItsEntryAsAFailure)
 {
     tree.folder("from");

@@ -353,6 +353,35 @@ TEST_F(PaneDropZoneTest, TheBarsButtonsOpenANewPopoverEachAndTheWarningReloadsTh
 
 } // namespace
 
+TEST_F(PaneDropZoneTest, AnItemInsideAStagedFolderOffersNeitherPutBackNorReSpecify)
+{
+    // A staged orphan "a.txt" and a staged folder that holds an "a.txt" of its own.
+    ensureStaged({QStringLiteral("a.txt")});
+    tree.file(QStringLiteral("Holding/DropZone/Alpha/a.txt"), "nested");
+    DropZoneManager::Metadata metadata = dropZone->metadata();
+    metadata.files[QStringLiteral("a.txt")].originalPath = tree.path(QStringLiteral("gone/a.txt"));
+    metadata.files.insert(QStringLiteral("Alpha"), {tree.path(QStringLiteral("origin/Alpha")), QDateTime::currentDateTime(),
+                                                    DropZoneManager::FileOperation::Move});
+    dropZone->setMetadata(metadata);
+    ASSERT_TRUE(dropZone->saveMetadata());
+    auto pane = makeDropZonePane();
+    ASSERT_TRUE(pane->enterDropZoneMode());
+    settle(*pane);
+    ASSERT_EQ(pane->dropZoneOrphanCount(), 1);
+    const auto entries = [&](const FileItemPtr &item) {
+        QStringList shown;
+        const std::unique_ptr<QMenu> menu = pane->makeItemContextMenu({item}, QRect(10, 10, 40, 20));
+        for (const QString &command : {QStringLiteral("putBackSelected"), QStringLiteral("respecifyOriginalLocation")})
+            if (QAction *action = MenuItemInfo::findInTree(menu.get(), command); action && action->isEnabled())
+                shown << command;
+        return shown;
+    };
+    const FileItemPtr nested = FileItem::make(url(QStringLiteral("Holding/DropZone/Alpha/a.txt")));
+    EXPECT_EQ(entries(nested), QStringList{});
+    EXPECT_EQ(entries(listed(*pane, QStringLiteral("Holding/DropZone/a.txt"))),
+              (QStringList{QStringLiteral("putBackSelected"), QStringLiteral("respecifyOriginalLocation")}));
+}
+
 TEST_F(PaneDropZoneTest, TheContextMenusEntriesPutBackAndRePointThroughTheDropZone)
 {
     ensureStaged({QStringLiteral("one.txt"), QStringLiteral("two.txt"), QStringLiteral("lost.txt")});

@@ -138,17 +138,21 @@ protected:
     TempTree tree;
 };
 
-TEST_F(FileItemCellServicesTest, DropZoneBadgesOnlyInsideTheDropZoneAndOnlyWithAnOrigin)
+TEST_F(FileItemCellServicesTest, DropZoneBadgesOnlyOnItemsOfTheDropZoneFolderItselfAndOnlyWithAnOrigin)
 {
     DropZoneManager dropZone(tree.folder(QStringLiteral("DropZone")));
     const QString origin = tree.folder(QStringLiteral("origin"));
     for (const char *name : {"returns", "orphan", "copied"})
         tree.file(QStringLiteral("DropZone/%1").arg(QLatin1String(name)));
     tree.file(QStringLiteral("DropZone2/returns"));
+    // A staged folder holding a file and a folder under the names of staged items.
+    tree.file(QStringLiteral("DropZone/folder/returns"));
+    tree.file(QStringLiteral("DropZone/folder/orphan/inside"));
     dropZone.modifyMetadata([&](DropZoneManager::Metadata &metadata) {
         metadata.files.insert(QStringLiteral("returns"), {origin + QStringLiteral("/returns"), {}, {}});
         metadata.files.insert(QStringLiteral("orphan"), {QStringLiteral("/gone/orphan"), {}, {}});
         metadata.files.insert(QStringLiteral("copied"), {std::nullopt, {}, {}});
+        metadata.files.insert(QStringLiteral("folder"), {origin + QStringLiteral("/folder"), {}, {}});
     });
     dropZone.setCachedOrphanedFiles({QStringLiteral("orphan")});
     FileItemCellSources sources;
@@ -161,7 +165,9 @@ TEST_F(FileItemCellServicesTest, DropZoneBadgesOnlyInsideTheDropZoneAndOnlyWithA
         Badge badge;
     };
     for (const Case &c : {Case{"DropZone/returns", Badge::returnable}, Case{"DropZone/orphan", Badge::orphaned},
-                          Case{"DropZone/copied", Badge::none}, Case{"DropZone2/returns", Badge::none}}) {
+                          Case{"DropZone/copied", Badge::none}, Case{"DropZone2/returns", Badge::none},
+                          Case{"DropZone/folder", Badge::returnable}, Case{"DropZone/folder/returns", Badge::none},
+                          Case{"DropZone/folder/orphan", Badge::none}}) {
         SCOPED_TRACE(c.relative);
         const FileItemPtr item = FileItem::make(QUrl::fromLocalFile(tree.path(QString::fromLatin1(c.relative))));
         EXPECT_EQ(services.dropZoneBadge(*item), c.badge);
