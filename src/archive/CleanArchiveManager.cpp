@@ -103,6 +103,9 @@ CleanArchiveManager::CompressResult CleanArchiveManager::compress(const QList<QU
     scratchContents.scratchArchiveName = FilePath::lastComponent(archivePath);
     // The tool writes the members in the order of its list: what it leaves starts with this one.
     scratchContents.scratchFirstMember = members.first();
+    // The tool's scratch file is named from the start of its first member on, before the tool
+    // writes a byte of it: a record that still names none proves no file with content the run's.
+    scratchContents.scratchFileExpected = true;
     const std::shared_ptr<WorkingItemClaim> scratchClaim = PartialFiles::claimFolder(scratchFolder, scratchContents);
     int archiveFolderFd = -1;
     const auto removeScratch = qScopeGuard([&] {
@@ -113,16 +116,22 @@ CleanArchiveManager::CompressResult CleanArchiveManager::compress(const QList<QU
     if (!scratchClaim)
         return failure(FileError::system(errno, scratchFolder), callbacks);
     const QByteArray scratchArchive = FilePath::join(scratchFolder, FilePath::lastComponent(archivePath));
-    // The tool has made its scratch file by the time it reports its first member: from then on
-    // the record names that very file, which a person's zip of the same members cannot be.
-    bool scratchFileSought = false;
-    ZipOutputReader reader(memberByteSizes(members, base),
-                           [&](const QByteArray &member, qint64 byteCount) {
-                               if (!std::exchange(scratchFileSought, true))
-                                   recordToolScratchFile(*scratchClaim);
-                               if (callbacks.onMemberAdded)
-                                   callbacks.onMemberAdded(member, byteCount);
-                           });
+    // The tool has made its scratch file, still empty, by the time it starts its first member
+    // ("  adding: NAME", the line's end comes only once the member is written): from then on the
+    // record names that very file, which a person's zip of the same members cannot be. Should it
+    // not be there yet, each later member's start looks again.
+    bool scratchFileRecorded = false;
+    bool scratchFileMissed = false;
+    ZipOutputReader reader(
+        memberByteSizes(members, base),
+        [&](const QByteArray &member, qint64 byteCount) {
+            if (callbacks.onMemberAdded)
+                callbacks.onMemberAdded(member, byteCount);
+        },
+        [&] {
+            if (!scratchFileRecorded)
+                scratchFileRecorded = recordToolScratchFile(*scratchClaim, !std::exchange(scratchFileMissed, true));
+        });
 
     // The paths travel as arguments, which must be text: relative to the working folder when
     // they lie inside it (the usual case: hidden ASCII names beside the items), else through a
@@ -187,17 +196,21 @@ CleanArchiveManager::CompressResult CleanArchiveManager::compress(const QList<QU
     return finishArchive(scratchArchive, archivePath, output, skipped);
 }
 
-void CleanArchiveManager::recordToolScratchFile(WorkingItemClaim &scratchClaim)
+bool CleanArchiveManager::recordToolScratchFile(WorkingItemClaim &scratchClaim, bool reportMiss)
 {
-    // Without it the record proves by the bytes alone, as records written before it was kept do:
-    // a tool that has already renamed its file to the archive's name has all but finished.
+    // Without it the record proves only the tool's empty scratch file the run's: whatever has
+    // content there stays.
     const std::optional<WorkingItemRecord::FileIdentity> file = ProvenFolderContents::zipToolScratchFileIn(scratchClaim.fd());
     if (!file) {
-        Log::write(QStringLiteral("Compress"), QStringLiteral("No single scratch file of the zip tool at its first member"));
-        return;
+        if (reportMiss)
+            Log::write(QStringLiteral("Compress"), QStringLiteral("No single scratch file of the zip tool as it starts a member"));
+        return false;
     }
-    if (!scratchClaim.recordScratchFile(*file))
+    if (!scratchClaim.recordScratchFile(*file)) {
         Log::warning(QStringLiteral("Compress"), QStringLiteral("The zip tool's scratch file could not be recorded"));
+        return true; // the record stays as it was; another try would fail alike
+    }
+    return true;
 }
 
 QByteArray CleanArchiveManager::makeScratchFolder(const QByteArray &folder)

@@ -90,8 +90,9 @@ private:
     // or empty with errno set.
     static QByteArray makeScratchFolder(const QByteArray &folder);
     // Adds the zip tool's scratch file, found in the scratch folder as the tool makes it, to the
-    // folder's record; runs once, when the tool reports its first member.
-    static void recordToolScratchFile(WorkingItemClaim &scratchClaim);
+    // folder's record, as the tool starts a member until it is there; false while no single
+    // scratch file of the tool is (logged when reportMiss).
+    static bool recordToolScratchFile(WorkingItemClaim &scratchClaim, bool reportMiss);
     // The tool's archive, made in the scratch folder, claimed and moved to archivePath.
     static CompressResult finishArchive(const QByteArray &scratchArchive, const QByteArray &archivePath,
                                         const QString &output, const QList<QByteArray> &skipped);

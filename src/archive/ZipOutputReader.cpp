@@ -7,6 +7,8 @@ bool endsLine(char c)
     return c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
+const QByteArray progressPrefixes[] = {"  adding: ", "  updating: ", "adding: ", "updating: "};
+
 QByteArray trimmedHorizontal(const QByteArray &text)
 {
     qsizetype begin = 0;
@@ -20,8 +22,9 @@ QByteArray trimmedHorizontal(const QByteArray &text)
 
 } // namespace
 
-ZipOutputReader::ZipOutputReader(QHash<QByteArray, qint64> sizes, MemberAdded onMemberAdded)
-    : m_sizes(std::move(sizes)), m_onMemberAdded(std::move(onMemberAdded))
+ZipOutputReader::ZipOutputReader(QHash<QByteArray, qint64> sizes, MemberAdded onMemberAdded,
+                                 MemberStarted onMemberStarted)
+    : m_sizes(std::move(sizes)), m_onMemberAdded(std::move(onMemberAdded)), m_onMemberStarted(std::move(onMemberStarted))
 {
 }
 
@@ -36,10 +39,28 @@ void ZipOutputReader::feed(const QByteArray &chunk)
     for (qsizetype i = 0; i < m_pendingLine.size(); ++i) {
         if (!endsLine(m_pendingLine.at(i)))
             continue;
-        handleLine(m_pendingLine.mid(lineStart, i - lineStart));
+        const QByteArray line = m_pendingLine.mid(lineStart, i - lineStart);
+        noticeStart(line);
+        handleLine(line);
+        m_pendingLineStartTold = false;
         lineStart = i + 1;
     }
     m_pendingLine.remove(0, lineStart);
+    noticeStart(m_pendingLine);
+}
+
+void ZipOutputReader::noticeStart(const QByteArray &lineSoFar)
+{
+    if (m_pendingLineStartTold)
+        return;
+    for (const QByteArray &prefix : progressPrefixes) {
+        if (lineSoFar.startsWith(prefix)) {
+            m_pendingLineStartTold = true;
+            if (m_onMemberStarted)
+                m_onMemberStarted();
+            return;
+        }
+    }
 }
 
 QString ZipOutputReader::collectedText() const
@@ -63,8 +84,7 @@ void ZipOutputReader::handleLine(const QByteArray &line)
 
 QByteArray ZipOutputReader::memberPathFromZipOutputLine(const QByteArray &line)
 {
-    static const QByteArray prefixes[] = {"  adding: ", "  updating: ", "adding: ", "updating: "};
-    for (const QByteArray &prefix : prefixes) {
+    for (const QByteArray &prefix : progressPrefixes) {
         if (!line.startsWith(prefix))
             continue;
         const QByteArray rest = line.mid(prefix.size());

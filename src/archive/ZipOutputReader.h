@@ -14,14 +14,20 @@
 // recognised and a character cut between two chunks is never lost; the collected text is
 // decoded only when it is read.
 //
+// The tool prints a progress line's start ("  adding: NAME") as it begins a member and the
+// line's end only once the member is written, which for a large file is long after: each
+// progress line's start is told on its own (onMemberStarted), as soon as it has arrived, and
+// before the member of that line is reported.
+//
 // Threads: feed() and collectedText() may run on different threads; a mutex guards the state,
-// and onMemberAdded runs with it held, so it must be short.
+// and the callbacks run with it held, so they must be short.
 class ZipOutputReader
 {
 public:
     using MemberAdded = std::function<void(const QByteArray &member, qint64 byteCount)>;
+    using MemberStarted = std::function<void()>;
 
-    ZipOutputReader(QHash<QByteArray, qint64> sizes, MemberAdded onMemberAdded);
+    ZipOutputReader(QHash<QByteArray, qint64> sizes, MemberAdded onMemberAdded, MemberStarted onMemberStarted = {});
 
     void feed(const QByteArray &chunk);
     // Everything fed so far, decoded as UTF-8 (bytes that are not UTF-8 become U+FFFD).
@@ -32,11 +38,15 @@ public:
 
 private:
     void handleLine(const QByteArray &line);
+    // Tells the start of the line begun so far once it shows a progress line's start.
+    void noticeStart(const QByteArray &lineSoFar);
 
     const QHash<QByteArray, qint64> m_sizes;
     const MemberAdded m_onMemberAdded;
+    const MemberStarted m_onMemberStarted;
     mutable std::mutex m_mutex;
     QByteArray m_collected;
     QByteArray m_pendingLine;
+    bool m_pendingLineStartTold = false;
     QSet<QByteArray> m_reported;
 };

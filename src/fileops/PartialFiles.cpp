@@ -141,6 +141,7 @@ std::shared_ptr<WorkingItemClaim> claimWithContents(UniqueFd fd, const QByteArra
     record.sourceArchive = contents.sourceArchive;
     record.scratchArchiveName = contents.scratchArchiveName;
     record.scratchFirstMember = contents.scratchFirstMember;
+    record.scratchFileExpected = contents.scratchFileExpected;
     if (!record.describeItem(fd.get()))
         return nullptr;
     record.path = FilePath::absolute(path);

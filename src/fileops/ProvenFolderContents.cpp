@@ -273,14 +273,21 @@ bool startsWithLocalHeaderOf(int fd, const QByteArray &member)
 }
 
 // What proves a file in a compression's scratch folder the run's: the first member it handed the
-// zip tool and, once the tool reported it, the tool's very scratch file.
+// zip tool and, once the tool started it, the tool's very scratch file.
 struct ScratchProof
 {
     QByteArray firstMember;
     std::optional<WorkingItemRecord::FileIdentity> toolsFile;
+    bool toolsFileExpected = false;
 
-    // Whether the file open as fd is the tool's (any file, for a record that names none).
-    bool isToolsFile(int fd) const { return !toolsFile || WorkingItemRecord::FileIdentity::of(fd) == toolsFile; }
+    // Whether the file open as fd is the tool's. A record that names none: any file, for a record
+    // of an older run; none, for a run that names the file before the tool writes a byte of it.
+    bool isToolsFile(int fd) const
+    {
+        if (!toolsFile)
+            return !toolsFileExpected;
+        return WorkingItemRecord::FileIdentity::of(fd) == toolsFile;
+    }
 };
 
 // The zip tool makes its scratch file private (0600) and starts it with the local header of the
@@ -323,7 +330,7 @@ bool ProvenFolderContents::removeFrom(int folderFd, const WorkingItemRecord &rec
         if (const std::optional<Members> members = archiveMembers(*record.sourceArchive))
             removeMembers(folderFd, *members);
     } else if (!record.scratchArchiveName.isEmpty()) {
-        const ScratchProof proof{record.scratchFirstMember, record.scratchFile};
+        const ScratchProof proof{record.scratchFirstMember, record.scratchFile, record.scratchFileExpected};
         for (const QByteArray &name : entryNamesIn(folderFd).value_or(std::vector<QByteArray>())) {
             if (name == record.scratchArchiveName)
                 removeProvenFile(folderFd, name, isZipToolArchive(proof));

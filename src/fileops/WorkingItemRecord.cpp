@@ -13,6 +13,9 @@
 namespace {
 
 constexpr char recordHeader[] = "Vellumarch working item 1";
+// Ends the scratch line of a run that names the zip tool's scratch file from its first member's start
+// while the file is not named yet.
+constexpr char scratchFileExpectedMark[] = "expected";
 
 bool isLowerHex(const QByteArray &text)
 {
@@ -76,6 +79,8 @@ QByteArray WorkingItemRecord::encode() const
             text += ' ' + QByteArray::number(quint64(scratchFile->device)) + ' '
                     + QByteArray::number(quint64(scratchFile->inode)) + ' ' + QByteArray::number(scratchFile->bornSeconds)
                     + ' ' + QByteArray::number(scratchFile->bornNanoseconds);
+        else if (!scratchFirstMember.isEmpty() && scratchFileExpected)
+            text += ' ' + QByteArray(scratchFileExpectedMark);
         text += '\n';
     }
     return text;
@@ -127,10 +132,10 @@ bool decodeContents(const QByteArray &line, WorkingItemRecord &record)
                                                                 qint64(*seconds), qint64(*nanoseconds), *path};
         return true;
     }
-    // The first member and then the tool's scratch file were added later: records without them
-    // are still read.
+    // The first member, then the tool's scratch file and then the mark of a run that names it
+    // from its first member's start were added later: records without them are still read.
     std::optional<QList<QByteArray>> scratch;
-    for (const qsizetype count : {6, 2, 1})
+    for (const qsizetype count : {6, 3, 2, 1})
         if (!scratch)
             scratch = fieldsOf(line, "scratch", count);
     if (!scratch)
@@ -143,6 +148,11 @@ bool decodeContents(const QByteArray &line, WorkingItemRecord &record)
         if (!member || !isMemberPath(*member))
             return false;
         record.scratchFirstMember = *member;
+    }
+    if (scratch->size() == 3) {
+        if (scratch->at(2) != scratchFileExpectedMark)
+            return false;
+        record.scratchFileExpected = true;
     }
     if (scratch->size() == 6) {
         const auto file = fileIdentityFrom(scratch->mid(2));

@@ -73,6 +73,12 @@ public:
     // written before it was kept, when the tool ended before its first report, and for any other
     // item; kept only beside scratchFirstMember.
     std::optional<FileIdentity> scratchFile;
+    // Whether the run that wrote the record names the tool's scratch file as soon as the tool
+    // starts its first member, before it writes a byte of it. Such a record without the file
+    // ended before the tool wrote anything of its own, so no file with content there is the
+    // run's. False in records written before it was kept (their rule is the first member's
+    // alone), and for any other item; kept only beside scratchFirstMember.
+    bool scratchFileExpected = false;
 
     bool isItem() const { return temporariesToken.isEmpty(); }
     // Fills in the identity (device, inode, birth) of the item open as fd; false when it cannot

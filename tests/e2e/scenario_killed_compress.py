@@ -1,10 +1,11 @@
 #!/usr/bin/python3
-"""A compression killed part of the way (SIGKILL, as a crash would end it), once the zip tool has
-reported its first member and the compression's record names the tool's scratch file: the tool
-dies with the program, and the program started again removes the scratch folder the compression
-left when it lists the folder (the scratch file is the very file the record names, and starts
-with the member the compression handed the tool first); the user's own hidden folder named like a
-scratch folder stays."""
+"""A compression of one large file killed part of the way (SIGKILL, as a crash would end it), while
+the zip tool still writes that file, its only member: the compression's record names the tool's
+scratch file from the tool's first output on, long before the tool reports the member done, so
+the tool dies with the program, and the program started again removes the scratch folder the
+compression left when it lists the folder (the scratch file is the very file the record names,
+and starts with the member the compression handed the tool); the user's own hidden folder named
+like a scratch folder stays."""
 
 import os
 
@@ -22,11 +23,8 @@ def fixture(root):
     (root / "data").mkdir()
     (root / "data" / LOOK_ALIKE).mkdir()
     (root / "data" / LOOK_ALIKE / "photo.jpg").write_bytes(b"the only copy")
-    # The tool reports a member once it has written it: the folder and a small file come first,
-    # and the zeros keep it writing after them.
-    (root / "data" / "work").mkdir()
-    (root / "data" / "work" / "a.txt").write_bytes(b"first")
-    with open(root / "data" / "work" / "zeros.bin", "wb") as out:
+    # The tool reports a member done only once it has written it: the zeros keep it writing.
+    with open(root / "data" / "zeros.bin", "wb") as out:
         out.truncate(SIZE)
 
 
@@ -68,12 +66,12 @@ def record_names_the_tools_file(session, folder):
 
 def scenario(s):
     folder = s.fixture / "data"
-    app = s.start_program([folder / "work"])
+    app = s.start_program([folder / "zeros.bin"])
     left = app.pane("left")
-    left.wait_for_rows(["work"])
-    left.wait_for_selection(["work"])
+    left.wait_for_rows(["zeros.bin"])
+    left.wait_for_selection(["zeros.bin"])
 
-    menu = s.context_menu(left.at("work"))
+    menu = s.context_menu(left.at("zeros.bin"))
     s.choose_popup_item(menu, lambda title: title.startswith("Compress") and "Password" not in title)
 
     pid = app.process.pid
@@ -82,14 +80,14 @@ def scenario(s):
     app.kill()
     harness.log(f"killed the program while zip (pid {tools[0]}) ran; left: {left_behind(folder)}")
     s.wait_for(lambda: not is_running(tools[0]), "the zip tool ends with the program")
-    check_equal(sorted(os.listdir(folder)), sorted(["work", LOOK_ALIKE] + left_behind(folder)),
+    check_equal(sorted(os.listdir(folder)), sorted(["zeros.bin", LOOK_ALIKE] + left_behind(folder)),
                 "no archive appeared under a final name")
 
-    again = s.start_program([folder / "work"])
-    again.pane("left").wait_for_rows(["work"])
-    s.wait_for(lambda: sorted(os.listdir(folder)) == sorted(["work", LOOK_ALIKE]),
+    again = s.start_program([folder / "zeros.bin"])
+    again.pane("left").wait_for_rows(["zeros.bin"])
+    s.wait_for(lambda: sorted(os.listdir(folder)) == sorted(["zeros.bin", LOOK_ALIKE]),
                "the listing removed what the compression left")
-    check_equal(sorted(os.listdir(folder / "work")), ["a.txt", "zeros.bin"], "the compressed folder is whole")
+    check_equal(os.path.getsize(folder / "zeros.bin"), SIZE, "the compressed file is whole")
     check_equal((folder / LOOK_ALIKE / "photo.jpg").read_bytes(), b"the only copy", "the look-alike is whole")
     check_equal(records(s), [], "the leftover's record went with it")
 

@@ -396,6 +396,10 @@ TEST_F(PartialFilesTest, AKilledCompressionsScratchFilesGoOnlyWhenTheyStartWithI
     const QByteArray personsInRunsOrder = zipOf({"report.txt", "appendix.txt"});
     ASSERT_TRUE(runs.startsWith("PK\x03\x04") && persons.startsWith("PK\x03\x04"));
     ASSERT_EQ(personsInRunsOrder.left(64), runs.left(64));
+    // A run of one large member, killed while the tool still wrote it, and a person's zip of it.
+    const QByteArray runOfOne = zipOf({"big.bin"});
+    const QByteArray personsOfOne = zipOf({"big.bin"});
+    ASSERT_EQ(personsOfOne.left(40), runOfOne.left(40));
     // The tool's scratch file of a run whose record names it, elsewhere by now.
     const QString toolsFile = tree.file(QStringLiteral("tool's/ziTo01sF"), runs);
     const auto identityOf = [](const QString &path) {
@@ -417,6 +421,7 @@ TEST_F(PartialFilesTest, AKilledCompressionsScratchFilesGoOnlyWhenTheyStartWithI
         mode_t mode;
         bool removed;
         Recorded scratchFile = Recorded::NoFile; // the scratch file the record names
+        bool expected = false; // a record of a run that names the tool's file from its first member's start
     };
     const Row rows[] = {
         {"the run's archive", "report.txt", archiveName, runs, 0644, true},
@@ -441,6 +446,18 @@ TEST_F(PartialFilesTest, AKilledCompressionsScratchFilesGoOnlyWhenTheyStartWithI
          personsInRunsOrder, 0644, false, Recorded::TheToolsFile},
         {"the recorded scratch file, no longer private", "report.txt", scratchName, runs, 0644, false,
          Recorded::ThisFile},
+        {"one member, killed before its line ended: the tool's file named at its start, cut short", "big.bin",
+         scratchName, runOfOne.left(40), 0600, true, Recorded::ThisFile, true},
+        {"one member, the tool's file named: a person's zip of it under a scratch file's name", "big.bin", scratchName,
+         personsOfOne, 0600, false, Recorded::TheToolsFile, true},
+        {"one member, the tool's file named: a person's zip of it under the archive's name", "big.bin", archiveName,
+         personsOfOne, 0644, false, Recorded::TheToolsFile, true},
+        {"one member, killed before the tool's file was named: its empty scratch file", "big.bin", scratchName, {},
+         0600, true, Recorded::NoFile, true},
+        {"one member, killed before the tool's file was named: a person's zip of it under a scratch file's name",
+         "big.bin", scratchName, personsOfOne, 0600, false, Recorded::NoFile, true},
+        {"one member, killed before the tool's file was named: a person's zip of it under the archive's name",
+         "big.bin", archiveName, personsOfOne, 0644, false, Recorded::NoFile, true},
     };
     std::vector<QString> folders;
     for (const Row &row : rows) {
@@ -453,6 +470,7 @@ TEST_F(PartialFilesTest, AKilledCompressionsScratchFilesGoOnlyWhenTheyStartWithI
         contents.scratchFirstMember = row.firstMember;
         if (row.scratchFile != Recorded::NoFile)
             contents.scratchFile = identityOf(row.scratchFile == Recorded::ThisFile ? file : toolsFile);
+        contents.scratchFileExpected = row.expected;
         ASSERT_FALSE(WriterProcess::recordItem(folders.back(), killed.identity(), contents).isEmpty());
     }
 
@@ -708,6 +726,19 @@ TEST_F(PartialFilesTest, OnlyWellFormedRecordsAreRead)
         EXPECT_EQ(read->scratchFile, file);
     }
     const QByteArray toolsFileText = withToolsFile.encode();
+    WorkingItemRecord expecting = scratch;
+    expecting.scratchFileExpected = true;
+    for (const std::optional<WorkingItemRecord::FileIdentity> &file :
+         {std::optional<WorkingItemRecord::FileIdentity>(), std::optional(WorkingItemRecord::FileIdentity{2049, 77, 0, 0})}) {
+        expecting.scratchFile = file;
+        const std::optional<WorkingItemRecord> read = WorkingItemRecord::decode(expecting.encode());
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->scratchFirstMember, scratch.scratchFirstMember);
+        EXPECT_EQ(read->scratchFile, file);
+        EXPECT_EQ(read->scratchFileExpected, !file.has_value()) << "named: the mark says nothing more";
+    }
+    expecting.scratchFile.reset();
+    const QByteArray expectingText = expecting.encode();
     WorkingItemRecord temporaries;
     temporaries.writer = item.writer;
     temporaries.temporariesToken = "0123456789abcdef";
@@ -751,6 +782,10 @@ TEST_F(PartialFilesTest, OnlyWellFormedRecordsAreRead)
                                   scratchText.chopped(1) + " 1 2 3 1000000000\n",
                                   scratchText.chopped(1) + " 1 -2 3 4\n",
                                   scratchText.chopped(1) + " 1 02 3 4\n",
-                                  text + "scratch " + QByteArray("Report.zip").toHex() + " 1 2 3 4\n"})
+                                  text + "scratch " + QByteArray("Report.zip").toHex() + " 1 2 3 4\n",
+                                  text + "scratch " + QByteArray("Report.zip").toHex() + " expected\n",
+                                  QByteArray(expectingText).replace(" expected", " Expected"),
+                                  expectingText.chopped(1) + " 1 2 3 4\n",
+                                  expectingText.chopped(1) + " expected\n"})
         EXPECT_FALSE(WorkingItemRecord::decode(bad)) << bad.toStdString();
 }

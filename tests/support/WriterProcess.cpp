@@ -67,6 +67,7 @@ QByteArray WriterProcess::recordItem(const QString &path, const ProcessIdentity 
     record.scratchArchiveName = contents.scratchArchiveName;
     record.scratchFirstMember = contents.scratchFirstMember;
     record.scratchFile = contents.scratchFile;
+    record.scratchFileExpected = contents.scratchFileExpected;
     return WorkingItemRecords::write(record);
 }
 
