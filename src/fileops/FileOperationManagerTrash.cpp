@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -126,22 +127,38 @@ Trash::Identity identityOfItemAt(const QByteArray &path)
     return {described.device, described.inode, {}, {}, true, {}, described.bornSeconds, described.bornNanoseconds};
 }
 
-// Whether a folder above path (standardized) is itself in listed: by whole components, so
-// "/a/bc" is not inside "/a/b", and on the paths alone, no link followed.
+// Whether a folder above path (standardized) is itself in listed and really holds the item: by
+// whole components, so "/a/bc" is not inside "/a/b", and only when that folder and every folder
+// between it and the item is a folder, no link. An item reached through a link (in the listed
+// folder, or the listed item a link itself) stays where it is when the listed item goes: the link
+// goes, never what it leads to.
 bool liesInsideAListedItem(const QByteArray &path, const ByteArraySet &listed)
 {
     QByteArray below = path;
-    for (QByteArray folder = FilePath::parent(path); folder != below; below = folder, folder = FilePath::parent(folder))
-        if (listed.contains(folder))
+    QByteArray holder;
+    for (QByteArray folder = FilePath::parent(path); folder != below; below = folder, folder = FilePath::parent(folder)) {
+        if (listed.contains(folder)) {
+            holder = folder;
+            break;
+        }
+    }
+    if (holder.isNull())
+        return false;
+    for (QByteArray folder = FilePath::parent(path);; folder = FilePath::parent(folder)) {
+        struct stat info;
+        // What cannot be told to be a folder is not known to take the item along.
+        if (::lstat(folder.constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+            return false;
+        if (folder == holder)
             return true;
-    return false;
+    }
 }
 
 // The items a removal run (the Trash, a permanent delete) acts on, in the order given: an item
 // inside another item of the list goes with that item and is left out, so that it is neither
-// reported missing once that item has taken it along nor given an undo record of its own. Inside
-// is decided on the paths alone: an item reached through a link in a listed folder is left out
-// too, and stays where it is while the link goes with the folder.
+// reported missing once that item has taken it along nor given an undo record of its own. An
+// item reached through a link in a listed folder is not inside it: it stays in the run, and
+// goes, or fails as itself once the folder has taken the link along.
 QList<QUrl> itemsOfRemovalRun(const QList<QUrl> &urls)
 {
     QList<QByteArray> paths;

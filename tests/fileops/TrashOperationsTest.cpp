@@ -732,23 +732,29 @@ void writeFile(const QString &path, const QByteArray &contents)
 // A folder removed with items inside it also listed (as Select All lists an open outline) takes
 // them along, and that is all: the items inside are not reported as failures once the folder has
 // gone, whatever their order or depth, and Undo brings the folder back whole. An item whose name
-// merely begins with the folder's is an item of its own; one reached through a link in the
-// folder is inside it by its path: the link goes with the folder and the item stays where it is.
+// merely begins with the folder's is an item of its own, and so is one reached through a link in
+// the folder, which the folder does not hold: listed before the folder it goes itself; listed
+// after, it fails as itself, the link gone with the folder, and stays where it is.
 TEST_F(TrashOperationsTest, ItemsInsideAListedFolderGoWithIt)
 {
     enum class Removal { Trash, Delete };
+    enum class Far { stays, goes, fails }; // the file the link in the folder leads to
     struct Row
     {
         const char *label;
         QStringList listed;  // below the row's own folder
         QStringList removed; // what leaves the row's folder (the Trash's top level, for the Trash)
+        Far far = Far::stays;
     };
     const Row rows[] = {
         {"a folder and two of its children", {"Folder", "Folder/sub a", "Folder/sub b"}, {"Folder"}},
         {"the children listed before the folder", {"Folder/sub b", "Folder/sub a", "Folder"}, {"Folder"}},
         {"a child two levels down", {"Folder", "Folder/sub a/deep.txt"}, {"Folder"}},
         {"a folder whose name begins with the listed folder's", {"Folder", "Folder c/note.txt"}, {"Folder", "note.txt"}},
-        {"a file reached through a link in the folder, listed first", {"Folder/link/far.txt", "Folder"}, {"Folder"}},
+        {"a file reached through a link in the folder, listed first", {"Folder/link/far.txt", "Folder"},
+         {"far.txt", "Folder"}, Far::goes},
+        {"a file reached through a link in the folder, listed after it", {"Folder", "Folder/link/far.txt"}, {"Folder"},
+         Far::fails},
     };
     int index = 0;
     for (const Removal removal : {Removal::Trash, Removal::Delete}) {
@@ -775,13 +781,21 @@ TEST_F(TrashOperationsTest, ItemsInsideAListedFolderGoWithIt)
 
             const bool succeeded = removal == Removal::Trash ? trash(urls(listed)) : deleteForGood(urls(listed));
 
-            EXPECT_TRUE(succeeded);
-            EXPECT_EQ(failures().size(), failuresBefore);
-            EXPECT_EQ(lastResult().outcome, FileOperationOutcome::succeeded);
+            const int failed = row.far == Far::fails ? 1 : 0;
+            EXPECT_EQ(succeeded, failed == 0);
+            EXPECT_EQ(failures().size(), failuresBefore + failed);
+            if (failed) {
+                EXPECT_EQ(failures().constLast().sourceURL, url(named(QStringLiteral("Folder/link/far.txt"))));
+            }
+            EXPECT_EQ(lastResult().outcome, failed ? FileOperationOutcome::partiallyFailed : FileOperationOutcome::succeeded);
             EXPECT_EQ(lastResult().succeededCount, row.removed.size());
             for (const QString &item : listed)
                 EXPECT_FALSE(exists(tree.path(item))) << item.toStdString();
-            EXPECT_EQ(readFile(tree.path(named(QStringLiteral("Elsewhere/far.txt")))), "far");
+            const QString far = tree.path(named(QStringLiteral("Elsewhere/far.txt")));
+            if (row.far == Far::goes)
+                EXPECT_FALSE(exists(far));
+            else
+                EXPECT_EQ(readFile(far), "far");
             const QString folder = QFileInfo(tree.path(named(QStringLiteral("Folder")))).fileName();
             if (removal == Removal::Delete)
                 continue;
@@ -793,10 +807,17 @@ TEST_F(TrashOperationsTest, ItemsInsideAListedFolderGoWithIt)
             undoAndSettle();
             EXPECT_EQ(readFile(tree.path(named(QStringLiteral("Folder/sub a/deep.txt")))), "deep");
             EXPECT_EQ(readFile(tree.path(named(QStringLiteral("Folder/sub b")))), "b");
-            EXPECT_EQ(readFile(tree.path(named(QStringLiteral("Folder/link/far.txt")))), "far");
             EXPECT_EQ(readFile(tree.path(named(QStringLiteral("Folder c/note.txt")))), "note");
             EXPECT_FALSE(exists(trashed(folder)));
-            EXPECT_EQ(failures().size(), failuresBefore);
+            // Undo restores in the run's order: the file that went itself, through the link, comes
+            // before the folder that holds the link, finds no folder to go back to, and stays in
+            // the Trash as a failure of its own.
+            const int undoFailed = row.far == Far::goes ? 1 : 0;
+            if (row.far == Far::goes)
+                EXPECT_TRUE(exists(trashed(QFileInfo(named(QStringLiteral("far.txt"))).fileName())));
+            else
+                EXPECT_EQ(readFile(tree.path(named(QStringLiteral("Folder/link/far.txt")))), "far");
+            EXPECT_EQ(failures().size(), failuresBefore + failed + undoFailed);
         }
     }
 }
