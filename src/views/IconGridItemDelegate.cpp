@@ -185,8 +185,20 @@ QFont IconGridItemDelegate::nameFont(const QFont &base)
     return font;
 }
 
-QStringList IconGridItemDelegate::nameLines(const QString &name, const QFont &font, qreal width)
+QString IconGridItemDelegate::singleLineName(QString name)
 {
+    // As a single line of text is drawn, and as the list and column views show a name: a line
+    // break is a space. Measured otherwise, the name would be drawn wider than its rectangle.
+    for (QChar &c : name) {
+        if (c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = u' ';
+    }
+    return name;
+}
+
+QStringList IconGridItemDelegate::nameLines(const QString &rawName, const QFont &font, qreal width)
+{
+    const QString name = singleLineName(rawName);
     const QFontMetricsF metrics(font);
     if (width <= 0)
         return {};

@@ -40,6 +40,8 @@ public:
     // The name's lines: the text wrapped into the width, at most two lines, the second elided in
     // the middle when the rest does not fit.
     static QStringList nameLines(const QString &name, const QFont &font, qreal width);
+    // The name as one line shows it: its line breaks become spaces.
+    static QString singleLineName(QString name);
     static QFont nameFont(const QFont &base);
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;

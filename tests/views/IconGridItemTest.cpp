@@ -40,9 +40,12 @@ TEST(IconGridItemGeometryTest, NamesWrapIntoTwoLinesAndElideTheSecondInTheMiddle
         QString name;
         int lines;
         bool elided;
+        QString shown = {}; // the one line, when it is not the name itself
     };
     const Case cases[] = {
         {"a.txt", 1, false},
+        {"line\nfeed.txt", 1, false, "line feed.txt"},
+        {"cr\rname.txt", 1, false, "cr name.txt"},
         {"quarterly report draft.txt", 2, false},
         {"a very long file name that never fits into two short lines of a grid cell.pdf", 2, true},
         {"Averylongnamewithoutanyspacesthatmustbreakanywhereandstillendwith.pdf", 2, true},
@@ -50,8 +53,17 @@ TEST(IconGridItemGeometryTest, NamesWrapIntoTwoLinesAndElideTheSecondInTheMiddle
     for (const Case &c : cases) {
         const QStringList lines = IconGridItemDelegate::nameLines(c.name, font, width);
         ASSERT_EQ(lines.size(), c.lines) << c.name.toStdString();
-        for (const QString &line : lines)
+        for (const QString &line : lines) {
             EXPECT_LE(metrics.horizontalAdvance(line), width) << line.toStdString();
+            // Drawn as one line (a line break as a space), in the rectangle of the width it was
+            // measured at.
+            QString drawn = line;
+            drawn.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+            EXPECT_LE(metrics.horizontalAdvance(drawn), std::ceil(metrics.horizontalAdvance(line))) << line.toStdString();
+        }
+        if (!c.shown.isEmpty()) {
+            EXPECT_EQ(lines.first(), c.shown);
+        }
         EXPECT_EQ(lines.last().contains(QChar(0x2026)), c.elided) << c.name.toStdString();
         if (c.elided) {
             // The middle goes: the end of the name stays readable.
