@@ -378,15 +378,8 @@ bool FileItem::isNavigableFolder() const
 QString FileItem::kindDescription() const
 {
     if (m_isDirectory && !m_isPackage)
-        return L10n::text(QStringLiteral("file.type.folder"));
-    // A package of a type the system does not name is a package, not a folder.
-    const QString type = fileType();
-    if (m_isPackage && type == FileAttributes::directoryType())
-        return L10n::text(QStringLiteral("file.type.package"));
-    const QString comment = QMimeDatabase().mimeTypeForName(type).comment();
-    if (!comment.isEmpty())
-        return comment;
-    return QFileInfo(name()).suffix().toUpper();
+        return EntryType::kindText(FileAttributes::directoryType(), true, false, name());
+    return EntryType::kindText(fileType(), m_isDirectory, m_isPackage, name());
 }
 
 FileItemList FileItem::children(bool showHiddenFiles, std::shared_ptr<const DestinationSnapshot> inFlight,
@@ -538,10 +531,5 @@ size_t FileItem::hash() const
 
 bool FileItem::hasPackageExtension(const QByteArray &name)
 {
-    static const QSet<QByteArray> extensions{"app",   "bundle", "framework",     "plugin", "kext",
-                                             "xpc",   "appex",  "pkg", "photoslibrary", "rtfd"};
-    const qsizetype dot = name.lastIndexOf('.');
-    if (dot < 0)
-        return false;
-    return extensions.contains(name.mid(dot + 1).toLower());
+    return EntryType::hasPackageExtension(name);
 }

@@ -1,8 +1,11 @@
 #include "platform/EntryType.h"
 
 #include "platform/FilePath.h"
+#include "platform/L10n.h"
 
+#include <QFileInfo>
 #include <QMimeDatabase>
+#include <QSet>
 #include <sys/stat.h>
 
 namespace {
@@ -48,4 +51,27 @@ QString EntryType::ofFileName(const QByteArray &name)
         return QStringLiteral("application/x-mswinurl");
     static const QMimeDatabase database;
     return database.mimeTypeForFile(FilePath::displayText(name), QMimeDatabase::MatchExtension).name();
+}
+
+bool EntryType::hasPackageExtension(const QByteArray &name)
+{
+    static const QSet<QByteArray> extensions{"app",   "bundle", "framework",     "plugin", "kext",
+                                             "xpc",   "appex",  "pkg", "photoslibrary", "rtfd"};
+    const qsizetype dot = name.lastIndexOf('.');
+    if (dot < 0)
+        return false;
+    return extensions.contains(name.mid(dot + 1).toLower());
+}
+
+QString EntryType::kindText(const QString &type, bool isDirectory, bool isPackage, const QString &name)
+{
+    if (isDirectory && !isPackage)
+        return L10n::text(QStringLiteral("file.type.folder"));
+    // A package of a type the system does not name is a package, not a folder.
+    if (isPackage && type == directory())
+        return L10n::text(QStringLiteral("file.type.package"));
+    const QString comment = QMimeDatabase().mimeTypeForName(type).comment();
+    if (!comment.isEmpty())
+        return comment;
+    return QFileInfo(name).suffix().toUpper();
 }

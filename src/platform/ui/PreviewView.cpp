@@ -65,15 +65,17 @@ PreviewView::ContentStamp stampOf(const struct stat &st)
     return stamp;
 }
 
-// The type the icon form names, as the file views name the entry: from its mode and name, that
-// of a link's target, or the link's own when it leads nowhere or in a loop. Empty when the entry
-// cannot be found.
-QString listedTypeOf(const QByteArray &path)
+// The type the icon form names, as the file views name the entry: from its mode and name (a
+// folder's name may make it a package), that of a link's target, or the link's own when it leads
+// nowhere or in a loop. Empty when the entry cannot be found.
+QString listedTypeOf(const QByteArray &path, bool *isDirectory)
 {
     struct stat st;
     if (::stat(path.constData(), &st) != 0 && ::lstat(path.constData(), &st) != 0)
         return {};
-    return EntryType::of(st.st_mode & S_IFMT, FilePath::lastComponent(path), false);
+    const QByteArray name = FilePath::lastComponent(path);
+    *isDirectory = S_ISDIR(st.st_mode);
+    return EntryType::of(st.st_mode & S_IFMT, name, *isDirectory && EntryType::hasPackageExtension(name));
 }
 
 } // namespace
@@ -94,6 +96,7 @@ struct PreviewView::Loaded
     QString text;
     std::unique_ptr<QPdfDocument> pdf;
     QString listedType; // for the icon form
+    bool isDirectory = false;
     qint64 size = 0;
     bool isMovie = false;
     std::optional<ContentStamp> stamp;
@@ -105,7 +108,7 @@ struct PreviewView::Loaded
         // A pipe, socket or device shows its icon: reading it could wait forever.
         const int fd = RegularFile::openForReading(path);
         if (fd < 0) {
-            loaded->listedType = listedTypeOf(path);
+            loaded->listedType = listedTypeOf(path, &loaded->isDirectory);
             loaded->stamp = contentStampOf(path);
             return loaded;
         }
@@ -566,7 +569,7 @@ void PreviewView::showLoaded(quint64 generation, const std::shared_ptr<Loaded> &
     case Kind::icon:
     case Kind::none:
     case Kind::loading:
-        showIconForm(*m_path, loaded->listedType, loaded->size);
+        showIconForm(*m_path, loaded->listedType, loaded->size, loaded->isDirectory);
         emit previewReady(Kind::icon);
         return;
     }
@@ -665,13 +668,17 @@ void PreviewView::showUndecodableMedia()
     emit previewReady(Kind::icon);
 }
 
-void PreviewView::showIconForm(const QByteArray &path, const QString &typeName, qint64 size)
+void PreviewView::showIconForm(const QByteArray &path, const QString &typeName, qint64 size, bool isDirectory)
 {
-    const bool isDirectory = typeName == EntryType::directory();
     const QMimeType mime = QMimeDatabase().mimeTypeForName(typeName.isEmpty() ? EntryType::unknown() : typeName);
-    m_icon = FileIconProvider::iconForType(isDirectory, mime.name());
-    m_nameLabel->setText(FilePath::displayText(FilePath::lastComponent(path)));
-    m_detailLabel->setText(isDirectory ? mime.comment() : mime.comment() + QStringLiteral(" — ") + ByteCountText::file(size));
+    m_icon = FileIconProvider::iconForType(typeName == EntryType::directory(), mime.name());
+    const QByteArray name = FilePath::lastComponent(path);
+    m_nameLabel->setText(FilePath::displayText(name));
+    // Named as the list's Kind names it: a folder is a folder, a package a package.
+    const QString kind = isDirectory ? EntryType::kindText(mime.name(), true, EntryType::hasPackageExtension(name),
+                                                           FilePath::displayText(name))
+                                     : mime.comment();
+    m_detailLabel->setText(isDirectory ? kind : kind + QStringLiteral(" — ") + ByteCountText::file(size));
     setKind(Kind::icon);
     m_iconSide = 0; // a new icon, made at whatever size
     fitIconToView();

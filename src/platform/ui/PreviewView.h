@@ -110,7 +110,7 @@ private:
     void playAnimation(const QByteArray &bytes, const QSize &shownSize);
     void stopAnimation();
     // The icon form of path, named by the MIME type name the file views give it.
-    void showIconForm(const QByteArray &path, const QString &typeName, qint64 size);
+    void showIconForm(const QByteArray &path, const QString &typeName, qint64 size, bool isDirectory = false);
     // The side of the icon form's icon at the preview's size, and the icon made at it.
     int iconSide() const;
     void fitIconToView();

@@ -1,6 +1,7 @@
 #include "browser/FileItem.h"
 #include "platform/ByteCountText.h"
 #include "platform/ContentReaders.h"
+#include "platform/L10n.h"
 #include "platform/MovieFrame.h"
 #include "platform/ui/ElidedLabel.h"
 #include "platform/ui/PreviewView.h"
@@ -386,11 +387,14 @@ TEST_F(PreviewViewTest, TheIconFormNamesTheFileItsKindAndSize)
     ASSERT_TRUE(link("nowhere", QStringLiteral("dangling")));
     ASSERT_TRUE(link("loop-b", QStringLiteral("loop-a")));
     ASSERT_TRUE(link("loop-a", QStringLiteral("loop-b")));
+    tree.folder(QStringLiteral("Folder"));
+    tree.file(QStringLiteral("Foo.app/Contents/Info.plist"));
 
     struct Case
     {
         const char *what;
         QString name;
+        bool folder = false; // named by its kind alone, without a size
     };
     const QList<Case> cases = {
         {"a file of unknown content", QStringLiteral("data.bin")},
@@ -398,6 +402,8 @@ TEST_F(PreviewViewTest, TheIconFormNamesTheFileItsKindAndSize)
         {"a socket", QStringLiteral("socket")},
         {"a link that leads nowhere", QStringLiteral("dangling")},
         {"a link in a loop", QStringLiteral("loop-a")},
+        {"a folder", QStringLiteral("Folder"), true},
+        {"a package", QStringLiteral("Foo.app"), true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -408,9 +414,18 @@ TEST_F(PreviewViewTest, TheIconFormNamesTheFileItsKindAndSize)
             texts << label->text();
         EXPECT_TRUE(texts.contains(c.name)) << texts.join('|').toStdString();
         const QString listedKind = FileItem(QUrl::fromLocalFile(path)).kindDescription();
+        if (c.folder) {
+            EXPECT_TRUE(texts.contains(listedKind)) << texts.join('|').toStdString() << ", listed as "
+                                                    << listedKind.toStdString();
+            continue;
+        }
         EXPECT_TRUE(iconFormDetail(view).startsWith(listedKind + QStringLiteral(" — ")))
             << iconFormDetail(view).toStdString() << ", listed as " << listedKind.toStdString();
     }
+    EXPECT_EQ(FileItem(QUrl::fromLocalFile(tree.path(QStringLiteral("Folder")))).kindDescription(),
+              L10n::text(QStringLiteral("file.type.folder")));
+    EXPECT_EQ(FileItem(QUrl::fromLocalFile(tree.path(QStringLiteral("Foo.app")))).kindDescription(),
+              L10n::text(QStringLiteral("file.type.package")));
     show(tree.path(QStringLiteral("data.bin")));
     EXPECT_TRUE(iconFormDetail(view).endsWith(ByteCountText::file(1500))) << iconFormDetail(view).toStdString();
 }
