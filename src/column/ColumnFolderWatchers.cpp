@@ -98,6 +98,15 @@ QList<QUrl> ColumnFolderWatchers::watchedFolders() const
     return urls;
 }
 
+void ColumnFolderWatchers::readEveryFolderAgain()
+{
+    QList<QByteArray> keys;
+    for (const auto &entry : m_folders)
+        keys.append(entry.first);
+    for (const QByteArray &key : std::as_const(keys))
+        onEntriesChanged(key);
+}
+
 ColumnFolderWatchers::Folder *ColumnFolderWatchers::folderOf(const QByteArray &key)
 {
     const auto found = m_folders.find(key);

@@ -54,6 +54,10 @@ public:
     void watchFolders(const QList<QUrl> &folders);
     // The folders watched, standardised, in path order.
     QList<QUrl> watchedFolders() const;
+    // Reads every watched folder once more, as a change of its entries would (unless suspended):
+    // for columns put back with the rows they had some time ago, which changes made meanwhile
+    // would otherwise never reach.
+    void readEveryFolderAgain();
 
     // The entries read anew take the place of the shown items for the entries that did not
     // change (same path, type and attributes), so that those rows keep their item. Synchronous.

@@ -124,6 +124,11 @@ public:
     void refreshRootItems();
     // The deeper columns' folders, watched for changes other programs make there.
     const ColumnFolderWatchers &folderWatchers() const { return *m_folderWatchers; }
+    // From the next turn on, every column takes what its folder holds now, the way a change there
+    // reaches it: the first column the pane's items, the deeper ones a read of their folders;
+    // rows come and go, selections stay where their items still are. For columns put back with
+    // the rows they had when a pane tab was hidden.
+    void readColumnsAgain();
     // Runs completion once every listing has arrived and every column's table has settled;
     // never during the call.
     void performAfterColumnsSettle(std::function<void()> completion);

@@ -5,6 +5,7 @@
 #include "column/ColumnFolderWatchers.h"
 #include "column/ColumnTableView.h"
 #include "platform/FilePath.h"
+#include "platform/MainQueue.h"
 #include "views/FileViewControllerDelegate.h"
 
 std::unique_ptr<ColumnFolderWatchers> ColumnViewController::makeFolderWatchers()
@@ -31,6 +32,25 @@ void ColumnViewController::followColumnFolders()
             folders.append(m_columnURLs[i]);
     }
     m_folderWatchers->watchFolders(folders);
+}
+
+void ColumnViewController::readColumnsAgain()
+{
+    // A turn later: after the steps a restore queued, which select in the rows it put back.
+    QPointer<ColumnViewController> self(this);
+    MainQueue::async(this, [self] {
+        if (!self || !self->m_viewModel || self->m_columnURLs.isEmpty() || self->m_columnData.isEmpty())
+            return;
+        BrowserViewModel &model = *self->m_viewModel;
+        const QByteArray root = ColumnTableView::keyOf(self->m_columnURLs.constFirst());
+        // A listing of the pane's folder on its way reads every column again when it arrives.
+        if (ColumnTableView::keyOf(model.currentURL()) != root || model.isLoading())
+            return;
+        // The pane's model has followed its folder all along: the first column takes its items.
+        if (!self->m_columnData.constFirst().isSharedWith(model.items()))
+            self->reloadColumnsFiltered(false, QSet<QByteArray>{root});
+        self->m_folderWatchers->readEveryFolderAgain();
+    });
 }
 
 FileItemList ColumnViewController::shownItemsOf(const QUrl &folder) const

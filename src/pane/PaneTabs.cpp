@@ -434,6 +434,12 @@ bool PaneTabs::restoreColumnRuntimeSnapshot(const RuntimeColumnSnapshot &snapsho
     return view && view->restoreRuntimeSnapshot(snapshot);
 }
 
+void PaneTabs::readRestoredColumnsAgain()
+{
+    if (ColumnViewController *view = shownColumnView())
+        view->readColumnsAgain();
+}
+
 void PaneTabs::keepRestoredColumnsThroughNavigation(bool keep)
 {
     m_pane.setSkipNextColumnResetOnCurrentURLChange(keep);

@@ -88,6 +88,7 @@ public:
     void setColumnSelectionReportsSuppressed(bool suppressed) override;
     std::optional<RuntimeColumnSnapshot> captureColumnRuntimeSnapshot() const override;
     bool restoreColumnRuntimeSnapshot(const RuntimeColumnSnapshot &snapshot) override;
+    void readRestoredColumnsAgain() override;
     void keepRestoredColumnsThroughNavigation(bool keep) override;
     void suppressColumnItemsReloadUntil(const QDateTime &until) override;
     void changeViewMode(ViewMode mode) override;

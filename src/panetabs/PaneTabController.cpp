@@ -561,6 +561,10 @@ void PaneTabController::applyPaneTabSnapshot(const WorkspacePaneSnapshot &snapsh
         m_pane.navigate(FilePath::toUrl(folder));
 
     if (cached && m_pane.isColumnViewShown() && m_pane.restoreColumnRuntimeSnapshot(*cached)) {
+        // The columns show the rows they had when the tab was hidden; the folders may have
+        // changed since (a file removed would stay listed for good), so each is read once more,
+        // after the switch, the way a change there is read.
+        m_pane.readRestoredColumnsAgain();
         m_pane.suppressColumnItemsReloadUntil(m_clock.now().addMSecs(runtimeRestoreItemsReloadSuppressionMs));
         m_restore->ignoreUserOverridesUntil(m_clock.now().addMSecs(runtimeRestoreOverrideGraceMs));
         m_restore->finish(sequence, snapshot);

@@ -67,6 +67,9 @@ public:
         Q_UNUSED(snapshot);
         return false;
     }
+    // After the columns came back from memory: each takes what its folder holds now, through the
+    // reads a change there would start (from the next turn on; nothing is listed during the call).
+    virtual void readRestoredColumnsAgain() {}
     // A tab switch restores the columns from memory (keep true; false: it could not after all):
     // the coming change of the pane's folder must not start the chain again (for at most half a
     // second).

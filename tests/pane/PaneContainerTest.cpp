@@ -769,7 +769,8 @@ TEST_F(PaneContainerTest, ColumnViewFollowsTheFolderAndThePathBarFollowsTheActiv
 namespace {
 
 // A pane tab in column view comes back from memory: the same columns, rows and selection, without
-// listing its folders again; and Return in a column starts renaming, as in the other views.
+// listing its folders during the switch, which reads them again after it; and Return in a column
+// starts renaming, as in the other views.
 TEST_F(PaneContainerTest, ColumnViewTabsComeBackFromMemoryAndReturnRenames)
 {
     tree.file(QStringLiteral("folder/inside.txt"), "i");
@@ -798,12 +799,16 @@ TEST_F(PaneContainerTest, ColumnViewTabsComeBackFromMemoryAndReturnRenames)
     pane->fileView()->selectItems({url(QStringLiteral("other"))}, true, false);
     ASSERT_TRUE(waitUntil([&] { return columns->columnURLs().value(1) == url(QStringLiteral("other")); }));
 
-    tree.file(QStringLiteral("folder/later.txt"), "l"); // not listed: the columns come from memory
+    tree.file(QStringLiteral("folder/later.txt"), "l");
     tabs.selectPaneTab(first);
-    drainEvents();
+    // The columns come from memory, with the rows they had: the switch lists nothing.
     ASSERT_EQ(columns->columnURLs().size(), 2);
     EXPECT_EQ(columns->columnURLs()[1], url(QStringLiteral("folder")));
-    EXPECT_EQ(columns->columnViews()[1]->itemModel()->rowCount(), 1);
+    EXPECT_EQ(columns->columnViews()[1]->items().size(), 1);
+    // Then the folders are read again: the new file comes, the selection stays.
+    ASSERT_TRUE(waitUntil([&] { return columns->columnViews().value(1) && columns->columnViews()[1]->itemModel()->rowCount() == 2; }));
+    drainEvents();
+    ASSERT_EQ(columns->columnViews().size(), 2);
     EXPECT_EQ(columns->columnViews()[1]->selectedItems().value(0)->name(), QStringLiteral("inside.txt"));
 
     // Return renames the selected row.

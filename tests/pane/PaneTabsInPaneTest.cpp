@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QScopeGuard>
@@ -275,6 +276,86 @@ TEST_F(PaneTabsInPaneTest, AColumnTabShownAgainGivesTheKeysToTheColumnThatHoldsT
             chain << (selected.size() == 1 ? selected.first()->name() : QString());
         }
         EXPECT_EQ(chain, (QStringList{"L1a", "L2", "L3", "file1.txt"}));
+        tabOwner.panes.clear();
+    }
+}
+
+// A column-view tab shown again comes back at once with the rows it had, and then lists what its
+// folders hold now: another program removed and added files in the deepest folder, added a
+// folder beside it and a file in the first one while another tab was shown (in the same folder,
+// whose columns followed the changes, or elsewhere). The removed file stayed listed for good.
+// The selection and the keys stay in the column they came back in.
+TEST_F(PaneTabsInPaneTest, AColumnTabShownAgainListsWhatItsFoldersHoldNow)
+{
+    for (const QString &other : {QStringLiteral("same"), QStringLiteral("c")}) {
+        SCOPED_TRACE(("the other tab shows " + other).toStdString());
+        const QString root = QStringLiteral("r_") + other;
+        tree.file(root + "/top.txt");
+        tree.file(root + "/A/a.txt");
+        tree.file(root + "/A/B/keep.txt");
+        tree.file(root + "/A/B/gone.txt");
+        auto pane = makeTabPane(root);
+        tabOwner.paneContainerDidBecomeActive(pane.get());
+        showMode(*pane, ViewMode::column);
+        auto *view = qobject_cast<ColumnViewController *>(pane->currentViewController());
+        ASSERT_NE(view, nullptr);
+        auto columns = [&] { return view->columnViews(); };
+        auto rows = [&](int index) {
+            QStringList names;
+            if (ColumnTableView *column = columns().value(index)) {
+                for (const FileItemPtr &item : column->itemModel()->items())
+                    names << item->name();
+            }
+            names.sort();
+            return names;
+        };
+        view->restorePath(url(root + "/A/B"));
+        ASSERT_TRUE(settleUntil([&] { return columns().size() == 3 && rows(2).size() == 2; }));
+        int keepRow = -1;
+        for (qsizetype row = 0; row < columns()[2]->items().size(); ++row)
+            if (columns()[2]->items()[row]->name() == QStringLiteral("keep.txt"))
+                keepRow = int(row);
+        columns()[2]->selectRowsExclusively({keepRow});
+        ASSERT_TRUE(settleUntil([&] { return selectedNames(*pane) == QStringList{"keep.txt"} && columns().size() == 3; }));
+        columns()[2]->tableView()->setFocus();
+        pane->paneHeaderView()->addTabButton()->click();
+        ASSERT_TRUE(settleUntil([&] { return titles(*pane).size() == 2; }));
+        settle(*pane);
+        if (other != QStringLiteral("same")) {
+            pane->viewModel()->navigate(url(other), true);
+            ASSERT_TRUE(settleUntil([&] { return titles(*pane).value(1) == other; }));
+            settle(*pane);
+        }
+
+        ASSERT_TRUE(QFile::remove(tree.path(root + "/A/B/gone.txt")));
+        tree.file(root + "/A/B/new1.txt");
+        tree.file(root + "/A/B/new2.txt");
+        tree.folder(root + "/A/B2");
+        tree.file(root + "/fresh.txt");
+        const QStringList first = {"A", "fresh.txt", "top.txt"};
+        const QStringList second = {"B", "B2", "a.txt"};
+        const QStringList third = {"keep.txt", "new1.txt", "new2.txt"};
+        if (other == QStringLiteral("same")) { // the shown tab's columns follow the changes
+            ASSERT_TRUE(settleUntil([&] { return rows(0) == first && rows(2) == third; }));
+        }
+
+        {
+            const UserInputMonitor::Scope click;
+            clickPill(pill(*pane, 0));
+        }
+        EXPECT_TRUE(settleUntil([&] { return rows(0) == first && rows(1) == second && rows(2) == third; }))
+            << rows(0).join(',').toStdString() << " | " << rows(1).join(',').toStdString() << " | "
+            << rows(2).join(',').toStdString();
+        settle(*pane);
+        ASSERT_EQ(columns().size(), 3);
+        QStringList chain;
+        for (ColumnTableView *column : columns()) {
+            const FileItemList selected = column->selectedItems();
+            chain << (selected.size() == 1 ? selected.first()->name() : QString());
+        }
+        EXPECT_EQ(chain, (QStringList{"A", "B", "keep.txt"}));
+        EXPECT_EQ(selectedNames(*pane), QStringList{"keep.txt"});
+        EXPECT_EQ(pane->window()->focusWidget(), columns()[2]->tableView()) << "the keys stay in the deepest column";
         tabOwner.panes.clear();
     }
 }
