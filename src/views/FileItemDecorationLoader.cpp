@@ -34,10 +34,14 @@ void FileItemDecorationLoader::request(const FileItemPtr &item, const QModelInde
     if (!item)
         return;
     // A read for the path that answers another item (the one a reload replaced) leaves this one
-    // without an answer: it is read on its own.
-    if (const auto reading = m_reading.constFind(item->path());
-        reading != m_reading.cend() && sameItem(*reading, std::weak_ptr<FileItem>(item)))
+    // without an answer: it is read on its own. The item's own read under way answers this row:
+    // the row that asked first may be gone (its model reset) by the time the answer comes.
+    if (const auto reading = m_reading.find(item->path());
+        reading != m_reading.end() && sameItem(reading->item, std::weak_ptr<FileItem>(item))) {
+        if (row.isValid())
+            reading->row = QPersistentModelIndex(row);
         return;
+    }
     m_pending.insert(item->path(), Request{item->path(), item, QPersistentModelIndex(row)});
     if (m_batchQueued)
         return;
@@ -56,7 +60,7 @@ void FileItemDecorationLoader::startBatch()
         if (const FileItemPtr item = it->item.lock()) {
             batch.append(*it);
             reads.append({item->path(), item->isDirectory() && !item->isInProgress()});
-            m_reading.insert(it.key(), it->item);
+            m_reading.insert(it.key(), Reading{it->item, it->row});
         }
     }
     m_pending.clear();
@@ -92,9 +96,13 @@ void FileItemDecorationLoader::finish(quint64 batchNumber, const QList<Answer> &
     const QList<Request> batch = m_batchesInFlight.take(batchNumber);
     m_readsInFlight -= int(batch.size());
     for (qsizetype i = 0; i < batch.size() && i < answers.size(); ++i) {
-        if (const auto reading = m_reading.constFind(batch[i].path);
-            reading != m_reading.cend() && sameItem(*reading, batch[i].item))
+        QPersistentModelIndex row = batch[i].row;
+        if (const auto reading = m_reading.find(batch[i].path);
+            reading != m_reading.end() && sameItem(reading->item, batch[i].item)) {
+            if (reading->row.isValid())
+                row = reading->row;
             m_reading.erase(reading);
+        }
         const FileItemPtr item = batch[i].item.lock();
         if (!item)
             continue;
@@ -103,7 +111,7 @@ void FileItemDecorationLoader::finish(quint64 batchNumber, const QList<Answer> &
         decorations.setKnownGone(answers[i].gone);
         const bool changed = decorations.storeTagAnswer({answers[i].colors, answers[i].hasAdditionalTagNames},
                                                         generation, m_clock);
-        if ((changed || wasGone != answers[i].gone) && batch[i].row.isValid())
-            emit decorationsChanged(batch[i].row);
+        if ((changed || wasGone != answers[i].gone) && row.isValid())
+            emit decorationsChanged(row);
     }
 }

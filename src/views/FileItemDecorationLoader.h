@@ -13,7 +13,9 @@
 // missing or no longer trusted; a changed answer is announced by decorationsChanged with the
 // row, so the view repaints it. Requests are gathered for one turn of the main queue and read in
 // one batch; an item already being read is not read twice, but a new item for the same path
-// (after a reload) is read for itself.
+// (after a reload) is read for itself. The row told is the newest one that asked for the item:
+// a view that rebuilt its rows while the read ran (a reset of its model) asks again from the new
+// row, and the answer repaints that one.
 class FileItemDecorationLoader : public QObject
 {
     Q_OBJECT
@@ -57,7 +59,12 @@ private:
 
     const Clock &m_clock;
     QHash<QByteArray, Request> m_pending;
-    QHash<QByteArray, std::weak_ptr<FileItem>> m_reading; // the item each running read answers
+    struct Reading
+    {
+        std::weak_ptr<FileItem> item; // the item the running read answers
+        QPersistentModelIndex row;    // the newest row that asked for it
+    };
+    QHash<QByteArray, Reading> m_reading;
     // The requests of each batch a worker reads, kept here: their rows are persistent indexes of
     // the views' models, which must be made, copied and dropped on the main thread only.
     QHash<quint64, QList<Request>> m_batchesInFlight;

@@ -297,6 +297,43 @@ TEST_F(FileItemCellServicesTest, ANewItemForAPathBeingReadGetsItsOwnAnswer)
     }
 }
 
+// A view rebuilds its rows (a reset of its model, as a column's table pass does while a saved
+// workspace opens) while a row's tags are read: the row that asked is gone, and painting asks
+// again from the new row for the item being read. The answer repaints the new row; the dots
+// stayed away until something else repainted the view.
+TEST_F(FileItemCellServicesTest, TagsReadWhileTheModelIsResetRepaintTheRowThatAskedLast)
+{
+    const QUrl url = QUrl::fromLocalFile(tree.file(QStringLiteral("tagged.txt")));
+    if (!TagManager::shared().setColorTags({TagColor::Green}, url))
+        GTEST_SKIP() << "no user extended attributes here";
+    RowsModel model(QStringList{QStringLiteral("tagged.txt")});
+    const FileItemPtr item = FileItem::make(url);
+    FakeTime time;
+    FileItemCellSources sources;
+    sources.clock = &time;
+    FileItemCellServices services(sources);
+    QList<QPersistentModelIndex> repainted;
+    QObject::connect(&services, &FileItemCellServices::rowNeedsRepaint,
+                     [&](const QPersistentModelIndex &row) { repainted << row; });
+    {
+        HeldPool held;
+        EXPECT_FALSE(services.tagAnswer(item, model.index(0)).has_value());
+        drainEvents(); // the read is handed to the (held) workers
+        model.setStringList(QStringList{QStringLiteral("tagged.txt")}); // the model is reset
+        EXPECT_FALSE(services.tagAnswer(item, model.index(0)).has_value()) << "painted again, still no answer";
+        drainEvents();
+        held.release();
+        ASSERT_TRUE(waitUntil([&] { return services.decorationLoader().pendingCount() == 0; }));
+    }
+    drainEvents();
+    ASSERT_TRUE(item->decorations().cachedTagAnswer().has_value());
+    EXPECT_EQ(item->decorations().cachedTagAnswer()->colors, TagColorList{TagColor::Green});
+    ASSERT_EQ(repainted.size(), 1) << "the answer repaints the row";
+    EXPECT_TRUE(repainted.first().isValid());
+    EXPECT_EQ(repainted.first().row(), 0);
+    EXPECT_EQ(repainted.first().model(), &model);
+}
+
 // A generator that can make no picture and counts how often it was asked.
 class FailingGenerator final : public ThumbnailGenerator
 {
