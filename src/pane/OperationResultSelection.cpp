@@ -6,6 +6,7 @@
 #include "pane/PaneSelectionHost.h"
 #include "pane/SelectionURLs.h"
 #include "platform/Scheduler.h"
+#include "platform/UserInputMonitor.h"
 
 #include <QWidget>
 #include <algorithm>
@@ -19,6 +20,8 @@ struct OperationResultSelection::Run
     bool force = false;
     std::function<void()> completion;
     std::optional<ActivationSuppression> suppression;
+    quint64 personsSelectionChangesAtStart = 0;
+    quint64 startInput = 0; // the person's input that began the run, 0 when none did
 };
 
 namespace {
@@ -79,6 +82,8 @@ void OperationResultSelection::scheduleStandardizedSelection(const QList<QUrl> &
     run->restoreSequence = restoreSequence;
     run->force = force;
     run->completion = std::move(completion);
+    run->personsSelectionChangesAtStart = m_personsSelectionChanges;
+    run->startInput = UserInputMonitor::shared().currentInput();
     if (!makeFirstResponder)
         run->suppression.emplace(m_suppression);
     m_scheduler.after(0, this, [this, run] { attempt(run, 1); });
@@ -87,9 +92,13 @@ void OperationResultSelection::scheduleStandardizedSelection(const QList<QUrl> &
 void OperationResultSelection::attempt(const std::shared_ptr<Run> &run, int n)
 {
     const std::optional<int> pending = m_host.pendingPaneTabRestoreSequence();
-    const bool applies = run->force
-                         || (run->restoreSequence == m_host.paneTabRestoreSequence() && pending
-                             && *pending == run->restoreSequence);
+    // A key or click that chose anew since the run began is the person's answer: selecting the
+    // results again would take it back (the column view tells of a selection a turn after it is
+    // made, so an attempt may not yet see its own selection and try once more).
+    const bool applies = (run->force
+                          || (run->restoreSequence == m_host.paneTabRestoreSequence() && pending
+                              && *pending == run->restoreSequence))
+                         && !hasPersonChosenSince(*run);
     if (applies) {
         m_host.selectURLsInCurrentView(run->urls, run->makeFirstResponder && m_host.isActivePane(), false);
         // The URLs are each once: fewer selected items cannot hold them all, and thousands of
@@ -104,6 +113,19 @@ void OperationResultSelection::attempt(const std::shared_ptr<Run> &run, int n)
     run->suppression.reset();
     if (const std::function<void()> completion = std::exchange(run->completion, {}))
         completion();
+}
+
+bool OperationResultSelection::hasPersonChosenSince(const Run &run) const
+{
+    return m_personsSelectionChanges != run.personsSelectionChangesAtStart && m_latestPersonsInput != run.startInput;
+}
+
+void OperationResultSelection::notePersonsSelectionChange(quint64 input)
+{
+    if (input == 0)
+        return;
+    ++m_personsSelectionChanges;
+    m_latestPersonsInput = input;
 }
 
 // selectItemsAfterOperation and revealItems ------------------------------------------------------

@@ -49,6 +49,9 @@ public:
 
     // The user changed the selection or opened a folder in a view: pending intents are stale.
     void noteUserSelectionChange();
+    // The view reported a selection the person made with the input numbered input (a key or a
+    // click): a scheduled selection begun before it selects no more.
+    void notePersonsSelectionChange(quint64 input);
     void clearPendingOperationSelectionIntent();
     bool areURLsSelected(const QList<QUrl> &urls) const;
 
@@ -70,6 +73,9 @@ private:
     struct Run;
     // The path keys of a run's URLs, made once for all its attempts.
     static const PathKeySet &runKeys(Run &run);
+    // Whether the person has chosen a selection since the run began, with another input than the
+    // one that began it.
+    bool hasPersonChosenSince(const Run &run) const;
 
     // scheduleSelection of URLs already standardised, each once.
     void scheduleStandardizedSelection(const QList<QUrl> &urls, bool makeFirstResponder, int restoreSequence,
@@ -87,6 +93,8 @@ private:
     Scheduler &m_scheduler;
     ActivationSuppressionCount m_suppression;
     qint64 m_userSelectionGeneration = 0;
+    quint64 m_personsSelectionChanges = 0; // selections the person made, counted
+    quint64 m_latestPersonsInput = 0;      // the input of the newest of them
     bool m_isApplyingIntent = false;
     std::optional<Intent> m_pendingIntent;
     std::optional<NotificationCenter::Token> m_reloadObserver;

@@ -15,6 +15,7 @@
 #include "pane/SelectionURLs.h"
 #include "platform/FileNameValidator.h"
 #include "platform/FilePath.h"
+#include "platform/UserInputMonitor.h"
 #include "platform/ui/PreviewPanel.h"
 #include "views/FileViewKeyMap.h"
 
@@ -40,6 +41,7 @@ void PaneContainerViewController::fileViewSelectionDidChange(const FileItemList 
 {
     if (!m_operationSelection->isApplyingOperationSelectionIntent())
         m_operationSelection->noteUserSelectionChange();
+    m_operationSelection->notePersonsSelectionChange(UserInputMonitor::shared().currentInput());
     const WorkspacePaneSnapshot snapshot = m_tabs->captureCurrentPaneSnapshot(false);
     m_tabs->detectRestoreUserOverride(snapshot);
     if (const std::optional<WorkspacePaneSnapshot> target = m_tabs->currentPostRestoreStabilizationTarget()) {

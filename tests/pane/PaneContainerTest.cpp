@@ -17,10 +17,13 @@
 #include "pane/PathBarView.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Scheduler.h"
+#include "platform/UserInputMonitor.h"
 #include "platform/ui/PreviewView.h"
 #include "views/ListItemModel.h"
 #include "views/IconViewController.h"
 #include "views/ListViewController.h"
+
+#include "support/ui/ViewEvents.h"
 
 #include <QAbstractScrollArea>
 #include <functional>
@@ -883,6 +886,47 @@ TEST_F(PaneContainerTest, ColumnViewTakesThePaneSelectionsAndRenames)
         time.advance(60);
         return selectedNames(*right) == QStringList{QStringLiteral("renamed.txt")};
     }));
+}
+
+// A result the pane selects by retries (Smart Rename's, a restore's) stays selected only until the
+// person chooses. Here the listing shows the results in part at first (a listing read while a
+// batch of renames ran): an attempt selects those and tries again; Down pressed meanwhile is the
+// person's answer, and the later attempt, once all are listed, must leave it alone (it selected
+// them all again over Down's one row, which a copy then took).
+TEST_F(PaneContainerTest, AScheduledSelectionLeavesTheRowAKeyChoseBeforeItsNextAttempt)
+{
+    auto pane = makePane();
+    showMode(*pane, ViewMode::column);
+    auto *columns = qobject_cast<ColumnViewController *>(pane->currentViewController());
+    ASSERT_NE(columns, nullptr);
+    auto rowCount = [&] { return columns->columnViews().isEmpty() ? 0 : columns->columnViews()[0]->itemModel()->rowCount(); };
+    ASSERT_TRUE(waitUntil([&] { return rowCount() == 4; }));
+    const QStringList listed = {QStringLiteral("a.txt"), QStringLiteral("b.txt")};
+    pane->scheduleSelection({url(listed[0]), url(listed[1]), url(QStringLiteral("late.txt"))}, true, 0, true);
+    ASSERT_TRUE(waitUntil([&] {
+        time.advance(0);
+        return selectedNames(*pane) == listed && shownSelection(*pane) == listed;
+    }));
+
+    KeyHandlingTableView *table = columns->columnViews()[0]->tableView();
+    table->setFocus();
+    {
+        const UserInputMonitor::Scope key;
+        ViewEvents::pressKey(*table, Qt::Key_Down);
+    }
+    drainEvents(); // no time passes: the next attempt waits
+    const QStringList chosen = {QStringLiteral("c.txt")};
+    ASSERT_EQ(shownSelection(*pane), chosen);
+    ASSERT_TRUE(waitUntil([&] { return selectedNames(*pane) == chosen; }));
+    tree.file(QStringLiteral("late.txt"));
+    reloadAndWait(*pane);
+    ASSERT_TRUE(waitUntil([&] { return rowCount() == 5; }));
+    for (int elapsed = 0; elapsed < 300; elapsed += 20) {
+        time.advance(20);
+        drainEvents();
+    }
+    EXPECT_EQ(shownSelection(*pane), chosen);
+    EXPECT_EQ(selectedNames(*pane), chosen);
 }
 
 } // namespace
