@@ -65,6 +65,10 @@ SidebarOutlineView::SidebarOutlineView(SidebarViewController *controller, QWidge
     : QTreeView(parent)
     , m_controller(controller)
 {
+    // Tab reaches the outline, a click does not take the keys by itself: Qt would give them on a
+    // press of any button, and a secondary click only opens a row's menu. A primary press takes
+    // them in mousePressEvent.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 SidebarItemModel *SidebarOutlineView::sidebarModel() const
@@ -99,6 +103,8 @@ bool SidebarOutlineView::isOnEjectButton(const QPoint &viewportPoint, QModelInde
 
 void SidebarOutlineView::mousePressEvent(QMouseEvent *event)
 {
+    if (event->button() == Qt::LeftButton)
+        setFocus(Qt::MouseFocusReason);
     if (event->button() == Qt::RightButton) {
         event->accept(); // the context menu never changes the selection
         return;

@@ -20,6 +20,8 @@
 #include "progress/FileOperationProgressTracker.h"
 #include "progress/ui/ProgressToolbarItemView.h"
 #include "window/ProgressPopoverHost.h"
+#include "platform/L10n.h"
+#include "sidebar/SidebarItemModel.h"
 #include "sidebar/SidebarOutlineView.h"
 #include "sidebar/SidebarViewController.h"
 #include "tags/TagColor.h"
@@ -29,11 +31,15 @@
 #include "support/ui/OneActingPane.h"
 
 #include <QAbstractButton>
+#include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -559,6 +565,92 @@ TEST_F(WindowFocusTest, AClickOnTheColumnPreviewOrStripLeavesTheKeysInAColumn)
                 << "an arrow moves the selection of the column with the keys: " << selectedNames(*right).join(',').toStdString();
             EXPECT_TRUE(oneActingPane(*split));
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A secondary click on a sidebar row opens the row's menu and leaves the keys in the view that
+// held them, whether the menu is dismissed or one of its items acts without going anywhere: the
+// view's arrows still move its selection and the pane stays in its folder.
+TEST_F(WindowFocusTest, ASecondaryClickOnTheSidebarLeavesTheKeysInTheView)
+{
+    tree.file(QStringLiteral("b.txt"));
+    SidebarOutlineView *outline = controller->splitViewController()->sidebarViewController()->outlineView();
+    const auto trashRow = [&]() -> QModelIndex {
+        SidebarItemModel *model = outline->sidebarModel();
+        for (const SidebarItemPtr &header : model->items())
+            for (const SidebarItemPtr &item : header->children)
+                if (item->systemItemID == SystemSidebarItemID::trash)
+                    return model->indexOf(item.get());
+        return {};
+    };
+    const auto selectedNames = [&] {
+        QStringList names;
+        for (const FileItemPtr &item : pane()->viewModel()->selectedItems().items())
+            names << item->name();
+        return names;
+    };
+    const QUrl folder = FilePath::standardizedUrl(url(tree.root()));
+    UserDefaults::shared().remove(QStringLiteral("hiddenSidebarItems"));
+    const auto restore = qScopeGuard([] { UserDefaults::shared().remove(QStringLiteral("hiddenSidebarItems")); });
+
+    enum class Then { escape, itemThatGoesNowhere };
+    for (const Then then : {Then::escape, Then::itemThatGoesNowhere}) {
+        SCOPED_TRACE(then == Then::escape ? "Escape" : "Remove from Sidebar");
+        ASSERT_TRUE(waitUntil([&] { return pane()->viewModel()->items().size() == 2; }));
+        pane()->selectURLsInCurrentView({url(tree.path(QStringLiteral("a.txt")))}, true, false);
+        pane()->focusFileView();
+        ASSERT_TRUE(waitUntil([&] {
+            return inFileView(QApplication::focusWidget()) && selectedNames() == QStringList{QStringLiteral("a.txt")};
+        }));
+        const QModelIndex trash = trashRow();
+        ASSERT_TRUE(trash.isValid());
+        outline->scrollTo(trash);
+        const QPoint at = outline->visualRect(trash).center();
+
+        // The menu runs its own loop inside the press: it is answered from there, as a person would.
+        bool answered = false;
+        QTimer answer;
+        answer.setInterval(10);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu || !menu->isVisible())
+                return;
+            answer.stop();
+            answered = true;
+            if (then == Then::escape) {
+                QTest::keyClick(menu, Qt::Key_Escape);
+                return;
+            }
+            for (QAction *action : menu->actions())
+                if (action->text() == L10n::text(QStringLiteral("sidebar.menu.removeFromSidebar")))
+                    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        });
+        answer.start();
+        // The press goes through the application as the window system's does (which gives click
+        // focus); the menu request that the window makes of it follows.
+        QTest::mousePress(outline->viewport(), Qt::RightButton, {}, at);
+        QContextMenuEvent request(QContextMenuEvent::Mouse, at, outline->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(outline->viewport(), &request);
+        QTest::mouseRelease(outline->viewport(), Qt::RightButton, {}, at);
+        ASSERT_TRUE(waitUntil([&] { return answered && !QApplication::activePopupWidget(); }))
+            << "answered " << answered << ", popup " << (QApplication::activePopupWidget() ? QApplication::activePopupWidget()->metaObject()->className() : "none");
+        if (then == Then::itemThatGoesNowhere) {
+            ASSERT_TRUE(waitUntil([&] { return !trashRow().isValid(); })) << "the item acted";
+        }
+        drainEvents();
+
+        EXPECT_TRUE(inFileView(QApplication::focusWidget()))
+            << "focus on " << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+        EXPECT_FALSE(outline->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        EXPECT_TRUE(waitUntil([&] { return selectedNames() == QStringList{QStringLiteral("b.txt")}; }))
+            << "Down moved the view's selection: " << selectedNames().join(',').toStdString();
+        drainEvents();
+        EXPECT_EQ(FilePath::standardizedUrl(pane()->viewModel()->currentURL()), folder);
     }
 }
 
