@@ -4,6 +4,7 @@
 #include "sidebar/SidebarItemModel.h"
 #include "sidebar/SidebarViewController.h"
 #include "views/FileViewContextMenu.h"
+#include "views/FileViewKeyMap.h"
 #include "views/FocusSelectionLook.h"
 
 #include <QApplication>
@@ -120,9 +121,12 @@ void SidebarOutlineView::mousePressEvent(QMouseEvent *event)
     m_dragPressIndex = event->button() == Qt::LeftButton ? QPersistentModelIndex(index) : QPersistentModelIndex();
     m_dragPressPoint = event->position().toPoint();
     m_clickedPreviouslySelectedItem = item && item == selectedItem() ? item : nullptr;
+    const QPersistentModelIndex current = currentIndex();
     m_isHandlingMousePress = true;
     QTreeView::mousePressEvent(event);
     m_isHandlingMousePress = false;
+    // A press on a heading selects nothing and leaves the keys where they stood.
+    keepCurrentOnSelectableRow(current);
     m_controller->handleMouseDown(itemAt(event->position().toPoint()), 1);
 }
 
@@ -184,7 +188,84 @@ void SidebarOutlineView::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    // Copy, Cut and Paste are the window's commands only: Qt's item-view Copy would put the
+    // current row's name on the clipboard.
+    if (FileViewKeyMap::isWindowCommandKey(*event)) {
+        event->ignore();
+        return;
+    }
     QTreeView::keyPressEvent(event);
+}
+
+bool SidebarOutlineView::isSelectableRow(const QModelIndex &index) const
+{
+    return index.isValid() && (index.flags() & Qt::ItemIsSelectable) && (index.flags() & Qt::ItemIsEnabled);
+}
+
+QModelIndex SidebarOutlineView::selectableRowFrom(QModelIndex start, bool down) const
+{
+    for (QModelIndex row = start; row.isValid(); row = down ? indexBelow(row) : indexAbove(row)) {
+        if (isSelectableRow(row))
+            return row;
+    }
+    return {};
+}
+
+QModelIndex SidebarOutlineView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex from = currentIndex();
+    const QModelIndex to = QTreeView::moveCursor(cursorAction, modifiers);
+    if (!to.isValid() || isSelectableRow(to))
+        return to;
+    bool up = false;
+    switch (cursorAction) {
+    case MoveUp:
+    case MovePageUp:
+    case MoveHome:
+        up = true;
+        break;
+    case MoveDown:
+    case MovePageDown:
+    case MoveEnd:
+    case MoveNext:
+        break;
+    default:
+        // Left steps out to the heading the row sits under; the keys stay on the row.
+        return from;
+    }
+    // Past the heading in the key's direction; at an end (Home onto the first heading, End onto an
+    // empty last section) back towards where the keys were, as long as that still moves them.
+    QModelIndex row = selectableRowFrom(to, !up);
+    if (!row.isValid())
+        row = selectableRowFrom(to, up);
+    if (!row.isValid())
+        return from;
+    if (from.isValid() && isSelectableRow(from)) {
+        const int rowY = visualRect(row).top();
+        const int fromY = visualRect(from).top();
+        if (up ? rowY >= fromY : rowY <= fromY)
+            return from;
+    }
+    return row;
+}
+
+void SidebarOutlineView::keyboardSearch(const QString &search)
+{
+    const QPersistentModelIndex current = currentIndex();
+    QTreeView::keyboardSearch(search);
+    keepCurrentOnSelectableRow(current);
+}
+
+void SidebarOutlineView::keepCurrentOnSelectableRow(const QModelIndex &fallback)
+{
+    if (!selectionModel() || !currentIndex().isValid() || isSelectableRow(currentIndex()))
+        return;
+    QModelIndex row = isSelectableRow(fallback) ? fallback : QModelIndex();
+    if (!row.isValid()) {
+        const QModelIndexList selected = selectionModel()->selectedRows();
+        row = selected.isEmpty() ? selectableRowFrom(model()->index(0, 0, rootIndex()), true) : selected.constFirst();
+    }
+    selectionModel()->setCurrentIndex(row, QItemSelectionModel::NoUpdate);
 }
 
 void SidebarOutlineView::contextMenuEvent(QContextMenuEvent *event)
@@ -390,10 +471,12 @@ void SidebarOutlineView::initViewItemOption(QStyleOptionViewItem *option) const
 void SidebarOutlineView::focusInEvent(QFocusEvent *event)
 {
     QTreeView::focusInEvent(event);
-    // The focus mark needs a row to stand on: the selected place, else the first, unselected.
-    if (!currentIndex().isValid() && model() && selectionModel()) {
+    // The focus mark needs a row to stand on: the selected place, else the first selectable one,
+    // unselected; never a heading, which draws no mark.
+    if (model() && selectionModel() && !isSelectableRow(currentIndex())) {
         const QModelIndexList selected = selectionModel()->selectedRows();
-        const QModelIndex row = selected.isEmpty() ? moveCursor(MoveHome, Qt::NoModifier) : selected.constFirst();
+        const QModelIndex row
+            = selected.isEmpty() ? selectableRowFrom(model()->index(0, 0, rootIndex()), true) : selected.constFirst();
         if (row.isValid())
             selectionModel()->setCurrentIndex(row, QItemSelectionModel::NoUpdate);
     }

@@ -51,6 +51,11 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    // The keys pass over the section headings, which are never selected and draw no mark: a move
+    // that would rest on one goes on in its direction, or stays where it was when no selectable
+    // row is left that way.
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    void keyboardSearch(const QString &search) override;
     // The selection is drawn emphasised only while the keys go to this view.
     void initViewItemOption(QStyleOptionViewItem *option) const override;
     void focusInEvent(QFocusEvent *event) override;
@@ -64,6 +69,14 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    bool isSelectableRow(const QModelIndex &index) const;
+    // The first selectable row from start on (start included), downwards or upwards; none when
+    // there is none.
+    QModelIndex selectableRowFrom(QModelIndex start, bool down) const;
+    // The row the keys stand on now, or the selected row or the first selectable one when they
+    // stand on none or on a heading.
+    void keepCurrentOnSelectableRow(const QModelIndex &fallback);
+
     void startDragOf(SidebarItem *item);
     void noteFavoriteDragPosition(std::optional<QPoint> viewportPoint);
     bool isOnEjectButton(const QPoint &viewportPoint, QModelIndex *index = nullptr) const;

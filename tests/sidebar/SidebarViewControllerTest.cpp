@@ -4,15 +4,18 @@
 #include "platform/Trash.h"
 #include "sidebar/SidebarDropRules.h"
 #include "sidebar/SidebarItemDelegate.h"
+#include "support/EventLoop.h"
 #include "support/ui/ViewEvents.h"
 #include "SidebarFixture.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QClipboard>
 #include <QMenu>
 #include <QMimeData>
 #include <QImage>
 #include <QPainter>
+#include <QTest>
 #include <QTimer>
 #include <cmath>
 
@@ -402,6 +405,109 @@ TEST_F(SidebarViewControllerTest, TheFocusMarkStandsOutInBothAppearances)
             EXPECT_GE(best, 3.0);
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// The keys pass over the section headings, which are never selected and draw no mark: each key
+// goes on past a heading in its direction, or stays where it was when no selectable row is left
+// that way; the focus arriving with no row to stand on takes the first selectable row, and a
+// click on a heading leaves the keys on their row. Ctrl+C is the window's: nothing is copied.
+TEST_F(SidebarViewControllerTest, TheKeysPassOverTheHeadingsAndCopyNothing)
+{
+    favorites.addFavorites(favoriteFolder("A"));
+    sidebar().resize(260, 160); // a page is a few rows
+    QApplication::setActiveWindow(&sidebar());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sidebar()));
+    const auto isHeading = [this](const QModelIndex &index) {
+        const SidebarItem *item = model().itemAt(index);
+        return item && item->type == SidebarItemType::header;
+    };
+    // Every shown row from the top, and the selectable ones among them.
+    QList<QModelIndex> rows;
+    for (QModelIndex row = model().index(0, 0); row.isValid(); row = outline().indexBelow(row))
+        rows.append(row);
+    QList<QModelIndex> selectable;
+    for (const QModelIndex &row : rows)
+        if (!isHeading(row))
+            selectable.append(row);
+    ASSERT_TRUE(isHeading(rows.first()));
+    ASSERT_TRUE(isHeading(rows.last())) << "the last section is empty";
+    ASSERT_GE(selectable.size(), 4);
+    const auto name = [this](const QModelIndex &index) {
+        const SidebarItem *item = model().itemAt(index);
+        return item ? item->name.toStdString() : std::string("(none)");
+    };
+
+    // The focus with no row to stand on.
+    outline().clearFocus();
+    outline().selectionModel()->clearCurrentIndex();
+    ASSERT_FALSE(outline().currentIndex().isValid());
+    outline().setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return outline().hasFocus(); }));
+    EXPECT_EQ(outline().currentIndex(), selectable.first()) << name(outline().currentIndex());
+
+    // A section's first row below a heading, the last row before one, and the rows at the ends.
+    QModelIndex firstUnderHeading;
+    QModelIndex lastAboveHeading;
+    for (qsizetype i = 1; i + 1 < rows.size(); ++i) {
+        if (!firstUnderHeading.isValid() && isHeading(rows[i - 1]) && !isHeading(rows[i]) && rows[i] != selectable.first())
+            firstUnderHeading = rows[i];
+        if (!lastAboveHeading.isValid() && !isHeading(rows[i]) && isHeading(rows[i + 1]) && rows[i] != selectable.last())
+            lastAboveHeading = rows[i];
+    }
+    ASSERT_TRUE(firstUnderHeading.isValid());
+    ASSERT_TRUE(lastAboveHeading.isValid());
+    const auto neighbour = [&](const QModelIndex &row, int step) { return selectable[selectable.indexOf(row) + step]; };
+    struct Case
+    {
+        const char *name;
+        QModelIndex from;
+        int key;
+        QModelIndex to;
+    };
+    const Case cases[] = {
+        {"Up from a section's first row", firstUnderHeading, Qt::Key_Up, neighbour(firstUnderHeading, -1)},
+        {"Down from a section's last row", lastAboveHeading, Qt::Key_Down, neighbour(lastAboveHeading, 1)},
+        {"Up from the first row", selectable.first(), Qt::Key_Up, selectable.first()},
+        {"Down from the last row", selectable.last(), Qt::Key_Down, selectable.last()},
+        {"Home", selectable.last(), Qt::Key_Home, selectable.first()},
+        {"End", selectable.first(), Qt::Key_End, selectable.last()},
+        {"Page Up from the first row", selectable.first(), Qt::Key_PageUp, selectable.first()},
+        {"Page Down from the last row", selectable.last(), Qt::Key_PageDown, selectable.last()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        outline().setCurrentIndex(c.from);
+        ViewEvents::pressKey(outline(), c.key);
+        EXPECT_EQ(outline().currentIndex(), c.to) << name(outline().currentIndex());
+    }
+    // The page keys from every row: never onto a heading, never the wrong way.
+    for (const int key : {Qt::Key_PageUp, Qt::Key_PageDown}) {
+        for (const QModelIndex &from : selectable) {
+            SCOPED_TRACE(testing::Message() << (key == Qt::Key_PageUp ? "Page Up from " : "Page Down from ") << name(from));
+            outline().setCurrentIndex(from);
+            ViewEvents::pressKey(outline(), key);
+            const QModelIndex to = outline().currentIndex();
+            EXPECT_TRUE(to.isValid() && !isHeading(to)) << name(to);
+            const qsizetype moved = selectable.indexOf(to) - selectable.indexOf(from);
+            EXPECT_TRUE(key == Qt::Key_PageUp ? moved <= 0 : moved >= 0) << name(to);
+        }
+    }
+
+    // A click on a heading.
+    outline().setCurrentIndex(lastAboveHeading);
+    ViewEvents::click(outline(), indexOf(header(S::favorites)));
+    EXPECT_EQ(outline().currentIndex(), lastAboveHeading) << name(outline().currentIndex());
+    EXPECT_NE(outline().selectedItem(), header(S::favorites));
+
+    // Ctrl+C on a row.
+    QApplication::clipboard()->setText(QStringLiteral("kept"));
+    outline().setCurrentIndex(selectable.first());
+    ViewEvents::pressKey(outline(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("kept"));
 }
 
 } // namespace
