@@ -10,11 +10,27 @@
 class FocusSelectionLook
 {
 public:
-    // Whether view, or an editor inside it, holds the keyboard focus of the active window.
+    // Whether view, or an editor inside it, holds the keyboard focus of the active window. An
+    // open popup that is not the view's own (a menu, the progress popover) holds the keys until
+    // it closes, even where Qt leaves the view the focus widget: a menu opened by a click has
+    // none of its own until its first key. A view inside the open popup holds them as usual.
     static bool hasKeys(const QAbstractItemView &view)
     {
         const QWidget *focus = QApplication::focusWidget();
-        return focus && view.isActiveWindow() && (focus == &view || view.isAncestorOf(focus));
+        if (!focus || !view.isActiveWindow() || (focus != &view && !view.isAncestorOf(focus)))
+            return false;
+        const QWidget *popup = QApplication::activePopupWidget();
+        return !popup || popup->isAncestorOf(&view) || isOpenedFrom(*popup, view);
+    }
+
+    // Whether popup belongs to view: opened by it or by a widget inside it.
+    static bool isOpenedFrom(const QWidget &popup, const QAbstractItemView &view)
+    {
+        for (const QWidget *widget = &popup; widget; widget = widget->parentWidget()) {
+            if (widget == &view)
+                return true;
+        }
+        return false;
     }
 
     // Drops the active state from the options of a view without the keys: the style then draws

@@ -9,6 +9,7 @@
 #include "column/HorizontalScrollView.h"
 #include "column/KeyHandlingTableView.h"
 #include "column/ResizeHandleView.h"
+#include "model/ui/ApplicationAppearance.h"
 #include "pane/PaneFileView.h"
 #include "pane/PaneHeaderView.h"
 #include "pane/PaneHoverCircleButton.h"
@@ -27,6 +28,7 @@
 #include "tags/TagColor.h"
 #include "tags/TagManager.h"
 #include "window/MainSplitViewController.h"
+#include "views/FocusSelectionLook.h"
 #include "window/VellumarchWindow.h"
 #include "support/ui/OneActingPane.h"
 
@@ -652,6 +654,61 @@ TEST_F(WindowFocusTest, ASecondaryClickOnTheSidebarLeavesTheKeysInTheView)
         drainEvents();
         EXPECT_EQ(FilePath::standardizedUrl(pane()->viewModel()->currentURL()), folder);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A menu opened by a click holds the keys from the moment it shows, though Qt names no focus
+// widget in it until its first key: the view that held them draws its selection in the
+// Inactive colours while the menu is open, and emphasised again once it closes.
+TEST_F(WindowFocusTest, AViewDrawsNoKeysWhileAMenuIsOpen)
+{
+    const QPalette before = QApplication::palette();
+    const auto restore = qScopeGuard([before] { QApplication::setPalette(before); });
+    QApplication::setPalette(ApplicationAppearance::lightPalette());
+    // The selection is made again until the view has settled with it (a late listing would drop it).
+    ASSERT_TRUE(waitUntil([&] {
+        if (pane()->viewModel()->selectedItemCount() != 1) {
+            pane()->selectURLsInCurrentView({url(tree.path(QStringLiteral("a.txt")))}, true, false);
+            pane()->focusFileView();
+        }
+        return qobject_cast<QAbstractItemView *>(QApplication::focusWidget()) && inFileView(QApplication::focusWidget())
+               && pane()->viewModel()->selectedItemCount() == 1;
+    })) << "focus on " << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none")
+        << ", " << pane()->viewModel()->selectedItemCount() << " selected";
+    auto *view = qobject_cast<QAbstractItemView *>(QApplication::focusWidget());
+    drainEvents();
+    const QModelIndexList selected = view->selectionModel()->selectedIndexes();
+    ASSERT_FALSE(selected.isEmpty());
+    const QRect cell = view->visualRect(selected.first());
+    const QPoint sample(cell.center().x(), cell.top() + 1);
+    const QPalette shown = view->palette();
+    const QColor active = shown.color(QPalette::Active, QPalette::Highlight);
+    const QColor inactive = shown.color(QPalette::Inactive, QPalette::Highlight);
+    ASSERT_NE(active, inactive);
+    const auto distance = [](const QColor &a, const QColor &b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    };
+    // The style shades the highlight a little: the colour drawn is the nearer of the two.
+    const auto drawnActive = [&] {
+        const QColor drawn = view->viewport()->grab().toImage().pixelColor(sample);
+        return distance(drawn, active) < distance(drawn, inactive);
+    };
+    ASSERT_TRUE(drawnActive());
+
+    QMenu menu;
+    menu.addAction(QStringLiteral("One"));
+    menu.addAction(QStringLiteral("Two"));
+    menu.popup(view->viewport()->mapToGlobal(cell.bottomRight()));
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activePopupWidget() == &menu; }));
+    EXPECT_FALSE(FocusSelectionLook::hasKeys(*view));
+    EXPECT_FALSE(drawnActive()) << "the selection is drawn emphasised while the menu is open";
+    menu.close();
+    ASSERT_TRUE(waitUntil([&] { return !QApplication::activePopupWidget(); }));
+    EXPECT_TRUE(FocusSelectionLook::hasKeys(*view));
+    EXPECT_TRUE(drawnActive());
 }
 
 } // namespace
