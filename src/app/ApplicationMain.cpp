@@ -8,6 +8,7 @@
 #include "app/InstanceChannel.h"
 #include "app/StartupTrace.h"
 #include "app/TerminationSignals.h"
+#include "platform/ui/ScreenReaderFocus.h"
 #include "platform/FilePath.h"
 #include "fileops/FileOperationManager.h"
 #include "fileops/ui/MessageBoxConflictPrompter.h"
@@ -141,6 +142,8 @@ int runVellumarch(int argc, char **argv)
         else
             UserInputMonitor::shared().deliveryEnded();
     });
+    // What a screen reader hears of the focus follows the keys.
+    ScreenReaderFocus screenReaderFocus;
     DesktopColorScheme colorScheme;
     ApplicationAppearance appearance(&colorScheme);
     appearance.install(settings);

@@ -22,6 +22,7 @@
 #include "progress/ui/ProgressToolbarItemView.h"
 #include "window/ProgressPopoverHost.h"
 #include "platform/L10n.h"
+#include "platform/ui/ScreenReaderFocus.h"
 #include "sidebar/SidebarItemModel.h"
 #include "sidebar/SidebarOutlineView.h"
 #include "sidebar/SidebarViewController.h"
@@ -33,8 +34,10 @@
 #include "support/ui/OneActingPane.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QFileInfo>
+#include <QFrame>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -43,6 +46,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 
 namespace {
 
@@ -709,6 +713,104 @@ TEST_F(WindowFocusTest, AViewDrawsNoKeysWhileAMenuIsOpen)
     ASSERT_TRUE(waitUntil([&] { return !QApplication::activePopupWidget(); }));
     EXPECT_TRUE(FocusSelectionLook::hasKeys(*view));
     EXPECT_TRUE(drawnActive());
+}
+
+} // namespace
+
+namespace {
+
+QList<std::pair<QObject *, int>> recordedFocus;
+int recordedOthers = 0;
+void recordFocus(QAccessibleEvent *event)
+{
+    if (event->type() == QAccessible::Focus)
+        recordedFocus.append({event->object(), event->child()});
+    else
+        ++recordedOthers;
+}
+
+// What the accessibility bridge hears of the focus follows the keys. Qt's item views tell of a
+// focus move at every change of their current row, the keys in them or not (a result the program
+// selects in a pane while a popup holds the keys, a row in the inactive pane). The handler the
+// program installs passes such a move on only while the view holds the keys; the focus moves of
+// other widgets always. (Qt sends these events only to an active bridge, so the case hands the
+// installed handler what Qt's views send.)
+TEST_F(WindowFocusTest, TheBridgeHearsOfAViewsRowsOnlyWhileTheViewHoldsTheKeys)
+{
+    recordedFocus.clear();
+    recordedOthers = 0;
+    const QAccessible::UpdateHandler before = QAccessible::installUpdateHandler(recordFocus);
+    auto filter = std::make_unique<ScreenReaderFocus>();
+    const auto restore = qScopeGuard([&] {
+        filter.reset();
+        QAccessible::installUpdateHandler(before);
+    });
+    const QAccessible::UpdateHandler installed = QAccessible::installUpdateHandler(nullptr);
+    QAccessible::installUpdateHandler(installed);
+    ASSERT_NE(installed, recordFocus);
+
+    MainSplitViewController *split = controller->splitViewController();
+    auto *right = qobject_cast<PaneContainerWindowPane *>(split->rightPaneContainer())->container();
+    ASSERT_TRUE(right->viewModel()->navigate(url(tree.root()), true));
+    ASSERT_TRUE(waitUntil([&] { return right->fileView() && !right->viewModel()->items().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        if (pane()->viewModel()->selectedItemCount() != 1) {
+            pane()->selectURLsInCurrentView({url(tree.path(QStringLiteral("a.txt")))}, true, false);
+            pane()->focusFileView();
+        }
+        return qobject_cast<QAbstractItemView *>(QApplication::focusWidget()) && inFileView(QApplication::focusWidget())
+               && pane()->viewModel()->selectedItemCount() == 1;
+    }));
+    auto *view = qobject_cast<QAbstractItemView *>(QApplication::focusWidget());
+    QAbstractItemView *inactive = nullptr;
+    for (QAbstractItemView *each : right->fileView()->widget()->findChildren<QAbstractItemView *>())
+        if (each->isVisible())
+            inactive = each;
+    ASSERT_NE(inactive, nullptr);
+    // A view's current row changed, as Qt's views tell it; a widget took the focus.
+    const auto rowChanged = [&](QAbstractItemView *of) {
+        QAccessibleEvent event(of, QAccessible::Focus);
+        event.setChild(1);
+        installed(&event);
+    };
+    const auto focusMoved = [&](QWidget *to) {
+        QAccessibleEvent event(to, QAccessible::Focus);
+        installed(&event);
+    };
+    const auto heard = [](QObject *object) {
+        return std::count_if(recordedFocus.cbegin(), recordedFocus.cend(),
+                             [object](const std::pair<QObject *, int> &focus) { return focus.first == object; });
+    };
+
+    rowChanged(view);
+    EXPECT_EQ(heard(view), 1) << "the view with the keys";
+    rowChanged(inactive);
+    EXPECT_EQ(heard(inactive), 0) << "the inactive pane's view";
+
+    // A popup with a focused button holds the keys.
+    QFrame popup(controller->window(), Qt::Popup);
+    auto *button = new QPushButton(QStringLiteral("Act"), &popup);
+    popup.resize(120, 60);
+    popup.show();
+    button->setFocus(Qt::PopupFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activePopupWidget() == &popup && button->hasFocus(); }));
+    recordedFocus.clear();
+    focusMoved(button);
+    rowChanged(view);
+    focusMoved(view);
+    EXPECT_EQ(heard(button), 1);
+    EXPECT_EQ(heard(view), 0) << "the view's row while the popup holds the keys";
+
+    popup.close();
+    ASSERT_TRUE(waitUntil([&] { return !QApplication::activePopupWidget() && inFileView(QApplication::focusWidget()); }));
+    rowChanged(view);
+    EXPECT_EQ(heard(view), 1) << "the view's row once the popup closed";
+    // An event of another kind always goes on.
+    popup.show();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activePopupWidget() == &popup; }));
+    QAccessibleEvent selection(view, QAccessible::Selection);
+    installed(&selection);
+    EXPECT_EQ(recordedOthers, 1);
 }
 
 } // namespace
