@@ -225,11 +225,13 @@ void FileOperationProgressTracker::pruneHistory(const QDateTime &now)
         if (failureFreePosition <= historyMaxFailureFreeResults && fresh)
             kept.append(result);
     }
-    const bool pruned = kept.size() < m_results.value().size();
+    // Nothing to drop publishes nothing: every subscriber (a popover's list) would rebuild for
+    // the same results, every 30 s while idle.
+    if (kept.size() == m_results.value().size())
+        return;
     m_results.set(std::move(kept));
     // A result may name thousands of items: what the allocator keeps of it goes back.
-    if (pruned)
-        ReleasedMemory::returnToSystem();
+    ReleasedMemory::returnToSystem();
 }
 
 void FileOperationProgressTracker::startHistoryTimer()

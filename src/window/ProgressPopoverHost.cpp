@@ -15,7 +15,9 @@ ProgressPopoverHost::ProgressPopoverHost(ProgressPopoverViewController *content,
     , m_content(content)
 {
     setFrameShape(QFrame::StyledPanel);
-    setAttribute(Qt::WA_DeleteOnClose, false);
+    // A closed popover goes: kept, its list would still reload and set its current row at every
+    // change of the jobs, and tell the accessibility bridge of a row nobody sees.
+    setAttribute(Qt::WA_DeleteOnClose, true);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 1);
     layout->setSizeConstraint(QLayout::SetFixedSize);

@@ -8,7 +8,8 @@ class ProgressPopoverViewController;
 // The progress popover of a main window: a transient popup below its anchor (the toolbar's
 // progress item) holding one ProgressPopoverViewController, which it owns. It closes by itself
 // on a click elsewhere; a click on the anchor only closes it, so that click does not open a new
-// one at once. It follows the content's preferred size while it is open.
+// one at once. It follows the content's preferred size while it is open, and is deleted once it
+// closes.
 class ProgressPopoverHost : public QFrame
 {
     Q_OBJECT

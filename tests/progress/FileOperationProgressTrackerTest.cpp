@@ -82,7 +82,7 @@ TEST_F(Tracker, AnnouncesInTheOrderViewsRelyOn)
     complete(first->id, 1);
     EXPECT_EQ(posted, (QStringList{AppNotification::transferStateChanged,
                                    AppNotification::fileOperationResultRecorded}));
-    EXPECT_EQ(changes, (QStringList{"results", "results", "active"}));
+    EXPECT_EQ(changes, (QStringList{"results", "active"}));
     ASSERT_TRUE(lastObject.canConvert<FileOperationResult>());
     EXPECT_EQ(lastObject.value<FileOperationResult>().id, first->id);
 
@@ -173,6 +173,27 @@ TEST_F(Tracker, HistoryTimerDropsOldResultsButKeepsThoseWithFailures)
     EXPECT_EQ(resultOf(fine->id), nullptr);
     time.advance(3'600'000);
     EXPECT_NE(resultOf(failing->id), nullptr);
+}
+
+// The history timer fires every 30 s while results are kept: a firing that drops nothing tells
+// no subscriber (a popover's list would rebuild and announce its row each time); the one that
+// drops a result tells them once.
+TEST_F(Tracker, APruneThatDropsNothingTellsNoSubscriber)
+{
+    const auto fine = start();
+    complete(fine->id, 1);
+    int publications = 0;
+    tracker->results().subscribe(&observer, [&](const auto &) { ++publications; });
+    publications = 0;
+
+    for (int firing = 0; firing < 19; ++firing)
+        time.advance(30'000);
+    tracker->pruneHistory(time.now());
+    EXPECT_NE(resultOf(fine->id), nullptr);
+    EXPECT_EQ(publications, 0);
+    time.advance(30'000);
+    EXPECT_EQ(resultOf(fine->id), nullptr);
+    EXPECT_EQ(publications, 1);
 }
 
 TEST_F(Tracker, PruningCountsOnlyFailureFreeResultsAndAgesByEndTime)

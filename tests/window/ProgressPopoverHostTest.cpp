@@ -13,6 +13,7 @@
 #include "window/VellumarchWindow.h"
 #include "support/EventLoop.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
@@ -89,6 +90,30 @@ TEST_F(ProgressPopoverHostTest, TheProgressItemOpensAndClosesItsPopoverBelowIt)
     controller->toggleProgressPopover(progressItem);
     EXPECT_TRUE(popoverShown());
     EXPECT_NE(controller->progressPopover(), first.data());
+}
+
+// A popover closed by Escape is gone with its list: nothing of it is left to reload, set its
+// current row and tell the accessibility bridge of it when a job ends later.
+TEST_F(ProgressPopoverHostTest, AClosedPopoverLeavesNothingBehind)
+{
+    const auto popoverLists = [] {
+        int count = 0;
+        for (QWidget *widget : QApplication::allWidgets())
+            count += qobject_cast<ProgressPopoverViewController *>(widget) != nullptr ? 1 : 0;
+        return count;
+    };
+    recordResult({}, {});
+    controller->toggleProgressPopover(progressItem);
+    ASSERT_TRUE(waitUntil([&] { return popoverShown() && QApplication::activePopupWidget() == controller->progressPopover(); }));
+    ASSERT_EQ(popoverLists(), 1);
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !QApplication::activePopupWidget(); }));
+    EXPECT_TRUE(waitUntil([&] { return controller->progressPopover() == nullptr && popoverLists() == 0; }))
+        << popoverLists() << " popover lists left";
+    recordResult({}, {});
+    drainEvents();
+    EXPECT_EQ(popoverLists(), 0);
+    EXPECT_FALSE(controller->isProgressPopoverVisible());
 }
 
 // The window's popover retries a failed item through the file operations: Retry copies the

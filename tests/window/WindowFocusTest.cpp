@@ -457,7 +457,7 @@ TEST_F(WindowFocusTest, AJobEndingBehindThePopoverLeavesTheKeysOnTheShownButton)
     EXPECT_TRUE(controller->progressPopover()->isAncestorOf(QApplication::focusWidget()))
         << "the popover keeps the keys while it shows";
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    ASSERT_TRUE(waitUntil([&] { return !controller->progressPopover()->isShown(); }));
+    ASSERT_TRUE(waitUntil([&] { return !controller->progressPopover() || !controller->progressPopover()->isShown(); }));
     EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == item->idleButton(); }))
         << "focus on " << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
     EXPECT_TRUE(item->idleButton()->isVisible());
