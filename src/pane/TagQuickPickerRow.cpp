@@ -103,9 +103,20 @@ void TagQuickPickerRow::passOverRow(QMenu &menu, QKeyEvent &key)
     const QPointer<QMenu> shown(&menu);
     const QAction *before = menu.activeAction();
     m_passingKey = true;
+    // The menu tells the accessibility bridge of every item it makes active, and the row has no
+    // name to tell: the menu never makes it active by a key. While the menu handles the key the
+    // row counts as disabled, which the menu's steps pass over as its own rule for such items
+    // has it: the active item goes straight to the item beyond the row, wrapping at the ends as
+    // the menu does, and without opening that item's submenu.
+    const bool passedOver = before != this && isEnabled();
+    if (passedOver)
+        setEnabled(false);
     QCoreApplication::sendEvent(&menu, &key);
     if (!self)
         return;
+    if (passedOver)
+        setEnabled(true);
+    // A style that lets disabled items be active still stops on the row: one more step.
     if (shown && before != this && menu.activeAction() == this) {
         QKeyEvent step(QEvent::KeyPress, movesUp(key.key()) ? Qt::Key_Up : Qt::Key_Down, Qt::NoModifier);
         QCoreApplication::sendEvent(&menu, &step);

@@ -42,8 +42,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // The menu handles key first; when it made the row its active item, one more step in the same
-    // direction moves on past it.
+    // The menu handles key with the row passed over: a step that would make the row its active
+    // item makes the item beyond it active instead.
     void passOverRow(QMenu &menu, QKeyEvent &key);
 
     TagColorSummary m_summary;

@@ -280,6 +280,13 @@ TEST_F(PaneItemMenuTest, TheKeysPassOverTheTagRow)
 
     menu->popup(QPoint(100, 100));
     ASSERT_TRUE(waitUntil([&] { return QApplication::activePopupWidget() == menu.get(); }));
+    // The menu tells the accessibility bridge of each item it makes active where it emits
+    // hovered: an item without a name would be read out as an unnamed menu item.
+    QStringList unnamed;
+    QObject::connect(menu.get(), &QMenu::hovered, menu.get(), [&](QAction *item) {
+        if (item->text().isEmpty())
+            unnamed << QString::fromLatin1(item->metaObject()->className());
+    });
     struct Case
     {
         QAction *from;
@@ -304,6 +311,7 @@ TEST_F(PaneItemMenuTest, TheKeysPassOverTheTagRow)
             ASSERT_NE(menu->activeAction(), row) << "step " << step;
         }
     }
+    EXPECT_EQ(unnamed, QStringList()) << "an item without a name was made active";
 
     // The row made the active item another way than by the keys (the program, an assistive tool).
     QWidget *rowWidget = static_cast<QWidgetAction *>(row)->requestWidget(menu.get());
