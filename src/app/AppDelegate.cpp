@@ -200,12 +200,13 @@ MainWindowController *AppDelegate::windowControllerForExternalOpen()
     return openNewWindow(false);
 }
 
-bool AppDelegate::openURLsFromOutside(const QList<QUrl> &urls)
+bool AppDelegate::openURLsFromOutside(const QList<QUrl> &urls, bool activate)
 {
-    auto open = [this](const QList<QUrl> &list) {
+    auto open = [this, activate](const QList<QUrl> &list) {
         MainWindowController *window = windowControllerForExternalOpen();
         window->showWindow();
-        window->window()->activateWindow();
+        if (activate)
+            window->window()->activateWindow();
         const bool shown = window->openExternalURLs(list);
         Log::write(QStringLiteral("AppDelegate"), QStringLiteral("opened from outside"),
                    {{QStringLiteral("items"), list.size()}, {QStringLiteral("shown"), shown}});
@@ -252,7 +253,9 @@ bool AppDelegate::openFoldersFromOutside(const QList<QUrl> &urls)
 
 bool AppDelegate::showItemPropertiesFromOutside(const QList<QUrl> &urls)
 {
-    if (!openURLsFromOutside(urls))
+    // Only the Info windows ask to become active: two windows asking in one turn left the order
+    // to the window manager, and the browser window's request could come second.
+    if (!openURLsFromOutside(urls, false))
         return false;
     QList<QUrl> present;
     for (const QUrl &url : urls) {

@@ -75,8 +75,10 @@ public:
     // false when none of them exists.
     bool revealInNewWindow(const QList<QUrl> &urls, bool folders) override;
     MainWindowController *windowControllerForExternalOpen();
-    // Shows items handed in from outside; true when anything usable arrived.
-    bool openURLsFromOutside(const QList<QUrl> &urls);
+    // Shows items handed in from outside; true when anything usable arrived. With activate false
+    // the window is shown and raised but does not ask to become the active window (a window of
+    // its own that opens right after asks for that).
+    bool openURLsFromOutside(const QList<QUrl> &urls, bool activate = true);
     // Another program's request to open folders: the first in the window that takes requests
     // from outside, each further one in a window of its own. A URL that is no folder is shown
     // selected in its folder, as openURLsFromOutside shows it.
