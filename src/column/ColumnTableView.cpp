@@ -428,7 +428,7 @@ void ColumnTableView::runSelectionDidChangeReport(quint64 ticket)
         return;
     m_hasPendingReport = false;
     const quint64 input = std::exchange(m_reportInput, 0);
-    if (m_suppressTableSelectionDidChangeCallbacks || m_isHandlingEmptyAreaClick || m_suppressSelectionDidChangeCount > 0)
+    if (m_suppressTableSelectionDidChangeCallbacks || m_isHandlingEmptyAreaClick || mutesReport(ticket))
         return;
     const FileItemList items = selectedItems();
     const QList<QByteArray> key = selectionKey(items);
@@ -517,7 +517,15 @@ void ColumnTableView::endSuppressSelectionDidChange(const QString &)
     m_openSuppressionCount = std::max(m_openSuppressionCount - 1, 0);
     // A report already queued before the caller's change still finds the muting to the end of
     // this turn, so it does not tell of the caller's change either.
+    m_mutedReportTicket = m_reportTicket;
     MainQueue::async(this, [this] { m_suppressSelectionDidChangeCount = std::max(m_suppressSelectionDidChangeCount - 1, 0); });
+}
+
+bool ColumnTableView::mutesReport(quint64 ticket) const
+{
+    // A report queued after the muting ended is the person's own change (a key's, a click's), also
+    // when a key runs it before this turn has ended (catchUpBeforeKey).
+    return m_openSuppressionCount > 0 || (m_suppressSelectionDidChangeCount > 0 && ticket <= m_mutedReportTicket);
 }
 
 // Reloads
@@ -557,6 +565,15 @@ void ColumnTableView::runScheduledTableReloadNow()
         return;
     m_isTableReloadScheduled = false;
     performTableReload();
+}
+
+void ColumnTableView::catchUpBeforeKey()
+{
+    QPointer<ColumnTableView> self(this);
+    runScheduledTableReloadNow();
+    runSettledHandlersIfIdle();
+    if (self && m_hasPendingReport)
+        runSelectionDidChangeReport(m_reportTicket);
 }
 
 void ColumnTableView::performTableReload()

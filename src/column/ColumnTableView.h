@@ -136,6 +136,12 @@ public:
     // A key must act on the rows the column is about to show, not on those a queued pass is
     // replacing: the queued pass runs now.
     void runScheduledTableReloadNow();
+    // Keys that arrive together (a held key, a busy moment) reach the column before the queue
+    // has run what the earlier one set going: each key must find the column as it would after
+    // the queue drained. The queued pass, then the callbacks waiting for it to settle (Right's
+    // selection of a new column's first row), then the queued report of the selection (which
+    // opens the folder's column) run now, in that order, as the queue would have run them.
+    void catchUpBeforeKey();
 
     bool isTableReloadScheduled() const { return m_isTableReloadScheduled; }
     bool isTableReloadInProgress() const { return m_isTableReloadInProgress; }
@@ -251,6 +257,8 @@ private:
     void restoreSelection();
     // The rows of the items with these keys, in order.
     QList<int> rowsWithKeys(const PathKeySet &keys) const;
+    // Whether the report with ticket is muted by the caller's change it would tell of.
+    bool mutesReport(quint64 ticket) const;
     void runSettledHandlersIfIdle();
     PathKeySet keysAtSelectedRows() const;
 
@@ -272,6 +280,9 @@ private:
     bool m_isHandlingEmptyAreaClick = false;
     FileItemPtr m_editingItem;
     quint64 m_reportTicket = 0;
+    // The newest report ticket when a muting of the caller's changes last ended: reports up to it
+    // stay muted to the end of that turn.
+    quint64 m_mutedReportTicket = 0;
     bool m_hasPendingReport = false;
     // A selection change whose report a table pass took over: reported once the pass has run.
     bool m_reportOwedAfterPass = false;

@@ -24,6 +24,9 @@ public:
     virtual void columnTableViewDidDoubleClickItem(const FileItemPtr &item) = 0;
     // A click below the rows has emptied the column's selection.
     virtual void columnTableViewDidClickEmptyArea(int columnIndex) = 0;
+    // Asked first of every key the column gets: true when the key waits (the rows it needs are
+    // still being read, or earlier keys wait), to be delivered again, in order, once they show.
+    virtual bool columnTableViewHoldsKey(ColumnTableView *column, const QKeyEvent *event) = 0;
     // Asked before the table's own key handling; true consumes the key.
     virtual bool columnTableViewHandleKeyDown(ColumnTableView *column, QKeyEvent *event) = 0;
     virtual bool columnTableViewShouldBeginRenameOnClick(ColumnTableView *column) = 0;

@@ -144,10 +144,21 @@ void ColumnViewController::rebuildColumnViews(bool scrollToLeftEdge)
 {
     // A focused column that hides hands the keyboard along the window's chain, to the toolbar's
     // search field, and the window, were it asked, would pick a column that is going. The view
-    // holds the focus meanwhile and gives it on once the new columns show.
+    // holds the focus meanwhile and gives it on once the new columns show. While an open popup
+    // holds the keys the view takes none: they go to the new columns once it has closed.
     const bool hadFocus = holdsFocusInWindow();
-    if (hadFocus)
-        setFocus(Qt::OtherFocusReason);
+    bool keysWait = false;
+    if (hadFocus) {
+        QPointer<ColumnViewController> self(this);
+        keysWait = !keysMayMoveNow([self] {
+            if (self && self->keysStillBelongHere())
+                self->focusActiveColumn();
+        });
+        if (keysWait)
+            leaveKeysToTheirHolder();
+        else
+            setFocus(Qt::OtherFocusReason);
+    }
     for (ColumnTableView *column : std::exchange(m_columnViews, {}))
         removeColumnView(column);
     removePreview();
@@ -159,7 +170,7 @@ void ColumnViewController::rebuildColumnViews(bool scrollToLeftEdge)
     }
     refreshColumnsLayout();
     followColumnFolders();
-    if (hadFocus && !m_columnViews.isEmpty())
+    if (hadFocus && !keysWait && !m_columnViews.isEmpty())
         focusActiveColumnOnceShown();
     m_needsScrollToLeftEdge = scrollToLeftEdge;
     if (m_needsScrollToLeftEdge) {
@@ -190,6 +201,29 @@ ColumnTableView *ColumnViewController::makeColumnView(int index, const FileItemL
         MainQueue::async(this, [this] { sweepThumbnailRequests(); });
     });
     return column;
+}
+
+bool ColumnViewController::keysMayMoveNow(std::function<void()> then)
+{
+    FileViewControllerDelegate *pane = delegate();
+    return !pane || pane->mayMoveKeysIntoViewNow(this, std::move(then));
+}
+
+bool ColumnViewController::keysStillBelongHere() const
+{
+    if (!mayTakeKeys())
+        return false;
+    const QWidget *focused = window() ? window()->focusWidget() : nullptr;
+    return !focused || focused == this || isAncestorOf(focused);
+}
+
+void ColumnViewController::leaveKeysToTheirHolder()
+{
+    // A menu opened without a focus widget of its own leaves Qt naming the column as the focus
+    // widget while the menu gets the keys.
+    QWidget *focused = window() ? window()->focusWidget() : nullptr;
+    if (focused && (focused == this || isAncestorOf(focused)))
+        focused->clearFocus();
 }
 
 bool ColumnViewController::holdsFocusInWindow() const
@@ -244,6 +278,15 @@ void ColumnViewController::removeColumnView(ColumnTableView *column)
     // Whoever waits for the columns to settle does not wait for a column that is gone.
     for (auto &handler : column->takeSettledHandlers())
         MainQueue::async(this, std::move(handler));
+    // Keys waiting for its rows wait no longer: they go to the column that holds the keys now.
+    if (column == m_heldKeysColumn) {
+        const quint64 wait = m_heldKeysWait;
+        QPointer<ColumnViewController> self(this);
+        MainQueue::async(this, [self, wait] {
+            if (self && self->m_heldKeysWait == wait)
+                self->deliverHeldKeys();
+        });
+    }
     column->hide();
     // Later: the column may be the one whose event is being handled.
     column->deleteLater();

@@ -161,6 +161,9 @@ public:
     bool moveFocusToNextColumn(ColumnTableView *column);
     void openSelectedFolderInNextColumn(const FileItemList &items, ColumnTableView *column);
 
+    // Keys that wait for a column's rows (columnTableViewHoldsKey), in the order they came.
+    qsizetype heldKeyCount() const { return m_heldKeys.size(); }
+
     // Selection from outside the columns (the pane). selectItems selects, in the one column that
     // holds most of the URLs (the leftmost on a tie), exactly their rows, tells the pane and
     // brings the columns right of it and the preview in line as a click would.
@@ -221,6 +224,7 @@ public:
     void columnTableViewSelectionDidChange(ColumnTableView *column, const FileItemList &items, int columnIndex) override;
     void columnTableViewDidDoubleClickItem(const FileItemPtr &item) override;
     void columnTableViewDidClickEmptyArea(int columnIndex) override;
+    bool columnTableViewHoldsKey(ColumnTableView *column, const QKeyEvent *event) override;
     bool columnTableViewHandleKeyDown(ColumnTableView *column, QKeyEvent *event) override;
     bool columnTableViewShouldBeginRenameOnClick(ColumnTableView *column) override;
     bool columnTableViewCanRename() const override;
@@ -260,6 +264,34 @@ private:
     bool mayTakeKeys() const;
     // Once the new columns show, the keys the view held go to the column focusActiveColumn names.
     void focusActiveColumnOnceShown();
+    // Whether a move of the keys the program makes into the view may happen now: not while an
+    // open popup (or a menu bar in its keyboard mode) holds them. A move that must wait runs then
+    // once they are free, after the pane has given its view the keys if it still acts.
+    bool keysMayMoveNow(std::function<void()> then);
+    // Whether a move that waited may still be made: the pane still acts and the window's keys are
+    // in this view or nowhere (they went with the columns rebuilt meanwhile).
+    bool keysStillBelongHere() const;
+    // The window's keys leave the view for the open popup that holds them: a column Qt still
+    // names as the focus widget would, when it hides, pass them along the window's chain.
+    void leaveKeysToTheirHolder();
+    // Opens the name editor of column's selected item, provided it is still the item with key.
+    void beginRenameInColumn(ColumnTableView *column, const QByteArray &key);
+    // A key that came while the column holding the keys read its rows, kept to be delivered once
+    // they show.
+    struct HeldKey
+    {
+        int key = 0;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+        bool autoRepeat = false;
+        bool needsRows = true; // waits while the column holding the keys reads its rows
+        quint64 input = 0; // the person's input it was (UserInputMonitor)
+    };
+    // The held keys wait for column's rows (or for the column to go).
+    void deliverHeldKeysOnceShown(ColumnTableView *column);
+    // Delivers the held keys in order to the column that holds the window's keys, until one
+    // reaches a column whose rows are still being read; dropped when the keys left the columns.
+    void deliverHeldKeys();
     // Follows the window's keys: the column that holds them, while one of this view's does.
     void noteKeysMovedTo(QWidget *holder);
     bool isLive(const ColumnTableView *column) const;
@@ -332,6 +364,11 @@ private:
     std::optional<ChainWalk> m_walk;
     quint64 m_nextWalkId = 0;
     QList<std::function<void()>> m_settleWaiters;
+    QList<HeldKey> m_heldKeys;
+    // Which wait for a column's rows the held keys are on; a delivery for an older one is stale.
+    quint64 m_heldKeysWait = 0;
+    QPointer<ColumnTableView> m_heldKeysColumn;
+    bool m_isDeliveringHeldKey = false;
     bool m_thumbnailSweepQueued = false;
     QList<quint64> m_observerTokens;
     std::unique_ptr<ColumnFolderWatchers> m_folderWatchers;

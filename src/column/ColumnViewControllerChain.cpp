@@ -338,10 +338,21 @@ bool ColumnViewController::makeTableFirstResponder(KeyHandlingTableView *table, 
         return false;
     if (table->isFocusedInWindow())
         return true;
+    QPointer<ColumnViewController> self(this);
+    QPointer<KeyHandlingTableView> waiting(table);
+    const bool now = keysMayMoveNow([self, waiting] {
+        if (!self || !self->keysStillBelongHere())
+            return;
+        if (waiting && waiting->isVisible())
+            self->makeTableFirstResponder(waiting, true);
+        else
+            self->focusActiveColumn();
+    });
+    if (!now)
+        return false;
     table->setFocus(Qt::OtherFocusReason);
     const bool took = table->isFocusedInWindow();
     if (!took && retry) {
-        QPointer<ColumnViewController> self(this);
         QPointer<KeyHandlingTableView> target(table);
         MainQueue::async(this, [self, target] {
             if (self && target)

@@ -13,7 +13,77 @@
 #include "views/FileViewControllerDelegate.h"
 #include "views/FileViewKeyMap.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
+
+namespace {
+
+// Left needs no rows of the column it leaves: it waits only behind keys that wait.
+bool keyNeedsColumnRows(const QKeyEvent &event)
+{
+    return FileViewKeyMap::command(event) != FileViewKeyMap::Command::left;
+}
+
+} // namespace
+
+bool ColumnViewController::columnTableViewHoldsKey(ColumnTableView *column, const QKeyEvent *event)
+{
+    if (m_isDeliveringHeldKey || event->type() != QEvent::KeyPress || FileViewKeyMap::isWindowCommandKey(*event))
+        return false;
+    const bool needsRows = keyNeedsColumnRows(*event);
+    if (m_heldKeys.isEmpty() && !(needsRows && column->isListing()))
+        return false;
+    m_heldKeys.append({event->key(), event->modifiers(), event->text(), event->isAutoRepeat(), needsRows,
+                       UserInputMonitor::shared().currentInput()});
+    if (m_heldKeys.size() == 1)
+        deliverHeldKeysOnceShown(column);
+    return true;
+}
+
+void ColumnViewController::deliverHeldKeysOnceShown(ColumnTableView *column)
+{
+    const quint64 wait = ++m_heldKeysWait;
+    m_heldKeysColumn = column;
+    QPointer<ColumnViewController> self(this);
+    column->performWhenContentsShown([self, wait] {
+        if (self && self->m_heldKeysWait == wait)
+            self->deliverHeldKeys();
+    });
+}
+
+void ColumnViewController::deliverHeldKeys()
+{
+    ++m_heldKeysWait;
+    m_heldKeysColumn = nullptr;
+    QPointer<ColumnViewController> self(this);
+    while (self && !m_heldKeys.isEmpty()) {
+        ColumnTableView *target = nullptr;
+        const QWidget *focused = window() ? window()->focusWidget() : nullptr;
+        for (ColumnTableView *column : std::as_const(m_columnViews)) {
+            if (focused == column->tableView())
+                target = column;
+        }
+        // The keys went elsewhere meanwhile (a click, a dialog): these were the columns' keys.
+        if (!target) {
+            m_heldKeys.clear();
+            return;
+        }
+        target->catchUpBeforeKey();
+        if (!self || !isLive(target))
+            continue;
+        if (target->isListing() && m_heldKeys.constFirst().needsRows) {
+            deliverHeldKeysOnceShown(target);
+            return;
+        }
+        const HeldKey held = m_heldKeys.takeFirst();
+        QKeyEvent event(QEvent::KeyPress, held.key, held.modifiers, held.text, held.autoRepeat);
+        const UserInputMonitor::Resumption resumed(held.input);
+        m_isDeliveringHeldKey = true;
+        QCoreApplication::sendEvent(target->tableView(), &event);
+        if (self)
+            m_isDeliveringHeldKey = false;
+    }
+}
 
 bool ColumnViewController::columnTableViewHandleKeyDown(ColumnTableView *column, QKeyEvent *event)
 {

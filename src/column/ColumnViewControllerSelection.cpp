@@ -219,15 +219,31 @@ void ColumnViewController::selectItemAndBeginRename(const QUrl &url)
             setRetainedSelection(FileItemList{items[row]}, column->columnIndex());
             QPointer<ColumnViewController> self(this);
             QPointer<ColumnTableView> held(column);
-            m_scheduler.after(kRenameAfterSelectDelayMs, this, [self, held] {
-                if (!self || !held || !self->isLive(held) || !self->mayTakeKeys())
-                    return;
-                self->makeTableFirstResponder(held->tableView(), true);
-                held->beginEditingSelectedRow();
+            m_scheduler.after(kRenameAfterSelectDelayMs, this, [self, held, key] {
+                if (self && held)
+                    self->beginRenameInColumn(held, key);
             });
             return;
         }
     }
+}
+
+void ColumnViewController::beginRenameInColumn(ColumnTableView *column, const QByteArray &key)
+{
+    if (!isLive(column) || !mayTakeKeys())
+        return;
+    const FileItemPtr item = column->validSelectedItem();
+    if (!item || ColumnTableView::keyOf(*item) != key)
+        return;
+    QPointer<ColumnViewController> self(this);
+    QPointer<ColumnTableView> held(column);
+    if (!keysMayMoveNow([self, held, key] {
+            if (self && held && self->keysStillBelongHere())
+                self->beginRenameInColumn(held, key);
+        }))
+        return;
+    makeTableFirstResponder(column->tableView(), true);
+    column->beginEditingSelectedRow();
 }
 
 void ColumnViewController::reloadThenRenameNewItem(const QUrl &url)
@@ -264,8 +280,8 @@ void ColumnViewController::reloadThenRenameNewItem(const QUrl &url)
                 if (!self || !held)
                     return;
                 self->openSelectedFolderInNextColumn({item}, held);
-                self->makeTableFirstResponder(held->tableView(), true);
-                held->beginEditingSelectedRow();
+                if (self && held)
+                    self->beginRenameInColumn(held, targetKey);
                 return;
             }
             return;

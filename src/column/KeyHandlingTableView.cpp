@@ -49,8 +49,18 @@ bool KeyHandlingTableView::isFocusedInWindow() const
 
 void KeyHandlingTableView::keyPressEvent(QKeyEvent *event)
 {
-    if (m_column)
-        m_column->runScheduledTableReloadNow();
+    if (m_column) {
+        QPointer<KeyHandlingTableView> self(this);
+        m_column->catchUpBeforeKey();
+        if (!self || !m_column)
+            return;
+        // A key that needs rows still being read waits for them, and later keys wait behind it.
+        if (ColumnTableViewDelegate *delegate = m_column->delegate();
+            delegate && delegate->columnTableViewHoldsKey(m_column, event)) {
+            event->accept();
+            return;
+        }
+    }
     if (FileViewContextMenu::openFromKeys(*this, *event)) {
         event->accept();
         return;

@@ -606,6 +606,11 @@ void PaneContainerViewController::fileViewDidReadItemsAgain(const FileItemList &
         owner->paneContainerDidReadItemsAgain(this);
 }
 
+bool PaneContainerViewController::mayMoveKeysIntoViewNow(const QObject *context, std::function<void()> then)
+{
+    return m_viewFocusGate->mayFocusNow(context, std::move(then));
+}
+
 // The places that show an item apart from the rows learn that items were read again.
 void PaneContainerViewController::followReadItemsOutsideTheRows(const FileItemList &items)
 {

@@ -228,6 +228,7 @@ public:
     void toggleQuickLook() override;
     std::unique_ptr<QMenu> makeItemContextMenu(const FileItemList &items, const QRect &anchorInWindow) override;
     void fileViewDidReadItemsAgain(const FileItemList &items) override;
+    bool mayMoveKeysIntoViewNow(const QObject *context, std::function<void()> then) override;
 
     // Renames.
     void restoreSelectionAfterRename(const QUrl &url, bool animated);

@@ -6,9 +6,11 @@
 #include <QRect>
 #include <QUrl>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QMenu;
+class QObject;
 
 // How a file view (list or icon) reaches the pane that owns it. The pane implements it; the view
 // holds it weakly (a guard object tells the view when the pane is gone) and calls it on the main
@@ -50,4 +52,10 @@ public:
     // following what another program changed in its folder): whatever shows them apart from the
     // rows (the preview panel, info windows) follows.
     virtual void fileViewDidReadItemsAgain(const FileItemList &items) = 0;
+    // Whether the view may move the keys into itself now, on the program's behalf (columns built
+    // anew, a name editor opened for a new item). Not while a popup or a keyboard-mode menu bar
+    // holds them: Qt goes on sending the keys there, and the view would be drawn as holding keys
+    // it does not get. The move then waits: then runs once the keys are free, after the pane has
+    // given its view the keys if it is still the acting pane, unless context has gone.
+    virtual bool mayMoveKeysIntoViewNow(const QObject *context, std::function<void()> then) = 0;
 };

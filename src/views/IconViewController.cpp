@@ -832,15 +832,38 @@ void IconViewController::selectItemAndBeginRename(const QUrl &url)
         selectItem(url, false, false);
         return;
     }
+    const QByteArray wanted = FileViewIdentity::plainKey(url);
     const FileItemList &items = m_model->items();
     for (int row = 0; row < items.size(); ++row) {
-        if (items[row]->path() != FileViewIdentity::plainKey(url))
+        if (items[row]->path() != wanted)
             continue;
         m_grid->selectRows({row});
         m_grid->scrollRowToCenter(row);
-        m_scheduler.after(kRenameAfterCreationDelayMs, this, [this] { beginInlineRename(); });
+        m_scheduler.after(kRenameAfterCreationDelayMs, this, [this, wanted] { beginRenameOfNewItem(wanted); });
         return;
     }
+}
+
+void IconViewController::beginRenameOfNewItem(const QByteArray &path)
+{
+    const std::optional<int> row = firstSelectedRow();
+    const FileItemPtr item = row ? m_model->itemAt(*row) : nullptr;
+    if (!item || item->path() != path || !mayTakeKeys())
+        return;
+    QPointer<IconViewController> self(this);
+    FileViewControllerDelegate *delegate = pane();
+    if (delegate && !delegate->mayMoveKeysIntoViewNow(this, [self, path] {
+            if (self && self->keysStillBelongHere())
+                self->beginRenameOfNewItem(path);
+        }))
+        return;
+    beginInlineRename();
+}
+
+bool IconViewController::keysStillBelongHere() const
+{
+    const QWidget *focused = window()->focusWidget();
+    return mayTakeKeys() && (!focused || isAncestorOf(focused));
 }
 
 void IconViewController::handleRenameCommitted(int row, const QString &text)

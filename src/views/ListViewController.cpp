@@ -942,12 +942,34 @@ void ListViewController::selectItemAndBeginRename(const QUrl &url)
             continue;
         selectSingleRow(m_model->index(int(i), 0));
         QPointer<ListViewController> self(this);
-        m_scheduler.after(kRenameAfterSelectDelayMs, this, [self] {
+        m_scheduler.after(kRenameAfterSelectDelayMs, this, [self, wanted] {
             if (self)
-                self->beginInlineRename();
+                self->beginRenameOfNewItem(wanted);
         });
         return;
     }
+}
+
+void ListViewController::beginRenameOfNewItem(const QByteArray &path)
+{
+    const QModelIndex row = selectedRow();
+    const FileItemPtr item = row.isValid() ? m_model->itemAt(row) : nullptr;
+    if (!item || item->path() != path || !mayTakeKeys())
+        return;
+    QPointer<ListViewController> self(this);
+    FileViewControllerDelegate *owner = delegate();
+    if (owner && !owner->mayMoveKeysIntoViewNow(this, [self, path] {
+            if (self && self->keysStillBelongHere())
+                self->beginRenameOfNewItem(path);
+        }))
+        return;
+    beginInlineRename();
+}
+
+bool ListViewController::keysStillBelongHere() const
+{
+    const QWidget *focused = window()->focusWidget();
+    return mayTakeKeys() && (!focused || isAncestorOf(focused));
 }
 
 void ListViewController::cancelInlineRename()

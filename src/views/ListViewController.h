@@ -145,6 +145,12 @@ private:
     // Whether a selection the program makes may give the list the keys (or open an editor): only
     // in the pane the person works in.
     bool mayTakeKeys() const;
+    // Opens the editor of the item the program made or renamed (path), if it is still the one
+    // selected; while a popup holds the keys it waits for the popup to close.
+    void beginRenameOfNewItem(const QByteArray &path);
+    // Whether an editor that waited for a popup may still open: the pane still acts and the
+    // window's keys are in this view or nowhere.
+    bool keysStillBelongHere() const;
     void reportSelection(const FileItemList &items);
     void onExpanded(const QModelIndex &index);
     void onCollapsed(const QModelIndex &index);

@@ -11,6 +11,7 @@
 #include "platform/UserInputMonitor.h"
 
 #include "support/ui/ViewEvents.h"
+#include "views/FocusSelectionLook.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,7 +19,9 @@
 #include <QFrame>
 #include <QPushButton>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScrollBar>
+#include <QTest>
 #include <QWheelEvent>
 #include <functional>
 
@@ -427,29 +430,71 @@ TEST_F(ColumnKeysTest, ARebuiltChainKeepsTheKeyboardInTheColumns)
 }
 
 // The columns are built anew (a pane tab shown again) while a popup holds the keys: the popup
-// keeps them, and once it closes they go to the column that holds the selection.
+// keeps them and nothing in the view is made the focus widget or drawn with the keys meanwhile;
+// once it closes they go to the deepest column that holds a selection. A popup with a focus
+// widget of its own (the progress popover's button) and a menu, which has none and leaves Qt
+// naming the column as the focus widget until its first key.
 TEST_F(ColumnKeysTest, ARebuiltChainLeavesTheKeysToAnOpenPopupUntilItCloses)
 {
-    choose(0, "A");
-    choose(1, "A/B");
-    const std::optional<ColumnViewController::RuntimeColumnSnapshot> snapshot = view->captureRuntimeSnapshot();
-    ASSERT_TRUE(snapshot);
-    ASSERT_TRUE(view->makeTableFirstResponder(column(1)->tableView(), false));
-    QFrame popup(view.get(), Qt::Popup);
-    auto *button = new QPushButton(QStringLiteral("x"), &popup);
-    popup.resize(80, 40);
-    popup.show();
-    button->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(waitUntil([&] { return QApplication::activePopupWidget() == &popup && QApplication::focusWidget() == button; }));
+    for (const bool menu : {false, true}) {
+        SCOPED_TRACE(menu ? "a menu" : "a popup with a focused button");
+        view->rebuildFromCurrentDirectory();
+        settle();
+        choose(0, "A");
+        choose(1, "A/B");
+        const std::optional<ColumnViewController::RuntimeColumnSnapshot> snapshot = view->captureRuntimeSnapshot();
+        ASSERT_TRUE(snapshot);
+        ASSERT_TRUE(view->makeTableFirstResponder(column(1)->tableView(), false));
+        drainEvents();
 
-    ASSERT_TRUE(view->restoreRuntimeSnapshot(*snapshot));
-    settle();
-    ASSERT_EQ(columnCount(), 3);
-    EXPECT_EQ(QApplication::focusWidget(), button) << "the popup lost the keys";
-    popup.close();
-    drainEvents();
-    EXPECT_TRUE(waitUntil([&] { return column(1)->tableView()->isFocusedInWindow(); }))
-        << "the keys went to " << (view->window()->focusWidget() ? view->window()->focusWidget()->metaObject()->className() : "none");
+        std::unique_ptr<QWidget> popup;
+        if (menu) {
+            auto *items = new QMenu(view.get());
+            items->addAction(QStringLiteral("x"));
+            popup.reset(items);
+            items->popup(view->mapToGlobal(QPoint(20, 20)));
+            ASSERT_TRUE(waitUntil([&] { return QApplication::activePopupWidget() == items; }));
+        } else {
+            popup = std::make_unique<QFrame>(view.get(), Qt::Popup);
+            auto *button = new QPushButton(QStringLiteral("x"), popup.get());
+            popup->resize(80, 40);
+            popup->show();
+            button->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(waitUntil([&] {
+                return QApplication::activePopupWidget() == popup.get() && QApplication::focusWidget() == button;
+            }));
+        }
+        QWidget *popupKeys = QApplication::focusWidget();
+        QStringList focusedInView;
+        const QMetaObject::Connection spy =
+            QObject::connect(qApp, &QApplication::focusChanged, view.get(), [&](QWidget *, QWidget *now) {
+                if (now && (now == view.get() || view->isAncestorOf(now)))
+                    focusedInView << QString::fromLatin1(now->metaObject()->className());
+            });
+
+        ASSERT_TRUE(view->restoreRuntimeSnapshot(*snapshot));
+        settle();
+        for (int step = 0; step < 5; ++step) {
+            time.advance(100);
+            drainEvents();
+        }
+        ASSERT_EQ(columnCount(), 3);
+        EXPECT_TRUE(focusedInView.isEmpty()) << "made the focus widget: " << focusedInView.join(", ").toStdString();
+        for (ColumnTableView *shown : view->columnViews())
+            EXPECT_FALSE(FocusSelectionLook::hasKeys(*shown->tableView())) << "column " << shown->columnIndex();
+        if (!menu) {
+            EXPECT_EQ(QApplication::focusWidget(), popupKeys) << "the popup lost the keys";
+        }
+
+        QObject::disconnect(spy);
+        popup->close();
+        drainEvents();
+        EXPECT_TRUE(waitUntil([&] { return column(1)->tableView()->isFocusedInWindow(); }))
+            << "the keys went to "
+            << (view->window()->focusWidget() ? view->window()->focusWidget()->metaObject()->className() : "none");
+        popup.reset();
+        drainEvents();
+    }
 }
 
 TEST_F(ColumnKeysTest, UndoAndRedoTitlesAndTheReloadAfterThem)
@@ -495,6 +540,85 @@ TEST_F(ColumnKeysTest, ASecondaryClickBelowTheRowsReportsAndShowsNoSelection)
     drainEvents();
     EXPECT_EQ(selectedNames(0), QStringList{"file.txt"});
     EXPECT_EQ(names(pane.menuRequests.constFirst().items), QStringList{"file.txt"});
+}
+
+// Keys that arrive together, as a held key or a busy moment delivers them, with no turn of the
+// main queue between them: each acts on the columns the one before left, as it would had the
+// queue run in between. Right must find the column its predecessor's selection opens, and the
+// rows a column is still reading.
+// root: L1/L2/L3/{1..5}.txt, with a file beside each folder.
+class ColumnKeyBurstTest : public ColumnViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        for (int i = 1; i <= 5; ++i)
+            tree.file(QStringLiteral("L1/L2/L3/%1.txt").arg(i));
+        tree.file(QStringLiteral("L1/m.txt"));
+        tree.file(QStringLiteral("L1/L2/m.txt"));
+        tree.file(QStringLiteral("m.txt"));
+        open();
+        view->activateWindow();
+    }
+
+    // Sends each key where the application delivers keys at that moment, and runs nothing queued
+    // in between.
+    void sendTogether(const QList<int> &keys)
+    {
+        for (int key : keys) {
+            QWidget *target = QApplication::focusWidget();
+            ASSERT_NE(target, nullptr);
+            QTest::keyClick(target, Qt::Key(key));
+        }
+    }
+};
+
+TEST_F(ColumnKeyBurstTest, EveryKeySentTogetherActsInOrder)
+{
+    choose(0, "L1");
+    ASSERT_TRUE(view->makeTableFirstResponder(column(0)->tableView(), false));
+
+    sendTogether({Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down});
+
+    ASSERT_TRUE(waitUntil([&] {
+        return columnCount() == 4 && selectedNames(3) == QStringList{QStringLiteral("4.txt")};
+    })) << columnCount() << " columns";
+    settle();
+    EXPECT_EQ(columnFolders(), keysOf({"", "L1", "L1/L2", "L1/L2/L3"}));
+    EXPECT_EQ(ColumnTableView::keyOf(model->activeDirectoryURL()), keyOf("L1/L2/L3"));
+    EXPECT_EQ(selectedNames(2), QStringList{QStringLiteral("L3")});
+    EXPECT_TRUE(column(3)->tableView()->isFocusedInWindow());
+    EXPECT_EQ(view->heldKeyCount(), 0);
+}
+
+// A key right after the column's rows were laid out anew, in the same turn: the change it makes
+// is the person's, and the next key finds the column that change opens.
+TEST_F(ColumnKeyBurstTest, AKeyRightAfterATablePassIsStillReported)
+{
+    choose(0, "m.txt");
+    ASSERT_TRUE(view->makeTableFirstResponder(column(0)->tableView(), false));
+    column(0)->setItems(column(0)->items()); // a pass is queued; the first key runs it
+
+    sendTogether({Qt::Key_Up, Qt::Key_Right});
+
+    ASSERT_TRUE(waitUntil([&] { return columnCount() == 3 && selectedNames(1) == QStringList{QStringLiteral("L2")}; }))
+        << columnCount() << " columns";
+    settle();
+    EXPECT_EQ(selectedNames(0), QStringList{QStringLiteral("L1")});
+    EXPECT_TRUE(column(1)->tableView()->isFocusedInWindow());
+}
+
+// Left needs no rows of the column it leaves: it does not wait for a column still reading its
+// folder, unless keys before it wait.
+TEST_F(ColumnKeyBurstTest, LeftFromAColumnStillReadingGoesAtOnce)
+{
+    choose(0, "L1");
+    ASSERT_TRUE(view->makeTableFirstResponder(column(1)->tableView(), false));
+    column(1)->beginListing(); // its folder is being read again, and nothing answers
+    sendTogether({Qt::Key_Left});
+    EXPECT_TRUE(column(0)->tableView()->isFocusedInWindow());
+    EXPECT_EQ(view->heldKeyCount(), 0);
+    column(1)->endListing();
 }
 
 TEST(ScrollAxisLockTest, MostlySidewaysIsHorizontal)

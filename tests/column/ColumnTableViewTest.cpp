@@ -31,6 +31,7 @@ public:
     }
     void columnTableViewDidDoubleClickItem(const FileItemPtr &) override {}
     void columnTableViewDidClickEmptyArea(int) override {}
+    bool columnTableViewHoldsKey(ColumnTableView *, const QKeyEvent *) override { return false; }
     bool columnTableViewHandleKeyDown(ColumnTableView *, QKeyEvent *) override { return false; }
     bool columnTableViewShouldBeginRenameOnClick(ColumnTableView *) override { return false; }
     bool columnTableViewCanRename() const override { return true; }

@@ -492,6 +492,12 @@ class Session:
             self._primary_click_point = None
         self.xdotool("key", "--clearmodifiers", "--delay", "60", *keys)
 
+    def keys_together(self, *keys):
+        """Presses keys with no pause between them, as a held key or a moment the program was busy
+        delivers them: they reach the program before it has run what the first one set going."""
+        log(f"keys together {' '.join(keys)}")
+        self.xdotool("key", "--clearmodifiers", "--delay", "0", *keys)
+
     def pace(self, seconds, why):
         """The pause a person leaves between two inputs, where what is tested depends on it (a
         delayed rename that must not start). It is part of the input, never a wait for the

@@ -30,6 +30,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFrame>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -39,6 +40,7 @@
 #include <QPdfView>
 #include <QPdfWriter>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QThreadPool>
 
@@ -827,6 +829,72 @@ namespace {
 // The pane puts its selections into the column view: a selection made for an inactive pane leaves
 // the active pane where it is; results of operations open their folder's column; a new item is
 // renamed in place, and the committed name reaches the disk.
+// The program opens the name editor of an item it made while a popup holds the keys (the
+// progress popover, the keys on a job's button): in every view the editor waits, and once the
+// popup has closed it opens in the acting pane's view and takes the keys. Opened at once, it was
+// drawn with the keys while Qt sent every key to the popup.
+TEST_F(PaneContainerTest, ANewItemsNameEditorWaitsForAnOpenPopupToClose)
+{
+    auto pane = makePane();
+    pane->activateWindow();
+    const auto editorIn = [](QWidget *view) {
+        for (QLineEdit *editor : view->findChildren<QLineEdit *>()) {
+            if (editor->isVisible())
+                return editor;
+        }
+        return static_cast<QLineEdit *>(nullptr);
+    };
+    const auto shows = [&](const QString &name) {
+        QWidget *view = pane->currentViewController();
+        if (auto *columns = qobject_cast<ColumnViewController *>(view)) {
+            if (columns->columnViews().isEmpty())
+                return false;
+            for (const FileItemPtr &item : columns->columnViews().constFirst()->itemModel()->items()) {
+                if (item->name() == name)
+                    return true;
+            }
+            return false;
+        }
+        return listed(*pane, name) != nullptr;
+    };
+    for (const ViewMode mode : {ViewMode::list, ViewMode::column, ViewMode::icon}) {
+        SCOPED_TRACE(testing::Message() << "view mode " << int(mode));
+        showMode(*pane, mode);
+        pane->focusFileView();
+        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() && pane->isAncestorOf(QApplication::focusWidget()); }));
+        const QString name = QStringLiteral("made-%1.txt").arg(int(mode));
+        tree.file(name);
+        reloadAndWait(*pane);
+        ASSERT_TRUE(waitUntil([&] {
+            time.advance(50);
+            return shows(name);
+        }));
+        QFrame popup(pane.get(), Qt::Popup);
+        auto *button = new QPushButton(QStringLiteral("x"), &popup);
+        popup.resize(80, 40);
+        popup.show();
+        button->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(waitUntil([&] { return QApplication::activePopupWidget() == &popup && QApplication::focusWidget() == button; }));
+
+        pane->fileView()->selectItemAndBeginRename(url(name));
+        for (int step = 0; step < 5; ++step) {
+            time.advance(100);
+            drainEvents();
+        }
+        EXPECT_EQ(QApplication::focusWidget(), button) << "the popup lost the keys";
+        EXPECT_EQ(editorIn(pane->currentViewController()), nullptr) << "the editor opened behind the popup";
+
+        popup.close();
+        EXPECT_TRUE(waitUntil([&] {
+            time.advance(100);
+            QLineEdit *editor = editorIn(pane->currentViewController());
+            return editor && QApplication::focusWidget() == editor;
+        })) << "the editor did not open with the keys once the popup closed";
+        pane->fileView()->cancelInlineRename();
+        drainEvents();
+    }
+}
+
 TEST_F(PaneContainerTest, ColumnViewTakesThePaneSelectionsAndRenames)
 {
     auto left = makePane();

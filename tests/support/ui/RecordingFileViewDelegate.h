@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pane/ViewFocusGate.h"
 #include "views/FileViewControllerDelegate.h"
 
 #include <QList>
@@ -11,7 +12,8 @@
 // A pane stand-in for file-view tests: records every call, in order, and answers from fields the
 // test sets. Like the real pane it makes the menu's items the model selection it reports, and
 // becomes active on fileViewDidBecomeActive unless suppressActivation is set or a guard of
-// programmatic selection lives.
+// programmatic selection lives. Its gate for the view's own moves of the keys is a pane's, with
+// no view of its own to focus when an open popup closes: the view's waiting moves do that.
 class RecordingFileViewDelegate final : public QObject, public FileViewControllerDelegate
 {
     Q_OBJECT
@@ -58,4 +60,11 @@ public:
     bool isActivePane() const override { return active; }
     void selectItemsAfterOperation(const QList<QUrl> &urls) override;
     void fileViewDidReadItemsAgain(const FileItemList &items) override { itemsReadAgain << items; }
+    bool mayMoveKeysIntoViewNow(const QObject *context, std::function<void()> then) override
+    {
+        return m_focusGate.mayFocusNow(context, std::move(then));
+    }
+
+private:
+    ViewFocusGate m_focusGate{[] {}, nullptr};
 };
