@@ -763,10 +763,13 @@ TEST_F(WindowFocusTest, TheBridgeHearsOfAViewsRowsOnlyWhileTheViewHoldsTheKeys)
     }));
     auto *view = qobject_cast<QAbstractItemView *>(QApplication::focusWidget());
     QAbstractItemView *inactive = nullptr;
-    for (QAbstractItemView *each : right->fileView()->widget()->findChildren<QAbstractItemView *>())
-        if (each->isVisible())
-            inactive = each;
-    ASSERT_NE(inactive, nullptr);
+    // The other pane's view shows a turn after its items are listed.
+    ASSERT_TRUE(waitUntil([&] {
+        for (QAbstractItemView *each : right->fileView()->widget()->findChildren<QAbstractItemView *>())
+            if (each->isVisible())
+                inactive = each;
+        return inactive != nullptr;
+    }));
     // A view's current row changed, as Qt's views tell it; a widget took the focus.
     const auto rowChanged = [&](QAbstractItemView *of) {
         QAccessibleEvent event(of, QAccessible::Focus);
