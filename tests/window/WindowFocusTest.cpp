@@ -93,6 +93,24 @@ protected:
     {
         return widget && fileView() && fileView()->widget()->isAncestorOf(widget);
     }
+    // a.txt selected in the acting pane's item view, which holds the keys. The selection is made
+    // again until the view has settled with it (a late listing would drop it).
+    testing::AssertionResult selectAWithTheKeysInTheView()
+    {
+        const bool selected = waitUntil([&] {
+            if (pane()->viewModel()->selectedItemCount() != 1) {
+                pane()->selectURLsInCurrentView({url(tree.path(QStringLiteral("a.txt")))}, true, false);
+                pane()->focusFileView();
+            }
+            return qobject_cast<QAbstractItemView *>(QApplication::focusWidget())
+                   && inFileView(QApplication::focusWidget()) && pane()->viewModel()->selectedItemCount() == 1;
+        });
+        if (selected)
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure()
+               << "focus on " << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none")
+               << ", " << pane()->viewModel()->selectedItemCount() << " selected";
+    }
 };
 
 // A button that held the focus is hidden or disabled (as the column preview's Remove All Tags
@@ -649,8 +667,11 @@ TEST_F(WindowFocusTest, ASecondaryClickOnTheSidebarLeavesTheKeysInTheView)
         }
         drainEvents();
 
+        // Under load the window may be told it is active again a moment after the menu has gone,
+        // and names no focus widget until then.
+        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() != nullptr; }));
         EXPECT_TRUE(inFileView(QApplication::focusWidget()))
-            << "focus on " << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+            << "focus on " << QApplication::focusWidget()->metaObject()->className();
         EXPECT_FALSE(outline->hasFocus());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
         EXPECT_TRUE(waitUntil([&] { return selectedNames() == QStringList{QStringLiteral("b.txt")}; }))
@@ -672,16 +693,7 @@ TEST_F(WindowFocusTest, AViewDrawsNoKeysWhileAMenuIsOpen)
     const QPalette before = QApplication::palette();
     const auto restore = qScopeGuard([before] { QApplication::setPalette(before); });
     QApplication::setPalette(ApplicationAppearance::lightPalette());
-    // The selection is made again until the view has settled with it (a late listing would drop it).
-    ASSERT_TRUE(waitUntil([&] {
-        if (pane()->viewModel()->selectedItemCount() != 1) {
-            pane()->selectURLsInCurrentView({url(tree.path(QStringLiteral("a.txt")))}, true, false);
-            pane()->focusFileView();
-        }
-        return qobject_cast<QAbstractItemView *>(QApplication::focusWidget()) && inFileView(QApplication::focusWidget())
-               && pane()->viewModel()->selectedItemCount() == 1;
-    })) << "focus on " << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none")
-        << ", " << pane()->viewModel()->selectedItemCount() << " selected";
+    ASSERT_TRUE(selectAWithTheKeysInTheView());
     auto *view = qobject_cast<QAbstractItemView *>(QApplication::focusWidget());
     drainEvents();
     const QModelIndexList selected = view->selectionModel()->selectedIndexes();
@@ -753,14 +765,7 @@ TEST_F(WindowFocusTest, TheBridgeHearsOfAViewsRowsOnlyWhileTheViewHoldsTheKeys)
     auto *right = qobject_cast<PaneContainerWindowPane *>(split->rightPaneContainer())->container();
     ASSERT_TRUE(right->viewModel()->navigate(url(tree.root()), true));
     ASSERT_TRUE(waitUntil([&] { return right->fileView() && !right->viewModel()->items().isEmpty(); }));
-    ASSERT_TRUE(waitUntil([&] {
-        if (pane()->viewModel()->selectedItemCount() != 1) {
-            pane()->selectURLsInCurrentView({url(tree.path(QStringLiteral("a.txt")))}, true, false);
-            pane()->focusFileView();
-        }
-        return qobject_cast<QAbstractItemView *>(QApplication::focusWidget()) && inFileView(QApplication::focusWidget())
-               && pane()->viewModel()->selectedItemCount() == 1;
-    }));
+    ASSERT_TRUE(selectAWithTheKeysInTheView());
     auto *view = qobject_cast<QAbstractItemView *>(QApplication::focusWidget());
     QAbstractItemView *inactive = nullptr;
     // The other pane's view shows a turn after its items are listed.
