@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTimeZone>
 #include <QScopeGuard>
 #include <fcntl.h>
 #include <filesystem>
@@ -373,12 +374,17 @@ TEST_F(PartialFilesTest, AKilledCompressionsScratchFilesGoOnlyWhenTheyStartWithI
 {
     WriterProcess killed;
     killed.end();
-    // Archives as the real tool writes them, from the members in this order.
+    // Archives as the real tool writes them, from the members in this order. The members bear one
+    // fixed time, which the tool writes into each header: two archives of the same members made
+    // across a second's edge still start alike.
+    const QDateTime membersTime(QDate(2026, 3, 14), QTime(9, 26, 52), QTimeZone::utc());
     const auto zipOf = [&](const QByteArrayList &members) {
         const QString work = tree.folder(QStringLiteral("zip-work"));
         QByteArray list;
         for (const QByteArray &member : members) {
-            tree.file(QStringLiteral("zip-work/") + QString::fromUtf8(member), "contents of " + member);
+            QFile written(tree.file(QStringLiteral("zip-work/") + QString::fromUtf8(member), "contents of " + member, membersTime));
+            // The tool's extended time field holds the access time too.
+            EXPECT_TRUE(written.open(QIODevice::ReadOnly) && written.setFileTime(membersTime, QFileDevice::FileAccessTime));
             list += member + '\n';
         }
         QProcess zip;

@@ -667,8 +667,13 @@ TEST_F(WindowFocusTest, ASecondaryClickOnTheSidebarLeavesTheKeysInTheView)
         }
         drainEvents();
 
-        // Under load the window may be told it is active again a moment after the menu has gone,
-        // and names no focus widget until then.
+        // The offscreen platform made the menu the active window and, at times, leaves none
+        // active once it has gone; a window manager gives the window its activation back, and
+        // with it the keys to the window's focus widget.
+        if (!QApplication::activeWindow()) {
+            QApplication::setActiveWindow(controller->window());
+            ASSERT_TRUE(QTest::qWaitForWindowActive(controller->window()));
+        }
         ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() != nullptr; }));
         EXPECT_TRUE(inFileView(QApplication::focusWidget()))
             << "focus on " << QApplication::focusWidget()->metaObject()->className();
