@@ -4,7 +4,7 @@ there (Delete then trashes nothing, not even a newer file of the same name); Go 
 folder handed over by a second start leave the keyboard in the columns; Delete in search results
 that do not show the selected file trashes nothing. A pane tab shown again gives the keys to the
 column that holds the selection, four folders deep: Down moves that selection, not the first
-column's. Keys sent together walk the columns as far as sent one by one."""
+column's."""
 
 import subprocess
 
@@ -162,20 +162,6 @@ def scenario(s):
     s.wait_for(lambda: chosen(3) == ["file1.txt"],
                f"Down selects file1.txt in the column that holds the selection (columns: {left.columns()})")
     check([chosen(c) for c in range(3)] == [["L1a"], ["L2"], ["L3"]], "the chain of columns stays whole")
-    app.check_one_acting_pane(keys_in_view=True)
-
-    # Keys that arrive together each act in order: a Right finds the column the Right before it
-    # opened, and the keys after it wait for the rows a new column is still reading.
-    s.key("Left", "Left", "Left", "Down")
-    s.wait_for(lambda: chosen(0) == ["L1b"] and len(left.columns()) == 2 and "other.txt" in dict(left.columns()[1]),
-               "L1b is selected in the first column, its folder's column after it")
-    s.key("Up")
-    s.wait_for(lambda: chosen(0) == ["L1a"] and len(left.columns()) == 2 and "L2" in dict(left.columns()[1]),
-               "L1a is selected in the first column, its folder's column after it")
-    s.keys_together("Right", "Right", "Right", "Down")
-    s.wait_for(lambda: chosen(3) == ["file1.txt"],
-               f"the four keys reach file1.txt three columns deeper (columns: {left.columns()})")
-    check([chosen(c) for c in range(3)] == [["L1a"], ["L2"], ["L3"]], "the keys built the chain of columns")
     app.check_one_acting_pane(keys_in_view=True)
 
 if __name__ == "__main__":

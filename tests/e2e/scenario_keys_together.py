@@ -1,0 +1,48 @@
+#!/usr/bin/python3
+"""Keys that arrive together in the column view, as a held key or a moment the program was busy
+delivers them, each act in order: a Right finds the column the Right before it opened, and the
+keys after it wait for the rows a new column is still reading."""
+
+import harness
+from harness import check
+
+
+def fixture(root):
+    deepest = root / "deep" / "L1a" / "L2" / "L3"
+    deepest.mkdir(parents=True)
+    for name in ("file0.txt", "file1.txt"):
+        (deepest / name).write_text(name)
+    (root / "deep" / "L1b").mkdir()
+    (root / "deep" / "L1b" / "other.txt").write_text("other")
+
+
+def scenario(s):
+    app = s.start_program([s.fixture / "deep" / "L1b"])
+    left = app.pane("left")
+    left.wait_for_selection(["L1b"])
+    left.set_view("Columns")
+
+    def chosen(column):
+        columns = left.columns()
+        return [n for n, i in columns[column] if harness.has_state(i, "selected")] if len(columns) > column else []
+
+    s.click(lambda: dict(left.columns()[0]).get("L1a") if left.columns() else None)
+    s.wait_for(lambda: chosen(0) == ["L1a"] and len(left.columns()) == 2 and "L2" in dict(left.columns()[1]),
+               "L1a is selected in the first column, its folder's column after it")
+    app.check_one_acting_pane(keys_in_view=True)
+
+    s.keys_together("Right", "Right", "Right", "Down")
+    s.wait_for(lambda: chosen(3) == ["file1.txt"],
+               f"the four keys reach file1.txt three columns deeper (columns: {left.columns()})")
+    check([chosen(c) for c in range(3)] == [["L1a"], ["L2"], ["L3"]], "the keys built the chain of columns")
+    app.check_one_acting_pane(keys_in_view=True)
+
+    # Back the same way, and on into the other folder: Left needs no rows and goes at once.
+    s.keys_together("Left", "Left", "Left", "Down", "Right")
+    s.wait_for(lambda: chosen(0) == ["L1b"] and chosen(1) == ["other.txt"],
+               f"the keys go back to the first column and into L1b (columns: {left.columns()})")
+    app.check_one_acting_pane(keys_in_view=True)
+
+
+if __name__ == "__main__":
+    harness.main(scenario, fixture)
