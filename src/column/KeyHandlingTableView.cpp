@@ -51,9 +51,17 @@ void KeyHandlingTableView::keyPressEvent(QKeyEvent *event)
 {
     if (m_column) {
         QPointer<KeyHandlingTableView> self(this);
+        const bool heldTheKeys = window() && window()->focusWidget() == this;
         m_column->catchUpBeforeKey();
         if (!self || !m_column)
             return;
+        // What the queue ran may have moved the keys on (a waiting Right entered the next column):
+        // the key acts where they are now, as it would have after a turn of the queue.
+        if (QWidget *holder = window()->focusWidget(); heldTheKeys && holder && holder != this) {
+            QCoreApplication::sendEvent(holder, event);
+            event->accept();
+            return;
+        }
         // A key that needs rows still being read waits for them, and later keys wait behind it.
         if (ColumnTableViewDelegate *delegate = m_column->delegate();
             delegate && delegate->columnTableViewHoldsKey(m_column, event)) {

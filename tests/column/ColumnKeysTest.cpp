@@ -608,6 +608,32 @@ TEST_F(ColumnKeyBurstTest, AKeyRightAfterATablePassIsStillReported)
     EXPECT_TRUE(column(1)->tableView()->isFocusedInWindow());
 }
 
+// A key that comes after a column's rows have arrived, before the queue has run what waited for
+// them: running that first moves the keys on (a waiting Right enters the next column), and the
+// key acts where the keys are then, as it would have after a turn of the queue.
+TEST_F(ColumnKeyBurstTest, AKeyActsWhereTheKeysWentWhileItCaughtUp)
+{
+    choose(0, "L1");
+    choose(1, "L1/L2");
+    ASSERT_TRUE(view->makeTableFirstResponder(column(1)->tableView(), false));
+    column(2)->beginListing(); // L2's rows are being read again
+    sendTogether({Qt::Key_Right, Qt::Key_Right});
+    ASSERT_TRUE(column(2)->tableView()->isFocusedInWindow());
+    ASSERT_EQ(view->heldKeyCount(), 1);
+    column(2)->endListing();
+    column(2)->contentsArrived(); // what waited for the rows runs on the next turn
+
+    sendTogether({Qt::Key_Down});
+
+    ASSERT_TRUE(waitUntil([&] {
+        return columnCount() == 4 && selectedNames(3) == QStringList{QStringLiteral("2.txt")};
+    })) << columnCount() << " columns";
+    settle();
+    EXPECT_EQ(selectedNames(2), QStringList{QStringLiteral("L3")});
+    EXPECT_TRUE(column(3)->tableView()->isFocusedInWindow());
+    EXPECT_EQ(view->heldKeyCount(), 0);
+}
+
 // Left needs no rows of the column it leaves: it does not wait for a column still reading its
 // folder, unless keys before it wait.
 TEST_F(ColumnKeyBurstTest, LeftFromAColumnStillReadingGoesAtOnce)
