@@ -8,7 +8,7 @@
 #include "app/InstanceChannel.h"
 #include "app/StartupTrace.h"
 #include "app/TerminationSignals.h"
-#include "platform/ui/ScreenReaderFocus.h"
+#include "views/ScreenReaderFocus.h"
 #include "platform/FilePath.h"
 #include "fileops/FileOperationManager.h"
 #include "fileops/ui/MessageBoxConflictPrompter.h"

@@ -206,10 +206,9 @@ bool CleanArchiveManager::recordToolScratchFile(WorkingItemClaim &scratchClaim, 
             Log::write(QStringLiteral("Compress"), QStringLiteral("No single scratch file of the zip tool as it starts a member"));
         return false;
     }
-    if (!scratchClaim.recordScratchFile(*file)) {
+    // Not recorded, the record stays as it was, and another try would fail alike.
+    if (!scratchClaim.recordScratchFile(*file))
         Log::warning(QStringLiteral("Compress"), QStringLiteral("The zip tool's scratch file could not be recorded"));
-        return true; // the record stays as it was; another try would fail alike
-    }
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/SteadyClock.h"
 #include "progress/FileOperationProgressTracker.h"
 #include "views/FileViewControllerDelegate.h"
+#include "views/FocusSelectionLook.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -211,10 +212,7 @@ bool ColumnViewController::keysMayMoveNow(std::function<void()> then)
 
 bool ColumnViewController::keysStillBelongHere() const
 {
-    if (!mayTakeKeys())
-        return false;
-    const QWidget *focused = window() ? window()->focusWidget() : nullptr;
-    return !focused || focused == this || isAncestorOf(focused);
+    return mayTakeKeys() && FocusSelectionLook::windowKeysInOrNowhere(*this);
 }
 
 void ColumnViewController::leaveKeysToTheirHolder()

@@ -15,10 +15,11 @@ class SidebarViewController;
 // controller: a press remembers whether the row was already selected (a click on it opens it
 // again), Return and Enter open a selected workspace and go nowhere else, a right click shows the
 // row's menu without changing the selection or taking the keys (only a primary press takes them),
-// a press on a volume's eject button ejects without selecting. As drag source it writes the controller's payload; during the drag of a user
-// favourite it hides the favourite's row the first time the drag leaves the Favorites section
-// and remembers whether the last drag event it saw was inside. As drop target it maps the
-// pointer to a proposed drop and draws where the drop would land.
+// a press on a volume's eject button ejects without selecting. As drag source it writes the
+// controller's payload; during the drag of a user favourite it hides the favourite's row the
+// first time the drag leaves the Favorites section and remembers whether the last drag event it
+// saw was inside. As drop target it maps the pointer to a proposed drop and draws where the drop
+// would land.
 class SidebarOutlineView : public QTreeView
 {
     Q_OBJECT

@@ -33,6 +33,14 @@ public:
         return false;
     }
 
+    // Whether the window's keys are inside view (itself or a widget in it) or on no widget at all:
+    // a move of the keys the program put off (an open popup held them) may still be made then.
+    static bool windowKeysInOrNowhere(const QWidget &view)
+    {
+        const QWidget *focused = view.window()->focusWidget();
+        return !focused || focused == &view || view.isAncestorOf(focused);
+    }
+
     // Drops the active state from the options of a view without the keys: the style then draws
     // the selection with the Inactive colour group.
     static void apply(const QAbstractItemView &view, QStyleOptionViewItem &option)

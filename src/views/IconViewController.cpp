@@ -16,6 +16,7 @@
 #include "platform/ui/PreviewView.h"
 #include "views/FileViewContextMenu.h"
 #include "views/FileViewControllerDelegate.h"
+#include "views/FocusSelectionLook.h"
 #include "views/FileViewKeyMap.h"
 #include "views/FileViewIdentity.h"
 #include "views/InlineQuickLookPreviewHostView.h"
@@ -862,8 +863,7 @@ void IconViewController::beginRenameOfNewItem(const QByteArray &path)
 
 bool IconViewController::keysStillBelongHere() const
 {
-    const QWidget *focused = window()->focusWidget();
-    return mayTakeKeys() && (!focused || isAncestorOf(focused));
+    return mayTakeKeys() && FocusSelectionLook::windowKeysInOrNowhere(*this);
 }
 
 void IconViewController::handleRenameCommitted(int row, const QString &text)

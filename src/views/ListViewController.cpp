@@ -13,6 +13,7 @@
 #include "views/FileItemCellDelegate.h"
 #include "views/FileViewContextMenu.h"
 #include "views/FileViewControllerDelegate.h"
+#include "views/FocusSelectionLook.h"
 #include "views/FileViewKeyMap.h"
 #include "views/FileViewIdentity.h"
 #include "views/ListColumns.h"
@@ -968,8 +969,7 @@ void ListViewController::beginRenameOfNewItem(const QByteArray &path)
 
 bool ListViewController::keysStillBelongHere() const
 {
-    const QWidget *focused = window()->focusWidget();
-    return mayTakeKeys() && (!focused || isAncestorOf(focused));
+    return mayTakeKeys() && FocusSelectionLook::windowKeysInOrNowhere(*this);
 }
 
 void ListViewController::cancelInlineRename()

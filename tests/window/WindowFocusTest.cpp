@@ -22,7 +22,7 @@
 #include "progress/ui/ProgressToolbarItemView.h"
 #include "window/ProgressPopoverHost.h"
 #include "platform/L10n.h"
-#include "platform/ui/ScreenReaderFocus.h"
+#include "views/ScreenReaderFocus.h"
 #include "sidebar/SidebarItemModel.h"
 #include "sidebar/SidebarOutlineView.h"
 #include "sidebar/SidebarViewController.h"

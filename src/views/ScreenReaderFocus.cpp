@@ -1,4 +1,4 @@
-#include "platform/ui/ScreenReaderFocus.h"
+#include "views/ScreenReaderFocus.h"
 
 #include "views/FocusSelectionLook.h"
 
