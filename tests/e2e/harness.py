@@ -167,6 +167,17 @@ def known_fault(key, check_function, description):
 # Processes
 
 
+def make_deep_tree(root):
+    """deep/L1a/L2/L3 holding file0.txt and file1.txt, and deep/L1b holding other.txt: a chain of
+    columns four folders deep, with a second folder beside its first."""
+    deepest = root / "deep" / "L1a" / "L2" / "L3"
+    deepest.mkdir(parents=True)
+    for name in ("file0.txt", "file1.txt"):
+        (deepest / name).write_text(name)
+    (root / "deep" / "L1b").mkdir()
+    (root / "deep" / "L1b" / "other.txt").write_text("other")
+
+
 def _require_tool(name):
     path = shutil.which(name)
     if not path:

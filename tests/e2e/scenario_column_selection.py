@@ -20,12 +20,7 @@ def fixture(root):
     (root / "sub" / "inner.txt").write_text("inner")
     (root / "dst").mkdir()
     (root / "dst" / "found.txt").write_text("found")
-    deepest = root / "deep" / "L1a" / "L2" / "L3"
-    deepest.mkdir(parents=True)
-    for name in ("file0.txt", "file1.txt"):
-        (deepest / name).write_text(name)
-    (root / "deep" / "L1b").mkdir()
-    (root / "deep" / "L1b" / "other.txt").write_text("other")
+    harness.make_deep_tree(root)
 
 
 def scenario(s):

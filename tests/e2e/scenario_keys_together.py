@@ -8,12 +8,7 @@ from harness import check
 
 
 def fixture(root):
-    deepest = root / "deep" / "L1a" / "L2" / "L3"
-    deepest.mkdir(parents=True)
-    for name in ("file0.txt", "file1.txt"):
-        (deepest / name).write_text(name)
-    (root / "deep" / "L1b").mkdir()
-    (root / "deep" / "L1b" / "other.txt").write_text("other")
+    harness.make_deep_tree(root)
 
 
 def scenario(s):
