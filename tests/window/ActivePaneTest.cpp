@@ -457,6 +457,13 @@ TEST_F(ActivePaneTest, AnArchiveResultWaitsForAnOpenPopupToClose)
                     split->paneContainerDidBecomeActive(split->rightPaneContainer());
                 popup.close();
                 drainEvents();
+                // The offscreen platform made the popup the active window and, at times, leaves
+                // none active once it has gone; a window manager gives the window its activation
+                // back, and with it the keys to the window's focus widget.
+                if (!QApplication::activeWindow()) {
+                    QApplication::setActiveWindow(split->window());
+                    ASSERT_TRUE(QTest::qWaitForWindowActive(split->window()));
+                }
                 if (stillActing) {
                     EXPECT_TRUE(left->isActivePane());
                     EXPECT_TRUE(waitUntil([&] { return FocusSelectionLook::hasKeys(*view); }))
