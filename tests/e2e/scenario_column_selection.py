@@ -1,10 +1,8 @@
 #!/usr/bin/python3
 """The column view's selection and keyboard: a file dragged out of a column is no longer selected
 there (Delete then trashes nothing, not even a newer file of the same name); Go to Folder and a
-folder handed over by a second start leave the keyboard in the columns; Delete in search results
-that do not show the selected file trashes nothing. A pane tab shown again gives the keys to the
-column that holds the selection, four folders deep: Down moves that selection, not the first
-column's."""
+folder handed over by a second start leave the keyboard in the columns. (Search results and a pane
+tab shown again in the column view: scenario_column_results_and_tabs.)"""
 
 import subprocess
 
@@ -20,7 +18,6 @@ def fixture(root):
     (root / "sub" / "inner.txt").write_text("inner")
     (root / "dst").mkdir()
     (root / "dst" / "found.txt").write_text("found")
-    harness.make_deep_tree(root)
 
 
 def scenario(s):
@@ -107,57 +104,6 @@ def scenario(s):
     s.wait_for(lambda: "docs" in first_column(), "the left pane shows the folder handed over")
     s.wait_for(in_left_columns, "after the hand-off the keyboard is in the left pane's columns")
 
-    # Search results that do not list the selected file: Delete in them trashes nothing. The
-    # toolbar's search field searches the right pane's folder.
-    right.set_view("Columns")
-    right_first = lambda: dict(right.columns()[0]) if right.columns() else {}
-    s.click(lambda: right_first().get("a.txt"))
-    s.wait_for(lambda: "a.txt" in [n for n, i in right.columns()[0] if harness.has_state(i, "selected")],
-               "a.txt is selected in the right pane's column")
-    app.check_one_acting_pane()
-    s.click(search_field())
-    app.check_one_acting_pane()
-    s.type_text("found")
-    s.wait_for(lambda: sorted(n for n, _ in right.columns()[0]) == ["found.txt"], "the results list found.txt alone")
-    # Shift+Tab goes back from the search field by the sidebar into the right pane's results.
-    s.key("shift+Tab")
-    s.wait_for(lambda: not in_columns(right) and harness.role_of(s.focused()) != "text",
-               "Shift+Tab takes the keyboard to the sidebar")
-    app.check_one_acting_pane()
-    s.key("shift+Tab")
-    s.wait_for(lambda: in_columns(right), "Shift+Tab takes the keyboard into the results")
-    app.check_one_acting_pane()
-    s.key("Delete")
-    s.click(lambda: right_first().get("found.txt"))
-    s.wait_for(lambda: "found.txt" in [n for n, i in right.columns()[0] if harness.has_state(i, "selected")],
-               "found.txt is selected in the results")
-    app.check_one_acting_pane()
-    s.key("Delete")
-    s.wait_for(lambda: not (dst / "found.txt").exists(), "Delete in the results trashes found.txt")
-    app.wait_until_idle()
-    check((dst / "a.txt").is_file(), "Delete in the results trashed a.txt, which they did not show")
-
-    # A pane tab shown again: the keys go to the column whose selection is drawn bright.
-    left.go_to_folder(s.fixture / "deep")
-
-    def chosen(column):
-        columns = left.columns()
-        return [n for n, i in columns[column] if harness.has_state(i, "selected")] if len(columns) > column else []
-    for column, name in enumerate(("L1a", "L2", "L3", "file0.txt")):
-        s.click(lambda: dict(left.columns()[column]).get(name) if len(left.columns()) > column else None)
-        s.wait_for(lambda: chosen(column) == [name], f"{name} is selected in column {column}")
-    app.check_one_acting_pane(keys_in_view=True)
-    s.click(left.header_button("New Tab"))
-    s.wait_for(lambda: len(left.tabs()) == 2 and harness.has_state(left.tabs()[1], "selected"),
-               "the left pane has a second tab, selected")
-    s.click(left.tabs()[0])
-    s.wait_for(lambda: harness.has_state(left.tabs()[0], "selected") and chosen(3) == ["file0.txt"],
-               "the first tab shows its four columns again, file0.txt selected")
-    s.key("Down")
-    s.wait_for(lambda: chosen(3) == ["file1.txt"],
-               f"Down selects file1.txt in the column that holds the selection (columns: {left.columns()})")
-    check([chosen(c) for c in range(3)] == [["L1a"], ["L2"], ["L3"]], "the chain of columns stays whole")
-    app.check_one_acting_pane(keys_in_view=True)
 
 if __name__ == "__main__":
     harness.main(scenario, fixture)
