@@ -36,6 +36,7 @@ void ProgressPopoverHost::showBelow(QWidget *anchor)
     adjustSize();
     placeBelowAnchor();
     show();
+    m_content->takeKeys();
 }
 
 void ProgressPopoverHost::placeBelowAnchor()

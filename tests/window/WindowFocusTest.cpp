@@ -19,6 +19,7 @@
 #include "window/PaneContainerWindowPane.h"
 #include "pane/SearchFilterBarView.h"
 #include "progress/FileOperationProgressTracker.h"
+#include "progress/ui/ProgressPopoverViewController.h"
 #include "progress/ui/ProgressToolbarItemView.h"
 #include "window/ProgressPopoverHost.h"
 #include "platform/L10n.h"
@@ -39,6 +40,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -448,7 +450,13 @@ TEST_F(WindowFocusTest, WhileAJobRunsTabReachesTheProgressRingAndSpaceOpensThePo
     EXPECT_TRUE(waitUntil([&] { return item->progressRing()->hasFocus(); }))
         << "focus on " << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-    EXPECT_TRUE(waitUntil([&] { return controller->progressPopover() && controller->progressPopover()->isShown(); }));
+    ASSERT_TRUE(waitUntil([&] { return controller->progressPopover() && controller->progressPopover()->isShown(); }));
+    // The popover's list holds the keys, on the job's row, as soon as it opens.
+    QListView *list = controller->progressPopover()->contentViewController()->listView();
+    EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == list; }))
+        << "focus on " << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+    EXPECT_TRUE(waitUntil([&] { return list->currentIndex().isValid() && list->hasFocus(); }))
+        << "the keys rest on a row of the list";
 
     tracker.completeOperation(job->id, 0, true, QDateTime::currentDateTimeUtc(), {}, {});
 }

@@ -29,8 +29,9 @@ void ProgressCancelKeyButton::paintEvent(QPaintEvent *)
 {
     if (!hasFocus())
         return;
-    // The button shows only over a selected row, which the list draws unemphasised while the
-    // keys are here and not on the list: the mark stands out from that selection colour.
+    // The button shows over the row the keys act on. A selected one the list draws unemphasised
+    // while the keys are here and not on the list: the mark stands out from that selection colour
+    // as from the plain row's.
     const QPalette::ColorGroup group = isEnabled() ? QPalette::Inactive : QPalette::Disabled;
     QPainter painter(this);
     FocusMark::paintRing(&painter, rect(), FocusMark::colour(palette(), group, true));

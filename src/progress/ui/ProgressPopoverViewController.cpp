@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QToolButton>
 #include <QVariantAnimation>
@@ -89,6 +90,7 @@ void ProgressPopoverViewController::buildViews()
     m_listView = new QListView(this);
     // Screen readers reach the rows' painted buttons through the list's own interface.
     m_listView->setObjectName(QLatin1String(ProgressListAccessible::listObjectName));
+    m_listView->setAccessibleName(L10n::text(QStringLiteral("progress.popover.header.title")));
     m_listView->setModel(m_model);
     m_listView->setItemDelegate(m_delegate);
     m_listView->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -97,6 +99,8 @@ void ProgressPopoverViewController::buildViews()
     m_listView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(m_listView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &ProgressPopoverViewController::selectionChanged);
+    connect(m_listView->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &ProgressPopoverViewController::placeCancelKeyButton);
     m_cancelKeyButton = new ProgressCancelKeyButton(m_listView->viewport());
     m_cancelKeyButton->hide();
     QWidget::setTabOrder(m_listView, m_cancelKeyButton);
@@ -190,6 +194,14 @@ void ProgressPopoverViewController::refreshContent()
     scheduleTableReload();
 }
 
+void ProgressPopoverViewController::takeKeys()
+{
+    // The popover holds the keys while it is open; its list takes them, so the arrows move
+    // through the jobs at once and a screen reader hears which row they are on.
+    if (!m_listView->isHidden())
+        m_listView->setFocus(Qt::PopupFocusReason);
+}
+
 void ProgressPopoverViewController::scheduleTableReload()
 {
     if (m_isReloadScheduled)
@@ -208,6 +220,10 @@ void ProgressPopoverViewController::reloadTable()
     m_model->setRetryingIDs(m_retryingIDs);
     m_model->reload(m_visibleOperations, m_visibleResults, m_visibleFailedFiles);
     restoreListPlace(place);
+    // The list took the keys before its first rows came (the popover had just opened): they rest
+    // on the first row, where Qt's list puts them when it takes the keys with rows in it.
+    if (m_listView->hasFocus() && !m_listView->currentIndex().isValid() && m_model->rowCount() > 0)
+        m_listView->selectionModel()->setCurrentIndex(m_model->index(0), QItemSelectionModel::NoUpdate);
     m_isReloadingTable = false;
     bool indeterminate = false;
     for (const auto &info : std::as_const(m_visibleOperations))
@@ -232,10 +248,9 @@ ProgressPopoverViewController::ListPlace ProgressPopoverViewController::listPlac
 
 void ProgressPopoverViewController::restoreListPlace(const ListPlace &place)
 {
-    QItemSelectionModel *selection = m_listView->selectionModel();
     const int selectedRow = place.selected ? m_model->rowOf(*place.selected) : -1;
     if (selectedRow >= 0) {
-        selection->setCurrentIndex(m_model->index(selectedRow), QItemSelectionModel::ClearAndSelect);
+        setListCurrent(selectedRow, QItemSelectionModel::ClearAndSelect, place.current);
         return;
     }
     if (!place.current || m_model->rowCount() == 0)
@@ -247,7 +262,24 @@ void ProgressPopoverViewController::restoreListPlace(const ListPlace &place)
         row = m_model->rowOfResult(place.current->id);
     if (row < 0)
         row = std::min(place.currentRow, m_model->rowCount() - 1);
-    selection->setCurrentIndex(m_model->index(row), QItemSelectionModel::NoUpdate);
+    setListCurrent(row, QItemSelectionModel::NoUpdate, place.current);
+}
+
+void ProgressPopoverViewController::setListCurrent(int row, QItemSelectionModel::SelectionFlags flags,
+                                                   const std::optional<ProgressPopoverModel::RowKey> &before)
+{
+    QItemSelectionModel *selection = m_listView->selectionModel();
+    const std::optional<ProgressPopoverModel::RowKey> entry = m_model->keyOf(row);
+    const bool same = entry && before && entry->kind == before->kind && entry->id == before->id;
+    // Qt's list tells a screen reader of a focus move at every change of its current row, and the
+    // reset has just left it none: the same entry found again is no move, and is not read out
+    // again each time the list is rebuilt (a job elsewhere ends, an old result is dropped).
+    std::optional<QSignalBlocker> quiet;
+    if (same)
+        quiet.emplace(selection);
+    selection->setCurrentIndex(m_model->index(row), flags);
+    if (same)
+        m_listView->viewport()->update();
 }
 
 void ProgressPopoverViewController::clearErrors()
@@ -292,26 +324,35 @@ const FileOperationResult *ProgressPopoverViewController::visibleResult(const QU
     return nullptr;
 }
 
+QModelIndex ProgressPopoverViewController::keyRow() const
+{
+    // The row the keys act on: the selected one, else the one the list frames as current. With one
+    // running job the arrows cannot make its row selected, and its ⓧ must still be reachable.
+    const QModelIndexList selected = m_listView->selectionModel()->selectedRows();
+    return selected.isEmpty() ? m_listView->currentIndex() : selected.first();
+}
+
 void ProgressPopoverViewController::placeCancelKeyButton()
 {
-    const QModelIndexList selected = m_listView->selectionModel()->selectedRows();
-    const FileOperationInfo *info = selected.isEmpty() ? nullptr : m_model->operationAt(selected.first().row());
+    const QModelIndex row = keyRow();
+    const FileOperationInfo *info = row.isValid() ? m_model->operationAt(row.row()) : nullptr;
     if (info && info->progress->isCancellable() && !info->progress->isCancelled() && !m_model->isCancelling(info->id)) {
-        m_cancelKeyButton->placeAround(ProgressRowDelegate::cancelButtonRect(m_listView->visualRect(selected.first())));
+        m_cancelKeyButton->placeAround(ProgressRowDelegate::cancelButtonRect(m_listView->visualRect(row)));
         m_cancelKeyButton->show();
         return;
     }
-    // The keys go back to the list when the button they were on goes.
-    const bool hadKeys = m_cancelKeyButton->hasFocus();
-    m_cancelKeyButton->hide();
-    if (hadKeys)
+    // The keys go back to the list when the button they were on goes, before it hides: hidden
+    // with the keys, it would pass them along the popover's chain first (a screen reader would
+    // hear Clear Errors, then the list).
+    if (m_cancelKeyButton->hasFocus())
         m_listView->setFocus(Qt::OtherFocusReason);
+    m_cancelKeyButton->hide();
 }
 
 void ProgressPopoverViewController::cancelSelectedOperation()
 {
-    const QModelIndexList selected = m_listView->selectionModel()->selectedRows();
-    if (const FileOperationInfo *info = selected.isEmpty() ? nullptr : m_model->operationAt(selected.first().row())) {
+    const QModelIndex row = keyRow();
+    if (const FileOperationInfo *info = row.isValid() ? m_model->operationAt(row.row()) : nullptr) {
         const QUuid id = info->id;
         m_services.tracker->cancelOperation(id);
         m_model->markCancelling(id);

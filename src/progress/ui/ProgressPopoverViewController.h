@@ -4,6 +4,7 @@
 #include "progress/OperationRelatedTarget.h"
 #include "progress/ProgressPopoverModel.h"
 
+#include <QItemSelectionModel>
 #include <QPointer>
 #include <QSet>
 #include <QUuid>
@@ -58,6 +59,8 @@ public:
     // Opens a related folder (in the window's active pane); false when it could not.
     std::function<bool(const OperationRelatedTarget &)> openRelatedTarget;
 
+    // Gives the list the keys (the popover has just opened), when it shows.
+    void takeKeys();
     // Shows a finished operation's details and selects its row; says so when it is gone.
     void focusResult(const QUuid &resultID);
     void showResultUnavailable();
@@ -123,8 +126,13 @@ private:
     void reloadTable();
     ListPlace listPlace() const;
     void restoreListPlace(const ListPlace &place);
+    // Makes row the list's current one; quietly when it holds the entry that was current before.
+    void setListCurrent(int row, QItemSelectionModel::SelectionFlags flags,
+                        const std::optional<ProgressPopoverModel::RowKey> &before);
     void selectionChanged();
-    // Puts the keyboard's cancel button over the ⓧ of the selected running row, or hides it.
+    // The row the keys act on: the selected one, else the current one.
+    QModelIndex keyRow() const;
+    // Puts the keyboard's cancel button over the ⓧ of the key row when it runs, or hides it.
     void placeCancelKeyButton();
     void cancelSelectedOperation();
     void showResultDetails(const QUuid &resultID);

@@ -4,6 +4,7 @@
 #include "platform/SymbolIcon.h"
 #include "progress/FileOperationProgressTracker.h"
 
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -103,6 +104,46 @@ private:
     }
 };
 
+namespace {
+
+// The ring as a screen reader meets it: the button it stands in for, which opens the progress
+// popover when pressed. As a plain widget it was read as a filler with no action.
+class ProgressRingAccessible final : public QAccessibleWidget
+{
+public:
+    explicit ProgressRingAccessible(CircularProgressRingView *ring) : QAccessibleWidget(ring, QAccessible::Button) {}
+
+    QStringList actionNames() const override { return QAccessibleWidget::actionNames() << pressAction(); }
+
+    void doAction(const QString &name) override
+    {
+        auto *ring = static_cast<CircularProgressRingView *>(widget());
+        if (name == pressAction() && ring->activated)
+            ring->activated();
+        else
+            QAccessibleWidget::doAction(name);
+    }
+};
+
+// The ring declares no class of its own to Qt, so it is known by its C++ type.
+QAccessibleInterface *progressRingFactory(const QString &, QObject *object)
+{
+    if (auto *ring = dynamic_cast<CircularProgressRingView *>(object))
+        return new ProgressRingAccessible(ring);
+    return nullptr;
+}
+
+void installProgressRingAccessible()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(progressRingFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+} // namespace
+
 ProgressToolbarItemView::ProgressToolbarItemView(QWidget *parent)
     : ProgressToolbarItemView(FileOperationProgressTracker::shared(), parent)
 {
@@ -129,6 +170,7 @@ ProgressToolbarItemView::ProgressToolbarItemView(FileOperationProgressTracker &t
             onClicked(this);
     };
     // The ring is painted; a click on it opens the popover of that name.
+    installProgressRingAccessible();
     m_ring->setAccessibleName(L10n::text(QStringLiteral("progress.popover.header.title")));
     updateIdleButton();
 

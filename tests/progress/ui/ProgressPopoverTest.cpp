@@ -685,3 +685,99 @@ TEST_F(ProgressPopoverTest, ASelectedRunningRowIsReadableOnTheHighlight)
 }
 
 } // namespace
+
+namespace {
+
+// With nothing selected the ⓧ key stop follows the row the list frames as current: with one
+// running job the arrows cannot make its row selected, and Tab still reaches its ⓧ. Space there
+// cancels that row's job only.
+TEST_F(ProgressPopoverTest, TheCancelKeyFollowsTheCurrentRowWhenNothingIsSelected)
+{
+    struct Case
+    {
+        int jobs;
+        int currentRow;
+    };
+    for (const Case c : {Case{1, 0}, Case{2, 1}, Case{2, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.jobs << " jobs, row " << c.currentRow);
+        QList<FileOperationInfoPtr> jobs;
+        for (int i = 0; i < c.jobs; ++i)
+            jobs.append(start(1, 100));
+        auto popover = activePopover();
+        QListView *view = popover->listView();
+        view->setFocus(Qt::TabFocusReason);
+        view->selectionModel()->setCurrentIndex(popover->model()->index(c.currentRow), QItemSelectionModel::NoUpdate);
+        ASSERT_TRUE(view->selectionModel()->selectedRows().isEmpty());
+        QTest::keyClick(view, Qt::Key_Tab);
+        QWidget *cancel = popover->cancelKeyButton();
+        ASSERT_TRUE(cancel->hasFocus());
+        EXPECT_TRUE(isAroundPaintedCancel(*popover, c.currentRow));
+
+        QTest::keyClick(cancel, Qt::Key_Space);
+        const FileOperationInfo *cancelled = nullptr;
+        for (const FileOperationInfoPtr &job : std::as_const(jobs))
+            if (job->progress->isCancelled()) {
+                EXPECT_EQ(cancelled, nullptr) << "more than one job was cancelled";
+                cancelled = job.get();
+            }
+        ASSERT_NE(cancelled, nullptr);
+        EXPECT_EQ(popover->model()->rowOf({ProgressPopoverModel::RowKind::operation, cancelled->id}), c.currentRow);
+        EXPECT_TRUE(view->hasFocus()) << "the keys go back to the list";
+        for (const FileOperationInfoPtr &job : std::as_const(jobs))
+            complete(job->id, 0, true);
+        drainEvents();
+    }
+}
+
+// What a screen reader hears of the popover's keys: a rebuild of the list that keeps the same
+// current row says nothing (an idle open popover re-read its row whenever an old result was
+// dropped); the keys going from the ⓧ of a job that ends go straight to the list, which has a
+// name, without passing through Clear Errors. Qt's list announces a focus move at each change of
+// its current row, and only to a running bridge, which the test platform has none of: the case
+// watches the changes themselves.
+TEST_F(ProgressPopoverTest, AScreenReaderHearsOnlyRealMovesOfTheKeys)
+{
+    finished(1); // a failed item: Clear Errors shows
+    const QUuid done = finished(0);
+    const FileOperationInfoPtr running = start(1, 100);
+    auto popover = activePopover();
+    QListView *view = popover->listView();
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(view)->text(QAccessible::Name).isEmpty())
+        << "the list is named";
+    QSignalSpy currentRows(view->selectionModel(), &QItemSelectionModel::currentChanged);
+    QList<QWidget *> reached;
+    const QMetaObject::Connection watch = QObject::connect(
+        qApp, &QApplication::focusChanged, [&](QWidget *, QWidget *now) { reached.append(now); });
+    const auto unwatch = qScopeGuard([&] { QObject::disconnect(watch); });
+
+    // The keys on the result's row, current and not selected; another job starts and ends, and
+    // the list is rebuilt each time around that row.
+    view->setFocus(Qt::TabFocusReason);
+    view->selectionModel()->setCurrentIndex(popover->model()->index(popover->model()->rowOfResult(done)),
+                                            QItemSelectionModel::NoUpdate);
+    drainEvents();
+    currentRows.clear();
+    const FileOperationInfoPtr other = start(1, 100);
+    drainEvents();
+    time.advance(2500);
+    complete(other->id, 1);
+    drainEvents();
+    EXPECT_EQ(currentRows.count(), 0) << "a rebuild around the same current row was told as a move";
+    EXPECT_EQ(view->currentIndex().row(), popover->model()->rowOfResult(done));
+    QTest::keyClick(view, Qt::Key_Up);
+    EXPECT_EQ(currentRows.count(), 1) << "a move of the keys is told";
+
+    // The keys on the running job's ⓧ; the job ends.
+    select(*popover, popover->model()->rowOf({ProgressPopoverModel::RowKind::operation, running->id}));
+    QTest::keyClick(view, Qt::Key_Tab);
+    ASSERT_TRUE(popover->cancelKeyButton()->hasFocus());
+    ASSERT_TRUE(popover->clearErrorsButton()->isVisible());
+    reached.clear();
+    time.advance(2500);
+    complete(running->id, 1);
+    drainEvents();
+    EXPECT_TRUE(view->hasFocus());
+    EXPECT_EQ(reached, QList<QWidget *>{view}) << "the keys went elsewhere on their way to the list";
+}
+
+} // namespace

@@ -2,6 +2,8 @@
 #include "support/EventLoop.h"
 #include "../TrackerFixture.h"
 
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QTest>
 #include <QToolButton>
 
@@ -157,6 +159,27 @@ TEST_F(ProgressToolbarItemTest, RingDrawsTrackAndProgressClockwiseFromTheTop)
     EXPECT_GT(qAbs(filled.red() - track.red()) + qAbs(filled.blue() - track.blue()), 30)
         << "filled and unfilled parts differ";
     EXPECT_LT(qAbs(filled.blue() - accent.blue()), qAbs(track.blue() - accent.blue()) + 1);
+}
+
+} // namespace
+
+namespace {
+
+// A screen reader meets the running ring as the button it stands in for, and pressing it opens
+// the popover as a click does.
+TEST_F(ProgressToolbarItemTest, TheRingIsAButtonToAScreenReader)
+{
+    start();
+    ASSERT_TRUE(item.progressRing()->isVisible());
+    QAccessibleInterface *ring = QAccessible::queryAccessibleInterface(item.progressRing());
+    ASSERT_NE(ring, nullptr);
+    EXPECT_EQ(ring->role(), QAccessible::Button);
+    EXPECT_FALSE(ring->text(QAccessible::Name).isEmpty());
+    QAccessibleActionInterface *actions = ring->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(clicks, QList<QWidget *>{&item});
 }
 
 } // namespace
