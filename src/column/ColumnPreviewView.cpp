@@ -509,18 +509,35 @@ void ColumnPreviewView::clearInfoRows()
 {
     // A tag ball or Remove All Tags with the keys: its section is built again (a ball pressed by
     // Space sets a tag, which shows the item anew), and the same control of the new section takes
-    // the keys back. Meanwhile they fall to the view beside.
-    if (QWidget *focus = QApplication::focusWidget();
-        focus && (focus == m_removeAllButton || m_tagBallButtons.contains(focus)))
+    // the keys back. The old section stays shown with the keys until then: hidden at once, it
+    // would pass them to the view beside and back, and a screen reader would announce both moves.
+    QWidget *focus = QApplication::focusWidget();
+    const bool tagControlHasKeys = focus && (focus == m_removeAllButton || m_tagBallButtons.contains(focus));
+    if (tagControlHasKeys)
         m_keysReturnTo = focus->objectName();
+    if (!tagControlHasKeys || !m_sectionHoldingKeys || !m_sectionHoldingKeys->isAncestorOf(focus))
+        retireSectionHoldingKeys();
     while (QLayoutItem *entry = m_infoStack->takeAt(0)) {
         if (QWidget *widget = entry->widget()) {
-            widget->hide();
-            widget->deleteLater();
+            if (tagControlHasKeys && widget->isAncestorOf(focus)) {
+                m_sectionHoldingKeys = widget;
+            } else {
+                widget->hide();
+                widget->deleteLater();
+            }
         }
         delete entry;
     }
     m_inlineTagEditor = nullptr;
+}
+
+void ColumnPreviewView::retireSectionHoldingKeys()
+{
+    if (QWidget *section = m_sectionHoldingKeys.data()) {
+        m_sectionHoldingKeys = nullptr;
+        section->hide();
+        section->deleteLater();
+    }
 }
 
 QLabel *ColumnPreviewView::appendInfoLabel(const QString &text)
@@ -872,8 +889,19 @@ void ColumnPreviewView::appendTagsSection(const TagSectionFacts &facts)
     });
     stack->addWidget(m_removeAllButton, 0, Qt::AlignHCenter);
     m_infoStack->addWidget(section);
-    if (!m_keysReturnTo.isEmpty())
-        returnKeysTo(section->findChild<QWidget *>(std::exchange(m_keysReturnTo, {})));
+    if (m_keysReturnTo.isEmpty())
+        return;
+    QWidget *control = section->findChild<QWidget *>(std::exchange(m_keysReturnTo, {}));
+    if (!m_sectionHoldingKeys) {
+        returnKeysTo(control);
+        return;
+    }
+    // The layout would show the section a turn later; the keys go from the old control straight
+    // to its counterpart, and only then does the old section go.
+    section->show();
+    if (control && control->isVisible() && control->isEnabled())
+        control->setFocus(Qt::OtherFocusReason);
+    retireSectionHoldingKeys();
 }
 
 void ColumnPreviewView::returnKeysTo(QWidget *control)

@@ -163,6 +163,8 @@ private:
     void setupViews();
     void setupResizeHandle();
     void clearInfoRows();
+    // Hides and lets go the old tag section kept while its control held the keys.
+    void retireSectionHoldingKeys();
     // Gives the keys to control of a rebuilt tag section, once it shows, if they fell meanwhile.
     void returnKeysTo(QWidget *control);
     QLabel *appendInfoLabel(const QString &text);
@@ -213,5 +215,6 @@ private:
     bool m_isApplyingInlineTagNames = false;
     QPointer<QPushButton> m_removeAllButton;
     QString m_keysReturnTo; // the object name of the tag control that had the keys
+    QPointer<QWidget> m_sectionHoldingKeys; // the old tag section, shown until the new one takes the keys
     TagEditApplier m_tagEditApplier;
 };

@@ -26,6 +26,7 @@
 #include <QMediaPlayer>
 #include <QMimeDatabase>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -571,8 +572,18 @@ TEST_F(ColumnPreviewTest, SpaceOnATagBallKeepsTheKeysOnThatBall)
     const auto ball = [&] { return preview->findChild<QAbstractButton *>(name); };
     ASSERT_TRUE(waitUntil([&] { return ball() && ball()->isVisible(); }));
     ball()->setFocus(Qt::TabFocusReason);
+    // Every widget the keys reach on the way: only the ball, old or new, never the list beside
+    // (a screen reader would announce the list, then the ball).
+    QStringList reached;
+    const QMetaObject::Connection watch =
+        QObject::connect(qApp, &QApplication::focusChanged, [&](QWidget *, QWidget *now) {
+            reached.append(now ? now->objectName() + QLatin1Char('/') + QLatin1String(now->metaObject()->className())
+                               : QStringLiteral("none"));
+        });
+    const auto unwatch = qScopeGuard([&] { QObject::disconnect(watch); });
     for (const bool tagged : {true, false}) {
         SCOPED_TRACE(tagged);
+        reached.clear();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         ASSERT_TRUE(waitUntil([&] {
             return TagManager::shared().tagColors(urlOf(QStringLiteral("a.txt"))).contains(TagColor::Green) == tagged;
@@ -584,6 +595,8 @@ TEST_F(ColumnPreviewTest, SpaceOnATagBallKeepsTheKeysOnThatBall)
                           == (tagged ? ColumnPreviewView::TagBallSelectionState::on
                                      : ColumnPreviewView::TagBallSelectionState::off);
         })) << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+        for (const QString &widget : std::as_const(reached))
+            EXPECT_TRUE(widget.startsWith(name + QLatin1Char('/'))) << "the keys passed through " << widget.toStdString();
     }
 }
 

@@ -32,6 +32,8 @@
 #include <QThreadPool>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QVideoFrame>
+#include <QVideoSink>
 #include <QVideoWidget>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -226,7 +228,9 @@ PreviewView::PreviewView(QWidget *parent) : QWidget(parent)
         if (!m_player)
             return;
         if (play) {
-            m_mediaScreen->setCurrentWidget(m_video);
+            // The poster stays until the player hands over a frame: the video shows black until
+            // then, for about a second as the media framework starts.
+            m_awaitsFirstFrame = m_mediaScreen->currentWidget() != m_video;
             // Played to its end, the movie starts again from its beginning.
             if (m_player->mediaStatus() == QMediaPlayer::EndOfMedia)
                 m_player->setPosition(0);
@@ -275,6 +279,12 @@ void PreviewView::ensureMediaPlayer()
     m_mediaScreen->setCurrentWidget(m_posterLabel);
     m_player = new QMediaPlayer(this);
     m_player->setVideoOutput(m_video);
+    connect(m_video->videoSink(), &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame &frame) {
+        if (!m_awaitsFirstFrame || !frame.isValid())
+            return;
+        m_awaitsFirstFrame = false;
+        m_mediaScreen->setCurrentWidget(m_video);
+    });
     // A movie or sound the installed decoders cannot read shows as the icon form instead of a
     // black box with a play button that does nothing.
     connect(m_player, &QMediaPlayer::errorOccurred, this, [this] { showUndecodableMedia(); });
@@ -310,6 +320,7 @@ void PreviewView::forgetPoster()
     m_posterCancelled.reset();
     m_poster = QImage();
     m_posterLabel->clear();
+    m_awaitsFirstFrame = false;
     m_mediaScreen->setCurrentWidget(m_posterLabel);
 }
 

@@ -147,6 +147,7 @@ private:
     QImage m_poster;
     std::shared_ptr<std::atomic<bool>> m_posterCancelled; // of the poster being read
     QVideoWidget *m_video = nullptr;
+    bool m_awaitsFirstFrame = false; // Play was pressed over the poster, and no frame has come yet
     QToolButton *m_playButton = nullptr;
     QMediaPlayer *m_player = nullptr;
     QString m_mediaType; // of the movie or sound shown, for its icon form

@@ -34,6 +34,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QVideoFrame>
+#include <QVideoSink>
+#include <QVideoWidget>
 #include <QtEndian>
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -191,6 +194,36 @@ TEST_F(PreviewViewTest, AMovieShowsItsFirstFrameAndAClearPlayButtonUntilItPlays)
         }
     }
     EXPECT_GT(solid, symbol.width() * symbol.height() / 8) << "the symbol is drawn solid, not as a faint outline";
+}
+
+// Play keeps the first frame on the screen until the player hands over a frame of its own: the
+// video shows black until then, about a second as the media framework starts.
+TEST_F(PreviewViewTest, PlayKeepsThePosterUntilTheFirstFrameArrives)
+{
+    if (!canDecodeMovies())
+        GTEST_SKIP() << "no installed media decoder reads a Motion JPEG movie";
+    ASSERT_TRUE(showMovie());
+    const auto redAtTheCentre = [&] {
+        const QColor centre = view.grab().toImage().pixelColor(view.width() / 2, view.height() / 2);
+        return centre.red() > 200 && centre.green() < 80 && centre.blue() < 80;
+    };
+    ASSERT_TRUE(waitUntil(redAtTheCentre)) << "the poster shows";
+    auto *video = view.findChild<QVideoWidget *>();
+    ASSERT_NE(video, nullptr);
+    int frames = 0;
+    QObject::connect(video->videoSink(), &QVideoSink::videoFrameChanged, &view,
+                     [&](const QVideoFrame &frame) { frames += frame.isValid() ? 1 : 0; });
+    bool videoBeforeAFrame = false;
+
+    view.findChild<QToolButton *>()->click();
+    videoBeforeAFrame = video->isVisible();
+    EXPECT_TRUE(redAtTheCentre()) << "the poster stays at Play";
+    ASSERT_TRUE(waitUntil([&] {
+        videoBeforeAFrame = videoBeforeAFrame || (frames == 0 && video->isVisible());
+        return frames > 0;
+    })) << "the player hands over a frame";
+    EXPECT_FALSE(videoBeforeAFrame) << "the video took the poster's place before it had a frame";
+    EXPECT_TRUE(video->isVisible()) << "the video shows once it has a frame";
 }
 
 // A movie played to its end offers Play again, and one click plays it from its beginning.
