@@ -49,14 +49,14 @@ The pieces (see each one's docstring):
     "Undo Rename"), open_menu("Edit") and open_menu_by_keys("alt+e", "Edit") (the open menu's
     popup), open_submenu(popup, "Saved Workspaces"), menu_item_titles("Edit") [(title without keys,
     enabled)], shortcut("ctrl+c", "Edit", "Copy") (keys once their menu item is enabled), toolbar_button("List"),
-    sidebar_row("Documents"), window_named("Settings"), wait_for_alert_button("Keep Both"),
+    sidebar_row("Documents"), search_field(), window_named("Settings"), wait_for_alert_button("Keep Both"),
     choose_combo_item, workspace_tabs(), wait_until_idle() (no file operation runs), quit_and_wait().
   - Pane: names(), row(name), at(name) (a locator for clicks and drags: it waits until no file
     operation runs and finds the row when the action runs, since panes reload as operations end),
     select(name) (selects one row and activates the pane without ever clicking the row that is
     already the one selected, which would start a rename), selected_names(),
     wait_for_rows, wait_for_selection, editor() / editor_text() (the inline rename field),
-    view_kind(), set_view("List" | "Icons" | "Columns"), columns(), go_to_folder(path),
+    view_kind(), set_view("List" | "Icons" | "Columns"), columns(), keys_in_columns(), go_to_folder(path),
     show_folder_in_list_view(path), activate() and wait_until_active() (keys go to the pane that
     is active when they arrive), empty_point() (a drop point in the pane's folder),
     header(title), cell(row, column), header_button(name), tabs().
@@ -1139,6 +1139,11 @@ class App:
             return bool(found) and has_state(found[0], "showing")
         self.session.wait_for(idle, "no file operation runs (the progress item is idle)", timeout=timeout)
 
+    def search_field(self):
+        """The toolbar's search field."""
+        return find(self.main_window(), by_name("Search", "text"), "the toolbar's search field",
+                    prune=_prune_views)
+
     def sidebar(self):
         """The sidebar's outline (favourites, workspaces, locations)."""
         window = self.main_window()
@@ -1257,6 +1262,16 @@ class Pane:
             pass
         self._accessible = find(window, by_name(self.label), f"the {self.label}", prune=_prune_views)
         return self._accessible
+
+    def keys_in_columns(self):
+        """Whether the keyboard focus is on a list or a list item inside this pane (a column of
+        the column view, or one of its rows)."""
+        focused = self.session.focused()
+        if focused is None or role_of(focused) not in ("list", "list item"):
+            return False
+        x, y, w, h = extents(focused)
+        px, py, pw, ph = extents(self.accessible())
+        return px <= x + w // 2 < px + pw and py <= y + h // 2 < py + ph
 
     def views(self):
         """The pane's showing item views: a tree (list view) or lists (icon view, column view)."""

@@ -4,7 +4,7 @@ selected file trashes nothing. A pane tab shown again gives the keys to the colu
 selection, four folders deep: Down moves that selection, not the first column's."""
 
 import harness
-from harness import check, extents, find, by_name
+from harness import check
 
 
 def fixture(root):
@@ -21,18 +21,6 @@ def scenario(s):
     app, left, right = s.start_with_destination(docs / "keep.txt", dst)
     left.set_view("Columns")
 
-    def in_columns(pane):
-        focused = s.focused()
-        if focused is None or harness.role_of(focused) not in ("list", "list item"):
-            return False
-        x, y, w, h = extents(focused)
-        px, py, pw, ph = extents(pane.accessible())
-        return px <= x + w // 2 < px + pw and py <= y + h // 2 < py + ph
-
-    def search_field():
-        return find(app.main_window(), by_name("Search", "text"), "the toolbar's search field",
-                    prune=harness._prune_views)
-
     # Search results that do not list the selected file: Delete in them trashes nothing. The
     # toolbar's search field searches the right pane's folder.
     right.set_view("Columns")
@@ -41,17 +29,17 @@ def scenario(s):
     s.wait_for(lambda: "a.txt" in [n for n, i in right.columns()[0] if harness.has_state(i, "selected")],
                "a.txt is selected in the right pane's column")
     app.check_one_acting_pane()
-    s.click(search_field())
+    s.click(app.search_field())
     app.check_one_acting_pane()
     s.type_text("found")
     s.wait_for(lambda: sorted(n for n, _ in right.columns()[0]) == ["found.txt"], "the results list found.txt alone")
     # Shift+Tab goes back from the search field by the sidebar into the right pane's results.
     s.key("shift+Tab")
-    s.wait_for(lambda: not in_columns(right) and harness.role_of(s.focused()) != "text",
+    s.wait_for(lambda: not right.keys_in_columns() and harness.role_of(s.focused()) != "text",
                "Shift+Tab takes the keyboard to the sidebar")
     app.check_one_acting_pane()
     s.key("shift+Tab")
-    s.wait_for(lambda: in_columns(right), "Shift+Tab takes the keyboard into the results")
+    s.wait_for(right.keys_in_columns, "Shift+Tab takes the keyboard into the results")
     app.check_one_acting_pane()
     s.key("Delete")
     s.click(lambda: right_first().get("found.txt"))

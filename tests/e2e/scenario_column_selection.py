@@ -7,7 +7,7 @@ tab shown again in the column view: scenario_column_results_and_tabs.)"""
 import subprocess
 
 import harness
-from harness import check, extents, find, by_name
+from harness import check
 
 
 def fixture(root):
@@ -30,25 +30,10 @@ def scenario(s):
         columns = left.columns()
         return dict(columns[0]) if columns else {}
 
-    def in_columns(pane):
-        focused = s.focused()
-        if focused is None or harness.role_of(focused) not in ("list", "list item"):
-            return False
-        x, y, w, h = extents(focused)
-        px, py, pw, ph = extents(pane.accessible())
-        return px <= x + w // 2 < px + pw and py <= y + h // 2 < py + ph
-
-    def in_left_columns():
-        return in_columns(left)
-
-    def search_field():
-        return find(app.main_window(), by_name("Search", "text"), "the toolbar's search field",
-                    prune=harness._prune_views)
-
     def tab_into_left_pane():
         # From the search field, Tab goes by the toolbar's progress button round to the left
         # pane's view, with no click on a row.
-        s.click(search_field())
+        s.click(app.search_field())
         s.wait_for(lambda: harness.role_of(s.focused()) == "text", "the search field has the keyboard")
         app.check_one_acting_pane()
         s.key("Tab")
@@ -56,7 +41,7 @@ def scenario(s):
                    "Tab takes the keyboard to the progress button")
         app.check_one_acting_pane()
         s.key("Tab")
-        s.wait_for(in_left_columns, "Tab takes the keyboard into the left pane's columns")
+        s.wait_for(left.keys_in_columns, "Tab takes the keyboard into the left pane's columns")
         app.check_one_acting_pane()
 
     # The only selected file is dragged out of its column into the other pane.
@@ -90,11 +75,11 @@ def scenario(s):
     app.check_one_acting_pane()
     app.shortcut("ctrl+c", "Edit", "Copy")
     left.go_to_folder(sub)
-    s.wait_for(in_left_columns, "after Go to Folder the keyboard is in the left pane's columns")
+    s.wait_for(left.keys_in_columns, "after Go to Folder the keyboard is in the left pane's columns")
     app.shortcut("ctrl+v", "Edit", "Paste")
     s.wait_for(lambda: (sub / "keep.txt").is_file(), "Ctrl+V pastes keep.txt into sub")
     app.check_one_acting_pane()
-    check(app.main_window() is not None and not harness.text_of(search_field()), "the search field stays empty")
+    check(app.main_window() is not None and not harness.text_of(app.search_field()), "the search field stays empty")
 
     # A second start with a folder hands it to the running program: the keyboard stays in the columns.
     env = dict(s.env, QT_QPA_PLATFORM="xcb")
@@ -102,7 +87,7 @@ def scenario(s):
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     check(second.returncode == 0, f"the second start ended with status {second.returncode}")
     s.wait_for(lambda: "docs" in first_column(), "the left pane shows the folder handed over")
-    s.wait_for(in_left_columns, "after the hand-off the keyboard is in the left pane's columns")
+    s.wait_for(left.keys_in_columns, "after the hand-off the keyboard is in the left pane's columns")
 
 
 if __name__ == "__main__":

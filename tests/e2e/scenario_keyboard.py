@@ -100,8 +100,7 @@ def scenario(s):
     app.check_one_acting_pane()
 
     # (d) Tab goes from the search field to the idle progress button.
-    field = find(app.main_window(), by_name("Search", "text"), "the toolbar's search field",
-                 prune=harness._prune_views)
+    field = app.search_field()
     s.click(field)
     s.wait_for(lambda: role_of(s.focused()) == "text", "the search field has the keyboard")
     app.check_one_acting_pane()
