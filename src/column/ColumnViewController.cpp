@@ -109,9 +109,30 @@ void ColumnViewController::showEvent(QShowEvent *event)
 
 void ColumnViewController::setSuppressTableSelectionDidChangeCallbacks(bool suppress)
 {
+    const bool ends = m_suppressTableSelectionDidChangeCallbacks && !suppress;
     m_suppressTableSelectionDidChangeCallbacks = suppress;
     for (ColumnTableView *column : std::as_const(m_columnViews))
         column->setSuppressTableSelectionDidChangeCallbacks(suppress);
+    if (ends)
+        takeUpMutedRestore();
+}
+
+void ColumnViewController::takeUpMutedRestore()
+{
+    // A pane tab's chain came back level by level with its reports muted: the pane still holds
+    // the selection of the view shown before, and the keys are in the column that had them when
+    // the walk began (the first). The pane hears of the deepest selection once, and the keys go
+    // where it is drawn, as after a restore from the kept columns.
+    QPointer<ColumnViewController> self(this);
+    reportRuntimeRestoreSelection();
+    if (!self || !holdsFocusInWindow())
+        return;
+    for (qsizetype i = m_columnViews.size() - 1; i >= 0; --i) {
+        if (m_columnViews[i]->selectedRow() >= 0) {
+            makeTableFirstResponder(m_columnViews[i]->tableView(), true);
+            return;
+        }
+    }
 }
 
 FileOperationProgressTracker &ColumnViewController::tracker() const

@@ -111,6 +111,8 @@ public:
     bool isSelectingWithoutNavigation() const { return m_isSelectingWithoutNavigation; }
     void setSelectingWithoutNavigation(bool on) { m_isSelectingWithoutNavigation = on; }
     bool isRestoringSelections() const { return m_isRestoringSelections; }
+    // While set, the columns' selection reports are muted (a pane tab's chain being restored);
+    // clearing it tells the pane what the columns show and gives them the keys.
     void setSuppressTableSelectionDidChangeCallbacks(bool suppress);
 
     // Reloads.
@@ -210,6 +212,9 @@ public:
     // The pane's model takes the selection a runtime restore shows (the rightmost column's that
     // has one), as the program's; nothing is reported when it holds that selection already.
     void reportRuntimeRestoreSelection();
+    // The end of a restore made with muted reports: the pane takes the selection the columns show
+    // and the keys the view holds go to the deepest column that shows one.
+    void takeUpMutedRestore();
     // A new view's first column selects what the pane's model holds selected in the root folder
     // (a selection made in the view the pane showed before), its preview following.
     void showModelSelection();

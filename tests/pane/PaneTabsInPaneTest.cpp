@@ -280,6 +280,70 @@ TEST_F(PaneTabsInPaneTest, AColumnTabShownAgainGivesTheKeysToTheColumnThatHoldsT
     }
 }
 
+// A column-view tab shown again after a list-view tab, or coming back with a saved workspace, has
+// no kept columns: its chain is walked again level by level with the columns' reports muted. Once
+// the walk ends the pane acts on the deepest item (it held the list view's empty selection, so
+// Copy copied nothing) and the keys are in the column that draws it (they stayed in the first
+// column, where Down collapsed the chain to its second folder).
+TEST_F(PaneTabsInPaneTest, AColumnTabWalkedAgainGivesThePaneAndTheKeysItsDeepestSelection)
+{
+    tree.file("deep/L1a/L2/L3/L4/file0.txt");
+    tree.file("deep/L1a/L2/L3/L4/file1.txt");
+    tree.file("deep/L1b/other.txt");
+    const QString chainEnd = QStringLiteral("deep/L1a/L2/L3/L4");
+    for (const bool workspace : {false, true}) {
+        SCOPED_TRACE(workspace ? "a workspace opened" : "shown again after a list tab");
+        auto pane = makeTabPane("deep");
+        tabOwner.paneContainerDidBecomeActive(pane.get());
+        showMode(*pane, ViewMode::column);
+        auto columns = [&] {
+            auto *view = qobject_cast<ColumnViewController *>(pane->currentViewController());
+            return view ? view->columnViews() : QList<ColumnTableView *>{};
+        };
+        qobject_cast<ColumnViewController *>(pane->currentViewController())->restorePath(url(chainEnd));
+        ASSERT_TRUE(settleUntil([&] { return columns().size() == 5 && columns()[4]->itemModel()->rowCount() == 2; }));
+        columns()[4]->selectRowsExclusively({0});
+        ASSERT_TRUE(settleUntil([&] { return selectedNames(*pane) == QStringList{"file0.txt"} && columns().size() == 5; }));
+        columns()[4]->tableView()->setFocus();
+        const WorkspacePaneSnapshot saved = pane->paneTabs().captureCurrentPaneSnapshot(true);
+
+        if (workspace) {
+            auto shown = makeTabPane("c");
+            tabOwner.paneContainerDidBecomeActive(shown.get());
+            showMode(*shown, ViewMode::list);
+            shown->focusFileView();
+            WorkspacePaneTabSnapshot tab;
+            tab.id = QStringLiteral("saved");
+            tab.pane = saved;
+            shown->paneTabs().controller().restorePaneTabs(QList<WorkspacePaneTabSnapshot>{tab}, tab.id, saved);
+            tabOwner.panes.removeAll(pane.get());
+            pane = std::move(shown);
+        } else {
+            pane->paneHeaderView()->addTabButton()->click();
+            ASSERT_TRUE(settleUntil([&] { return titles(*pane).size() == 2; }));
+            settle(*pane);
+            showMode(*pane, ViewMode::list);
+            settle(*pane);
+            ASSERT_TRUE(selectedNames(*pane).isEmpty());
+            const UserInputMonitor::Scope click;
+            clickPill(pill(*pane, 0));
+        }
+        settle(*pane);
+        ASSERT_TRUE(settleUntil([&] { return columns().size() == 5; }));
+        EXPECT_EQ(columns()[4]->selectedItems().size(), 1);
+        EXPECT_EQ(selectedNames(*pane), QStringList{"file0.txt"}) << "the pane acts on the item drawn selected";
+        EXPECT_EQ(pane->window()->focusWidget(), columns()[4]->tableView()) << "the keys are in the deepest column";
+        {
+            const UserInputMonitor::Scope key;
+            ViewEvents::pressKey(*pane->window()->focusWidget(), Qt::Key_Down);
+        }
+        settle(*pane);
+        EXPECT_EQ(selectedNames(*pane), QStringList{"file1.txt"});
+        EXPECT_EQ(columns().size(), 5) << "the chain stays whole";
+        tabOwner.panes.clear();
+    }
+}
+
 // A column-view tab shown again comes back at once with the rows it had, and then lists what its
 // folders hold now: another program removed and added files in the deepest folder, added a
 // folder beside it and a file in the first one while another tab was shown (in the same folder,
