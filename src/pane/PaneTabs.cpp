@@ -63,8 +63,7 @@ void PaneTabs::detectRestoreUserOverride(const WorkspacePaneSnapshot &snapshot)
 
 std::optional<WorkspacePaneSnapshot> PaneTabs::currentPostRestoreStabilizationTarget() const
 {
-    PaneTabRestoreMachine &restore = const_cast<PaneTabController &>(*m_controller).restoreMachine();
-    return restore.isStabilizationWindowOpen() ? restore.stabilizationTarget() : std::nullopt;
+    return const_cast<PaneTabController &>(*m_controller).restoreMachine().openStabilizationTarget();
 }
 
 bool PaneTabs::hasStoredPostRestoreStabilizationTarget() const

@@ -120,6 +120,25 @@ bool PaneSnapshotRules::snapshotsMatch(const WorkspacePaneSnapshot &a, const Wor
     return primarySelectionPath(a) == primarySelectionPath(b);
 }
 
+std::optional<WorkspacePaneSnapshot> PaneSnapshotRules::withoutGonePaths(const WorkspacePaneSnapshot &snapshot)
+{
+    const auto existing = [](const QString &path) { return exists(FilePath::standardized(PaneSnapshotPath::bytes(path))); };
+    if (!existing(activeOrShown(snapshot)))
+        return std::nullopt;
+    WorkspacePaneSnapshot kept = snapshot;
+    kept.selectedPaths.removeIf([&](const QString &path) { return !existing(path); });
+    if (snapshot.columnSelectionPaths) {
+        QStringList chain;
+        for (const QString &path : *snapshot.columnSelectionPaths) {
+            if (!existing(path))
+                break; // what follows lay inside it
+            chain.append(path);
+        }
+        kept.columnSelectionPaths = chain;
+    }
+    return kept;
+}
+
 QString PaneSnapshotRules::paneTabTitle(const WorkspacePaneSnapshot &snapshot)
 {
     if (snapshot.isDropZoneMode.value_or(false))

@@ -33,6 +33,10 @@ public:
     static WorkspacePaneSnapshot withResolvedSelection(const WorkspacePaneSnapshot &snapshot);
 
     static bool snapshotsMatch(const WorkspacePaneSnapshot &a, const WorkspacePaneSnapshot &b);
+    // The snapshot without what no longer exists: a selected path that is gone and the column
+    // chain from its first gone entry on (what stays keeps its form); nothing when the folder it
+    // shows (its active one) is gone, since it cannot be shown again at all.
+    static std::optional<WorkspacePaneSnapshot> withoutGonePaths(const WorkspacePaneSnapshot &snapshot);
 
     static QString paneTabTitle(const WorkspacePaneSnapshot &snapshot);
 

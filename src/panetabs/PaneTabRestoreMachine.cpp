@@ -232,6 +232,15 @@ bool PaneTabRestoreMachine::isStabilizationWindowOpen() const
     return m_stabilizationTarget && m_clock.now() < m_stabilizationDeadline;
 }
 
+std::optional<WorkspacePaneSnapshot> PaneTabRestoreMachine::openStabilizationTarget()
+{
+    if (!isStabilizationWindowOpen())
+        return std::nullopt;
+    // A target whose folder is gone cannot be held at all: the window ends.
+    m_stabilizationTarget = PaneSnapshotRules::withoutGonePaths(*m_stabilizationTarget);
+    return m_stabilizationTarget;
+}
+
 void PaneTabRestoreMachine::applyPostRestoreStabilization()
 {
     if (!isStabilizationWindowOpen()) {

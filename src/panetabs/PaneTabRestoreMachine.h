@@ -71,6 +71,10 @@ public:
     void ignoreUserOverridesUntil(const QDateTime &until);
     bool isStabilizationWindowOpen() const;
     const std::optional<WorkspacePaneSnapshot> &stabilizationTarget() const { return m_stabilizationTarget; }
+    // The target while its window is open, without the paths that have gone since it was set
+    // (another program removed them while the tab was hidden): a re-read that no longer lists
+    // them shows the target as it can still be, and is not undone. None once its folder is gone.
+    std::optional<WorkspacePaneSnapshot> openStabilizationTarget();
     void applyPostRestoreStabilization();
     void clearStabilizationTarget() { m_stabilizationTarget.reset(); }
 

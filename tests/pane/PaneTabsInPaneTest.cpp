@@ -8,6 +8,7 @@
 #include "pane/PaneTabs.h"
 #include "pane/PathBarView.h"
 #include "panetabs/PaneTabController.h"
+#include "platform/FilePath.h"
 #include "platform/L10n.h"
 #include "platform/UndoManager.h"
 #include "platform/UserInputMonitor.h"
@@ -348,12 +349,31 @@ TEST_F(PaneTabsInPaneTest, AColumnTabWalkedAgainGivesThePaneAndTheKeysItsDeepest
 // folders hold now: another program removed and added files in the deepest folder, added a
 // folder beside it and a file in the first one while another tab was shown (in the same folder,
 // whose columns followed the changes, or elsewhere). The removed file stayed listed for good.
-// The selection and the keys stay in the column they came back in.
+// The selection and the keys stay in the column they came back in. When the selected file, or a
+// folder of the chain, is what was removed, the pane holds nothing gone (it held the remembered
+// file: the status bar counted "1 of 1 selected" beside an empty column and Delete failed on it),
+// and its selection lies in the folder the status bar counts.
 TEST_F(PaneTabsInPaneTest, AColumnTabShownAgainListsWhatItsFoldersHoldNow)
 {
-    for (const QString &other : {QStringLiteral("same"), QStringLiteral("c")}) {
-        SCOPED_TRACE(("the other tab shows " + other).toStdString());
-        const QString root = QStringLiteral("r_") + other;
+    enum class Change { editsBesideTheSelection, selectedFileRemoved, chainFolderRemoved };
+    struct Case
+    {
+        const char *name;
+        QString other;
+        Change change;
+    };
+    const QList<Case> cases = {
+        {"edits, the other tab in the same folder", QStringLiteral("same"), Change::editsBesideTheSelection},
+        {"edits, the other tab elsewhere", QStringLiteral("c"), Change::editsBesideTheSelection},
+        {"the selected file removed", QStringLiteral("same"), Change::selectedFileRemoved},
+        {"a folder of the chain removed", QStringLiteral("c"), Change::chainFolderRemoved},
+    };
+    tree.file("c/elsewhere.txt");
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString other = c.other;
+        const QString root = QStringLiteral("r%1_").arg(++n) + other;
         tree.file(root + "/top.txt");
         tree.file(root + "/A/a.txt");
         tree.file(root + "/A/B/keep.txt");
@@ -373,6 +393,14 @@ TEST_F(PaneTabsInPaneTest, AColumnTabShownAgainListsWhatItsFoldersHoldNow)
             names.sort();
             return names;
         };
+        auto selectionChain = [&] {
+            QStringList chain;
+            for (ColumnTableView *column : columns()) {
+                const FileItemList selected = column->selectedItems();
+                chain << (selected.size() == 1 ? selected.first()->name() : QString());
+            }
+            return chain;
+        };
         view->restorePath(url(root + "/A/B"));
         ASSERT_TRUE(settleUntil([&] { return columns().size() == 3 && rows(2).size() == 2; }));
         int keepRow = -1;
@@ -389,6 +417,50 @@ TEST_F(PaneTabsInPaneTest, AColumnTabShownAgainListsWhatItsFoldersHoldNow)
             pane->viewModel()->navigate(url(other), true);
             ASSERT_TRUE(settleUntil([&] { return titles(*pane).value(1) == other; }));
             settle(*pane);
+            // The pane's record of what the shown tab selects is no selection of the hidden tab.
+            ASSERT_TRUE(settleUntil([&] { return rows(0) == QStringList{"elsewhere.txt"}; })) << rows(0).join(',').toStdString();
+            {
+                KeyHandlingTableView *table = columns()[0]->tableView();
+                table->setFocus();
+                const UserInputMonitor::Scope key;
+                ViewEvents::pressKey(*table, Qt::Key_Down);
+            }
+            ASSERT_TRUE(settleUntil([&] { return selectedNames(*pane) == QStringList{"elsewhere.txt"}; }));
+        }
+
+        if (c.change == Change::selectedFileRemoved) {
+            ASSERT_TRUE(QFile::remove(tree.path(root + "/A/B/keep.txt")));
+            ASSERT_TRUE(settleUntil([&] { return rows(2) == QStringList{"gone.txt"}; }));
+        } else if (c.change == Change::chainFolderRemoved) {
+            ASSERT_TRUE(QDir(tree.path(root + "/A/B")).removeRecursively());
+        }
+        if (c.change != Change::editsBesideTheSelection) {
+            {
+                const UserInputMonitor::Scope click;
+                clickPill(pill(*pane, 0));
+            }
+            const bool chainCut = c.change == Change::chainFolderRemoved;
+            const QStringList second = chainCut ? QStringList{"a.txt"} : QStringList{"B", "a.txt"};
+            // The re-read ends inside the short settling after the switch (no time passes), as it
+            // does for a folder of a few files.
+            EXPECT_TRUE(waitUntil([&] { return rows(1) == second && (chainCut || rows(2) == QStringList{"gone.txt"}); }))
+                << rows(1).join(',').toStdString() << " | " << rows(2).join(',').toStdString();
+            drainEvents();
+            settle(*pane);
+            EXPECT_EQ(selectionChain().value(0), "A");
+            EXPECT_FALSE(selectionChain().contains("keep.txt"));
+            // The status bar counts the one selected folder's items, else the selection among the
+            // active folder's items.
+            const FileItemList held = pane->viewModel()->selectedItems().items();
+            const QUrl active = FilePath::standardizedUrl(pane->viewModel()->activeDirectoryURL());
+            const bool oneFolder = held.size() == 1 && held.first()->isNavigableFolder();
+            for (const FileItemPtr &item : held) {
+                EXPECT_TRUE(QFileInfo::exists(QFile::decodeName(item->path()))) << "the pane holds a gone item: " << item->name().toStdString();
+                const QUrl counted = oneFolder ? item->url() : item->url().adjusted(QUrl::RemoveFilename | QUrl::StripTrailingSlash);
+                EXPECT_EQ(FilePath::standardizedUrl(counted), active) << "the status bar counts another folder";
+            }
+            tabOwner.panes.clear();
+            continue;
         }
 
         ASSERT_TRUE(QFile::remove(tree.path(root + "/A/B/gone.txt")));
@@ -412,12 +484,7 @@ TEST_F(PaneTabsInPaneTest, AColumnTabShownAgainListsWhatItsFoldersHoldNow)
             << rows(2).join(',').toStdString();
         settle(*pane);
         ASSERT_EQ(columns().size(), 3);
-        QStringList chain;
-        for (ColumnTableView *column : columns()) {
-            const FileItemList selected = column->selectedItems();
-            chain << (selected.size() == 1 ? selected.first()->name() : QString());
-        }
-        EXPECT_EQ(chain, (QStringList{"A", "B", "keep.txt"}));
+        EXPECT_EQ(selectionChain(), (QStringList{"A", "B", "keep.txt"}));
         EXPECT_EQ(selectedNames(*pane), QStringList{"keep.txt"});
         EXPECT_EQ(pane->window()->focusWidget(), columns()[2]->tableView()) << "the keys stay in the deepest column";
         tabOwner.panes.clear();

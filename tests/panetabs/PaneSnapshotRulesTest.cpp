@@ -193,6 +193,46 @@ TEST(PaneSnapshotRulesTest, ColumnChainKeepsExistingEntriesInOrder)
     EXPECT_FALSE(PaneSnapshotRules::normalizedColumnSelectionPaths(s));
 }
 
+// What another program removed leaves a snapshot: the selected path and the chain from its first
+// gone entry on; a snapshot whose active folder (else shown folder) is gone cannot be shown again
+// and gives nothing. What exists keeps its form.
+TEST(PaneSnapshotRulesTest, WithoutGonePathsDropsWhatNoLongerExists)
+{
+    TempTree tree;
+    const QString root = tree.folder("r");
+    const QString a = tree.folder("r/a");
+    const QString b = tree.folder("r/a/b");
+    const QString file = tree.file("r/a/b/f.txt");
+    const QString gone = tree.path("r/a/g");
+    struct Case
+    {
+        const char *name;
+        WorkspacePaneSnapshot in;
+        std::optional<QStringList> selected; // nothing: no snapshot
+        QStringList chain;
+    };
+    const QList<Case> cases = {
+        {"nothing gone", snapshot(root, 2, {file}, QStringList{a, b + "/", file}, b), QStringList{file}, {a, b + "/", file}},
+        {"the selected file gone", snapshot(root, 2, {b + "/x.txt"}, QStringList{a, b, b + "/x.txt"}, b), QStringList{}, {a, b}},
+        {"a folder of the chain gone, the active one stays", snapshot(root, 2, {gone + "/f.txt"},
+                                                                      QStringList{a, gone, gone + "/f.txt"}, a),
+         QStringList{}, {a}},
+        {"the active folder gone", snapshot(root, 2, {}, QStringList{a, gone}, gone), std::nullopt, {}},
+        {"the shown folder gone", snapshot(tree.path("gone"), 0, {}), std::nullopt, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<WorkspacePaneSnapshot> kept = PaneSnapshotRules::withoutGonePaths(c.in);
+        ASSERT_EQ(kept.has_value(), c.selected.has_value());
+        if (!kept)
+            continue;
+        EXPECT_EQ(kept->selectedPaths, *c.selected);
+        EXPECT_EQ(kept->columnSelectionPaths, std::optional<QStringList>(c.chain));
+        EXPECT_EQ(kept->activeDirectoryPath, c.in.activeDirectoryPath);
+        EXPECT_EQ(kept->directoryPath, c.in.directoryPath);
+    }
+}
+
 TEST(PaneSnapshotRulesTest, PathsThatAreNotUtf8SurviveAsText)
 {
     const QByteArray paths[] = {QByteArray("/tmp/caf\xe9"), QByteArray("/tmp/100%41"), QByteArray("/tmp/plain"),
