@@ -444,7 +444,12 @@ void ColumnTableView::runSelectionDidChangeReport(quint64 ticket)
     m_isReportingProgrammaticSelection = programmatic;
     {
         // The person's key or click made this change a turn ago: the report is still that input,
-        // so a pane tab's restore sees the person's doing in it, not a drift to undo.
+        // so a pane tab's restore sees the person's doing in it, not a drift to undo. A change
+        // the program made is its own also when a key runs its report early (catchUpBeforeKey):
+        // it must not count as the person's choice.
+        std::optional<UserInputMonitor::ProgramsOwn> programs;
+        if (input == 0)
+            programs.emplace();
         const UserInputMonitor::Resumption resumed(input);
         controller->columnTableViewSelectionDidChange(this, items, m_columnIndex);
     }

@@ -20,8 +20,7 @@ struct OperationResultSelection::Run
     bool force = false;
     std::function<void()> completion;
     std::optional<ActivationSuppression> suppression;
-    quint64 personsSelectionChangesAtStart = 0;
-    quint64 startInput = 0; // the person's input that began the run, 0 when none did
+    ChoiceMark choices;
 };
 
 namespace {
@@ -82,8 +81,7 @@ void OperationResultSelection::scheduleStandardizedSelection(const QList<QUrl> &
     run->restoreSequence = restoreSequence;
     run->force = force;
     run->completion = std::move(completion);
-    run->personsSelectionChangesAtStart = m_personsSelectionChanges;
-    run->startInput = UserInputMonitor::shared().currentInput();
+    run->choices = markChoices();
     if (!makeFirstResponder)
         run->suppression.emplace(m_suppression);
     m_scheduler.after(0, this, [this, run] { attempt(run, 1); });
@@ -98,7 +96,7 @@ void OperationResultSelection::attempt(const std::shared_ptr<Run> &run, int n)
     const bool applies = (run->force
                           || (run->restoreSequence == m_host.paneTabRestoreSequence() && pending
                               && *pending == run->restoreSequence))
-                         && !hasPersonChosenSince(*run);
+                         && !hasPersonChosenSince(run->choices);
     if (applies) {
         m_host.selectURLsInCurrentView(run->urls, run->makeFirstResponder && m_host.isActivePane(), false);
         // The URLs are each once: fewer selected items cannot hold them all, and thousands of
@@ -115,9 +113,14 @@ void OperationResultSelection::attempt(const std::shared_ptr<Run> &run, int n)
         completion();
 }
 
-bool OperationResultSelection::hasPersonChosenSince(const Run &run) const
+OperationResultSelection::ChoiceMark OperationResultSelection::markChoices() const
 {
-    return m_personsSelectionChanges != run.personsSelectionChangesAtStart && m_latestPersonsInput != run.startInput;
+    return {m_personsSelectionChanges, UserInputMonitor::shared().currentInput()};
+}
+
+bool OperationResultSelection::hasPersonChosenSince(const ChoiceMark &mark) const
+{
+    return m_personsSelectionChanges != mark.personsSelectionChanges && m_latestPersonsInput != mark.input;
 }
 
 void OperationResultSelection::notePersonsSelectionChange(quint64 input)
@@ -151,7 +154,7 @@ void OperationResultSelection::selectItemsAfterOperation(const QList<QUrl> &urls
         // The list view selects only once every URL is among its rows (open folders' rows too), so
         // the folder is not compared here.
         m_host.reloadContents();
-        scheduleListSelectionRetry(view->widget(), list, 1);
+        scheduleListSelectionRetry(view->widget(), list, 1, markChoices());
         return;
     }
     if (view && view->mode() == ViewMode::column) {
@@ -186,11 +189,12 @@ void OperationResultSelection::revealItems(const QList<QUrl> &urls, bool takeFoc
 }
 
 void OperationResultSelection::scheduleListSelectionRetry(QPointer<QWidget> listView, const QList<QUrl> &urls,
-                                                          int attempt)
+                                                          int attempt, ChoiceMark mark)
 {
-    m_scheduler.after(kListRetryMs, this, [this, listView, urls, attempt] {
+    m_scheduler.after(kListRetryMs, this, [this, listView, urls, attempt, mark] {
         PaneFileView *view = shownView(m_host, listView);
-        if (!view)
+        // A key or click that chose since the results came is the person's answer.
+        if (!view || hasPersonChosenSince(mark))
             return;
         const bool keys = m_host.isActivePane();
         std::optional<ActivationSuppression> quiet;
@@ -199,7 +203,7 @@ void OperationResultSelection::scheduleListSelectionRetry(QPointer<QWidget> list
         if (view->trySelectItems(urls, attempt == 1, keys) || attempt >= kMaxAttempts)
             return;
         m_host.reloadContents();
-        scheduleListSelectionRetry(listView, urls, attempt + 1);
+        scheduleListSelectionRetry(listView, urls, attempt + 1, mark);
     });
 }
 
@@ -283,18 +287,21 @@ void OperationResultSelection::selectArchiveResult(const QUrl &url)
     if (PaneFileView *view = m_host.currentFileView(); view && view->mode() == ViewMode::column)
         view->clearSelectionForArchiveResult();
     m_host.reloadContents();
-    scheduleArchiveResultSelection(1, generation, url);
+    scheduleArchiveResultSelection(1, generation, url, markChoices());
 }
 
-void OperationResultSelection::scheduleArchiveResultSelection(int attempt, int generation, const QUrl &url)
+void OperationResultSelection::scheduleArchiveResultSelection(int attempt, int generation, const QUrl &url,
+                                                              ChoiceMark mark)
 {
-    m_scheduler.after(kArchiveRetryMs, this,
-                      [this, attempt, generation, url] { selectArchiveResultInView(generation, url, attempt); });
+    m_scheduler.after(kArchiveRetryMs, this, [this, attempt, generation, url, mark] {
+        selectArchiveResultInView(generation, url, attempt, mark);
+    });
 }
 
-void OperationResultSelection::selectArchiveResultInView(int generation, const QUrl &url, int attempt)
+void OperationResultSelection::selectArchiveResultInView(int generation, const QUrl &url, int attempt,
+                                                         ChoiceMark mark)
 {
-    if (generation != m_archiveGeneration)
+    if (generation != m_archiveGeneration || hasPersonChosenSince(mark))
         return;
     const bool keys = m_host.isActivePane();
     {
@@ -311,6 +318,6 @@ void OperationResultSelection::selectArchiveResultInView(int generation, const Q
     }
     if (attempt < kMaxAttempts) {
         m_host.reloadContents();
-        scheduleArchiveResultSelection(attempt + 1, generation, url);
+        scheduleArchiveResultSelection(attempt + 1, generation, url, mark);
     }
 }

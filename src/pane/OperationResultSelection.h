@@ -70,23 +70,31 @@ private:
         qint64 userSelectionGeneration = 0;
         PathKeySet keys; // of urls: the listing is checked against them at each reload
     };
+    // Where the person's choices stood when a run of attempts began.
+    struct ChoiceMark
+    {
+        quint64 personsSelectionChanges = 0;
+        quint64 input = 0; // the person's input that began the run, 0 when none did
+    };
     struct Run;
     // The path keys of a run's URLs, made once for all its attempts.
     static const PathKeySet &runKeys(Run &run);
-    // Whether the person has chosen a selection since the run began, with another input than the
-    // one that began it.
-    bool hasPersonChosenSince(const Run &run) const;
+    ChoiceMark markChoices() const;
+    // Whether the person has chosen a selection since the mark, with another input than the one
+    // that began the run: no attempt of any kind selects over that choice.
+    bool hasPersonChosenSince(const ChoiceMark &mark) const;
 
     // scheduleSelection of URLs already standardised, each once.
     void scheduleStandardizedSelection(const QList<QUrl> &urls, bool makeFirstResponder, int restoreSequence,
                                        bool force, std::function<void()> completion = {});
     void attempt(const std::shared_ptr<Run> &run, int n);
-    void scheduleListSelectionRetry(QPointer<QWidget> listView, const QList<QUrl> &urls, int attempt);
+    void scheduleListSelectionRetry(QPointer<QWidget> listView, const QList<QUrl> &urls, int attempt,
+                                    ChoiceMark mark);
     void installOperationSelectionReloadObserver(const Intent &intent, QPointer<QWidget> columnView);
     void applyOperationSelectionIntentInColumnView(QPointer<QWidget> columnView, const Intent &intent);
     bool isCurrentIntent(const Intent &intent) const;
-    void scheduleArchiveResultSelection(int attempt, int generation, const QUrl &url);
-    void selectArchiveResultInView(int generation, const QUrl &url, int attempt);
+    void scheduleArchiveResultSelection(int attempt, int generation, const QUrl &url, ChoiceMark mark);
+    void selectArchiveResultInView(int generation, const QUrl &url, int attempt, ChoiceMark mark);
     void removeReloadObserver();
 
     PaneSelectionHost &m_host;

@@ -1,5 +1,7 @@
 #include "platform/UserInputMonitor.h"
 
+#include <utility>
+
 UserInputMonitor &UserInputMonitor::shared()
 {
     static UserInputMonitor monitor;
@@ -34,4 +36,15 @@ UserInputMonitor::Resumption::~Resumption()
         return;
     --m_monitor.m_depth;
     m_monitor.m_input = m_previous;
+}
+
+UserInputMonitor::ProgramsOwn::ProgramsOwn(UserInputMonitor &monitor)
+    : m_monitor(monitor)
+    , m_depth(std::exchange(monitor.m_depth, 0))
+{
+}
+
+UserInputMonitor::ProgramsOwn::~ProgramsOwn()
+{
+    m_monitor.m_depth = m_depth;
 }

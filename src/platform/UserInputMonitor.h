@@ -55,6 +55,21 @@ public:
         quint64 m_previous = 0;
     };
 
+    // The program's own doing for its lifetime: no input is raised, also inside the delivery of
+    // one (a report of the program's selection that a key runs early, before the key acts).
+    class ProgramsOwn
+    {
+    public:
+        explicit ProgramsOwn(UserInputMonitor &monitor = UserInputMonitor::shared());
+        ~ProgramsOwn();
+        ProgramsOwn(const ProgramsOwn &) = delete;
+        ProgramsOwn &operator=(const ProgramsOwn &) = delete;
+
+    private:
+        UserInputMonitor &m_monitor;
+        const int m_depth;
+    };
+
 private:
     int m_depth = 0;
     quint64 m_input = 0;

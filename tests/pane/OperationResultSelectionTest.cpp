@@ -6,6 +6,7 @@
 #include "pane/RenameReselection.h"
 #include "pane/SelectionURLs.h"
 #include "platform/NotificationCenter.h"
+#include "platform/UserInputMonitor.h"
 
 #include "support/EventLoop.h"
 #include "support/TempTree.h"
@@ -170,6 +171,62 @@ TEST_F(OperationResultSelectionTest, ListViewTriesAfterEachReloadUntilEveryResul
         EXPECT_EQ(view.times(QStringLiteral("trySelectItems")), expected);
         EXPECT_EQ(host->reloads, c.attempts);
         EXPECT_EQ(selectedURLs().size(), c.selected ? 2 : 0);
+    }
+}
+
+// Results listed late (a paste of thousands) are tried again and again; a key that chose meanwhile
+// is the person's answer and no later attempt selects the results over it (Home then Down after
+// a paste: the results came back selected, and a copy took them all). The input that began the
+// run is not such an answer. The list view's retries and an archive result's alike.
+TEST_F(OperationResultSelectionTest, RetriesStopOnceThePersonHasChosenSinceTheResultsCame)
+{
+    enum class Chooser { nobody, aLaterKey, theInputThatBeganTheRun };
+    struct Case
+    {
+        const char *name;
+        bool archive;
+        Chooser chooser;
+        QStringList selected;
+    };
+    const QList<Case> cases = {
+        {"list, nobody chooses", false, Chooser::nobody, {"a.txt", "b.txt"}},
+        {"list, Down after the run began", false, Chooser::aLaterKey, {"c.txt"}},
+        {"list, the input that began the run", false, Chooser::theInputThatBeganTheRun, {"a.txt", "b.txt"}},
+        {"archive, nobody chooses", true, Chooser::nobody, {"a.txt"}},
+        {"archive, Down after the run began", true, Chooser::aLaterKey, {"c.txt"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        show(ViewMode::list);
+        host->listed = {item(QStringLiteral("c.txt"))};
+        host->lateItems = {item(QStringLiteral("a.txt")), item(QStringLiteral("b.txt"))};
+        host->listsLateItemsAtReload = 3;
+        const auto choose = [&] {
+            model->setSelectedItems({host->listed.first()});
+            selection->notePersonsSelectionChange(UserInputMonitor::shared().currentInput());
+        };
+        {
+            const UserInputMonitor::Scope paste;
+            if (c.archive)
+                selection->selectArchiveResult(url(QStringLiteral("a.txt")));
+            else
+                selection->selectItemsAfterOperation({url(QStringLiteral("a.txt")), url(QStringLiteral("b.txt"))});
+            if (c.chooser == Chooser::theInputThatBeganTheRun)
+                choose();
+        }
+        time.advance(100); // the first attempt found the results not listed yet
+        ASSERT_TRUE(selectedURLs().isEmpty() || c.chooser == Chooser::theInputThatBeganTheRun);
+        if (c.chooser == Chooser::aLaterKey) {
+            const UserInputMonitor::Scope down;
+            choose();
+        }
+        time.advance(2000);
+        QStringList names;
+        for (const QUrl &selected : selectedURLs())
+            names << selected.fileName();
+        names.sort();
+        EXPECT_EQ(names, c.selected);
     }
 }
 

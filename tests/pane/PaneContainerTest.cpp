@@ -997,6 +997,46 @@ TEST_F(PaneContainerTest, AScheduledSelectionLeavesTheRowAKeyChoseBeforeItsNextA
     EXPECT_EQ(selectedNames(*pane), chosen);
 }
 
+// A key that chooses nothing (Space, Quick Look) pressed while the column's report of an attempt's
+// own selection still waits for its turn runs that report first, inside the key's delivery: the
+// report is still the program's, not the person's choice, so the run goes on and selects every
+// result once all are listed (it ended at once, leaving the results selected in part).
+TEST_F(PaneContainerTest, AKeyThatRunsTheReportOfAnAttemptsSelectionEarlyLeavesTheRunGoing)
+{
+    auto pane = makePane();
+    showMode(*pane, ViewMode::column);
+    auto *columns = qobject_cast<ColumnViewController *>(pane->currentViewController());
+    ASSERT_NE(columns, nullptr);
+    auto rowCount = [&] { return columns->columnViews().isEmpty() ? 0 : columns->columnViews()[0]->itemModel()->rowCount(); };
+    ASSERT_TRUE(waitUntil([&] { return rowCount() == 4; }));
+    KeyHandlingTableView *table = columns->columnViews()[0]->tableView();
+    table->setFocus();
+    const QStringList listed = {QStringLiteral("a.txt"), QStringLiteral("b.txt")};
+    pane->scheduleSelection({url(listed[0]), url(listed[1]), url(QStringLiteral("late.txt"))}, true, 0, true);
+    time.advance(0); // the first attempt selects the two listed; the column tells of it next turn
+    ASSERT_EQ(shownSelection(*pane), listed);
+    {
+        const UserInputMonitor::Scope key;
+        ViewEvents::pressKey(*table, Qt::Key_Space);
+    }
+    drainEvents();
+    auto sortedSelection = [&] {
+        QStringList names = selectedNames(*pane);
+        names.sort();
+        return names;
+    };
+    ASSERT_EQ(sortedSelection(), listed);
+    tree.file(QStringLiteral("late.txt"));
+    reloadAndWait(*pane);
+    ASSERT_TRUE(waitUntil([&] { return rowCount() == 5; }));
+    const QStringList all = {QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("late.txt")};
+    EXPECT_TRUE(waitUntil([&] {
+        time.advance(20);
+        return shownSelection(*pane) == all;
+    })) << shownSelection(*pane).join(',').toStdString();
+    EXPECT_TRUE(waitUntil([&] { return sortedSelection() == all; })) << sortedSelection().join(',').toStdString();
+}
+
 } // namespace
 
 namespace {
