@@ -56,6 +56,11 @@ FileError FileError::notTheItemPutBack(const QByteArray &path)
     return notTheItemPutBack(FilePath::displayText(path));
 }
 
+FileError FileError::outsideTrash(const QByteArray &path)
+{
+    return outsideTrash(FilePath::displayText(path));
+}
+
 FileError FileError::cancelled()
 {
     return FileError(Kind::cancelled, 0, {});
@@ -89,6 +94,11 @@ FileError FileError::notInTrash(const QString &path)
 FileError FileError::notTheItemPutBack(const QString &path)
 {
     return FileError(Kind::notTheItemPutBack, EEXIST, path);
+}
+
+FileError FileError::outsideTrash(const QString &path)
+{
+    return FileError(Kind::outsideTrash, EPERM, path);
 }
 
 FileError FileError::relocated(const QString &from, const QString &to) const
@@ -127,6 +137,8 @@ QString FileError::localizedDescription() const
         return L10n::format(QStringLiteral("fileOp.error.notInTrashFormat"), {nameOf(m_path)});
     case Kind::notTheItemPutBack:
         return L10n::format(QStringLiteral("fileOp.error.notTheItemPutBackFormat"), {nameOf(m_path)});
+    case Kind::outsideTrash:
+        return L10n::format(QStringLiteral("fileOp.error.outsideTrashFormat"), {nameOf(m_path)});
     }
     return {};
 }
@@ -137,7 +149,7 @@ QString FileError::description() const
     // in the failure row as well.
     static const char *const kindNames[] = {"none", "system", "cancelled", "noSuchFile",
                                             "specialFile", "changed", "intoItself", "notInTrash",
-                                            "notTheItemPutBack"};
+                                            "notTheItemPutBack", "outsideTrash"};
     return QStringLiteral("%1 (%2, code %3)")
         .arg(localizedDescription(), QLatin1String(kindNames[int(m_kind)]))
         .arg(m_code);

@@ -178,15 +178,29 @@ QList<QUrl> itemsOfRemovalRun(const QList<QUrl> &urls)
     return run;
 }
 
-QList<qint64> byteTotals(const QList<QUrl> &urls, qint64 *sum)
+// Only the items a run counts are walked for their size; any other counts as one unit.
+QList<qint64> byteTotals(const QList<QUrl> &urls, qint64 *sum,
+                         const std::function<bool(const QUrl &)> &counted = [](const QUrl &) { return true; })
 {
     QList<qint64> totals;
     *sum = 0;
     for (const QUrl &url : urls) {
-        totals << FileOperationManager::totalByteCount(url);
+        totals << (counted(url) ? FileOperationManager::totalByteCount(url) : 1);
         *sum += totals.last();
     }
     return totals;
+}
+
+// A permanent delete removes only what lies in a Trash, decided where it really lies, just
+// before it goes: a row reached through a link in the Trash names the link's live target, and
+// a selection made in the Trash can hold it. The item removed is the one the check found (a
+// link itself, never what it leads to).
+FileError removeFromTrash(const QByteArray &path)
+{
+    const QByteArray real = Trash::realPathInTrash(path);
+    if (real.isEmpty())
+        return FileError::outsideTrash(path);
+    return ItemRemover::removeTree(real);
 }
 
 } // namespace
@@ -498,7 +512,9 @@ void FileOperationManager::deleteItemsPermanently(const QList<QUrl> &given, std:
     m_operationQueue.start([this, given, origin, completion] {
         const QList<QUrl> urls = itemsOfRemovalRun(given);
         qint64 total = 0;
-        const QList<qint64> totals = byteTotals(urls, &total);
+        const QList<qint64> totals = byteTotals(urls, &total, [](const QUrl &url) {
+            return !Trash::realPathInTrash(pathOf(url)).isEmpty();
+        });
         const FileOperationInfoPtr info =
             makeWorkerRecord(L10n::text(QStringLiteral("fileOp.type.delete")), urls, total, QString(), origin);
         MainQueue::async(this, [info] { FileOperationProgressTracker::shared().registerOperation(info); });
@@ -513,7 +529,7 @@ void FileOperationManager::deleteItemsPermanently(const QList<QUrl> &given, std:
             const QUrl url = urls[i];
             const QByteArray path = pathOf(url);
             progress->setLocalizedDescription(L10n::format(QStringLiteral("fileOp.progress.deletingFormat"), {nameOf(url)}));
-            if (const FileError error = ItemRemover::removeTree(path)) {
+            if (const FileError error = removeFromTrash(path)) {
                 success = false;
                 Log::warning(QString(), QStringLiteral("Delete failed: ") + error.description());
                 const FailedFileInfo row = failureRow(info->id, url, url, info->operationType, error);

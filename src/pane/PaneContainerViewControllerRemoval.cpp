@@ -18,6 +18,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <algorithm>
 #include <dirent.h>
 #include <memory>
 
@@ -90,14 +91,24 @@ void PaneContainerViewController::confirmPermanentDelete(const QList<QUrl> &urls
 {
     if (urls.isEmpty())
         return;
+    // Rows reached through a link in the Trash lie where the link leads: they are not asked
+    // about, and the deletion refuses them with a row of their own. With none in the Trash it
+    // is a Delete with nothing to delete.
+    const qsizetype count = std::ranges::count_if(urls, [](const QUrl &url) {
+        return !Trash::realPathInTrash(FilePath::fromUrl(url)).isEmpty();
+    });
+    if (count == 0) {
+        beep();
+        return;
+    }
     bool confirmed = false;
     if (m_env.itemCommands.confirmPermanentDelete) {
-        confirmed = m_env.itemCommands.confirmPermanentDelete(int(urls.size()));
+        confirmed = m_env.itemCommands.confirmPermanentDelete(int(count));
     } else {
-        const QString message = urls.size() == 1
+        const QString message = count == 1
                                     ? L10n::text(QStringLiteral("alert.deletePermanently.single"))
                                     : L10n::format(QStringLiteral("alert.deletePermanently.multipleFormat"),
-                                                   {QLocale().toString(urls.size())});
+                                                   {QLocale().toString(count)});
         QMessageBox box(QMessageBox::Warning, QString(), message, QMessageBox::NoButton, window());
         box.setInformativeText(L10n::text(QStringLiteral("alert.operationCannotBeUndone")));
         QPushButton *remove = box.addButton(L10n::text(QStringLiteral("common.delete")), QMessageBox::DestructiveRole);

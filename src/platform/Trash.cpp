@@ -450,6 +450,32 @@ bool Trash::isTrashFolder(const QByteArray &folder)
     return name == userIdText() && FilePath::lastComponent(FilePath::parent(clean)) == ".Trash";
 }
 
+QByteArray Trash::realPathInTrash(const QByteArray &path)
+{
+    const QByteArray clean = FilePath::absolute(path);
+    const QByteArray name = FilePath::lastComponent(clean);
+    if (name.isEmpty())
+        return {};
+    char *resolved = ::realpath(FilePath::parent(clean).constData(), nullptr);
+    if (!resolved)
+        return {};
+    const QByteArray folder(resolved);
+    ::free(resolved);
+    // The home trash may itself be reached through a link (a home folder on another disk).
+    QByteArray homeTrash;
+    if (char *home = ::realpath(encoded(homeTrashFolder()).constData(), nullptr)) {
+        homeTrash = home;
+        ::free(home);
+    }
+    for (QByteArray above = folder;; above = FilePath::parent(above)) {
+        const QByteArray trash = FilePath::parent(above);
+        if (FilePath::lastComponent(above) == "files" && (trash == homeTrash || isTrashFolder(trash)))
+            return FilePath::join(folder, name);
+        if (above == trash)
+            return {};
+    }
+}
+
 QByteArray Trash::recordPathFor(const QByteArray &trashedPath)
 {
     const QByteArray stored = FilePath::absolute(trashedPath);

@@ -82,6 +82,12 @@ public:
 
     // Whether folder is a trash folder of this user (the home trash or a volume trash).
     static bool isTrashFolder(const QByteArray &folder);
+    // Where the item at path really is, when that lies inside the files/ folder of one of
+    // those trash folders (below it, never files/ itself): the item's folder with every link
+    // resolved, then its own name, so that a link lying in the Trash is that link and never
+    // what it leads to, and an item reached through a link in the Trash is where the link
+    // leads. Empty when the item lies anywhere else or its folder cannot be resolved.
+    static QByteArray realPathInTrash(const QByteArray &path);
 
     // The .trashinfo that belongs to an item directly inside a trash's files/ folder, when it
     // exists; empty otherwise.

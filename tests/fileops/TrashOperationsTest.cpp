@@ -26,6 +26,13 @@ QStringList entriesOf(const QString &folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
 }
 
+// The files folder of a volume's Trash inside the test's tree, relative to the tree: a permanent
+// delete removes only what lies in a Trash.
+QString volumeTrashFiles()
+{
+    return QStringLiteral(".Trash-%1/files/").arg(::getuid());
+}
+
 } // namespace
 
 class TrashOperationsTest : public ManagerFixture
@@ -692,17 +699,19 @@ TEST_F(TrashOperationsTest, PermanentDeleteInsideTheTrashLeavesNoRecord)
 
 TEST_F(TrashOperationsTest, PermanentDeleteGoesOnPastAFailedItemAndKeepsLinkTargets)
 {
+    const QString trash = volumeTrashFiles();
     const QString target = tree.file(QStringLiteral("keep/target.txt"), "target");
-    tree.symlink(QStringLiteral("link"), target);
-    tree.file(QStringLiteral("z.txt"), "z");
+    tree.symlink(trash + QStringLiteral("link"), target);
+    tree.file(trash + QStringLiteral("z.txt"), "z");
 
-    EXPECT_FALSE(deleteForGood(urls({QStringLiteral("link"), QStringLiteral("gone"), QStringLiteral("z.txt")})));
+    EXPECT_FALSE(deleteForGood(urls({trash + QStringLiteral("link"), trash + QStringLiteral("gone"),
+                                     trash + QStringLiteral("z.txt")})));
 
-    EXPECT_FALSE(exists(tree.path(QStringLiteral("link"))));
-    EXPECT_FALSE(exists(tree.path(QStringLiteral("z.txt"))));
+    EXPECT_FALSE(exists(tree.path(trash + QStringLiteral("link"))));
+    EXPECT_FALSE(exists(tree.path(trash + QStringLiteral("z.txt"))));
     EXPECT_EQ(readFile(target), "target");
     ASSERT_EQ(failures().size(), 1);
-    EXPECT_EQ(failures()[0].sourceURL, url(QStringLiteral("gone")));
+    EXPECT_EQ(failures()[0].sourceURL, url(trash + QStringLiteral("gone")));
     EXPECT_FALSE(failures()[0].canRetry);
     EXPECT_EQ(lastResult().outcome, FileOperationOutcome::partiallyFailed);
     EXPECT_FALSE(manager.undoManager().canUndo());
@@ -760,8 +769,10 @@ TEST_F(TrashOperationsTest, ItemsInsideAListedFolderGoWithIt)
     for (const Removal removal : {Removal::Trash, Removal::Delete}) {
         for (const Row &row : rows) {
             SCOPED_TRACE(std::string(removal == Removal::Trash ? "Trash, " : "Delete, ") + row.label);
-            // Each row in its own folder, with names of its own in the Trash.
-            const QString base = QStringLiteral("row %1/").arg(index++);
+            // Each row in its own folder, with names of its own in the Trash; a permanent delete
+            // acts in a Trash only.
+            const QString base = (removal == Removal::Delete ? volumeTrashFiles() : QString())
+                + QStringLiteral("row %1/").arg(index++);
             const QString suffix = QStringLiteral(" %1").arg(index);
             const auto named = [&](const QString &relative) {
                 QString path = base + relative;
@@ -818,6 +829,67 @@ TEST_F(TrashOperationsTest, ItemsInsideAListedFolderGoWithIt)
             else
                 EXPECT_EQ(readFile(tree.path(named(QStringLiteral("Folder/link/far.txt")))), "far");
             EXPECT_EQ(failures().size(), failuresBefore + failed + undoFailed);
+        }
+    }
+}
+
+// A permanent delete removes only what lies in a Trash, decided by where the item really lies: a
+// link in the Trash goes as a link; a file reached through it, named by the link's target (as the
+// rows under an open link name it) or by a path through the link, lies outside, stays with its
+// bytes and has a failure row of its own, whatever its place in the list; so does an item anywhere
+// else and the Trash's own folder. A Trash reached through a link is still the Trash.
+TEST_F(TrashOperationsTest, APermanentDeleteRemovesOnlyWhatLiesInATrash)
+{
+    const QString files = Trash::homeFilesFolder();
+    const QString far = tree.path(QStringLiteral("Outside/far.txt"));
+    const QString throughLink = files + QStringLiteral("/Folder/outabs/far.txt");
+    const QString plain = tree.path(QStringLiteral("plain.txt"));
+    const QString viaLinkToTrash = tree.path(QStringLiteral("to trash/inside.txt"));
+    tree.symlink(QStringLiteral("to trash"), files);
+    struct Row
+    {
+        const char *label;
+        QStringList listed;
+        QStringList gone;
+    };
+    const Row rows[] = {
+        {"a file under a link in the Trash, as its row names it", {far}, {}},
+        {"the same file by a path through the link", {throughLink}, {}},
+        {"the folder that holds the link, then the file", {files + QStringLiteral("/Folder"), far},
+         {files + QStringLiteral("/Folder")}},
+        {"the file, then the folder", {far, files + QStringLiteral("/Folder")}, {files + QStringLiteral("/Folder")}},
+        {"the link itself", {files + QStringLiteral("/Folder/outabs")}, {files + QStringLiteral("/Folder/outabs")}},
+        {"an item outside every Trash", {plain}, {}},
+        {"the Trash's own folder", {files}, {}},
+        {"an item of the Trash reached through a link to the Trash", {viaLinkToTrash}, {files + QStringLiteral("/inside.txt")}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.label);
+        QDir().mkpath(files + QStringLiteral("/Folder"));
+        tree.file(QStringLiteral("Outside/far.txt"), "far");
+        tree.file(QStringLiteral("plain.txt"), "plain");
+        QFile::link(tree.path(QStringLiteral("Outside")), files + QStringLiteral("/Folder/outabs"));
+        if (!exists(files + QStringLiteral("/inside.txt")))
+            writeFile(files + QStringLiteral("/inside.txt"), "in");
+        const int failuresBefore = int(failures().size());
+        QList<QUrl> listed;
+        for (const QString &path : row.listed)
+            listed << QUrl::fromLocalFile(path);
+
+        const qsizetype refused = row.listed.size() - row.gone.size();
+        EXPECT_EQ(deleteForGood(listed), refused == 0);
+
+        for (const QString &path : row.gone)
+            EXPECT_FALSE(exists(path)) << path.toStdString();
+        EXPECT_EQ(readFile(far), "far");
+        EXPECT_EQ(readFile(plain), "plain");
+        EXPECT_TRUE(exists(files));
+        EXPECT_EQ(lastResult().succeededCount, row.gone.size());
+        ASSERT_EQ(failures().size(), failuresBefore + refused);
+        for (qsizetype i = failuresBefore; i < failures().size(); ++i) {
+            const FailedFileInfo failure = failures()[i];
+            EXPECT_EQ(failure.errorMessage,
+                      L10n::format(QStringLiteral("fileOp.error.outsideTrashFormat"), {failure.sourceURL.fileName()}));
         }
     }
 }

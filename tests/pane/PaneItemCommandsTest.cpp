@@ -1,7 +1,9 @@
 #include "PaneFixture.h"
 
 #include "column/ColumnTableView.h"
+#include "column/ColumnItemModel.h"
 #include "column/ColumnViewController.h"
+#include "views/ListItemModel.h"
 
 #include "dropzone/DropZoneManager.h"
 #include "fileops/FileOperationManager.h"
@@ -378,6 +380,106 @@ TEST_F(PaneItemCommandsTest, DeleteInTheTrashAsksAndLeavesNoRecords)
     ASSERT_TRUE(waitUntil([&] { return QDir(trashFiles).entryList(QDir::Files).isEmpty(); }));
     ASSERT_TRUE(waitUntil([&] { return QDir(info).entryList(QDir::Files).isEmpty(); })) << "no .trashinfo left";
     ASSERT_TRUE(waitUntil([&] { return selectedNames(*pane).isEmpty(); }));
+}
+
+// In the Trash, Delete removes for good only what lies in the Trash. The rows under a link in the
+// Trash (in the list's open outline, in the link's column) name the link's live target: with only
+// such a row selected nothing is asked and the Delete beeps; selected with the folder that holds
+// the link, in either order, the folder goes, the question counts it alone, and the file stays
+// with its bytes and has a failure row of its own.
+TEST_F(PaneItemCommandsTest, DeleteInTheTrashLeavesTheFilesARowUnderALinkNames)
+{
+    const QString trashFiles = Trash::homeFilesFolder();
+    const QString far = tree.file(QStringLiteral("Outside/far.txt"), "far");
+    const QString folder = trashFiles + QStringLiteral("/Folder");
+    const QString link = folder + QStringLiteral("/outabs");
+    const auto nameOf = [](const QModelIndex &row, const auto &view) { return view->itemModel()->itemAt(row)->name(); };
+    // Opens Folder, then outabs, and selects far.txt as the person does; false when a step fails.
+    const auto listReveal = [&](PaneContainerViewController &pane) {
+        auto *list = qobject_cast<ListViewController *>(pane.currentViewController());
+        if (!list)
+            return false;
+        for (const QString &name : {QStringLiteral("Folder"), QStringLiteral("outabs")}) {
+            if (!waitUntil([&] {
+                    for (const QModelIndex &row : list->allRows())
+                        if (nameOf(row, list) == name) {
+                            list->outlineView()->expand(row);
+                            return true;
+                        }
+                    return false;
+                }))
+                return false;
+        }
+        if (!waitUntil([&] {
+                const QModelIndexList rows = list->allRows();
+                return std::any_of(rows.begin(), rows.end(), [&](const QModelIndex &row) { return nameOf(row, list) == QStringLiteral("far.txt"); });
+            }))
+            return false;
+        return pane.fileView()->trySelectItems({QUrl::fromLocalFile(far)}, false, true);
+    };
+    const auto columnReveal = [&](PaneContainerViewController &pane) {
+        auto *columns = qobject_cast<ColumnViewController *>(pane.currentViewController());
+        if (!columns)
+            return false;
+        const QStringList chain{QStringLiteral("Folder"), QStringLiteral("outabs"), QStringLiteral("far.txt")};
+        for (qsizetype level = 0; level < chain.size(); ++level) {
+            int row = -1;
+            if (!waitUntil([&] {
+                    if (columns->columnViews().size() <= level || columns->columnViews()[level]->isListing())
+                        return false;
+                    const FileItemList &items = columns->columnViews()[level]->itemModel()->items();
+                    for (qsizetype i = 0; i < items.size(); ++i)
+                        if (items[i]->name() == chain[level])
+                            row = int(i);
+                    return row >= 0;
+                }))
+                return false;
+            columns->columnViews()[level]->selectRowsExclusively({row});
+            drainEvents();
+        }
+        return true;
+    };
+    struct Case
+    {
+        const char *label;
+        ViewMode mode;
+        bool folderFirst;
+    };
+    for (const Case &c : {Case{"list outline, folder first", ViewMode::list, true},
+                          Case{"list outline, folder last", ViewMode::list, false},
+                          Case{"columns, folder first", ViewMode::column, true},
+                          Case{"columns, folder last", ViewMode::column, false}}) {
+        SCOPED_TRACE(c.label);
+        QDir().mkpath(folder);
+        ASSERT_TRUE(QFile::link(tree.path(QStringLiteral("Outside")), link));
+        deleteQuestions.clear();
+        beeps = 0;
+        const int failuresBefore = int(failures().size());
+        auto pane = makeCommandPane(QUrl::fromLocalFile(trashFiles));
+        showMode(*pane, c.mode);
+        ASSERT_TRUE(c.mode == ViewMode::list ? listReveal(*pane) : columnReveal(*pane));
+        ASSERT_TRUE(waitUntil([&] { return selectedNames(*pane) == QStringList{QStringLiteral("far.txt")}; }));
+
+        pane->deleteSelectedItems();
+        EXPECT_EQ(beeps, 1);
+        EXPECT_TRUE(deleteQuestions.isEmpty());
+
+        FileItemPtr folderItem;
+        for (const FileItemPtr &item : pane->viewModel()->items())
+            if (item->name() == QStringLiteral("Folder"))
+                folderItem = item;
+        ASSERT_TRUE(folderItem);
+        const FileItemPtr farItem = pane->viewModel()->selectedItems().items().value(0);
+        pane->fileViewSelectionDidChange(c.folderFirst ? FileItemList{folderItem, farItem} : FileItemList{farItem, folderItem});
+        pane->deleteSelectedItems();
+        EXPECT_EQ(deleteQuestions, QList<int>{1});
+        ASSERT_TRUE(waitForFileOperationsToSettle());
+        EXPECT_FALSE(QFile::exists(folder));
+        EXPECT_EQ(tree.read(QStringLiteral("Outside/far.txt")), "far");
+        ASSERT_EQ(failures().size(), failuresBefore + 1);
+        EXPECT_EQ(failures().constLast().sourceURL, QUrl::fromLocalFile(far));
+        owner.panes.clear();
+    }
 }
 
 TEST_F(PaneItemCommandsTest, EmptyTrashDeletesOnlyWhatItListed)

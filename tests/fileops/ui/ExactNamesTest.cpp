@@ -389,9 +389,12 @@ TEST_F(ExactNamesTest, EachOperationActsOnExactlyItsOwnItem)
              EXPECT_EQ(related[0].itemURLs, QList<QUrl>{itemURL(target)});
          },
          unchanged},
-        {"delete permanently",
+        {"delete permanently from the Trash",
          [this](const QByteArray &target) {
-             EXPECT_TRUE(waitForBool([&](auto done) { manager.deleteItemsPermanently({itemURL(target)}, done); }));
+             const Trash::Outcome outcome = Trash::moveToTrash(folder() + '/' + target);
+             ASSERT_TRUE(outcome.trashedPath.has_value());
+             EXPECT_TRUE(waitForBool(
+                 [&](auto done) { manager.deleteItemsPermanently({urlOf(*outcome.trashedPath)}, done); }));
          },
          gone},
         {"rename",
