@@ -4,6 +4,7 @@
 #include "window/WindowPane.h"
 
 #include "platform/ui/MenuItemInfo.h"
+#include "platform/ui/ModalDialogFocus.h"
 
 #include "platform/L10n.h"
 
@@ -40,6 +41,13 @@ QMenu *VellumarchWindow::createPopupMenu()
             controller->showToolbarCustomization();
     });
     return menu;
+}
+
+void VellumarchWindow::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && QApplication::activeWindow() == this)
+        ModalDialogFocus::passToBlockingDialog(this);
 }
 
 void VellumarchWindow::closeEvent(QCloseEvent *event)

@@ -32,11 +32,13 @@
 #include "window/MainSplitViewController.h"
 #include "views/FocusSelectionLook.h"
 #include "window/VellumarchWindow.h"
+#include "platform/ui/PreviewPanel.h"
 #include "support/ui/OneActingPane.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLineEdit>
@@ -738,6 +740,52 @@ TEST_F(WindowFocusTest, AViewDrawsNoKeysWhileAMenuIsOpen)
     ASSERT_TRUE(waitUntil([&] { return !QApplication::activePopupWidget(); }));
     EXPECT_TRUE(FocusSelectionLook::hasKeys(*view));
     EXPECT_TRUE(drawnActive());
+}
+
+// A modal dialog holds the keys while it is open. The window manager focuses the window that
+// was clicked, also the main window the dialog blocks or the Quick Look panel over it (a tool
+// window of it): that window hands the activation on to the dialog, so the keys, which the
+// platform never delivers to a blocked window, reach the dialog, and Escape closes it.
+TEST_F(WindowFocusTest, AWindowBlockedByADialogHandsTheKeysToIt)
+{
+    PreviewPanel panel;
+    struct Case
+    {
+        const char *name;
+        QWidget *clicked;
+    };
+    for (const Case &c : {Case{"the main window", controller->window()}, Case{"Quick Look", &panel}}) {
+        SCOPED_TRACE(c.name);
+        if (c.clicked == &panel) {
+            panel.makeKeyAndOrderFront(fileView()->widget());
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+        }
+        QPointer<QDialog> dialog = new QDialog(controller->window());
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->setWindowModality(Qt::WindowModal);
+        dialog->open();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        QList<QWindow *> focused;
+        QObject context;
+        QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &context,
+                         [&](QWindow *window) { focused << window; });
+
+        c.clicked->activateWindow();
+        ASSERT_TRUE(waitUntil([&] { return focused.contains(c.clicked->windowHandle()); }))
+            << "the click activated the window";
+        EXPECT_TRUE(waitUntil([&] { return QGuiApplication::focusWindow() == dialog->windowHandle(); }))
+            << "keys on " << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none");
+        drainEvents();
+        // As the window system delivers a key: to the window that has the focus.
+        QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
+        EXPECT_TRUE(waitUntil([&] { return !dialog; })) << "Escape closed the dialog";
+        if (dialog)
+            dialog->reject();
+        ASSERT_TRUE(waitUntil([&] { return !dialog; }));
+        panel.orderOut();
+        QApplication::setActiveWindow(controller->window());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(controller->window()));
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/ui/PreviewPanel.h"
 
 #include "platform/FilePath.h"
+#include "platform/ui/ModalDialogFocus.h"
 #include "platform/ui/PreviewPanelController.h"
 #include "platform/ui/PreviewView.h"
 
@@ -106,6 +107,13 @@ bool PreviewPanel::eventFilter(QObject *watched, QEvent *event)
             return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void PreviewPanel::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && QApplication::activeWindow() == this)
+        ModalDialogFocus::passToBlockingDialog(this);
 }
 
 void PreviewPanel::showEvent(QShowEvent *event)

@@ -52,6 +52,9 @@ protected:
     // of its controller, which resumes what it suspended for it.
     void hideEvent(QHideEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    // Activated (clicked) while a dialog of its main window is open, the panel hands the keys to
+    // the dialog, which comes in front of it.
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
