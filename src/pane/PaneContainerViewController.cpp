@@ -634,7 +634,12 @@ void PaneContainerViewController::switchViewMode(ViewMode mode)
 
 void PaneContainerViewController::hostFileView(std::unique_ptr<PaneFileView> view)
 {
-    const bool takeFocus = std::exchange(m_focusFileViewWhenShown, false) || isFileViewFocused();
+    // The view replaced may hold the window's keys while another window is active (a dialog
+    // that has just closed, before the window is active again): its successor takes them, or
+    // the window would hand them along its chain to the toolbar's search field.
+    QWidget *windowKeys = window()->focusWidget();
+    const bool takeFocus = std::exchange(m_focusFileViewWhenShown, false) || isFileViewFocused()
+                           || (m_fileView && windowKeys && m_fileView->widget()->isAncestorOf(windowKeys));
     removeFileView();
     m_fileView = std::move(view);
     m_fileView->widget()->installEventFilter(this);

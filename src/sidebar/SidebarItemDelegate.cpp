@@ -124,5 +124,10 @@ void SidebarItemDelegate::paintRow(QPainter *painter, const QStyleOptionViewItem
     painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                       QFontMetrics(font).elidedText(index.data().toString(), Qt::ElideRight, textRect.width()));
     painter->restore();
-    FocusMark::paintOnRow(painter, option, FocusSelectionLook::colorGroup(option));
+    // While the sidebar holds the keys its current row shows where they are, selected or not:
+    // once its selection has gone (the pane went elsewhere) nothing else would, after a click too.
+    QStyleOptionViewItem marked = option;
+    if ((option.state & QStyle::State_HasFocus) && !selected)
+        marked.state |= QStyle::State_KeyboardFocusChange;
+    FocusMark::paintOnRow(painter, marked, FocusSelectionLook::colorGroup(option));
 }

@@ -32,6 +32,7 @@
 #include "window/MainSplitViewController.h"
 #include "views/FocusSelectionLook.h"
 #include "window/VellumarchWindow.h"
+#include "platform/Trash.h"
 #include "platform/ui/PreviewPanel.h"
 #include "support/ui/OneActingPane.h"
 
@@ -786,6 +787,73 @@ TEST_F(WindowFocusTest, AWindowBlockedByADialogHandsTheKeysToIt)
         QApplication::setActiveWindow(controller->window());
         ASSERT_TRUE(QTest::qWaitForWindowActive(controller->window()));
     }
+}
+
+// When the pane replaces the view that held the window's keys (leaving the drop zone for a
+// folder, as Go to Folder does once its dialog has gone and before the window is active again),
+// the new view takes them: the window's keys never pass along its chain to the toolbar's search
+// field.
+TEST_F(WindowFocusTest, TheViewThatReplacesTheOneWithTheKeysTakesThem)
+{
+    pane()->viewModel()->changeViewMode(ViewMode::column);
+    ASSERT_TRUE(waitUntil([&] { return fileView() && fileView()->mode() == ViewMode::column; }));
+    ASSERT_TRUE(pane()->enterDropZoneMode());
+    ASSERT_TRUE(waitUntil([&] { return fileView() && fileView()->mode() != ViewMode::column; }));
+    pane()->focusFileView();
+    ASSERT_TRUE(waitUntil([&] { return inFileView(QApplication::focusWidget()); }));
+    QWidget elsewhere;
+    elsewhere.show();
+    QApplication::setActiveWindow(&elsewhere);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+
+    controller->activePaneForNavigation()->viewModel()->navigate(url(tree.root()), true);
+    ASSERT_TRUE(waitUntil([&] { return fileView() && fileView()->mode() == ViewMode::column; }));
+    drainEvents();
+    elsewhere.hide();
+    QApplication::setActiveWindow(controller->window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(controller->window()));
+    EXPECT_TRUE(waitUntil([&] { return inFileView(QApplication::focusWidget()); }))
+        << "focus on " << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+}
+
+// While the sidebar holds the keys, its current row draws the focus mark, selected or not: a
+// click on the Trash gives the sidebar the keys, and the pane sent elsewhere then (Go to Folder)
+// clears the sidebar's selection; the row the arrows start from still shows the keys.
+TEST_F(WindowFocusTest, TheSidebarsCurrentRowShowsTheKeysWithoutASelection)
+{
+    ASSERT_TRUE(Trash::ensureHomeTrash());
+    SidebarOutlineView *outline = controller->splitViewController()->sidebarViewController()->outlineView();
+    SidebarItemModel *model = outline->sidebarModel();
+    QModelIndex trash;
+    ASSERT_TRUE(waitUntil([&] {
+        for (const SidebarItemPtr &header : model->items())
+            for (const SidebarItemPtr &item : header->children)
+                if (item->systemItemID == SystemSidebarItemID::trash)
+                    trash = model->indexOf(item.get());
+        return trash.isValid();
+    }));
+    outline->scrollTo(trash);
+    QTest::mouseClick(outline->viewport(), Qt::LeftButton, {}, outline->visualRect(trash).center());
+    ASSERT_TRUE(waitUntil([&] {
+        return outline->hasFocus() && FilePath::standardizedUrl(pane()->viewModel()->currentURL())
+                                          == FilePath::standardizedUrl(QUrl::fromLocalFile(Trash::homeFilesFolder()));
+    }));
+    controller->activePaneForNavigation()->viewModel()->navigate(url(tree.root()), true);
+    ASSERT_TRUE(waitUntil([&] { return outline->selectionModel()->selectedRows().isEmpty(); }));
+    drainEvents();
+    ASSERT_TRUE(outline->hasFocus());
+    const QModelIndex current = outline->currentIndex();
+    ASSERT_TRUE(current.isValid());
+    controller->window()->setAttribute(Qt::WA_KeyboardFocusChange, false); // as after the click
+
+    // The mark is a ring along the row's edges: the row's edge differs from its middle.
+    const QRect row = outline->visualRect(current);
+    const QImage shown = outline->viewport()->grab().toImage();
+    const QColor inside = shown.pixelColor(row.right() - 12, row.center().y());
+    int marked = 0;
+    for (int x = row.left(); x <= row.left() + 3; ++x)
+        marked = std::max(marked, std::abs(shown.pixelColor(x, row.center().y()).lightness() - inside.lightness()));
+    EXPECT_GT(marked, 40) << "the current row draws the focus mark";
 }
 
 } // namespace
