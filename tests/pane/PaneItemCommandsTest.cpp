@@ -149,6 +149,27 @@ protected:
 
     static QList<FailedFileInfo> failures() { return FileOperationProgressTracker::shared().failedFiles().value(); }
 
+    // Opens the rows named by folders in the list view's outline, one inside the other, until a
+    // row named shown appears; false when a step fails.
+    static bool openInOutline(PaneContainerViewController &pane, const QStringList &folders, const QString &shown)
+    {
+        auto *list = qobject_cast<ListViewController *>(pane.currentViewController());
+        if (!list)
+            return false;
+        const auto rowNamed = [list](const QString &name) {
+            for (const QModelIndex &row : list->allRows())
+                if (list->itemModel()->itemAt(row)->name() == name)
+                    return row;
+            return QModelIndex();
+        };
+        for (const QString &name : folders) {
+            if (!waitUntil([&] { return rowNamed(name).isValid(); }))
+                return false;
+            list->outlineView()->expand(rowNamed(name));
+        }
+        return waitUntil([&] { return rowNamed(shown).isValid(); });
+    }
+
     // Runs the rename hand-off's timers until the item is selected for editing.
     bool waitForSelection(PaneContainerViewController &pane, const QStringList &names)
     {
@@ -393,29 +414,9 @@ TEST_F(PaneItemCommandsTest, DeleteInTheTrashLeavesTheFilesARowUnderALinkNames)
     const QString far = tree.file(QStringLiteral("Outside/far.txt"), "far");
     const QString folder = trashFiles + QStringLiteral("/Folder");
     const QString link = folder + QStringLiteral("/outabs");
-    const auto nameOf = [](const QModelIndex &row, const auto &view) { return view->itemModel()->itemAt(row)->name(); };
-    // Opens Folder, then outabs, and selects far.txt as the person does; false when a step fails.
     const auto listReveal = [&](PaneContainerViewController &pane) {
-        auto *list = qobject_cast<ListViewController *>(pane.currentViewController());
-        if (!list)
-            return false;
-        for (const QString &name : {QStringLiteral("Folder"), QStringLiteral("outabs")}) {
-            if (!waitUntil([&] {
-                    for (const QModelIndex &row : list->allRows())
-                        if (nameOf(row, list) == name) {
-                            list->outlineView()->expand(row);
-                            return true;
-                        }
-                    return false;
-                }))
-                return false;
-        }
-        if (!waitUntil([&] {
-                const QModelIndexList rows = list->allRows();
-                return std::any_of(rows.begin(), rows.end(), [&](const QModelIndex &row) { return nameOf(row, list) == QStringLiteral("far.txt"); });
-            }))
-            return false;
-        return pane.fileView()->trySelectItems({QUrl::fromLocalFile(far)}, false, true);
+        return openInOutline(pane, {QStringLiteral("Folder"), QStringLiteral("outabs")}, QStringLiteral("far.txt"))
+               && pane.fileView()->trySelectItems({QUrl::fromLocalFile(far)}, false, true);
     };
     const auto columnReveal = [&](PaneContainerViewController &pane) {
         auto *columns = qobject_cast<ColumnViewController *>(pane.currentViewController());
@@ -480,6 +481,28 @@ TEST_F(PaneItemCommandsTest, DeleteInTheTrashLeavesTheFilesARowUnderALinkNames)
         EXPECT_EQ(failures().constLast().sourceURL, QUrl::fromLocalFile(far));
         owner.panes.clear();
     }
+}
+
+// Outside the Trash nothing of that changes: Delete of a row under a link (the list's open
+// outline) moves the link's live target to the Trash, as any item, and Undo brings it back.
+TEST_F(PaneItemCommandsTest, OutsideTheTrashDeleteOfARowUnderALinkTrashesItsTarget)
+{
+    const QString far = tree.file(QStringLiteral("Outside/far.txt"), "far");
+    tree.folder(QStringLiteral("Linked"));
+    ASSERT_TRUE(QFile::link(tree.path(QStringLiteral("Outside")), tree.path(QStringLiteral("Linked/outabs"))));
+    auto pane = makeCommandPane(url(QStringLiteral("Linked")));
+    ASSERT_TRUE(openInOutline(*pane, {QStringLiteral("outabs")}, QStringLiteral("far.txt")));
+    ASSERT_TRUE(pane->fileView()->trySelectItems({QUrl::fromLocalFile(far)}, false, true));
+    ASSERT_TRUE(waitUntil([&] { return selectedNames(*pane) == QStringList{QStringLiteral("far.txt")}; }));
+
+    pane->deleteSelectedItems();
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(Trash::homeFilesFolder() + QStringLiteral("/far.txt")); }));
+    EXPECT_FALSE(QFile::exists(far));
+    EXPECT_TRUE(deleteQuestions.isEmpty());
+    ASSERT_TRUE(waitForFileOperationsToSettle());
+    FileOperationManager::shared().undoManager().undo();
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(far); }));
+    EXPECT_EQ(tree.read(QStringLiteral("Outside/far.txt")), "far");
 }
 
 TEST_F(PaneItemCommandsTest, EmptyTrashDeletesOnlyWhatItListed)
