@@ -54,6 +54,7 @@ ColumnViewController::ColumnViewController(QWidget *parent, Environment environm
             column->refreshVisibleColumnCells();
     });
     m_folderWatchers = makeFolderWatchers();
+    m_heldKeys = new HeldKeys(m_scheduler, [this] { heldKeysGaveUp(); }, this);
     m_focusChangeConnection =
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { noteKeysMovedTo(now); });
 }

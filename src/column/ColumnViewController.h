@@ -10,6 +10,7 @@
 #include "platform/Scheduler.h"
 #include "tags/TagColor.h"
 #include "views/FileItemCellServices.h"
+#include "views/HeldKeys.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -164,7 +165,7 @@ public:
     void openSelectedFolderInNextColumn(const FileItemList &items, ColumnTableView *column);
 
     // Keys that wait for a column's rows (columnTableViewHoldsKey), in the order they came.
-    qsizetype heldKeyCount() const { return m_heldKeys.size(); }
+    qsizetype heldKeyCount() const { return m_heldKeys->size(); }
 
     // Selection from outside the columns (the pane). selectItems selects, in the one column that
     // holds most of the URLs (the leftmost on a tie), exactly their rows, tells the pane and
@@ -281,22 +282,14 @@ private:
     void leaveKeysToTheirHolder();
     // Opens the name editor of column's selected item, provided it is still the item with key.
     void beginRenameInColumn(ColumnTableView *column, const QByteArray &key);
-    // A key that came while the column holding the keys read its rows, kept to be delivered once
-    // they show.
-    struct HeldKey
-    {
-        int key = 0;
-        Qt::KeyboardModifiers modifiers;
-        QString text;
-        bool autoRepeat = false;
-        bool needsRows = true; // waits while the column holding the keys reads its rows
-        quint64 input = 0; // the person's input it was (UserInputMonitor)
-    };
     // The held keys wait for column's rows (or for the column to go).
     void deliverHeldKeysOnceShown(ColumnTableView *column);
     // Delivers the held keys in order to the column that holds the window's keys, until one
     // reaches a column whose rows are still being read; dropped when the keys left the columns.
     void deliverHeldKeys();
+    // The held keys were given up (they waited too long, the person clicked, a popup opened): the
+    // wait ends, and keys that come while the same listing runs act at once.
+    void heldKeysGaveUp();
     // Follows the window's keys: the column that holds them, while one of this view's does.
     void noteKeysMovedTo(QWidget *holder);
     bool isLive(const ColumnTableView *column) const;
@@ -369,7 +362,10 @@ private:
     std::optional<ChainWalk> m_walk;
     quint64 m_nextWalkId = 0;
     QList<std::function<void()>> m_settleWaiters;
-    QList<HeldKey> m_heldKeys;
+    HeldKeys *m_heldKeys = nullptr;
+    // The listing whose wait was given up: keys for its column no longer wait for it.
+    QPointer<ColumnTableView> m_givenUpColumn;
+    quint64 m_givenUpListing = 0;
     // Which wait for a column's rows the held keys are on; a delivery for an older one is stale.
     quint64 m_heldKeysWait = 0;
     QPointer<ColumnTableView> m_heldKeysColumn;

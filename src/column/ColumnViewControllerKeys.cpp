@@ -31,11 +31,15 @@ bool ColumnViewController::columnTableViewHoldsKey(ColumnTableView *column, cons
     if (m_isDeliveringHeldKey || event->type() != QEvent::KeyPress || FileViewKeyMap::isWindowCommandKey(*event))
         return false;
     const bool needsRows = keyNeedsColumnRows(*event);
-    if (m_heldKeys.isEmpty() && !(needsRows && column->isListing()))
-        return false;
-    m_heldKeys.append({event->key(), event->modifiers(), event->text(), event->isAutoRepeat(), needsRows,
-                       UserInputMonitor::shared().currentInput()});
-    if (m_heldKeys.size() == 1)
+    if (m_heldKeys->isEmpty()) {
+        if (!needsRows || !column->isListing())
+            return false;
+        // The wait for this listing was given up: the keys act on what the column shows.
+        if (column == m_givenUpColumn && column->listingGeneration() == m_givenUpListing)
+            return false;
+    }
+    m_heldKeys->hold(*event, needsRows);
+    if (m_heldKeys->size() == 1)
         deliverHeldKeysOnceShown(column);
     return true;
 }
@@ -51,35 +55,41 @@ void ColumnViewController::deliverHeldKeysOnceShown(ColumnTableView *column)
     });
 }
 
+void ColumnViewController::heldKeysGaveUp()
+{
+    ++m_heldKeysWait;
+    m_givenUpColumn = m_heldKeysColumn;
+    m_givenUpListing = m_heldKeysColumn ? m_heldKeysColumn->listingGeneration() : 0;
+    m_heldKeysColumn = nullptr;
+}
+
 void ColumnViewController::deliverHeldKeys()
 {
     ++m_heldKeysWait;
     m_heldKeysColumn = nullptr;
     QPointer<ColumnViewController> self(this);
-    while (self && !m_heldKeys.isEmpty()) {
+    while (self && !m_heldKeys->isEmpty()) {
         ColumnTableView *target = nullptr;
         const QWidget *focused = window() ? window()->focusWidget() : nullptr;
         for (ColumnTableView *column : std::as_const(m_columnViews)) {
             if (focused == column->tableView())
                 target = column;
         }
-        // The keys went elsewhere meanwhile (a click, a dialog): these were the columns' keys.
+        // The keys went elsewhere meanwhile (a dialog, the program): these were the columns' keys.
         if (!target) {
-            m_heldKeys.clear();
+            m_heldKeys->clear();
             return;
         }
         target->catchUpBeforeKey();
         if (!self || !isLive(target))
             continue;
-        if (target->isListing() && m_heldKeys.constFirst().needsRows) {
+        if (target->isListing() && m_heldKeys->first().needsRows) {
             deliverHeldKeysOnceShown(target);
             return;
         }
-        const HeldKey held = m_heldKeys.takeFirst();
-        QKeyEvent event(QEvent::KeyPress, held.key, held.modifiers, held.text, held.autoRepeat);
-        const UserInputMonitor::Resumption resumed(held.input);
+        const HeldKeys::Key held = m_heldKeys->takeFirst();
         m_isDeliveringHeldKey = true;
-        QCoreApplication::sendEvent(target->tableView(), &event);
+        HeldKeys::deliver(held, target->tableView());
         if (self)
             m_isDeliveringHeldKey = false;
     }

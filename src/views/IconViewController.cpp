@@ -17,6 +17,7 @@
 #include "views/FileViewContextMenu.h"
 #include "views/FileViewControllerDelegate.h"
 #include "views/FocusSelectionLook.h"
+#include "views/EnteredFolderKeys.h"
 #include "views/FileViewKeyMap.h"
 #include "views/FileViewIdentity.h"
 #include "views/InlineQuickLookPreviewHostView.h"
@@ -28,6 +29,7 @@
 #include <QDrag>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -71,6 +73,7 @@ IconViewController::IconViewController(Services services, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_grid = new IconGridView(this);
+    m_enteredFolderKeys = new EnteredFolderKeys(m_scheduler, m_grid, [this] { return awaitedFolder(); }, this);
     m_model = new IconItemModel(services.cellSources, this);
     m_model->setIconSize(m_iconDisplaySize);
     m_grid->setIconSize(m_iconDisplaySize);
@@ -253,6 +256,7 @@ void IconViewController::refreshItems()
 
 void IconViewController::reloadItems()
 {
+    const auto shown = qScopeGuard([this] { m_enteredFolderKeys->rowsShown(); });
     if (mustWaitForRename()) {
         m_hasDeferredReloadWhileRenaming = true;
         return;
@@ -658,6 +662,8 @@ bool IconViewController::gridMagnify(qreal magnification, const QPointF &point)
 
 bool IconViewController::gridKeyDown(QKeyEvent *event)
 {
+    if (m_enteredFolderKeys->holds(*event))
+        return true;
     switch (FileViewKeyMap::command(*event)) {
     case FileViewKeyMap::Command::quickLook:
         if (FileViewControllerDelegate *delegate = pane())
@@ -1141,4 +1147,12 @@ void IconViewController::selectItemsAfterOperation(const QList<QUrl> &urls)
 {
     if (FileViewControllerDelegate *delegate = pane())
         delegate->selectItemsAfterOperation(urls);
+}
+
+std::optional<QUrl> IconViewController::awaitedFolder() const
+{
+    if (!m_viewModel || !m_hasShownItems || !m_viewModel->isLoading() || m_viewModel->isSearchMode())
+        return std::nullopt;
+    const QUrl folder = FilePath::standardizedUrl(m_viewModel->currentURL());
+    return folder != m_shownFolder ? std::optional(folder) : std::nullopt;
 }

@@ -19,6 +19,7 @@
 #include <optional>
 
 class FileViewControllerDelegate;
+class EnteredFolderKeys;
 class IconGridView;
 class IconItemModel;
 class QItemSelection;
@@ -194,6 +195,8 @@ private:
     void handleGlobalIconDisplaySizeChanged(const Notification &notification);
     void handleUserSelectionChanged(const QItemSelection &selected, const QItemSelection &deselected);
     void reportSelection(const FileItemList &items);
+    // The folder the pane entered whose rows the grid does not show yet (keys wait for them).
+    std::optional<QUrl> awaitedFolder() const;
     void reselect(const QSet<QByteArray> &paths);
     // The first reload selects the model's selected items.
     void showModelSelection();
@@ -240,6 +243,7 @@ private:
     bool m_hasDeferredReloadWhileRenaming = false;
     QUrl m_shownFolder;
     bool m_shownSearchMode = false;
+    EnteredFolderKeys *m_enteredFolderKeys = nullptr;
 
     PreviewOverlay m_overlay;
     std::optional<PreviewTarget> m_previewTarget;

@@ -14,6 +14,7 @@
 #include "views/FileViewContextMenu.h"
 #include "views/FileViewControllerDelegate.h"
 #include "views/FocusSelectionLook.h"
+#include "views/EnteredFolderKeys.h"
 #include "views/FileViewKeyMap.h"
 #include "views/FileViewIdentity.h"
 #include "views/ListColumns.h"
@@ -25,6 +26,7 @@
 #include <QDrag>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -36,7 +38,7 @@
 
 namespace {
 
-constexpr int kMinimumRenameDelayMs = 150;
+constexpr int kMinimumClickRenameDelayMs = 150;
 constexpr int kRenameAfterSelectDelayMs = 100;
 constexpr int kScrollAnimationMs = 180;
 
@@ -76,6 +78,7 @@ ListViewController::ListViewController(QWidget *parent, Environment environment)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     setupOutlineView();
+    m_enteredFolderKeys = new EnteredFolderKeys(m_scheduler, m_outlineView, [this] { return awaitedFolder(); }, this);
     layout->addWidget(m_outlineView);
     setupColumns();
 
@@ -347,6 +350,7 @@ void ListViewController::refreshItems()
 
 void ListViewController::reloadItems()
 {
+    const auto shown = qScopeGuard([this] { m_enteredFolderKeys->rowsShown(); });
     if (mustWaitForRename()) {
         m_hasDeferredReloadWhileRenaming = true;
         return;
@@ -894,7 +898,7 @@ void ListViewController::handleDoubleClick(const QModelIndex &clicked)
 void ListViewController::scheduleClickRename()
 {
     cancelPendingClickRename();
-    const int delay = std::max(QApplication::doubleClickInterval(), kMinimumRenameDelayMs);
+    const int delay = std::max(QApplication::doubleClickInterval(), kMinimumClickRenameDelayMs);
     QPointer<ListViewController> self(this);
     m_pendingRename = m_scheduler.after(delay, this, [self] {
         if (self)
@@ -990,6 +994,8 @@ void ListViewController::didCommitRename(const FileItemPtr &item, const QString 
 
 bool ListViewController::outlineViewKeyDown(QKeyEvent *event)
 {
+    if (m_enteredFolderKeys->holds(*event))
+        return true;
     const FileViewKeyMap::Command command = FileViewKeyMap::command(*event);
     if (command == FileViewKeyMap::Command::quickLook) {
         if (FileViewControllerDelegate *pane = delegate())
@@ -1242,4 +1248,12 @@ void ListViewController::selectItemsAfterOperation(const QList<QUrl> &urls)
 {
     if (FileViewControllerDelegate *pane = delegate())
         pane->selectItemsAfterOperation(urls);
+}
+
+std::optional<QUrl> ListViewController::awaitedFolder() const
+{
+    if (!m_viewModel || !m_hasShownItems || !m_viewModel->isLoading() || m_viewModel->isSearchMode())
+        return std::nullopt;
+    const QUrl folder = FilePath::standardizedUrl(m_viewModel->currentURL());
+    return folder != m_shownFolder ? std::optional(folder) : std::nullopt;
 }

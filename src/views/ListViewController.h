@@ -25,6 +25,8 @@ class QMimeData;
 class QPropertyAnimation;
 
 // What a list view runs on; tests replace the timers and the sources of the cells.
+class EnteredFolderKeys;
+
 struct ListViewEnvironment
 {
     Scheduler *scheduler = nullptr; // null: the system scheduler
@@ -152,6 +154,8 @@ private:
     // window's keys are in this view or nowhere.
     bool keysStillBelongHere() const;
     void reportSelection(const FileItemList &items);
+    // The folder the pane entered whose rows the list does not show yet (keys wait for them).
+    std::optional<QUrl> awaitedFolder() const;
     void onExpanded(const QModelIndex &index);
     void onCollapsed(const QModelIndex &index);
     void onChildItemsLoaded(const FileItemPtr &item);
@@ -213,4 +217,5 @@ private:
     SpringLoadingController *m_springLoading = nullptr;
     QPersistentModelIndex m_springLoadingRow;
     FileViewDropHandler m_dropHandler;
+    EnteredFolderKeys *m_enteredFolderKeys = nullptr;
 };

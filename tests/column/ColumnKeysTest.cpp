@@ -12,6 +12,7 @@
 
 #include "support/ui/ViewEvents.h"
 #include "views/FocusSelectionLook.h"
+#include "views/HeldKeys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -557,6 +558,7 @@ protected:
         tree.file(QStringLiteral("L1/m.txt"));
         tree.file(QStringLiteral("L1/L2/m.txt"));
         tree.file(QStringLiteral("m.txt"));
+        tree.file(QStringLiteral("n.txt"));
         open();
         view->activateWindow();
     }
@@ -645,6 +647,62 @@ TEST_F(ColumnKeyBurstTest, LeftFromAColumnStillReadingGoesAtOnce)
     EXPECT_TRUE(column(0)->tableView()->isFocusedInWindow());
     EXPECT_EQ(view->heldKeyCount(), 0);
     column(1)->endListing();
+}
+
+// A key that waits for rows never acts after the person's later input: a click anywhere, a menu
+// that opens, or a wait longer than the key-repeat delay gives the waiting keys up, and the keys
+// after that act as they come. L1's column is read again and its listing never answers; Right
+// moves into it and Down waits there. Without the give-up Down acts, once L1's column has gone,
+// in the first column the click left the keys in (n.txt after m.txt).
+TEST_F(ColumnKeyBurstTest, WaitingKeysAreGivenUpByTheNextInput)
+{
+    enum class Input { primaryClick, secondaryClick, waitLimit };
+    for (const Input input : {Input::primaryClick, Input::secondaryClick, Input::waitLimit}) {
+        SCOPED_TRACE(int(input));
+        choose(0, "L1");
+        ASSERT_TRUE(view->makeTableFirstResponder(column(0)->tableView(), false));
+        column(1)->beginListing(); // L1 is read again, and nothing answers
+        sendTogether({Qt::Key_Right, Qt::Key_Down});
+        ASSERT_TRUE(column(1)->tableView()->isFocusedInWindow());
+        ASSERT_EQ(view->heldKeyCount(), 1);
+
+        KeyHandlingTableView &first = *column(0)->tableView();
+        const QPoint onM = ViewEvents::centreOf(first, column(0)->itemModel()->index(rowOf(0, "m.txt")));
+        switch (input) {
+        case Input::primaryClick:
+            QTest::mouseClick(first.viewport(), Qt::LeftButton, {}, onM);
+            break;
+        case Input::secondaryClick:
+            QTest::mousePress(first.viewport(), Qt::RightButton, {}, onM);
+            ASSERT_TRUE(waitUntil([&] { return column(0)->contextMenu()->isVisible(); }));
+            break;
+        case Input::waitLimit:
+            time.advance(HeldKeys::kWaitLimitMs);
+            break;
+        }
+        EXPECT_EQ(view->heldKeyCount(), 0);
+
+        if (input == Input::waitLimit) {
+            // Keys after it act at once, on what the column shows, and Left leaves it.
+            sendTogether({Qt::Key_Down, Qt::Key_Left});
+            EXPECT_EQ(view->heldKeyCount(), 0);
+            EXPECT_TRUE(column(0)->tableView()->isFocusedInWindow());
+            column(1)->endListing();
+            column(1)->contentsArrived();
+            settle();
+            EXPECT_EQ(selectedNames(0), QStringList{QStringLiteral("L1")}) << "the waiting Down never acts";
+        } else {
+            drainEvents();
+            settle();
+            EXPECT_EQ(selectedNames(0), QStringList{QStringLiteral("m.txt")}) << "the waiting Down never acts";
+            EXPECT_EQ(columnCount(), 1);
+            if (QMenu *menu = column(0)->contextMenu(); menu->isVisible())
+                menu->close();
+        }
+        drainEvents();
+        choose(0, "n.txt");
+        settle();
+    }
 }
 
 TEST(ScrollAxisLockTest, MostlySidewaysIsHorizontal)

@@ -201,4 +201,43 @@ TEST_F(FileViewKeysTest, OnlyTheViewWithTheKeysDrawsTheEmphasisedSelection)
     QApplication::setPalette(before);
 }
 
+// Keys that come while a list or icon view still shows the folder its pane has just left wait
+// for the folder entered and act there: End or Up sent with the Ctrl+Down that entered it
+// select its last item, Down or Home its first, instead of acting on the rows that go.
+TEST_F(FileViewKeysTest, KeysSentWithCtrlDownActInTheFolderEntered)
+{
+    tree.file(QStringLiteral("sub/one.txt"));
+    tree.file(QStringLiteral("sub/three.txt"));
+    tree.file(QStringLiteral("sub/two.txt"));
+    QApplication::setActiveWindow(pane.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(pane.get()));
+    const struct
+    {
+        Qt::Key key;
+        const char *selected;
+    } cases[] = {{Qt::Key_End, "sub/two.txt"}, {Qt::Key_Up, "sub/two.txt"}, {Qt::Key_Home, "sub/one.txt"}};
+    for (ViewMode mode : {ViewMode::list, ViewMode::icon}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(testing::Message() << nameOf(mode) << " " << QKeySequence(c.key).toString().toStdString());
+            pane->viewModel()->navigate(url(QString()), false);
+            waitForListing(*pane);
+            pane->viewModel()->changeViewMode(mode);
+            ASSERT_TRUE(waitUntil([&] { return pane->fileView() && pane->fileView()->mode() == mode; }));
+            pane->selectURLsInCurrentView({url(QStringLiteral("sub"))}, true, false);
+            ASSERT_TRUE(waitUntil([&] { return pane->selectedURLs() == QList<QUrl>{url(QStringLiteral("sub"))}; }));
+            drainEvents();
+            QWidget *view = QApplication::focusWidget();
+            ASSERT_NE(view, nullptr);
+
+            QTest::keyClick(view, Qt::Key_Down, Qt::ControlModifier);
+            QTest::keyClick(QApplication::focusWidget(), c.key);
+
+            ASSERT_TRUE(waitUntil([&] { return !pane->viewModel()->isLoading() && !pane->selectedURLs().isEmpty(); }))
+                << "nothing selected in the folder entered";
+            drainEvents();
+            EXPECT_EQ(pane->selectedURLs(), QList<QUrl>{url(QString::fromLatin1(c.selected))});
+        }
+    }
+}
+
 } // namespace

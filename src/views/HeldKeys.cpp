@@ -1,0 +1,96 @@
+#include "views/HeldKeys.h"
+
+#include "platform/UserInputMonitor.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QWidget>
+
+HeldKeys::HeldKeys(Scheduler &scheduler, std::function<void()> gaveUp, QObject *parent)
+    : QObject(parent)
+    , m_scheduler(scheduler)
+    , m_gaveUp(std::move(gaveUp))
+{}
+
+HeldKeys::~HeldKeys()
+{
+    stopWatching();
+}
+
+void HeldKeys::hold(const QKeyEvent &event, bool needsRows)
+{
+    m_keys.append({event.key(), event.modifiers(), event.text(), event.isAutoRepeat(), needsRows,
+                   UserInputMonitor::shared().currentInput()});
+    if (m_keys.size() > 1)
+        return;
+    m_limit = m_scheduler.after(kWaitLimitMs, this, [this] {
+        m_limit.reset();
+        giveUp();
+    });
+    // Every press and every popup of the application passes here while keys wait; only then.
+    if (!std::exchange(m_watchingInput, true))
+        QCoreApplication::instance()->installEventFilter(this);
+}
+
+HeldKeys::Key HeldKeys::takeFirst()
+{
+    Key key = m_keys.takeFirst();
+    if (m_keys.isEmpty())
+        stopWatching();
+    return key;
+}
+
+void HeldKeys::clear()
+{
+    m_keys.clear();
+    stopWatching();
+}
+
+bool HeldKeys::deliver(const Key &key, QWidget *receiver)
+{
+    QPointer<QWidget> target(receiver);
+    if (!target)
+        return false;
+    QKeyEvent event(QEvent::KeyPress, key.key, key.modifiers, key.text, key.autoRepeat);
+    const UserInputMonitor::Resumption resumed(key.input);
+    QCoreApplication::sendEvent(target, &event);
+    return true;
+}
+
+bool HeldKeys::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::NonClientAreaMouseButtonPress:
+        giveUp();
+        break;
+    case QEvent::Show:
+        if (const auto *widget = qobject_cast<QWidget *>(watched);
+            widget && widget->windowType() == Qt::Popup)
+            giveUp();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void HeldKeys::stopWatching()
+{
+    if (m_limit)
+        m_scheduler.cancel(*std::exchange(m_limit, std::nullopt));
+    if (std::exchange(m_watchingInput, false))
+        if (QCoreApplication *application = QCoreApplication::instance())
+            application->removeEventFilter(this);
+}
+
+void HeldKeys::giveUp()
+{
+    if (m_keys.isEmpty())
+        return;
+    clear();
+    if (m_gaveUp)
+        m_gaveUp();
+}

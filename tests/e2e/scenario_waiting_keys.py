@@ -1,0 +1,64 @@
+#!/usr/bin/python3
+"""A key that waits for the rows of a big folder never acts after the person's later click: in the
+column view, from a.txt, Up (big/, listed first), Right into big/ (still being read) and Down are
+sent together, then c.txt is clicked. The click gives the waiting Down up: c.txt stays selected,
+where the Down, handed to the column the click left the keys in, would have moved the selection
+on to d.txt."""
+
+import os
+import time
+
+import harness
+from harness import check, log
+
+BIG_FOLDER_FILES = 40000
+
+
+def fixture(root):
+    top = root / "top"
+    big = top / "big"
+    big.mkdir(parents=True)
+    for name in ("a.txt", "c.txt", "d.txt"):
+        (top / name).write_text(name)
+    started = time.monotonic()
+    folder = os.open(big, os.O_RDONLY | os.O_DIRECTORY)
+    try:
+        for i in range(BIG_FOLDER_FILES):
+            os.close(os.open(f"f{i:05}.txt", os.O_WRONLY | os.O_CREAT, 0o644, dir_fd=folder))
+    finally:
+        os.close(folder)
+    log(f"{BIG_FOLDER_FILES} files made in {time.monotonic() - started:.2f} s")
+
+
+def scenario(s):
+    app = s.start_program([s.fixture / "top" / "a.txt"])
+    left = app.pane("left")
+    left.wait_for_selection(["a.txt"])
+    left.set_view("Columns")
+
+    def first_column():
+        columns = left.columns()
+        return dict(columns[0]) if columns else {}
+
+    def chosen():
+        return [n for n, i in first_column().items() if harness.has_state(i, "selected")]
+
+    s.wait_for(lambda: "c.txt" in first_column(), "the first column lists top")
+    s.click(lambda: first_column().get("a.txt"))
+    s.wait_for(lambda: chosen() == ["a.txt"], "the click selects a.txt in the first column")
+    c_txt = s.point_of(lambda: first_column().get("c.txt"))
+
+    started = time.monotonic()
+    s.keys_together("Up", "Right", "Down")
+    s.click(c_txt)
+    log(f"clicked c.txt {time.monotonic() - started:.2f} s after the keys")
+    s.wait_for(lambda: chosen() in (["c.txt"], ["d.txt"]), "the click selects c.txt")
+    # Up acts after whatever the program still had queued: from c.txt it selects a.txt, where a
+    # Down delivered after the click would have left d.txt (and Up c.txt).
+    s.key("Up")
+    s.wait_for(lambda: chosen() not in (["c.txt"], ["d.txt"]), "Up moves the selection")
+    check(chosen() == ["a.txt"], f"the Down sent before the click never acts (selected: {chosen()})")
+
+
+if __name__ == "__main__":
+    harness.main(scenario, fixture)
