@@ -1,10 +1,14 @@
 #include "app/Application.h"
 
+#include "app/KeysInFlight.h"
+
 #include <QEvent>
+#include <QKeyEvent>
 
 Application::Application(int &argc, char **argv)
     : QApplication(argc, argv)
 {
+    m_keysInFlight = new KeysInFlight(this);
 }
 
 bool Application::isUserInputEvent(const QEvent *event)
@@ -23,8 +27,21 @@ bool Application::isUserInputEvent(const QEvent *event)
 
 bool Application::notify(QObject *receiver, QEvent *event)
 {
+    if (event->type() == QEvent::Shortcut && m_keysInFlight->holdsShortcut(receiver))
+        return true;
     if (!isUserInputEvent(event))
         return QApplication::notify(receiver, event);
+    const bool keyPress = event->type() == QEvent::KeyPress;
+    if (keyPress) {
+        // A press from the window system goes to its window, which hands it to the focus widget
+        // unless a filter (the accessibility bridge) holds it back to hand it on later.
+        const auto &key = *static_cast<QKeyEvent *>(event);
+        const bool fromWindowSystem = event->spontaneous() && m_userInputDepth == 0;
+        if (fromWindowSystem && !receiver->isWidgetType())
+            m_keysInFlight->arrived(key);
+        else if (!fromWindowSystem && receiver->isWidgetType())
+            m_keysInFlight->delivered(key);
+    }
     ++m_userInputDepth;
     if (m_observer)
         m_observer(true);
@@ -32,5 +49,7 @@ bool Application::notify(QObject *receiver, QEvent *event)
     if (m_observer)
         m_observer(false);
     --m_userInputDepth;
+    if (keyPress && m_userInputDepth == 0)
+        m_keysInFlight->handled();
     return handled;
 }

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <functional>
 
+class KeysInFlight;
+
 // The application object. It tells an observer when it starts and ends delivering a mouse-button
 // or key press or release, so code that must know whether the user is acting right now (a
 // restore that a click overrides) can ask.
@@ -24,5 +26,6 @@ public:
 
 private:
     UserInputObserver m_observer;
+    KeysInFlight *m_keysInFlight = nullptr;
     int m_userInputDepth = 0;
 };

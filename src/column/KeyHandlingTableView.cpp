@@ -47,6 +47,21 @@ bool KeyHandlingTableView::isFocusedInWindow() const
     return isVisible() && window() && window()->focusWidget() == this;
 }
 
+bool KeyHandlingTableView::event(QEvent *event)
+{
+    // Qt asks the focus widget before it runs a window shortcut (Copy, Duplicate, Get Info...),
+    // which reads the pane's selection: what the keys before it did reaches the pane first, as
+    // it would had the queue run between the two keys. The column's own keys catch up as they are
+    // handled, where the keys may have moved on.
+    if (event->type() == QEvent::ShortcutOverride && m_column) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            && FileViewKeyMap::command(*key) == FileViewKeyMap::Command::none)
+            m_column->catchUpBeforeKey();
+    }
+    return QListView::event(event);
+}
+
 void KeyHandlingTableView::keyPressEvent(QKeyEvent *event)
 {
     if (m_column) {

@@ -45,6 +45,7 @@ public:
     std::pair<int, bool> dropPosition(const QPoint &pos) const;
 
 protected:
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     // The selection is drawn emphasised only while the keys go to this view.
     void initViewItemOption(QStyleOptionViewItem *option) const override;

@@ -6,7 +6,9 @@
 #include "views/KeyHandlingOutlineView.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QContextMenuEvent>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTest>
 
@@ -199,6 +201,81 @@ TEST_F(FileViewKeysTest, OnlyTheViewWithTheKeysDrawsTheEmphasisedSelection)
         }
     }
     QApplication::setPalette(before);
+}
+
+// A window command sent right after an arrow, with no turn of the queue between them (a held
+// key, a busy moment), acts on the row the arrow chose, as it would with the queue run between
+// them: Copy and Duplicate (window shortcuts, which read the pane's selection) and Delete (the
+// view's own key). The first row is selected as the program selects a file it was started with.
+TEST_F(FileViewKeysTest, ACommandRightAfterAnArrowActsOnTheArrowsRow)
+{
+    auto names = [](const QList<QUrl> &urls) {
+        QStringList result;
+        for (const QUrl &url : urls)
+            result << url.fileName();
+        return result;
+    };
+    QStringList seen;
+    PaneEnvironment env = environment();
+    env.deleteSelectedItems = [&](PaneContainerViewController &deleting) { seen = names(deleting.selectedURLs()); };
+    owner.panes.removeAll(pane.get());
+    pane = makePaneIn(url(QString()), env);
+    QAction copy(nullptr);
+    copy.setShortcut(QKeySequence::Copy);
+    QAction duplicate(nullptr);
+    duplicate.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    for (QAction *action : {&copy, &duplicate}) {
+        QObject::connect(action, &QAction::triggered, pane.get(), [&] { seen = names(pane->selectedURLs()); });
+        pane->addAction(action);
+    }
+    QApplication::setActiveWindow(pane.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(pane.get()));
+
+    // The last Copy comes with Ctrl held down since before the arrow: no press of Ctrl reaches the
+    // view between them, only the shortcut's own override query.
+    const QKeySequence commands[] = {QKeySequence::Copy, QKeySequence(Qt::CTRL | Qt::Key_D),
+                                     QKeySequence(Qt::Key_Delete), QKeySequence(Qt::CTRL | Qt::Key_C)};
+    for (ViewMode mode : allModes) {
+        QAbstractItemView *view = showView(mode);
+        ASSERT_NE(view, nullptr) << nameOf(mode);
+        // The icon grid lays the four items out in one row: the next one is to the right.
+        const Qt::Key next = mode == ViewMode::icon ? Qt::Key_Right : Qt::Key_Down;
+        for (const QKeySequence &command : commands) {
+            const bool ctrlHeld = &command == &commands[3];
+            SCOPED_TRACE(testing::Message() << nameOf(mode) << " " << command.toString().toStdString()
+                                            << (ctrlHeld ? " (Ctrl held)" : ""));
+            const int sequence = pane->paneTabs().paneTabRestoreSequence();
+            pane->scheduleSelection({url(QStringLiteral("a.txt"))}, true, sequence, true);
+            // Its attempts run on the fake clock.
+            ASSERT_TRUE(waitUntil([&] {
+                time.advance(60);
+                return names(pane->selectedURLs()) == QStringList{QStringLiteral("a.txt")};
+            }));
+            ASSERT_TRUE(waitUntil([&] { return view->hasFocus(); }));
+            drainEvents();
+            seen.clear();
+
+            QTest::keyClick(QApplication::focusWidget(), next);
+            if (ctrlHeld)
+                qt_sendShortcutOverrideEvent(QApplication::focusWidget(), 0, Qt::Key_C, Qt::ControlModifier,
+                                             QStringLiteral("c"));
+            else
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key(command[0].key()), command[0].keyboardModifiers());
+
+            if (mode == ViewMode::icon && command == QKeySequence(Qt::Key_Delete)) {
+                // The icon view trashes its selection itself.
+                EXPECT_TRUE(waitUntil([&] { return !QFileInfo::exists(tree.path(QStringLiteral("b.txt"))); }));
+                EXPECT_TRUE(QFileInfo::exists(tree.path(QStringLiteral("a.txt"))));
+                EXPECT_TRUE(QFileInfo::exists(tree.path(QStringLiteral("c.txt"))));
+                tree.file(QStringLiteral("b.txt"));
+                reloadAndWait(*pane);
+                ASSERT_EQ(showView(mode), view);
+            } else {
+                EXPECT_EQ(seen, QStringList{QStringLiteral("b.txt")});
+            }
+            drainEvents();
+        }
+    }
 }
 
 // Keys that come while a list or icon view still shows the folder its pane has just left wait
