@@ -56,8 +56,8 @@ The pieces (see each one's docstring):
     select(name) (selects one row and activates the pane without ever clicking the row that is
     already the one selected, which would start a rename), selected_names(),
     wait_for_rows, wait_for_selection, editor() / editor_text() (the inline rename field),
-    view_kind(), set_view("List" | "Icons" | "Columns"), columns(), keys_in_columns(), go_to_folder(path),
-    show_folder_in_list_view(path), activate() and wait_until_active() (keys go to the pane that
+    view_kind(), set_view("List" | "Icons" | "Columns"), columns(), selected_in_column(i),
+    keys_in_columns(), go_to_folder(path), show_folder_in_list_view(path), activate() and wait_until_active() (keys go to the pane that
     is active when they arrive), empty_point() (a drop point in the pane's folder),
     header(title), cell(row, column), header_button(name), tabs().
   - Module: check, check_equal, known_fault, find / find_all with by_role / by_name, labelled(root,
@@ -1297,6 +1297,12 @@ class Pane:
         """The column view's columns, left to right, each as [(name, accessible)]."""
         lists = sorted((v for v in self.views() if role_of(v) == "list"), key=lambda v: extents(v)[0])
         return [[(name_of(i), i) for i in children(v) if role_of(i) in _CELL_ROLES] for v in lists]
+
+    def selected_in_column(self, index):
+        """The names drawn selected in the column view's column at index (left to right); none
+        while the view has no such column."""
+        columns = self.columns()
+        return [n for n, i in columns[index] if has_state(i, "selected")] if len(columns) > index else []
 
     def row_items(self):
         """[(name, accessible)] of the rows the pane shows, top to bottom."""

@@ -54,9 +54,7 @@ def scenario(s):
     # A pane tab shown again: the keys go to the column whose selection is drawn bright.
     left.go_to_folder(s.fixture / "deep")
 
-    def chosen(column):
-        columns = left.columns()
-        return [n for n, i in columns[column] if harness.has_state(i, "selected")] if len(columns) > column else []
+    chosen = left.selected_in_column
     for column, name in enumerate(("L1a", "L2", "L3", "file0.txt")):
         s.click(lambda: dict(left.columns()[column]).get(name) if len(left.columns()) > column else None)
         s.wait_for(lambda: chosen(column) == [name], f"{name} is selected in column {column}")

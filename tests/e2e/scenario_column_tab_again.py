@@ -18,9 +18,7 @@ def scenario(s):
     left.wait_for_selection(["L1b"])
     left.set_view("Columns")
 
-    def chosen(column):
-        columns = left.columns()
-        return [n for n, i in columns[column] if harness.has_state(i, "selected")] if len(columns) > column else []
+    chosen = left.selected_in_column
 
     s.click(lambda: dict(left.columns()[0]).get("L1a") if left.columns() else None)
     s.wait_for(lambda: chosen(0) == ["L1a"] and len(left.columns()) == 2, "L1a is selected in the first column")

@@ -24,9 +24,7 @@ def scenario(s):
     left.wait_for_selection(["Folder"])
     left.set_view("Columns")
 
-    def chosen(column):
-        columns = left.columns()
-        return [n for n, i in columns[column] if harness.has_state(i, "selected")] if len(columns) > column else []
+    chosen = left.selected_in_column
 
     def cell(column, name):
         return lambda: dict(left.columns()[column]).get(name) if len(left.columns()) > column else None
