@@ -42,7 +42,7 @@ void PaneContainerViewController::fileViewSelectionDidChange(const FileItemList 
     if (!m_operationSelection->isApplyingOperationSelectionIntent())
         m_operationSelection->noteUserSelectionChange();
     m_operationSelection->notePersonsSelectionChange(UserInputMonitor::shared().currentInput());
-    const WorkspacePaneSnapshot snapshot = m_tabs->captureCurrentPaneSnapshot(false);
+    const WorkspacePaneSnapshot snapshot = m_tabs->captureReportedPaneSnapshot(items);
     m_tabs->detectRestoreUserOverride(snapshot);
     if (const std::optional<WorkspacePaneSnapshot> target = m_tabs->currentPostRestoreStabilizationTarget()) {
         if (!PaneTabs::snapshotsMatch(snapshot, *target)) {

@@ -11,6 +11,7 @@
 #include "pane/PaneContainerViewController.h"
 #include "pane/PaneContainerViewControllerDelegate.h"
 #include "pane/PaneHeaderView.h"
+#include "panetabs/PaneSnapshotCapture.h"
 #include "panetabs/PaneSnapshotRules.h"
 #include "panetabs/PaneTabController.h"
 #include "panetabs/PaneTabRestoreMachine.h"
@@ -54,6 +55,12 @@ void PaneTabs::syncActivePaneTabSnapshot(bool updateTitle, bool refreshHeader)
 WorkspacePaneSnapshot PaneTabs::captureCurrentPaneSnapshot(bool forStorage) const
 {
     return m_controller->captureCurrentPaneSnapshot(forStorage);
+}
+
+WorkspacePaneSnapshot PaneTabs::captureReportedPaneSnapshot(const FileItemList &reported) const
+{
+    return PaneSnapshotCapture::captureReported(
+        *this, reported.isEmpty() ? std::nullopt : std::optional(reported.constFirst()->url()));
 }
 
 void PaneTabs::detectRestoreUserOverride(const WorkspacePaneSnapshot &snapshot)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "browser/FileItem.h"
 #include "model/WorkspacePaneSnapshot.h"
 #include "pane/PaneHeaderViewDelegate.h"
 #include "pane/PathBarViewDelegate.h"
@@ -34,6 +35,9 @@ public:
     void refreshPaneTabHeader();
     void syncActivePaneTabSnapshot(bool updateTitle, bool refreshHeader);
     WorkspacePaneSnapshot captureCurrentPaneSnapshot(bool forStorage) const;
+    // What the pane shows while its view reports a selection the pane has not taken yet; this, not
+    // the pane's record from before the report, is compared with the restore targets.
+    WorkspacePaneSnapshot captureReportedPaneSnapshot(const FileItemList &reported) const;
     void detectRestoreUserOverride(const WorkspacePaneSnapshot &snapshot);
     // The target a finished restore holds the view to while its stabilisation window is open.
     std::optional<WorkspacePaneSnapshot> currentPostRestoreStabilizationTarget() const;

@@ -30,13 +30,9 @@ WorkspacePaneSnapshot captureWithoutModel(const PaneTabViewState &pane)
     return snapshot;
 }
 
-} // namespace
-
-WorkspacePaneSnapshot PaneSnapshotCapture::capture(const PaneTabViewState &pane, bool forStorage)
+WorkspacePaneSnapshot captureWithModel(const PaneTabViewState &pane, bool forStorage,
+                                       const std::optional<QUrl> &firstSelected)
 {
-    if (!pane.hasModel())
-        return captureWithoutModel(pane);
-
     std::optional<PaneColumnPlace> place;
     QList<QUrl> chain;
     if (pane.isColumnViewShown()) {
@@ -45,10 +41,8 @@ WorkspacePaneSnapshot PaneSnapshotCapture::capture(const PaneTabViewState &pane,
     }
 
     std::optional<QUrl> selected = place ? place->selectedURL : std::nullopt;
-    if (!selected) {
-        if (const std::optional<QUrl> first = pane.firstSelectedURL())
-            selected = FilePath::standardizedUrl(*first);
-    }
+    if (!selected && firstSelected)
+        selected = FilePath::standardizedUrl(*firstSelected);
 
     const ViewMode modelMode = pane.viewMode();
     WorkspacePaneSnapshot snapshot;
@@ -81,4 +75,21 @@ WorkspacePaneSnapshot PaneSnapshotCapture::capture(const PaneTabViewState &pane,
     if (target && forStorage)
         snapshot.selectedBookmarkData = BookmarkData::create(FilePath::fromUrl(*target));
     return snapshot;
+}
+
+} // namespace
+
+WorkspacePaneSnapshot PaneSnapshotCapture::capture(const PaneTabViewState &pane, bool forStorage)
+{
+    if (!pane.hasModel())
+        return captureWithoutModel(pane);
+    return captureWithModel(pane, forStorage, pane.firstSelectedURL());
+}
+
+WorkspacePaneSnapshot PaneSnapshotCapture::captureReported(const PaneTabViewState &pane,
+                                                           const std::optional<QUrl> &firstReported)
+{
+    if (!pane.hasModel())
+        return captureWithoutModel(pane);
+    return captureWithModel(pane, false, firstReported);
 }

@@ -8,6 +8,7 @@
 #include "pane/PaneTabs.h"
 #include "pane/PathBarView.h"
 #include "panetabs/PaneTabController.h"
+#include "panetabs/PaneTabRestoreMachine.h"
 #include "platform/FilePath.h"
 #include "platform/L10n.h"
 #include "platform/UndoManager.h"
@@ -487,6 +488,64 @@ TEST_F(PaneTabsInPaneTest, AColumnTabShownAgainListsWhatItsFoldersHoldNow)
         EXPECT_EQ(selectionChain(), (QStringList{"A", "B", "keep.txt"}));
         EXPECT_EQ(selectedNames(*pane), QStringList{"keep.txt"});
         EXPECT_EQ(pane->window()->focusWidget(), columns()[2]->tableView()) << "the keys stay in the deepest column";
+        tabOwner.panes.clear();
+    }
+}
+
+// A new pane tab acts on the selection it draws. Opened from a column-view tab whose only selection
+// is a file in the first column, the new tab starts in that folder with nothing selected, and the
+// pane held the old tab's file (the status bar counted "1 of 2 selected", Copy, Delete and Get Info
+// acted on a file drawn nowhere): the columns told of their empty selection inside the short
+// settling after the switch, where it was compared with the pane's old record, not with what they
+// told, and undone as one of the program's late passes. A list or icon tab's new tab opens with
+// the selection of the tab it came from, drawn and held alike.
+TEST_F(PaneTabsInPaneTest, ANewTabActsOnTheSelectionItDraws)
+{
+    struct Case
+    {
+        const char *name;
+        ViewMode mode;
+        QStringList drawn;
+    };
+    const QList<Case> cases = {
+        {"from a column tab, a file of the first column selected", ViewMode::column, {}},
+        {"from a list tab, a file selected", ViewMode::list, {"c.txt"}},
+        {"from an icon tab, a file selected", ViewMode::icon, {"c.txt"}},
+    };
+    tree.file("sub/c.txt");
+    tree.file("sub/d.txt");
+    // What the shown view draws selected, in every column of the column view.
+    const auto drawn = [](PaneContainerViewController &pane) {
+        auto *columns = qobject_cast<ColumnViewController *>(pane.currentViewController());
+        if (!columns)
+            return shownSelection(pane);
+        QStringList names;
+        for (ColumnTableView *column : columns->columnViews())
+            for (const FileItemPtr &item : column->selectedItems())
+                names << item->name();
+        names.sort();
+        return names;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto pane = makeTabPane("sub");
+        tabOwner.paneContainerDidBecomeActive(pane.get());
+        showMode(*pane, c.mode);
+        pane->selectURLsInCurrentView({url("sub/c.txt")}, true, false);
+        ASSERT_TRUE(settleUntil([&] { return selectedNames(*pane) == QStringList{"c.txt"} && drawn(*pane) == QStringList{"c.txt"}; }));
+        {
+            const UserInputMonitor::Scope click;
+            pane->paneHeaderView()->addTabButton()->click();
+        }
+        ASSERT_TRUE(settleUntil([&] { return titles(*pane).size() == 2; }));
+        settle(*pane);
+        // Past the settling after the switch: nothing is left to set the record right.
+        time.advance(PaneTabRestoreMachine::stabilizationIntervalMs + 50);
+        drainEvents();
+        ASSERT_EQ(pane->fileView()->mode(), c.mode);
+        EXPECT_EQ(drawn(*pane), c.drawn);
+        EXPECT_EQ(selectedNames(*pane), c.drawn) << "the pane acts on what the new tab draws";
+        EXPECT_EQ(pane->viewModel()->selectedItemCount(), c.drawn.size()) << "the status bar counts what is drawn";
         tabOwner.panes.clear();
     }
 }
