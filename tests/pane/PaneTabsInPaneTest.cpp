@@ -550,6 +550,42 @@ TEST_F(PaneTabsInPaneTest, ANewTabActsOnTheSelectionItDraws)
     }
 }
 
+// The short settling after a tab is shown again still undoes a selection the program makes there on
+// its own (a late pass of the switch) that moves away from the tab's selection, and the pane goes
+// on holding what is drawn: the tab's selection. In the list and icon views the pass was compared
+// with the pane's record, which held the tab's selection, so it went through.
+TEST_F(PaneTabsInPaneTest, TheSettlingAfterASwitchUndoesTheProgramsOwnLatePass)
+{
+    tree.file("sub/c.txt");
+    tree.file("sub/d.txt");
+    for (const ViewMode mode : {ViewMode::column, ViewMode::list, ViewMode::icon}) {
+        SCOPED_TRACE(mode == ViewMode::column ? "column view" : mode == ViewMode::list ? "list view" : "icon view");
+        auto pane = makeTabPane("sub");
+        tabOwner.paneContainerDidBecomeActive(pane.get());
+        showMode(*pane, mode);
+        pane->selectURLsInCurrentView({url("sub/c.txt")}, true, false);
+        ASSERT_TRUE(settleUntil([&] { return selectedNames(*pane) == QStringList{"c.txt"}; }));
+        pane->paneHeaderView()->addTabButton()->click();
+        ASSERT_TRUE(settleUntil([&] { return titles(*pane).size() == 2; }));
+        settle(*pane);
+        time.advance(PaneTabRestoreMachine::stabilizationIntervalMs + 50);
+        pane->selectURLsInCurrentView({url("sub/d.txt")}, true, false);
+        ASSERT_TRUE(settleUntil([&] { return selectedNames(*pane) == QStringList{"d.txt"}; }));
+
+        {
+            const UserInputMonitor::Scope click;
+            clickPill(pill(*pane, 0));
+        }
+        settle(*pane); // ends as the restore finishes: the settling has begun
+        ASSERT_EQ(selectedNames(*pane), QStringList{"c.txt"});
+        pane->selectURLsInCurrentView({url("sub/d.txt")}, false, false);
+        drainEvents();
+        EXPECT_EQ(shownSelection(*pane), QStringList{"c.txt"}) << "the late pass is undone";
+        EXPECT_EQ(selectedNames(*pane), QStringList{"c.txt"}) << "the pane holds what is drawn";
+        tabOwner.panes.clear();
+    }
+}
+
 // Dragging a pane's own tab to another place is working in that pane, as a click on it is.
 TEST_F(PaneTabsInPaneTest, ReorderingOwnTabsActivatesThePane)
 {
