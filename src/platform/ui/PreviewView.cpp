@@ -387,8 +387,13 @@ PreviewView::~PreviewView()
 {
     if (m_posterCancelled)
         m_posterCancelled->store(true);
-    if (m_player)
+    if (m_player) {
         m_player->stop();
+        // The player goes with the widgets below this view, after its own part: the last frame
+        // and state it reports on the way must not reach this view any more.
+        m_player->disconnect(this);
+        m_video->videoSink()->disconnect(this);
+    }
     m_pdfView->setDocument(nullptr);
 }
 
