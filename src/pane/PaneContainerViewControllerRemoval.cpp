@@ -18,7 +18,6 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
-#include <algorithm>
 #include <dirent.h>
 #include <memory>
 
@@ -94,9 +93,11 @@ void PaneContainerViewController::confirmPermanentDelete(const QList<QUrl> &urls
     // Rows reached through a link in the Trash lie where the link leads: they are not asked
     // about, and the deletion refuses them with a row of their own. With none in the Trash it
     // is a Delete with nothing to delete.
-    const qsizetype count = std::ranges::count_if(urls, [](const QUrl &url) {
-        return !Trash::realPathInTrash(FilePath::fromUrl(url)).isEmpty();
-    });
+    QList<QByteArray> paths;
+    paths.reserve(urls.size());
+    for (const QUrl &url : urls)
+        paths.append(FilePath::fromUrl(url));
+    const qsizetype count = Trash::countInTrash(paths);
     if (count == 0) {
         beep();
         return;

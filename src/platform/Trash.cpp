@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QList>
 #include <QStandardPaths>
 #include <algorithm>
@@ -450,30 +451,65 @@ bool Trash::isTrashFolder(const QByteArray &folder)
     return name == userIdText() && FilePath::lastComponent(FilePath::parent(clean)) == ".Trash";
 }
 
+namespace {
+
+// The path with every link resolved; empty when it cannot be.
+QByteArray resolvedPath(const QByteArray &path)
+{
+    char *resolved = ::realpath(path.constData(), nullptr);
+    if (!resolved)
+        return {};
+    const QByteArray result(resolved);
+    ::free(resolved);
+    return result;
+}
+
+// Whether a resolved folder lies at or below the files/ folder of one of this user's trash
+// folders (homeTrash: the home trash, resolved).
+bool liesInTrashFiles(const QByteArray &folder, const QByteArray &homeTrash)
+{
+    for (QByteArray above = folder;; above = FilePath::parent(above)) {
+        const QByteArray trash = FilePath::parent(above);
+        if (FilePath::lastComponent(above) == "files" && (trash == homeTrash || Trash::isTrashFolder(trash)))
+            return true;
+        if (above == trash)
+            return false;
+    }
+}
+
+} // namespace
+
 QByteArray Trash::realPathInTrash(const QByteArray &path)
 {
     const QByteArray clean = FilePath::absolute(path);
     const QByteArray name = FilePath::lastComponent(clean);
     if (name.isEmpty())
         return {};
-    char *resolved = ::realpath(FilePath::parent(clean).constData(), nullptr);
-    if (!resolved)
-        return {};
-    const QByteArray folder(resolved);
-    ::free(resolved);
+    const QByteArray folder = resolvedPath(FilePath::parent(clean));
     // The home trash may itself be reached through a link (a home folder on another disk).
-    QByteArray homeTrash;
-    if (char *home = ::realpath(encoded(homeTrashFolder()).constData(), nullptr)) {
-        homeTrash = home;
-        ::free(home);
+    if (folder.isEmpty() || !liesInTrashFiles(folder, resolvedPath(encoded(homeTrashFolder()))))
+        return {};
+    return FilePath::join(folder, name);
+}
+
+qsizetype Trash::countInTrash(const QList<QByteArray> &paths)
+{
+    const QByteArray homeTrash = resolvedPath(encoded(homeTrashFolder()));
+    QHash<QByteArray, bool> folderInTrash;
+    qsizetype count = 0;
+    for (const QByteArray &path : paths) {
+        const QByteArray clean = FilePath::absolute(path);
+        if (FilePath::lastComponent(clean).isEmpty())
+            continue;
+        const QByteArray parent = FilePath::parent(clean);
+        auto known = folderInTrash.constFind(parent);
+        if (known == folderInTrash.cend()) {
+            const QByteArray folder = resolvedPath(parent);
+            known = folderInTrash.insert(parent, !folder.isEmpty() && liesInTrashFiles(folder, homeTrash));
+        }
+        count += *known ? 1 : 0;
     }
-    for (QByteArray above = folder;; above = FilePath::parent(above)) {
-        const QByteArray trash = FilePath::parent(above);
-        if (FilePath::lastComponent(above) == "files" && (trash == homeTrash || isTrashFolder(trash)))
-            return FilePath::join(folder, name);
-        if (above == trash)
-            return {};
-    }
+    return count;
 }
 
 QByteArray Trash::recordPathFor(const QByteArray &trashedPath)

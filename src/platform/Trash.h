@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <optional>
 #include <sys/types.h>
@@ -88,6 +89,9 @@ public:
     // what it leads to, and an item reached through a link in the Trash is where the link
     // leads. Empty when the item lies anywhere else or its folder cannot be resolved.
     static QByteArray realPathInTrash(const QByteArray &path);
+    // How many of paths realPathInTrash finds in a Trash, each distinct folder resolved once: a
+    // selection of thousands in one trash folder is asked about on the main thread.
+    static qsizetype countInTrash(const QList<QByteArray> &paths);
 
     // The .trashinfo that belongs to an item directly inside a trash's files/ folder, when it
     // exists; empty otherwise.

@@ -430,3 +430,51 @@ TEST_F(TrashOnSecondVolumeTest, VolumeWhereNoTrashCanBeMadeIsReportedAsSuch)
     EXPECT_TRUE(outcome.noTrashOnVolume);
     EXPECT_EQ(readAll(original), QByteArray("doc"));
 }
+
+namespace {
+
+// What lies in the Trash is told by where it really is: the item's folder with every link
+// resolved, then its own name. A link lying in the Trash is in it; what a row reached through
+// that link names lies outside. Counting many paths at once tells the same as asking of each.
+TEST(TrashTest, WhatLiesInTheTrashIsToldByWhereItReallyIs)
+{
+    TempTree tree;
+    const QString files = Trash::homeFilesFolder();
+    ASSERT_TRUE(QDir().mkpath(files + QStringLiteral("/Folder")));
+    const QString outside = tree.folder(QStringLiteral("Outside"));
+    tree.file(QStringLiteral("Outside/far.txt"), "far");
+    const QString link = files + QStringLiteral("/Folder/outabs");
+    ASSERT_EQ(::symlink(QFile::encodeName(outside).constData(), QFile::encodeName(link).constData()), 0);
+    QFile near(files + QStringLiteral("/near.txt"));
+    ASSERT_TRUE(near.open(QIODevice::WriteOnly));
+    near.close();
+
+    struct Case
+    {
+        QString path;
+        bool inTrash;
+    };
+    const Case cases[] = {
+        {files + QStringLiteral("/near.txt"), true},
+        {files + QStringLiteral("/Folder"), true},
+        {link, true},                                         // the link itself
+        {link + QStringLiteral("/far.txt"), false},           // through the link: lies outside
+        {outside + QStringLiteral("/far.txt"), false},
+        {files, false},                                       // the Trash's own folder
+        {files + QStringLiteral("/gone/nothing.txt"), false}, // a folder that cannot be resolved
+    };
+    QList<QByteArray> paths;
+    qsizetype expected = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        EXPECT_EQ(!Trash::realPathInTrash(QFile::encodeName(c.path)).isEmpty(), c.inTrash);
+        EXPECT_EQ(Trash::countInTrash({QFile::encodeName(c.path)}), c.inTrash ? 1 : 0);
+        paths.append(QFile::encodeName(c.path));
+        expected += c.inTrash ? 1 : 0;
+    }
+    EXPECT_EQ(Trash::countInTrash(paths), expected);
+    EXPECT_EQ(Trash::realPathInTrash(QFile::encodeName(link)),
+              QFile::encodeName(QFileInfo(files).canonicalFilePath()) + "/Folder/outabs");
+}
+
+} // namespace
