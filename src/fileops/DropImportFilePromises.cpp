@@ -86,17 +86,6 @@ bool isBelow(const QByteArray &path, const QByteArray &folder)
     return !folder.isEmpty() && path.startsWith(folder + '/');
 }
 
-// The path with every symbolic link resolved; empty when it cannot be resolved.
-QByteArray realPath(const QByteArray &path)
-{
-    char *resolved = ::realpath(path.constData(), nullptr);
-    if (!resolved)
-        return {};
-    const QByteArray result(resolved);
-    ::free(resolved);
-    return result;
-}
-
 class PromiseImport : public std::enable_shared_from_this<PromiseImport>
 {
 public:
@@ -272,8 +261,8 @@ bool isInsideFolder(const QByteArray &path, const QByteArray &folder)
     if (!isBelow(cleanPath, cleanFolder))
         return false;
     // The item itself may be a link (it is copied as a link); its folder must not lead out.
-    const QByteArray realParent = realPath(FilePath::parent(cleanPath));
-    const QByteArray realFolder = realPath(cleanFolder);
+    const QByteArray realParent = FilePath::resolved(FilePath::parent(cleanPath));
+    const QByteArray realFolder = FilePath::resolved(cleanFolder);
     if (realParent.isEmpty() || realFolder.isEmpty())
         return !itemExists(cleanPath);
     return realParent == realFolder || isBelow(realParent, realFolder);

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QList>
 #include <QStringDecoder>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
@@ -145,6 +146,16 @@ QString FilePath::comparableText(const QByteArray &bytes)
     if (isValidUtf8(bytes))
         return QString::fromUtf8(bytes).replace(QLatin1Char('%'), QStringLiteral("%25"));
     return QString::fromLatin1(bytes.toPercentEncoding("/"));
+}
+
+QByteArray FilePath::resolved(const QByteArray &path)
+{
+    char *real = ::realpath(path.constData(), nullptr);
+    if (!real)
+        return {};
+    const QByteArray result(real);
+    ::free(real);
+    return result;
 }
 
 QByteArray FilePath::absolute(const QByteArray &path)

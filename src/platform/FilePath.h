@@ -42,5 +42,7 @@ public:
     static QString comparableText(const QByteArray &bytes);
     // The standardised absolute form of a path (a relative one is taken from the working folder).
     static QByteArray absolute(const QByteArray &path);
+    // The path with every symbolic link resolved (realpath); empty when it cannot be resolved.
+    static QByteArray resolved(const QByteArray &path);
     static bool isValidUtf8(const QByteArray &bytes);
 };

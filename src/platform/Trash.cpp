@@ -453,17 +453,6 @@ bool Trash::isTrashFolder(const QByteArray &folder)
 
 namespace {
 
-// The path with every link resolved; empty when it cannot be.
-QByteArray resolvedPath(const QByteArray &path)
-{
-    char *resolved = ::realpath(path.constData(), nullptr);
-    if (!resolved)
-        return {};
-    const QByteArray result(resolved);
-    ::free(resolved);
-    return result;
-}
-
 // Whether a resolved folder lies at or below the files/ folder of one of this user's trash
 // folders (homeTrash: the home trash, resolved).
 bool liesInTrashFiles(const QByteArray &folder, const QByteArray &homeTrash)
@@ -485,16 +474,16 @@ QByteArray Trash::realPathInTrash(const QByteArray &path)
     const QByteArray name = FilePath::lastComponent(clean);
     if (name.isEmpty())
         return {};
-    const QByteArray folder = resolvedPath(FilePath::parent(clean));
+    const QByteArray folder = FilePath::resolved(FilePath::parent(clean));
     // The home trash may itself be reached through a link (a home folder on another disk).
-    if (folder.isEmpty() || !liesInTrashFiles(folder, resolvedPath(encoded(homeTrashFolder()))))
+    if (folder.isEmpty() || !liesInTrashFiles(folder, FilePath::resolved(encoded(homeTrashFolder()))))
         return {};
     return FilePath::join(folder, name);
 }
 
 qsizetype Trash::countInTrash(const QList<QByteArray> &paths)
 {
-    const QByteArray homeTrash = resolvedPath(encoded(homeTrashFolder()));
+    const QByteArray homeTrash = FilePath::resolved(encoded(homeTrashFolder()));
     QHash<QByteArray, bool> folderInTrash;
     qsizetype count = 0;
     for (const QByteArray &path : paths) {
@@ -504,7 +493,7 @@ qsizetype Trash::countInTrash(const QList<QByteArray> &paths)
         const QByteArray parent = FilePath::parent(clean);
         auto known = folderInTrash.constFind(parent);
         if (known == folderInTrash.cend()) {
-            const QByteArray folder = resolvedPath(parent);
+            const QByteArray folder = FilePath::resolved(parent);
             known = folderInTrash.insert(parent, !folder.isEmpty() && liesInTrashFiles(folder, homeTrash));
         }
         count += *known ? 1 : 0;
