@@ -41,7 +41,8 @@ Writing a scenario:
 The pieces (see each one's docstring):
 
   - Session `s`: start_program, start_with_destination(file, folder) (file selected on the
-    left, folder in the right pane's list view), wait_for(condition, what), key("ctrl+z"), type_text, click,
+    left, folder in the right pane's list view), start_in_deep_columns() (make_deep_tree's L1a
+    clicked in the left pane's column view), wait_for(condition, what), key("ctrl+z"), type_text, click,
     double_click, drag(source, destination, modifiers=("ctrl",)), context_menu(target) and
     choose_popup_item(menu, title), focused(), run_tool(["getfattr", ...]). Targets are
     accessibles, (x, y) points, or locators.
@@ -453,6 +454,20 @@ class Session:
         log(f"started {label} (pid {process.pid})")
         app.wait_ready()
         return app
+
+    def start_in_deep_columns(self):
+        """Starts the program in the fixture's deep tree (make_deep_tree) with the left pane in the
+        column view and L1a clicked in its first column, L2 listed in the column after it; returns
+        (app, left pane)."""
+        app = self.start_program([self.fixture / "deep" / "L1b"])
+        left = app.pane("left")
+        left.wait_for_selection(["L1b"])
+        left.set_view("Columns")
+        self.click(lambda: dict(left.columns()[0]).get("L1a") if left.columns() else None)
+        self.wait_for(lambda: left.selected_in_column(0) == ["L1a"] and len(left.columns()) == 2
+                      and "L2" in dict(left.columns()[1]),
+                      "L1a is selected in the first column, its folder's column after it")
+        return app, left
 
     def start_with_destination(self, selected, destination):
         """Starts the program showing `selected` selected in the left pane and shows the folder

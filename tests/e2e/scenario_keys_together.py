@@ -12,16 +12,8 @@ def fixture(root):
 
 
 def scenario(s):
-    app = s.start_program([s.fixture / "deep" / "L1b"])
-    left = app.pane("left")
-    left.wait_for_selection(["L1b"])
-    left.set_view("Columns")
-
+    app, left = s.start_in_deep_columns()
     chosen = left.selected_in_column
-
-    s.click(lambda: dict(left.columns()[0]).get("L1a") if left.columns() else None)
-    s.wait_for(lambda: chosen(0) == ["L1a"] and len(left.columns()) == 2 and "L2" in dict(left.columns()[1]),
-               "L1a is selected in the first column, its folder's column after it")
     app.check_one_acting_pane(keys_in_view=True)
 
     s.keys_together("Right", "Right", "Right", "Down")
