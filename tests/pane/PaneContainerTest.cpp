@@ -49,6 +49,22 @@ namespace {
 class PaneContainerTest : public PaneFixture
 {
 protected:
+    // The pane in the column view once its first column lists the folder's four files; null when
+    // it does not come.
+    ColumnViewController *columnViewListingTheFolder(PaneContainerViewController &pane)
+    {
+        showMode(pane, ViewMode::column);
+        auto *columns = qobject_cast<ColumnViewController *>(pane.currentViewController());
+        if (!columns || !waitUntil([&] { return firstColumnRowCount(*columns) == 4; }))
+            return nullptr;
+        return columns;
+    }
+
+    static int firstColumnRowCount(const ColumnViewController &columns)
+    {
+        return columns.columnViews().isEmpty() ? 0 : columns.columnViews()[0]->itemModel()->rowCount();
+    }
+
     void SetUp() override
     {
         tree.file(QStringLiteral("a.txt"));
@@ -964,11 +980,9 @@ TEST_F(PaneContainerTest, ColumnViewTakesThePaneSelectionsAndRenames)
 TEST_F(PaneContainerTest, AScheduledSelectionLeavesTheRowAKeyChoseBeforeItsNextAttempt)
 {
     auto pane = makePane();
-    showMode(*pane, ViewMode::column);
-    auto *columns = qobject_cast<ColumnViewController *>(pane->currentViewController());
+    ColumnViewController *columns = columnViewListingTheFolder(*pane);
     ASSERT_NE(columns, nullptr);
-    auto rowCount = [&] { return columns->columnViews().isEmpty() ? 0 : columns->columnViews()[0]->itemModel()->rowCount(); };
-    ASSERT_TRUE(waitUntil([&] { return rowCount() == 4; }));
+    auto rowCount = [&] { return firstColumnRowCount(*columns); };
     const QStringList listed = {QStringLiteral("a.txt"), QStringLiteral("b.txt")};
     pane->scheduleSelection({url(listed[0]), url(listed[1]), url(QStringLiteral("late.txt"))}, true, 0, true);
     ASSERT_TRUE(waitUntil([&] {
@@ -1004,11 +1018,9 @@ TEST_F(PaneContainerTest, AScheduledSelectionLeavesTheRowAKeyChoseBeforeItsNextA
 TEST_F(PaneContainerTest, AKeyThatRunsTheReportOfAnAttemptsSelectionEarlyLeavesTheRunGoing)
 {
     auto pane = makePane();
-    showMode(*pane, ViewMode::column);
-    auto *columns = qobject_cast<ColumnViewController *>(pane->currentViewController());
+    ColumnViewController *columns = columnViewListingTheFolder(*pane);
     ASSERT_NE(columns, nullptr);
-    auto rowCount = [&] { return columns->columnViews().isEmpty() ? 0 : columns->columnViews()[0]->itemModel()->rowCount(); };
-    ASSERT_TRUE(waitUntil([&] { return rowCount() == 4; }));
+    auto rowCount = [&] { return firstColumnRowCount(*columns); };
     KeyHandlingTableView *table = columns->columnViews()[0]->tableView();
     table->setFocus();
     const QStringList listed = {QStringLiteral("a.txt"), QStringLiteral("b.txt")};
