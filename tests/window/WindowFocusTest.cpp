@@ -16,6 +16,7 @@
 #include "pane/PaneTabPillView.h"
 #include "pane/PathBarView.h"
 #include "platform/FilePath.h"
+#include "platform/UserInputMonitor.h"
 #include "window/PaneContainerWindowPane.h"
 #include "pane/SearchFilterBarView.h"
 #include "progress/FileOperationProgressTracker.h"
@@ -323,6 +324,12 @@ TEST_F(WindowFocusTest, AClickOnThePaneBesidesChromeLeavesTheKeysInAView)
     };
     right->viewModel()->changeViewMode(ViewMode::list);
     ASSERT_TRUE(waitUntil([&] { return right->fileView() && right->fileView()->mode() == ViewMode::list; }));
+    // The person's click, as the application raises it: a restore's later checks then take what
+    // the person chose over what the tab held.
+    auto personClicks = [](QWidget *widget, const QPoint &point) {
+        const UserInputMonitor::Scope click;
+        QTest::mouseClick(widget, Qt::LeftButton, {}, point);
+    };
     auto pathBarButtonFor = [&](const QString &folder) -> QToolButton * {
         for (QToolButton *button : right->pathBarView()->pathButtons())
             if (PathBarView::folderOf(button) == url(folder))
@@ -341,7 +348,7 @@ TEST_F(WindowFocusTest, AClickOnThePaneBesidesChromeLeavesTheKeysInAView)
          [&] {
              QToolButton *root = pathBarButtonFor(tree.root());
              ASSERT_NE(root, nullptr);
-             QTest::mouseClick(root, Qt::LeftButton, {}, root->rect().center());
+             personClicks(root, root->rect().center());
              ASSERT_TRUE(waitUntil([&] {
                  return FilePath::standardizedUrl(right->viewModel()->currentURL()) == FilePath::standardizedUrl(url(tree.root()));
              }));
@@ -350,12 +357,12 @@ TEST_F(WindowFocusTest, AClickOnThePaneBesidesChromeLeavesTheKeysInAView)
          [&] {
              PathBarView *bar = right->pathBarView();
              // Inside its scroll area (the bar keeps a margin of 8 pixels), right of the buttons.
-             QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 12, bar->height() / 2));
+             personClicks(bar, QPoint(bar->width() - 12, bar->height() / 2));
          }},
         {"header's background", true,
          [&] {
              PaneHeaderView *header = right->paneHeaderView();
-             QTest::mouseClick(header, Qt::LeftButton, {}, QPoint(3, header->height() / 2));
+             personClicks(header, QPoint(3, header->height() / 2));
          }},
         {"tab pill", true,
          [&] {
@@ -370,7 +377,7 @@ TEST_F(WindowFocusTest, AClickOnThePaneBesidesChromeLeavesTheKeysInAView)
              left->focusFileView();
              ASSERT_TRUE(waitUntil([&] { return viewHoldsKeys(*left) && right->paneHeaderView()->pills()[0]->isVisible(); }));
              PaneTabPillView *pill = right->paneHeaderView()->pills()[0];
-             QTest::mouseClick(pill, Qt::LeftButton, {}, pill->rect().center());
+             personClicks(pill, pill->rect().center());
          }},
     };
     for (const Case &c : cases) {
@@ -389,7 +396,10 @@ TEST_F(WindowFocusTest, AClickOnThePaneBesidesChromeLeavesTheKeysInAView)
         ASSERT_TRUE(waitUntil([&] { return !acting->viewModel()->isLoading() && !acting->viewModel()->items().isEmpty(); }));
         drainEvents();
         const QStringList before = selectedNames(*acting);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        {
+            const UserInputMonitor::Scope key;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        }
         EXPECT_TRUE(waitUntil([&] { return !selectedNames(*acting).isEmpty() && selectedNames(*acting) != before; }))
             << "Down moved nothing in the acting pane";
         EXPECT_TRUE(oneActingPane(*split));
