@@ -29,6 +29,11 @@ bool Application::notify(QObject *receiver, QEvent *event)
 {
     if (event->type() == QEvent::Shortcut && m_keysInFlight->holdsShortcut(receiver))
         return true;
+    // The pointer as the window system reports it, before its window hands it on: a copy sent
+    // again later, once held, is the program's own delivery and goes through.
+    if (event->spontaneous() && receiver->isWindowType() && m_userInputDepth == 0
+        && m_keysInFlight->holdsPointerEvent(receiver, *event))
+        return true;
     if (!isUserInputEvent(event))
         return QApplication::notify(receiver, event);
     const bool keyPress = event->type() == QEvent::KeyPress;

@@ -3,12 +3,22 @@
 #include "platform/MainQueue.h"
 
 #include <QAction>
+#include <algorithm>
+#include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTimer>
+#include <QWheelEvent>
 
 KeysInFlight::KeysInFlight(QObject *parent)
     : QObject(parent)
-{}
+    , m_lostKeyTimer(new QTimer(this))
+{
+    m_lostKeyTimer->setSingleShot(true);
+    connect(m_lostKeyTimer, &QTimer::timeout, this, &KeysInFlight::handled);
+}
+
+KeysInFlight::~KeysInFlight() = default;
 
 void KeysInFlight::arrived(const QKeyEvent &event)
 {
@@ -31,27 +41,73 @@ void KeysInFlight::delivered(const QKeyEvent &event)
 void KeysInFlight::handled()
 {
     forgetLostKeys();
-    if (m_keys.isEmpty() && !m_shortcuts.isEmpty() && !std::exchange(m_runQueued, true))
+    watchForLostKeys();
+    if (m_keys.isEmpty() && !m_held.empty() && !std::exchange(m_runQueued, true))
         // After what the key queued (a view's coalesced report of its selection), as a turn of
-        // the queue would have run it before the shortcut.
-        MainQueue::async(this, [this] { runHeldShortcuts(); });
+        // the queue would have run it before the input that came next.
+        MainQueue::async(this, [this] { runHeldInputs(); });
 }
 
 bool KeysInFlight::holdsShortcut(QObject *receiver)
 {
     forgetLostKeys();
     auto *action = qobject_cast<QAction *>(receiver);
-    if (!action || (m_keys.isEmpty() && m_shortcuts.isEmpty()))
+    if (!action || (m_keys.isEmpty() && m_held.empty()))
         return false;
-    m_shortcuts.append(action);
-    // Keys that never reach a widget (their window went) free the shortcuts too.
-    QTimer::singleShot(kMaxInFlightMs, this, [this] { handled(); });
+    hold({action, nullptr, nullptr});
+    return true;
+}
+
+bool KeysInFlight::holdsPointerEvent(QObject *receiver, const QEvent &event)
+{
+    if (!isPointerEvent(event))
+        return false;
+    forgetLostKeys();
+    // A button waits for the keys before it; moves and wheel turns wait only behind a held input,
+    // so a drag or a scroll never runs ahead of the press that began it.
+    if (m_held.empty() && (m_keys.isEmpty() || !isButtonEvent(event)))
+        return false;
+    hold({nullptr, receiver, std::unique_ptr<QEvent>(event.clone())});
     return true;
 }
 
 bool KeysInFlight::isEmpty() const
 {
-    return m_keys.isEmpty() && m_shortcuts.isEmpty();
+    return m_keys.isEmpty() && m_held.empty();
+}
+
+bool KeysInFlight::isButtonEvent(const QEvent &event)
+{
+    switch (event.type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool KeysInFlight::isPointerEvent(const QEvent &event)
+{
+    return isButtonEvent(event) || event.type() == QEvent::MouseMove || event.type() == QEvent::Wheel;
+}
+
+void KeysInFlight::hold(Held held)
+{
+    m_held.push_back(std::move(held));
+    watchForLostKeys();
+}
+
+void KeysInFlight::watchForLostKeys()
+{
+    // Keys that never reach a widget (their window went) free the held inputs too.
+    if (m_held.empty() || m_keys.isEmpty()) {
+        m_lostKeyTimer->stop();
+        return;
+    }
+    const qint64 left = kMaxInFlightMs - m_keys.first().age.elapsed();
+    m_lostKeyTimer->start(int(std::clamp<qint64>(left + 1, 1, kMaxInFlightMs + 1)));
 }
 
 void KeysInFlight::forgetLostKeys()
@@ -59,12 +115,18 @@ void KeysInFlight::forgetLostKeys()
     m_keys.removeIf([](const Key &key) { return key.age.hasExpired(kMaxInFlightMs); });
 }
 
-void KeysInFlight::runHeldShortcuts()
+void KeysInFlight::runHeldInputs()
 {
     m_runQueued = false;
-    while (!m_shortcuts.isEmpty() && m_keys.isEmpty()) {
-        const QPointer<QAction> action = m_shortcuts.takeFirst();
-        if (action && action->isEnabled())
-            action->activate(QAction::Trigger);
+    QPointer<KeysInFlight> self(this);
+    while (self && !m_held.empty() && m_keys.isEmpty()) {
+        Held held = std::move(m_held.front());
+        m_held.erase(m_held.begin());
+        if (held.action) {
+            if (held.action->isEnabled())
+                held.action->activate(QAction::Trigger);
+        } else if (held.window) {
+            QCoreApplication::sendEvent(held.window, held.event.get());
+        }
     }
 }

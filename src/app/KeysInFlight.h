@@ -4,16 +4,23 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <memory>
+#include <vector>
 
 class QAction;
+class QEvent;
 class QKeyEvent;
+class QTimer;
 
-// Window shortcuts wait for the key presses that came before them. With the accessibility bridge
-// on, Qt first hands every key press to the screen reader's registry and delivers it to its
-// widget once the registry has answered, a round trip on the bus; a window shortcut is not held
-// so and ran ahead of the arrow sent just before it, reading the selection the arrow was about to
-// change (Copy copied the row the arrow left). A shortcut that comes while keys are in flight is
-// kept and runs once they have been handled, in the order it came.
+// The person's inputs act in the order they were made, also when a key is in flight. With the
+// accessibility bridge on, Qt first hands every key press to the screen reader's registry and
+// delivers it to its widget once the registry has answered, a round trip on the bus. Window
+// shortcuts and mouse buttons are not held so: a shortcut ran ahead of the arrow sent just before
+// it, reading the selection the arrow was about to change (Copy copied the row the arrow left),
+// and on a busy machine a click overtook the keys typed before it, which then acted on what the
+// click had chosen. A shortcut or a mouse button that comes while keys are in flight is kept, with
+// the pointer's moves and wheel turns behind it, and all run once the keys have been handled, in
+// the order they came.
 //
 // The application reports each key press as it enters from the window system (arrived), as its
 // window hands it to the focus widget (delivered), past the bridge, which holds it back at the
@@ -26,24 +33,41 @@ public:
     static constexpr int kMaxInFlightMs = 500;
 
     explicit KeysInFlight(QObject *parent = nullptr);
+    ~KeysInFlight() override;
 
     void arrived(const QKeyEvent &event);
     void delivered(const QKeyEvent &event);
     void handled();
     // A shortcut for receiver: true when it waits (the caller drops the event).
     bool holdsShortcut(QObject *receiver);
+    // A pointer event from the window system for the window receiver: true when it waits, kept
+    // as a copy that is sent to the window later (the caller drops the event).
+    bool holdsPointerEvent(QObject *receiver, const QEvent &event);
     bool isEmpty() const;
 
 private:
+    // A held shortcut (action) or pointer event (window and event).
+    struct Held
+    {
+        QPointer<QAction> action;
+        QPointer<QObject> window;
+        std::unique_ptr<QEvent> event;
+    };
     struct Key
     {
         int key = 0;
         QElapsedTimer age;
     };
+    static bool isButtonEvent(const QEvent &event);
+    static bool isPointerEvent(const QEvent &event);
+    void hold(Held held);
     void forgetLostKeys();
-    void runHeldShortcuts();
+    void watchForLostKeys();
+    void runHeldInputs();
 
     QList<Key> m_keys;
-    QList<QPointer<QAction>> m_shortcuts;
+    std::vector<Held> m_held;
     bool m_runQueued = false;
+    // Runs once the oldest key in flight counts as lost, while inputs wait.
+    QTimer *m_lostKeyTimer = nullptr;
 };

@@ -121,6 +121,23 @@ def _die_with_parent():
     _LIBC.prctl(_PR_SET_PDEATHSIG, signal.SIGKILL)
 
 
+class _RegistryPaused:
+    def __init__(self, session):
+        self.session = session
+        self.pid = None
+
+    def __enter__(self):
+        self.pid = self.session._registry_pid()
+        log("the registry pauses")
+        os.kill(self.pid, signal.SIGSTOP)
+        return self
+
+    def __exit__(self, *exc):
+        os.kill(self.pid, signal.SIGCONT)
+        log("the registry goes on")
+        return False
+
+
 class Failure(Exception):
     """A check of the scenario did not hold."""
 
@@ -523,6 +540,27 @@ class Session:
         delivers them: they reach the program before it has run what the first one set going."""
         log(f"keys together {' '.join(keys)}")
         self.xdotool("key", "--clearmodifiers", "--delay", "0", *keys)
+
+    def registry_slow(self):
+        """While in this block the screen reader's registry answers nothing, as on a machine too busy
+        to run it: the accessibility bridge holds each key press until its question to the
+        registry times out, while the mouse is not held so. Used as `with s.registry_slow():`."""
+        return _RegistryPaused(self)
+
+    def _registry_pid(self):
+        # The bus starts the registry on demand, and it runs on its own then (its parent gone):
+        # it is this scenario's by the session bus it was started with.
+        wanted = f"DBUS_SESSION_BUS_ADDRESS={self.env['DBUS_SESSION_BUS_ADDRESS']}".encode()
+        for entry in pathlib.Path("/proc").iterdir():
+            if not entry.name.isdigit():
+                continue
+            try:
+                if b"at-spi2-registryd" in (entry / "cmdline").read_bytes() \
+                        and wanted in (entry / "environ").read_bytes().split(b"\0"):
+                    return int(entry.name)
+            except OSError:
+                continue
+        raise Failure("the AT-SPI registry of this scenario's bus is not running")
 
     def pace(self, seconds, why):
         """The pause a person leaves between two inputs, where what is tested depends on it (a

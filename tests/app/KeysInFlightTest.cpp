@@ -1,0 +1,142 @@
+#include "app/KeysInFlight.h"
+
+#include "support/EventLoop.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointingDevice>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Stands in for a window: records the input that reaches it, in order, with the shortcuts run.
+class InputRecord : public QObject
+{
+public:
+    QStringList inputs;
+
+    bool event(QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            inputs << QStringLiteral("press");
+            return true;
+        case QEvent::MouseButtonRelease:
+            inputs << QStringLiteral("release");
+            return true;
+        case QEvent::MouseButtonDblClick:
+            inputs << QStringLiteral("double");
+            return true;
+        case QEvent::MouseMove:
+            inputs << QStringLiteral("move");
+            return true;
+        case QEvent::Wheel:
+            inputs << QStringLiteral("wheel");
+            return true;
+        default:
+            return QObject::event(event);
+        }
+    }
+};
+
+QKeyEvent keyPress(int key)
+{
+    return QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier);
+}
+
+QMouseEvent mouse(QEvent::Type type)
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons held = type == QEvent::MouseButtonPress || type == QEvent::MouseMove ? Qt::LeftButton : Qt::NoButton;
+    return QMouseEvent(type, QPointF(10, 10), QPointF(10, 10), button, held, Qt::NoModifier);
+}
+
+QWheelEvent wheel()
+{
+    return QWheelEvent(QPointF(10, 10), QPointF(10, 10), {}, QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                       Qt::NoScrollPhase, false);
+}
+
+} // namespace
+
+// A button the person pressed after a key that is still on its way to its widget (the
+// accessibility bridge holds keys until the screen reader's registry answers) waits for the key,
+// and so does what the pointer did after it and a shortcut; they run in the order they came, once
+// the key has been handled. With no key in flight nothing waits.
+TEST(KeysInFlightTest, InputsAfterAKeyInFlightWaitForItAndKeepTheirOrder)
+{
+    struct Case
+    {
+        const char *name;
+        bool keyInFlight;
+        // Each step: "press", "release", "double", "move", "wheel" or "shortcut".
+        QStringList steps;
+        QStringList waiting;
+    };
+    const Case cases[] = {
+        {"a click after a key", true, {"press", "release"}, {"press", "release"}},
+        {"a drag after a key", true, {"move", "press", "move", "release"}, {"press", "move", "release"}},
+        {"a double click after a key", true, {"press", "release", "press", "double", "release"},
+         {"press", "release", "press", "double", "release"}},
+        {"a shortcut between clicks", true, {"press", "shortcut", "release", "wheel"},
+         {"press", "shortcut", "release", "wheel"}},
+        {"no key in flight", false, {"move", "press", "release", "wheel", "shortcut"}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        KeysInFlight keys;
+        InputRecord window;
+        QAction shortcut;
+        QObject::connect(&shortcut, &QAction::triggered, &window, [&window] { window.inputs << QStringLiteral("shortcut"); });
+        if (c.keyInFlight)
+            keys.arrived(keyPress(Qt::Key_Down));
+        QStringList passed;
+        for (const QString &step : c.steps) {
+            bool held = false;
+            if (step == QLatin1String("shortcut")) {
+                held = keys.holdsShortcut(&shortcut);
+            } else if (step == QLatin1String("wheel")) {
+                held = keys.holdsPointerEvent(&window, wheel());
+            } else {
+                const QEvent::Type type = step == QLatin1String("press")     ? QEvent::MouseButtonPress
+                                          : step == QLatin1String("release") ? QEvent::MouseButtonRelease
+                                          : step == QLatin1String("double")  ? QEvent::MouseButtonDblClick
+                                                                             : QEvent::MouseMove;
+                held = keys.holdsPointerEvent(&window, mouse(type));
+            }
+            if (!held)
+                passed << step;
+        }
+        QStringList expectedPassed = c.steps;
+        for (const QString &step : c.waiting)
+            expectedPassed.removeOne(step);
+        EXPECT_EQ(passed, expectedPassed);
+        drainEvents();
+        EXPECT_TRUE(window.inputs.isEmpty()) << "ran before the key: " << window.inputs.join(u' ').toStdString();
+        if (c.keyInFlight) {
+            keys.delivered(keyPress(Qt::Key_Down));
+            window.inputs << QStringLiteral("key");
+            keys.handled();
+        }
+        ASSERT_TRUE(waitUntil([&] { return keys.isEmpty(); }));
+        drainEvents();
+        const QStringList expected = c.keyInFlight ? QStringList{QStringLiteral("key")} + c.waiting : QStringList{};
+        EXPECT_EQ(window.inputs, expected);
+    }
+}
+
+// A key that never reaches a widget (its window went) holds nothing for long: the click behind it
+// runs once the key counts as lost.
+TEST(KeysInFlightTest, AClickBehindALostKeyRunsOnceTheKeyCountsAsLost)
+{
+    KeysInFlight keys;
+    InputRecord window;
+    keys.arrived(keyPress(Qt::Key_Right));
+    ASSERT_TRUE(keys.holdsPointerEvent(&window, mouse(QEvent::MouseButtonPress)));
+    ASSERT_TRUE(keys.holdsPointerEvent(&window, mouse(QEvent::MouseButtonRelease)));
+    EXPECT_TRUE(waitUntil([&] { return window.inputs.size() == 2; }));
+    EXPECT_EQ(window.inputs, (QStringList{QStringLiteral("press"), QStringLiteral("release")}));
+    EXPECT_TRUE(keys.isEmpty());
+}
