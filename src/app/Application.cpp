@@ -27,7 +27,7 @@ bool Application::isUserInputEvent(const QEvent *event)
 
 bool Application::notify(QObject *receiver, QEvent *event)
 {
-    if (event->type() == QEvent::Shortcut && m_keysInFlight->holdsShortcut(receiver))
+    if (event->type() == QEvent::Shortcut && m_keysInFlight->holdsShortcut(receiver, *event))
         return true;
     // The pointer as the window system reports it, before its window hands it on: a copy sent
     // again later, once held, is the program's own delivery and goes through.

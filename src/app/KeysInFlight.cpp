@@ -48,13 +48,12 @@ void KeysInFlight::handled()
         MainQueue::async(this, [this] { runHeldInputs(); });
 }
 
-bool KeysInFlight::holdsShortcut(QObject *receiver)
+bool KeysInFlight::holdsShortcut(QObject *receiver, const QEvent &event)
 {
     forgetLostKeys();
-    auto *action = qobject_cast<QAction *>(receiver);
-    if (!action || (m_keys.isEmpty() && m_held.empty()))
+    if (m_keys.isEmpty() && m_held.empty())
         return false;
-    hold({action, nullptr, nullptr});
+    hold({receiver, std::unique_ptr<QEvent>(event.clone())});
     return true;
 }
 
@@ -67,7 +66,7 @@ bool KeysInFlight::holdsPointerEvent(QObject *receiver, const QEvent &event)
     // so a drag or a scroll never runs ahead of the press that began it.
     if (m_held.empty() && (m_keys.isEmpty() || !isButtonEvent(event)))
         return false;
-    hold({nullptr, receiver, std::unique_ptr<QEvent>(event.clone())});
+    hold({receiver, std::unique_ptr<QEvent>(event.clone())});
     return true;
 }
 
@@ -122,11 +121,14 @@ void KeysInFlight::runHeldInputs()
     while (self && !m_held.empty() && m_keys.isEmpty()) {
         Held held = std::move(m_held.front());
         m_held.erase(m_held.begin());
-        if (held.action) {
-            if (held.action->isEnabled())
-                held.action->activate(QAction::Trigger);
-        } else if (held.window) {
-            QCoreApplication::sendEvent(held.window, held.event.get());
+        if (!held.receiver)
+            continue;
+        // An action runs as its shortcut would have run it then, if it still may.
+        if (auto *action = qobject_cast<QAction *>(held.receiver.data())) {
+            if (action->isEnabled())
+                action->activate(QAction::Trigger);
+        } else {
+            QCoreApplication::sendEvent(held.receiver, held.event.get());
         }
     }
 }

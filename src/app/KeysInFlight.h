@@ -16,9 +16,10 @@ class QTimer;
 // accessibility bridge on, Qt first hands every key press to the screen reader's registry and
 // delivers it to its widget once the registry has answered, a round trip on the bus. Window
 // shortcuts and mouse buttons are not held so: a shortcut ran ahead of the arrow sent just before
-// it, reading the selection the arrow was about to change (Copy copied the row the arrow left),
-// and on a busy machine a click overtook the keys typed before it, which then acted on what the
-// click had chosen. A shortcut or a mouse button that comes while keys are in flight is kept, with
+// it, reading the selection the arrow was about to change (Copy copied the row the arrow left);
+// on a busy machine a click overtook the keys typed before it, which then acted on what the click
+// had chosen, and Alt+E opened the Edit menu before the menu bar had seen Alt pressed, which then
+// closed it. A shortcut or a mouse button that comes while keys are in flight is kept, with
 // the pointer's moves and wheel turns behind it, and all run once the keys have been handled, in
 // the order they came.
 //
@@ -38,19 +39,19 @@ public:
     void arrived(const QKeyEvent &event);
     void delivered(const QKeyEvent &event);
     void handled();
-    // A shortcut for receiver: true when it waits (the caller drops the event).
-    bool holdsShortcut(QObject *receiver);
+    // A shortcut event for receiver (an action, the menu bar's title, a button): true when it
+    // waits, kept as a copy that is sent again later (the caller drops the event).
+    bool holdsShortcut(QObject *receiver, const QEvent &event);
     // A pointer event from the window system for the window receiver: true when it waits, kept
     // as a copy that is sent to the window later (the caller drops the event).
     bool holdsPointerEvent(QObject *receiver, const QEvent &event);
     bool isEmpty() const;
 
 private:
-    // A held shortcut (action) or pointer event (window and event).
+    // A held shortcut or pointer event and where it goes.
     struct Held
     {
-        QPointer<QAction> action;
-        QPointer<QObject> window;
+        QPointer<QObject> receiver;
         std::unique_ptr<QEvent> event;
     };
     struct Key

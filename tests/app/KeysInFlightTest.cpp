@@ -35,6 +35,9 @@ public:
         case QEvent::Wheel:
             inputs << QStringLiteral("wheel");
             return true;
+        case QEvent::Shortcut:
+            inputs << QStringLiteral("title");
+            return true;
         default:
             return QObject::event(event);
         }
@@ -63,15 +66,16 @@ QWheelEvent wheel()
 
 // A button the person pressed after a key that is still on its way to its widget (the
 // accessibility bridge holds keys until the screen reader's registry answers) waits for the key,
-// and so does what the pointer did after it and a shortcut; they run in the order they came, once
-// the key has been handled. With no key in flight nothing waits.
+// and so do what the pointer did after it and a shortcut, an action's or a menu title's; they run
+// in the order they came, once the key has been handled. With no key in flight nothing waits.
 TEST(KeysInFlightTest, InputsAfterAKeyInFlightWaitForItAndKeepTheirOrder)
 {
     struct Case
     {
         const char *name;
         bool keyInFlight;
-        // Each step: "press", "release", "double", "move", "wheel" or "shortcut".
+        // Each step: "press", "release", "double", "move", "wheel", "shortcut" (an action's) or
+        // "title" (the shortcut of a menu bar's title, which opens its menu).
         QStringList steps;
         QStringList waiting;
     };
@@ -82,7 +86,8 @@ TEST(KeysInFlightTest, InputsAfterAKeyInFlightWaitForItAndKeepTheirOrder)
          {"press", "release", "press", "double", "release"}},
         {"a shortcut between clicks", true, {"press", "shortcut", "release", "wheel"},
          {"press", "shortcut", "release", "wheel"}},
-        {"no key in flight", false, {"move", "press", "release", "wheel", "shortcut"}, {}},
+        {"a menu bar's title after a key", true, {"title", "move"}, {"title", "move"}},
+        {"no key in flight", false, {"move", "press", "release", "wheel", "shortcut", "title"}, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -96,7 +101,9 @@ TEST(KeysInFlightTest, InputsAfterAKeyInFlightWaitForItAndKeepTheirOrder)
         for (const QString &step : c.steps) {
             bool held = false;
             if (step == QLatin1String("shortcut")) {
-                held = keys.holdsShortcut(&shortcut);
+                held = keys.holdsShortcut(&shortcut, QShortcutEvent(QKeySequence(QStringLiteral("Ctrl+C")), 1));
+            } else if (step == QLatin1String("title")) {
+                held = keys.holdsShortcut(&window, QShortcutEvent(QKeySequence(QStringLiteral("Alt+E")), 2));
             } else if (step == QLatin1String("wheel")) {
                 held = keys.holdsPointerEvent(&window, wheel());
             } else {

@@ -1031,11 +1031,16 @@ class App:
         self.session.click(bar_item)
         return self.session.wait_for(lambda: shown_submenu(bar_item), f"the '{title}' menu opens")
 
-    def open_menu_by_keys(self, keys, title):
+    def open_menu_by_keys(self, keys, title, registry_slow=False):
         """Opens a menu of the menu bar by its keys ("alt+f") and returns its popup once it shows;
-        fails when the keys open none or another menu."""
+        fails when the keys open none or another menu. registry_slow: the keys are sent while the
+        screen reader's registry answers nothing (Session.registry_slow)."""
         bar_item = self._menu_bar_item(title)
-        self.session.key(keys)
+        if registry_slow:
+            with self.session.registry_slow():
+                self.session.key(keys)
+        else:
+            self.session.key(keys)
         return self.session.wait_for(lambda: shown_submenu(bar_item), f"{keys} opens the '{title}' menu")
 
     def open_submenu(self, popup, title):
