@@ -24,10 +24,7 @@ void HeldKeys::hold(const QKeyEvent &event, bool needsRows)
                    UserInputMonitor::shared().currentInput()});
     if (m_keys.size() > 1)
         return;
-    m_limit = m_scheduler.after(kWaitLimitMs, this, [this] {
-        m_limit.reset();
-        giveUp();
-    });
+    startLimit();
     // Every press and every popup of the application passes here while keys wait; only then.
     if (!std::exchange(m_watchingInput, true))
         QCoreApplication::instance()->installEventFilter(this);
@@ -38,7 +35,20 @@ HeldKeys::Key HeldKeys::takeFirst()
     Key key = m_keys.takeFirst();
     if (m_keys.isEmpty())
         stopWatching();
+    else
+        // The keys move on: the next one waits for the rows the key handed over now brings.
+        startLimit();
     return key;
+}
+
+void HeldKeys::startLimit()
+{
+    if (m_limit)
+        m_scheduler.cancel(*m_limit);
+    m_limit = m_scheduler.after(kWaitLimitMs, this, [this] {
+        m_limit.reset();
+        giveUp();
+    });
 }
 
 void HeldKeys::clear()

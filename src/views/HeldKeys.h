@@ -14,13 +14,16 @@ class QWidget;
 // Keys that came while a file view waited for the rows they act on (a folder just entered, a
 // column still reading its folder), kept in the order they came, to be handled once the rows
 // show. A key held longer than a moment is no longer one the person expects to act: the keys are
-// given up, never handled, once the first of them has waited about the key-repeat delay, once
-// the person presses a mouse button anywhere in the application, or once a popup opens. The
-// owner hears of it and lets keys after that act when they come. Main thread only.
+// given up, never handled, once the first of them has waited about the key-repeat delay for the
+// rows it needs, once the person presses a mouse button anywhere in the application, or once a
+// popup opens. The owner hears of it and lets keys after that act when they come. Each key handed
+// over starts the wait of the next anew, as that one now waits for the rows the key handed over
+// brings: a burst through small folders reaches its end on a slow machine, and a folder that never
+// lists still holds the keys for no longer than the limit. Main thread only.
 class HeldKeys : public QObject
 {
 public:
-    // How long the first key may wait. Qt tells no key-repeat delay of the desktop; this is the X
+    // How long the first key may wait for its rows. Qt tells no key-repeat delay of the desktop; this is the X
     // server's default one (`xset q`: auto repeat delay 660), the longest of the desktops'
     // defaults (GNOME 500, Plasma 600), so that a burst through a few small folders on a loaded
     // machine still reaches its end.
@@ -54,6 +57,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void startLimit();
     void stopWatching();
     void giveUp();
 

@@ -705,6 +705,46 @@ TEST_F(ColumnKeyBurstTest, WaitingKeysAreGivenUpByTheNextInput)
     }
 }
 
+// The wait limit is each key's own wait for its rows, not the whole burst's: a key handed over
+// starts the next one's wait anew. On a slow machine every column of a burst may take most of the
+// limit to list, and the burst still reaches its end; a column that never lists still gives the
+// keys up after the limit. L1's and L2's columns are read again; Right goes into L1's, the next
+// Right waits there, and Down behind it.
+TEST_F(ColumnKeyBurstTest, EachKeyHandedOverStartsTheNextOnesWaitAnew)
+{
+    choose(0, "L1");
+    choose(1, "L1/L2");
+    ASSERT_TRUE(view->makeTableFirstResponder(column(0)->tableView(), false));
+    column(1)->beginListing();
+    column(2)->beginListing();
+    sendTogether({Qt::Key_Right, Qt::Key_Right, Qt::Key_Down});
+    ASSERT_TRUE(column(1)->tableView()->isFocusedInWindow());
+    ASSERT_EQ(view->heldKeyCount(), 2);
+
+    time.advance(HeldKeys::kWaitLimitMs - 100);
+    column(1)->endListing();
+    column(1)->contentsArrived();
+    ASSERT_TRUE(waitUntil([&] { return column(2)->tableView()->isFocusedInWindow(); }));
+    ASSERT_EQ(view->heldKeyCount(), 1) << "Down waits for L2's rows";
+
+    time.advance(HeldKeys::kWaitLimitMs - 100);
+    EXPECT_EQ(view->heldKeyCount(), 1) << "Down's own wait began when the Right before it moved on";
+    column(2)->endListing();
+    column(2)->contentsArrived();
+    // Right chose L2's first row, L3, and Down the next.
+    ASSERT_TRUE(waitUntil([&] { return selectedNames(2) == QStringList{QStringLiteral("m.txt")}; }))
+        << selectedNames(2).join(u' ').toStdString();
+    EXPECT_EQ(view->heldKeyCount(), 0);
+
+    // A column that never lists gives its waiting key up after the limit.
+    column(2)->beginListing();
+    sendTogether({Qt::Key_Up});
+    ASSERT_EQ(view->heldKeyCount(), 1);
+    time.advance(HeldKeys::kWaitLimitMs);
+    EXPECT_EQ(view->heldKeyCount(), 0);
+    column(2)->endListing();
+}
+
 TEST(ScrollAxisLockTest, MostlySidewaysIsHorizontal)
 {
     struct Case
