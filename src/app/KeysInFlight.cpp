@@ -3,29 +3,34 @@
 #include "platform/MainQueue.h"
 
 #include <QAction>
-#include <algorithm>
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QTimer>
-#include <QWheelEvent>
+#include <algorithm>
+
+namespace {
+
+constexpr int kTickMs = 50;
+
+} // namespace
 
 KeysInFlight::KeysInFlight(QObject *parent)
     : QObject(parent)
-    , m_lostKeyTimer(new QTimer(this))
+    , m_tick(new QTimer(this))
 {
-    m_lostKeyTimer->setSingleShot(true);
-    connect(m_lostKeyTimer, &QTimer::timeout, this, &KeysInFlight::handled);
+    m_tick->setInterval(kTickMs);
+    connect(m_tick, &QTimer::timeout, this, &KeysInFlight::tick);
 }
 
 KeysInFlight::~KeysInFlight() = default;
 
 void KeysInFlight::arrived(const QKeyEvent &event)
 {
-    forgetLostKeys();
-    Key key{event.key(), {}};
-    key.age.start();
-    m_keys.append(key);
+    m_keys.append({event.key(), 0});
+    if (!m_tick->isActive()) {
+        m_sinceTick.start();
+        m_tick->start();
+    }
 }
 
 void KeysInFlight::delivered(const QKeyEvent &event)
@@ -33,24 +38,21 @@ void KeysInFlight::delivered(const QKeyEvent &event)
     for (qsizetype i = 0; i < m_keys.size(); ++i) {
         if (m_keys[i].key == event.key()) {
             m_keys.removeAt(i);
-            return;
+            break;
         }
     }
+    if (m_keys.isEmpty())
+        m_tick->stop();
 }
 
 void KeysInFlight::handled()
 {
-    forgetLostKeys();
-    watchForLostKeys();
-    if (m_keys.isEmpty() && !m_held.empty() && !std::exchange(m_runQueued, true))
-        // After what the key queued (a view's coalesced report of its selection), as a turn of
-        // the queue would have run it before the input that came next.
-        MainQueue::async(this, [this] { runHeldInputs(); });
+    if (m_keys.isEmpty())
+        runHeldInputsSoon();
 }
 
 bool KeysInFlight::holdsShortcut(QObject *receiver, const QEvent &event)
 {
-    forgetLostKeys();
     if (m_keys.isEmpty() && m_held.empty())
         return false;
     hold({receiver, std::unique_ptr<QEvent>(event.clone())});
@@ -61,7 +63,6 @@ bool KeysInFlight::holdsPointerEvent(QObject *receiver, const QEvent &event)
 {
     if (!isPointerEvent(event))
         return false;
-    forgetLostKeys();
     // A button waits for the keys before it; moves and wheel turns wait only behind a held input,
     // so a drag or a scroll never runs ahead of the press that began it.
     if (m_held.empty() && (m_keys.isEmpty() || !isButtonEvent(event)))
@@ -95,23 +96,29 @@ bool KeysInFlight::isPointerEvent(const QEvent &event)
 void KeysInFlight::hold(Held held)
 {
     m_held.push_back(std::move(held));
-    watchForLostKeys();
+    // Inputs held behind keys already lost run at the next turn.
+    if (m_keys.isEmpty())
+        runHeldInputsSoon();
 }
 
-void KeysInFlight::watchForLostKeys()
+void KeysInFlight::tick()
 {
-    // Keys that never reach a widget (their window went) free the held inputs too.
-    if (m_held.empty() || m_keys.isEmpty()) {
-        m_lostKeyTimer->stop();
+    const qint64 free = std::min<qint64>(m_sinceTick.restart(), 2 * kTickMs);
+    for (Key &key : m_keys)
+        key.freeMs += free;
+    m_keys.removeIf([](const Key &key) { return key.freeMs >= kMaxInFlightMs; });
+    if (!m_keys.isEmpty())
         return;
-    }
-    const qint64 left = kMaxInFlightMs - m_keys.first().age.elapsed();
-    m_lostKeyTimer->start(int(std::clamp<qint64>(left + 1, 1, kMaxInFlightMs + 1)));
+    m_tick->stop();
+    runHeldInputsSoon();
 }
 
-void KeysInFlight::forgetLostKeys()
+void KeysInFlight::runHeldInputsSoon()
 {
-    m_keys.removeIf([](const Key &key) { return key.age.hasExpired(kMaxInFlightMs); });
+    if (!m_held.empty() && !std::exchange(m_runQueued, true))
+        // After what the key queued (a view's coalesced report of its selection), as a turn of
+        // the queue would have run it before the input that came next.
+        MainQueue::async(this, [this] { runHeldInputs(); });
 }
 
 void KeysInFlight::runHeldInputs()

@@ -27,7 +27,11 @@ class QTimer;
 // window hands it to the focus widget (delivered), past the bridge, which holds it back at the
 // window, and once it has been handled (handled). The bridge hands the presses on in the order
 // they came, as new events: a press reaching a widget is the first in flight with its key. A key
-// still in flight after kMaxInFlightMs counts as lost, so nothing waits for it. Main thread only.
+// not delivered after the program has been free to deliver it for kMaxInFlightMs counts as lost
+// (a screen reader kept it, its window went), so nothing waits for it. Only that free time counts:
+// while the program is busy (reading a big folder's rows) the bridge cannot hand a key on either,
+// and a key counted lost then would let the inputs behind it overtake it after all. Main thread
+// only.
 class KeysInFlight : public QObject
 {
 public:
@@ -57,18 +61,22 @@ private:
     struct Key
     {
         int key = 0;
-        QElapsedTimer age;
+        // How long the program has been free to deliver it.
+        qint64 freeMs = 0;
     };
     static bool isButtonEvent(const QEvent &event);
     static bool isPointerEvent(const QEvent &event);
     void hold(Held held);
-    void forgetLostKeys();
-    void watchForLostKeys();
+    void tick();
+    void runHeldInputsSoon();
     void runHeldInputs();
 
     QList<Key> m_keys;
     std::vector<Held> m_held;
     bool m_runQueued = false;
-    // Runs once the oldest key in flight counts as lost, while inputs wait.
-    QTimer *m_lostKeyTimer = nullptr;
+    // Ticks while keys are in flight, adding the time since the last tick, up to a tick's worth
+    // beyond its interval, to each key's free time: a tick that comes late came after the
+    // program was busy.
+    QTimer *m_tick = nullptr;
+    QElapsedTimer m_sinceTick;
 };

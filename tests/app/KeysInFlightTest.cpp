@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointingDevice>
+#include <QThread>
+#include <QTimer>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -146,4 +148,25 @@ TEST(KeysInFlightTest, AClickBehindALostKeyRunsOnceTheKeyCountsAsLost)
     EXPECT_TRUE(waitUntil([&] { return window.inputs.size() == 2; }));
     EXPECT_EQ(window.inputs, (QStringList{QStringLiteral("press"), QStringLiteral("release")}));
     EXPECT_TRUE(keys.isEmpty());
+}
+
+// While the program is busy (reading a big folder's rows on the main thread) the bridge cannot
+// hand a key on, and the time it spends so does not make the key lost: the click behind it still
+// waits, and runs after the key that the bridge hands on once the program is free again.
+TEST(KeysInFlightTest, TimeTheProgramSpendsBusyDoesNotMakeAKeyLost)
+{
+    KeysInFlight keys;
+    InputRecord window;
+    keys.arrived(keyPress(Qt::Key_Right));
+    ASSERT_TRUE(keys.holdsPointerEvent(&window, mouse(QEvent::MouseButtonPress)));
+    QThread::msleep(2 * KeysInFlight::kMaxInFlightMs); // the program is busy
+    // The bridge's answer comes a little after the busy spell.
+    QTimer::singleShot(KeysInFlight::kMaxInFlightMs / 5, &window, [&] {
+        keys.delivered(keyPress(Qt::Key_Right));
+        window.inputs << QStringLiteral("key");
+        keys.handled();
+    });
+    ASSERT_TRUE(waitUntil([&] { return keys.isEmpty(); }));
+    drainEvents();
+    EXPECT_EQ(window.inputs, (QStringList{QStringLiteral("key"), QStringLiteral("press")}));
 }
