@@ -3,6 +3,7 @@
 #include "support/EventLoop.h"
 
 #include <QAction>
+#include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointingDevice>
@@ -13,6 +14,17 @@
 
 namespace {
 
+// The steps of the cases, by the event each one is.
+const QHash<QEvent::Type, QString> &stepNames()
+{
+    static const QHash<QEvent::Type, QString> names{
+        {QEvent::MouseButtonPress, QStringLiteral("press")},  {QEvent::MouseButtonRelease, QStringLiteral("release")},
+        {QEvent::MouseButtonDblClick, QStringLiteral("double")}, {QEvent::MouseMove, QStringLiteral("move")},
+        {QEvent::Wheel, QStringLiteral("wheel")},             {QEvent::Shortcut, QStringLiteral("title")},
+    };
+    return names;
+}
+
 // Stands in for a window: records the input that reaches it, in order, with the shortcuts run.
 class InputRecord : public QObject
 {
@@ -21,28 +33,11 @@ public:
 
     bool event(QEvent *event) override
     {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-            inputs << QStringLiteral("press");
-            return true;
-        case QEvent::MouseButtonRelease:
-            inputs << QStringLiteral("release");
-            return true;
-        case QEvent::MouseButtonDblClick:
-            inputs << QStringLiteral("double");
-            return true;
-        case QEvent::MouseMove:
-            inputs << QStringLiteral("move");
-            return true;
-        case QEvent::Wheel:
-            inputs << QStringLiteral("wheel");
-            return true;
-        case QEvent::Shortcut:
-            inputs << QStringLiteral("title");
-            return true;
-        default:
+        const QString name = stepNames().value(event->type());
+        if (name.isEmpty())
             return QObject::event(event);
-        }
+        inputs << name;
+        return true;
     }
 };
 
@@ -109,11 +104,7 @@ TEST(KeysInFlightTest, InputsAfterAKeyInFlightWaitForItAndKeepTheirOrder)
             } else if (step == QLatin1String("wheel")) {
                 held = keys.holdsPointerEvent(&window, wheel());
             } else {
-                const QEvent::Type type = step == QLatin1String("press")     ? QEvent::MouseButtonPress
-                                          : step == QLatin1String("release") ? QEvent::MouseButtonRelease
-                                          : step == QLatin1String("double")  ? QEvent::MouseButtonDblClick
-                                                                             : QEvent::MouseMove;
-                held = keys.holdsPointerEvent(&window, mouse(type));
+                held = keys.holdsPointerEvent(&window, mouse(stepNames().key(step)));
             }
             if (!held)
                 passed << step;
