@@ -130,6 +130,9 @@ void KeysInFlight::runHeldInputs()
         m_held.erase(m_held.begin());
         if (!held.receiver)
             continue;
+        // An input may open a menu that runs its own event loop until it closes (a secondary
+        // click): the inputs after it are handed on from there, or the menu would never get them.
+        runHeldInputsSoon();
         // An action runs as its shortcut would have run it then, if it still may.
         if (auto *action = qobject_cast<QAction *>(held.receiver.data())) {
             if (action->isEnabled())

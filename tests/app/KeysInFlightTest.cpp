@@ -3,6 +3,7 @@
 #include "support/EventLoop.h"
 
 #include <QAction>
+#include <QEventLoop>
 #include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -160,4 +161,49 @@ TEST(KeysInFlightTest, TimeTheProgramSpendsBusyDoesNotMakeAKeyLost)
     ASSERT_TRUE(waitUntil([&] { return keys.isEmpty(); }));
     drainEvents();
     EXPECT_EQ(window.inputs, (QStringList{QStringLiteral("key"), QStringLiteral("press")}));
+}
+
+// An input that opens a menu running its own event loop (a secondary click) hands the inputs held
+// after it on from that loop: the menu gets the release, and the person's clicks in it.
+TEST(KeysInFlightTest, InputsAfterOneThatOpensAMenuReachTheMenu)
+{
+    class MenuWindow : public QObject
+    {
+    public:
+        QStringList inputs;
+        bool event(QEvent *event) override
+        {
+            if (event->type() == QEvent::MouseButtonPress) {
+                inputs << QStringLiteral("press");
+                QEventLoop menu;
+                m_menu = &menu;
+                // Only a guard: without the release the menu would stay open for good.
+                QTimer::singleShot(5000, &menu, &QEventLoop::quit);
+                menu.exec();
+                m_menu = nullptr;
+                inputs << QStringLiteral("menu closed");
+                return true;
+            }
+            if (event->type() == QEvent::MouseButtonRelease) {
+                inputs << QStringLiteral("release");
+                if (m_menu)
+                    m_menu->quit();
+                return true;
+            }
+            return QObject::event(event);
+        }
+
+    private:
+        QEventLoop *m_menu = nullptr;
+    };
+
+    KeysInFlight keys;
+    MenuWindow window;
+    keys.arrived(keyPress(Qt::Key_Down));
+    ASSERT_TRUE(keys.holdsPointerEvent(&window, mouse(QEvent::MouseButtonPress)));
+    ASSERT_TRUE(keys.holdsPointerEvent(&window, mouse(QEvent::MouseButtonRelease)));
+    keys.delivered(keyPress(Qt::Key_Down));
+    keys.handled();
+    ASSERT_TRUE(waitUntil([&] { return window.inputs.size() == 3; }));
+    EXPECT_EQ(window.inputs, (QStringList{QStringLiteral("press"), QStringLiteral("release"), QStringLiteral("menu closed")}));
 }
