@@ -799,6 +799,31 @@ TEST_F(WindowFocusTest, AWindowBlockedByADialogHandsTheKeysToIt)
     }
 }
 
+// Two windows each show a window-modal dialog: activating the one whose dialog is not the
+// topmost modal window hands the keys to its own dialog, not leaving them on a blocked window.
+TEST_F(WindowFocusTest, EachBlockedWindowHandsTheKeysToItsOwnDialog)
+{
+    auto second = std::make_unique<MainWindowController>(false, std::nullopt, std::nullopt);
+    second->showWindow();
+    QList<QPointer<QDialog>> dialogs;
+    for (QWidget *window : {controller->window(), second->window()}) {
+        QApplication::setActiveWindow(window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QPointer<QDialog> dialog = new QDialog(window);
+        dialog->setWindowModality(Qt::WindowModal);
+        dialog->open();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        dialogs << dialog;
+    }
+    ASSERT_EQ(QGuiApplication::modalWindow(), dialogs[1]->windowHandle()) << "the second dialog is the topmost";
+
+    controller->window()->activateWindow();
+    EXPECT_TRUE(waitUntil([&] { return QGuiApplication::focusWindow() == dialogs[0]->windowHandle(); }))
+        << "keys on " << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none");
+    for (const QPointer<QDialog> &dialog : dialogs)
+        delete dialog.data();
+}
+
 // When the pane replaces the view that held the window's keys (leaving the drop zone for a
 // folder, as Go to Folder does once its dialog has gone and before the window is active again),
 // the new view takes them: the window's keys never pass along its chain to the toolbar's search
