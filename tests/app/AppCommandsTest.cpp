@@ -17,6 +17,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/Volumes.h"
 #include "platform/ui/MenuItemInfo.h"
+#include "platform/ui/PreviewPanel.h"
 #include "preferences/PreferencesStore.h"
 #include "preferences/ui/PreferencesWindowController.h"
 #include "views/KeyHandlingOutlineView.h"
@@ -42,6 +43,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -669,6 +671,70 @@ TEST_F(AppCommandsTest, CtrlCInEveryFileViewPutsTheSelectedItemOnTheClipboard)
             const QMimeData *data = QGuiApplication::clipboard()->mimeData();
             return data && data->urls() == QList<QUrl>{url(path)};
         }));
+    }
+}
+
+// While Quick Look is the active window its main window's keys act there, on that window's
+// active pane: Ctrl+C copies the selection, Ctrl+I opens its Info window, and F10 and Alt with a
+// menu title's letter open the menus.
+TEST_F(AppCommandsTest, WhileQuickLookIsInFrontTheWindowsKeysAct)
+{
+    const QString path = tree.file(QStringLiteral("a.txt"), "text");
+    PaneContainerWindowPane *pane = keyWindowPaneListing(path);
+    pane->focusFileView();
+    pane->scheduleSelection({url(path)});
+    ASSERT_TRUE(waitUntil([&] { return pane->container()->areURLsSelected({url(path)}); }));
+    pane->container()->toggleQuickLook();
+    PreviewPanel &panel = PreviewPanel::sharedPreviewPanel();
+    const auto closePanel = qScopeGuard([&] { panel.orderOut(); });
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+    ASSERT_TRUE(waitUntil([&] { return panel.shownItem() == url(path); }));
+    const auto keyInPanel = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus && focus->window() == &panel ? focus : &panel, key, modifiers);
+    };
+
+    // Pressed once Copy is offered, as a person sees it in the menu.
+    QAction *copy = MenuItemInfo::findInTree(delegate->mainMenu(), QStringLiteral("copy:"));
+    ASSERT_TRUE(copy);
+    ASSERT_TRUE(waitUntil([&] { return copy->isEnabled(); }));
+    QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+    keyInPanel(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([&] {
+        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+        return data && data->urls() == QList<QUrl>{url(path)};
+    })) << "Ctrl+C copied the selection";
+
+    const QString infoTitle = L10n::format(QStringLiteral("info.titleFormat"), {QStringLiteral("a.txt")});
+    const auto infoWindow = [&]() -> QWidget * {
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (window->isVisible() && window->windowTitle() == infoTitle)
+                return window;
+        return nullptr;
+    };
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+    keyInPanel(Qt::Key_I, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([&] { return infoWindow(); })) << "Ctrl+I opened the Info window";
+    if (QWidget *info = infoWindow())
+        info->close();
+
+    struct MenuKey
+    {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    for (const MenuKey &c : {MenuKey{"F10", Qt::Key_F10, Qt::NoModifier}, MenuKey{"Alt+E", Qt::Key_E, Qt::AltModifier}}) {
+        SCOPED_TRACE(c.name);
+        panel.makeKeyAndOrderFront(pane->container()->fileView()->widget());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+        keyInPanel(c.key, c.modifiers);
+        EXPECT_TRUE(waitUntil([&] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); }))
+            << "a menu opened";
+        while (QWidget *popup = QApplication::activePopupWidget()) {
+            popup->close();
+            drainEvents();
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include "platform/ui/ModalDialogFocus.h"
 #include "platform/ui/PreviewPanelController.h"
 #include "platform/ui/PreviewView.h"
+#include "platform/ui/ToolWindowShortcuts.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -68,7 +69,10 @@ void PreviewPanel::keepAbove(QWidget *mainWindow)
     // clicked, as a panel does; without that the window manager stacks it like any other window
     // and the main window covers it. The shared panel follows the window whose pane opened it,
     // and stays owned by no window.
-    if (mainWindow == this || !mainWindow->windowHandle())
+    if (mainWindow == this)
+        return;
+    m_mainWindow = mainWindow;
+    if (!mainWindow->windowHandle())
         return;
     if (!windowHandle())
         create();
@@ -205,6 +209,10 @@ void PreviewPanel::keyPressEvent(QKeyEvent *event)
         close();
         return;
     }
+    // The main window's commands first, as there: a shortcut is matched before a view sees
+    // the key.
+    if (ToolWindowShortcuts::run(m_mainWindow, *event))
+        return;
     if (!forwardKey(event))
         QWidget::keyPressEvent(event);
 }

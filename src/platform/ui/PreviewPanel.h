@@ -66,6 +66,8 @@ private:
     PreviewView *m_previewView = nullptr;
     PreviewPanelController *m_controller = nullptr;
     QPointer<QObject> m_controllerObject;
+    // The window the panel was last shown over: its menus' keys work while the panel is in front.
+    QPointer<QWidget> m_mainWindow;
     PreviewPanelController *m_dataSource = nullptr;
     PreviewPanelController *m_delegate = nullptr;
     int m_index = 0;
