@@ -29,12 +29,16 @@ void FocusMark::paintOnRow(QPainter *painter, const QStyleOptionViewItem &option
 {
     if (!(option.state & QStyle::State_HasFocus) || !(option.state & QStyle::State_KeyboardFocusChange))
         return;
-    const QColor mark = colour(option.palette, group, option.state & QStyle::State_Selected);
+    paintFrame(painter, option.rect, colour(option.palette, group, option.state & QStyle::State_Selected));
+}
+
+void FocusMark::paintFrame(QPainter *painter, const QRectF &rect, const QColor &colour)
+{
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(QPen(mark, 2));
+    painter->setPen(QPen(colour, 2));
     painter->setBrush(Qt::NoBrush);
-    painter->drawRoundedRect(QRectF(option.rect).adjusted(1, 1, -1, -1), 4, 4);
+    painter->drawRoundedRect(rect.adjusted(1, 1, -1, -1), 4, 4);
     painter->restore();
 }
 

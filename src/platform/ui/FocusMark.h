@@ -21,6 +21,8 @@ public:
     // The mark of a row the keys act on (once the keys moved them), painted in the row's colour
     // group: a two-pixel rounded frame just inside the row. Nothing on other rows.
     static void paintOnRow(QPainter *painter, const QStyleOptionViewItem &option, QPalette::ColorGroup group);
+    // A two-pixel rounded frame of colour just inside rect.
+    static void paintFrame(QPainter *painter, const QRectF &rect, const QColor &colour);
     // A two-pixel ring of colour just inside rect.
     static void paintRing(QPainter *painter, const QRectF &rect, const QColor &colour);
 };

@@ -1,4 +1,5 @@
 #include "progress/ui/ProgressPopoverViewController.h"
+#include "progress/ui/ProgressDetailsView.h"
 
 #include "model/DesktopAnimationSetting.h"
 #include "platform/Clock.h"
@@ -116,8 +117,7 @@ void ProgressPopoverViewController::buildViews()
     connect(m_delegate, &ProgressRowDelegate::dismissClicked, this,
             [this](const QUuid &id) { m_services.tracker->removeFailures(id); });
 
-    m_detailsView = new QPlainTextEdit(this);
-    m_detailsView->setReadOnly(true);
+    m_detailsView = new ProgressDetailsView(this);
     m_detailsView->setFont(sizedFont(font(), 11));
     m_detailsView->hide();
 

@@ -590,6 +590,37 @@ TEST_F(ProgressPopoverTest, TabFromTheListReachesTheSelectedRunningRowsCancel)
     }
 }
 
+// Tab from a selected result reaches its details, whose text scrolls by keys: there the keys are
+// shown by a mark around the text that stands out from the text's background, and it goes when
+// they leave.
+TEST_F(ProgressPopoverTest, TheDetailsDrawAFocusMarkWhileTheyHoldTheKeys)
+{
+    const QUuid result = finished(1);
+    auto popover = activePopover();
+    popover->focusResult(result);
+    QListView *view = popover->listView();
+    view->setFocus(Qt::TabFocusReason);
+    QPlainTextEdit *details = popover->detailsView();
+    ASSERT_TRUE(waitUntil([&] { return details->isVisible(); }));
+    const auto markContrast = [&] {
+        const QImage shown = details->viewport()->grab().toImage();
+        const QColor base = details->palette().color(QPalette::Active, QPalette::Base);
+        const int y = shown.height() / 2;
+        double mark = 1;
+        for (int x = 0; x < 3; ++x)
+            mark = std::max(mark, FocusMark::contrast(shown.pixelColor(x, y), base));
+        return mark;
+    };
+    EXPECT_LT(markContrast(), 3.0) << "no mark while the list holds the keys";
+
+    QTest::keyClick(view, Qt::Key_Tab);
+    ASSERT_TRUE(details->hasFocus()) << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+    EXPECT_GE(markContrast(), 3.0);
+
+    view->setFocus(Qt::BacktabFocusReason);
+    EXPECT_LT(markContrast(), 3.0) << "the mark goes with the keys";
+}
+
 // Jobs come and go while the keys are on the ⓧ of a selected running row: the selection stays
 // on that job, found again by the job and not by its row number (the rows move up, and Space on
 // the ⓧ must not cancel another job), and the ⓧ keeps the keys. When that job ends, the list
