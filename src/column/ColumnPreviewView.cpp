@@ -818,6 +818,16 @@ void ColumnPreviewView::readTagSectionOf(const FileItemList &items)
 
 void ColumnPreviewView::appendTagsSection(const TagSectionFacts &facts)
 {
+    // The same tags once more (the item read again after the change the section itself made)
+    // while one of its controls holds the keys: the section stays, with the keys where they are.
+    // Built anew, it would hand them to the copy of that control, which a screen reader
+    // announces as a move of the keys.
+    if (m_sectionHoldingKeys && facts == m_shownTagFacts) {
+        m_infoStack->addWidget(std::exchange(m_sectionHoldingKeys, nullptr));
+        m_keysReturnTo.clear();
+        return;
+    }
+    m_shownTagFacts = facts;
     auto *section = new QWidget;
     auto *stack = new QVBoxLayout(section);
     stack->setContentsMargins(0, 0, 0, 0);

@@ -131,6 +131,7 @@ public:
     {
         std::set<TagColor> commonColors;
         std::set<TagColor> anyColors;
+        bool operator==(const TagColorSummary &) const = default;
     };
     // Read from the files (not the items' caches), so that any thread may ask.
     static TagColorSummary tagColorSummary(const FileItemList &items);
@@ -177,6 +178,7 @@ private:
         TagColorSummary summary;
         QStringList commonNames;
         bool anyNames = false;
+        bool operator==(const TagSectionFacts &) const = default;
     };
     static TagSectionFacts readTagSectionFacts(const FileItemList &items);
     void appendTagsSection(const TagSectionFacts &facts);
@@ -216,5 +218,6 @@ private:
     QPointer<QPushButton> m_removeAllButton;
     QString m_keysReturnTo; // the object name of the tag control that had the keys
     QPointer<QWidget> m_sectionHoldingKeys; // the old tag section, shown until the new one takes the keys
+    TagSectionFacts m_shownTagFacts; // what the tag section last built shows
     TagEditApplier m_tagEditApplier;
 };

@@ -597,6 +597,18 @@ TEST_F(ColumnPreviewTest, SpaceOnATagBallKeepsTheKeysOnThatBall)
         })) << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
         for (const QString &widget : std::as_const(reached))
             EXPECT_TRUE(widget.startsWith(name + QLatin1Char('/'))) << "the keys passed through " << widget.toStdString();
+        EXPECT_LE(reached.size(), 1) << reached.join(QLatin1Char(' ')).toStdString();
+
+        // The item read again with the same tags (the folder's watcher reports the change the
+        // ball made): the section and the keys stay where they are, announced no more.
+        reached.clear();
+        QWidget *holder = QApplication::focusWidget();
+        QSignalSpy shown(preview, &ColumnPreviewView::itemDetailsShown);
+        preview->showItem(FileItem::make(urlOf(QStringLiteral("a.txt"))));
+        ASSERT_TRUE(waitUntil([&] { return !shown.isEmpty(); }));
+        drainEvents();
+        EXPECT_EQ(QApplication::focusWidget(), holder);
+        EXPECT_TRUE(reached.isEmpty()) << reached.join(QLatin1Char(' ')).toStdString();
     }
 }
 
