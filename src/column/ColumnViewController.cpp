@@ -35,7 +35,7 @@ ColumnViewController::ColumnViewController(QWidget *parent, Environment environm
       m_cellServices(environment.cellServices),
       m_tracker(environment.cellServices.tracker ? environment.cellServices.tracker : &FileOperationProgressTracker::shared())
 {
-    setFocusPolicy(Qt::ClickFocus);
+    setFocusPolicy(Qt::NoFocus);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Base);
     auto *layout = new QVBoxLayout(this);
@@ -57,6 +57,8 @@ ColumnViewController::ColumnViewController(QWidget *parent, Environment environm
     m_heldKeys = new HeldKeys(m_scheduler, [this] { heldKeysGaveUp(); }, this);
     m_focusChangeConnection =
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { noteKeysMovedTo(now); });
+    // Removed with this view.
+    qApp->installEventFilter(this);
 }
 
 ColumnViewController::~ColumnViewController()
@@ -268,11 +270,28 @@ void ColumnViewController::noteKeysMovedTo(QWidget *holder)
     }
 }
 
-void ColumnViewController::focusInEvent(QFocusEvent *event)
+bool ColumnViewController::eventFilter(QObject *watched, QEvent *event)
 {
-    QWidget::focusInEvent(event);
-    if (event->reason() != Qt::MouseFocusReason)
-        return;
+    if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+        && event->spontaneous() && watched->isWidgetType()) {
+        const auto *pressed = static_cast<const QWidget *>(watched);
+        // Qt has given the keys to what the press focuses by now, before the press is handled.
+        if ((pressed == this || isAncestorOf(pressed)) && !pressGivesKeysOnTheWay(pressed))
+            takeKeysAfterPress();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool ColumnViewController::pressGivesKeysOnTheWay(const QWidget *pressed) const
+{
+    for (const QWidget *widget = pressed; widget && widget != this; widget = widget->parentWidget())
+        if (widget->isEnabled() && (widget->focusPolicy() & Qt::ClickFocus))
+            return true;
+    return false;
+}
+
+void ColumnViewController::takeKeysAfterPress()
+{
     if (isLive(m_columnHoldingKeys))
         makeTableFirstResponder(m_columnHoldingKeys->tableView(), true);
     else

@@ -243,8 +243,10 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    // A click on the strip or the preview, which take no keys, passes them on to a column.
-    void focusInEvent(QFocusEvent *event) override;
+    // A press on the strip or the preview where nothing takes the keys passes them on to a
+    // column. The view itself takes none: a screen reader would announce it, an unnamed part of
+    // the window, before the column.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // selectItems of the places with these path keys.
@@ -292,6 +294,8 @@ private:
     void heldKeysGaveUp();
     // Follows the window's keys: the column that holds them, while one of this view's does.
     void noteKeysMovedTo(QWidget *holder);
+    bool pressGivesKeysOnTheWay(const QWidget *pressed) const;
+    void takeKeysAfterPress();
     bool isLive(const ColumnTableView *column) const;
     ColumnTableView *openFolderColumn(const QUrl &folder);
     FolderListing listingOf(const QUrl &folder, bool inPaneOrder) const;

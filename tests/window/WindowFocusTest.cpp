@@ -502,12 +502,35 @@ TEST_F(WindowFocusTest, AJobEndingBehindThePopoverLeavesTheKeysOnTheShownButton)
     EXPECT_TRUE(item->idleButton()->isVisible());
 }
 
+// Records every widget that takes the keys, in order.
+class FocusInRecorder : public QObject
+{
+public:
+    explicit FocusInRecorder(QList<QObject *> &heard) : m_heard(heard) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn && watched->isWidgetType())
+            m_heard.append(watched);
+        return false;
+    }
+
+private:
+    QList<QObject *> &m_heard;
+};
+
 // A click on the column preview (a colour ball, its free space) or on the strip of columns
 // (its free space, a drag of a column's or the preview's edge) draws no focus mark and takes no
 // keys: they go to the column whose selection is drawn bright, in the active pane and in the pane
 // beside it, which the click makes the acting one. An arrow then moves that column's selection.
+// A screen reader is told of the column only, never of the column view around it.
 TEST_F(WindowFocusTest, AClickOnTheColumnPreviewOrStripLeavesTheKeysInAColumn)
 {
+    // Every widget the keys reach, in order, the column view itself too: Qt tells the
+    // accessibility bridge of each as the focus, even of one that hands the keys on while it
+    // takes them (and so never shows as the application's focus widget).
+    QList<QObject *> heardFocus;
+    FocusInRecorder recorder(heardFocus);
+    qApp->installEventFilter(&recorder);
     tree.file(QStringLiteral("quiet.txt"));
     tree.file(QStringLiteral("sub/c.txt"));
     controller->window()->resize(1800, 800);
@@ -590,11 +613,20 @@ TEST_F(WindowFocusTest, AClickOnTheColumnPreviewOrStripLeavesTheKeysInAColumn)
                 left->focusFileView();
                 ASSERT_TRUE(waitUntil([&] { return inFileView(QApplication::focusWidget()); }));
             }
+            heardFocus.clear();
             c.act();
             if (HasFatalFailure())
                 return;
             drainEvents();
             EXPECT_EQ(columnHoldingKeys(), columns->columnViews().value(0));
+            // A screen reader hears of the keys only in the column, never of the view around it.
+            for (QObject *object : std::as_const(heardFocus))
+                EXPECT_NE(object, columns) << "the column view itself was announced";
+            if (!rightActs) {
+                ASSERT_FALSE(heardFocus.isEmpty());
+                EXPECT_EQ(heardFocus.constLast(), columns->columnViews().value(0)->tableView())
+                    << "last announced: " << heardFocus.constLast()->metaObject()->className();
+            }
             EXPECT_TRUE(oneActingPane(*split));
             if (QString(c.name) == "a colour ball") {
                 EXPECT_TRUE(waitUntil([&] { return TagManager::shared().tagColors(file).contains(TagColor::Red); }))
