@@ -33,8 +33,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QVideoFrame>
+#include <QVideoFrameFormat>
 #include <QVideoSink>
 #include <QVideoWidget>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -202,9 +204,8 @@ PreviewView::PreviewView(QWidget *parent) : QWidget(parent)
 
     m_mediaPage = new QWidget(this);
     auto *mediaLayout = new QVBoxLayout(m_mediaPage);
-    // Until Play the movie shows its first frame as a poster, on black as the video is played, so
-    // that the picture stays where it is at Play. The screen names its own role: it would take
-    // the role of a preview's owner (the column preview's Base, white) otherwise.
+    // The movie shows on black, as a video is played. The screen names its own role: it would
+    // take the role of a preview's owner (the column preview's Base, white) otherwise.
     auto *screen = new QWidget(m_mediaPage);
     screen->setObjectName(QStringLiteral("movieScreen"));
     screen->setAutoFillBackground(true);
@@ -212,12 +213,8 @@ PreviewView::PreviewView(QWidget *parent) : QWidget(parent)
     QPalette black = screen->palette();
     black.setColor(QPalette::Window, Qt::black);
     screen->setPalette(black);
-    m_mediaScreen = new QStackedLayout(screen);
-    m_posterLabel = new QLabel(screen);
-    m_posterLabel->setAlignment(Qt::AlignCenter);
-    m_posterLabel->setMinimumSize(1, 1);
-    m_posterLabel->installEventFilter(this);
-    m_mediaScreen->addWidget(m_posterLabel);
+    m_mediaScreen = new QVBoxLayout(screen);
+    m_mediaScreen->setContentsMargins(0, 0, 0, 0);
     mediaLayout->addWidget(screen, 1);
     m_playButton = new QToolButton(m_mediaPage);
     m_playButton->setCheckable(true);
@@ -228,9 +225,6 @@ PreviewView::PreviewView(QWidget *parent) : QWidget(parent)
         if (!m_player)
             return;
         if (play) {
-            // The poster stays until the player hands over a frame: the video shows black until
-            // then, for about a second as the media framework starts.
-            m_awaitsFirstFrame = m_mediaScreen->currentWidget() != m_video;
             // Played to its end, the movie starts again from its beginning.
             if (m_player->mediaStatus() == QMediaPlayer::EndOfMedia)
                 m_player->setPosition(0);
@@ -274,17 +268,14 @@ void PreviewView::ensureMediaPlayer()
     // every preview of a picture or a text would pay for otherwise.
     if (m_player)
         return;
-    m_video = new QVideoWidget(m_posterLabel->parentWidget());
+    // The video's own surface shows the movie's first frame until Play, and from the start: it
+    // takes a while to start the first time it shows (up to a second), which it does behind the
+    // black before the poster comes, so that at Play the poster stays until the movie's frames
+    // replace it, where it went black meanwhile.
+    m_video = new QVideoWidget;
     m_mediaScreen->addWidget(m_video);
-    m_mediaScreen->setCurrentWidget(m_posterLabel);
     m_player = new QMediaPlayer(this);
     m_player->setVideoOutput(m_video);
-    connect(m_video->videoSink(), &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame &frame) {
-        if (!m_awaitsFirstFrame || !frame.isValid())
-            return;
-        m_awaitsFirstFrame = false;
-        m_mediaScreen->setCurrentWidget(m_video);
-    });
     // A movie or sound the installed decoders cannot read shows as the icon form instead of a
     // black box with a play button that does nothing.
     connect(m_player, &QMediaPlayer::errorOccurred, this, [this] { showUndecodableMedia(); });
@@ -319,9 +310,8 @@ void PreviewView::forgetPoster()
         m_posterCancelled->store(true);
     m_posterCancelled.reset();
     m_poster = QImage();
-    m_posterLabel->clear();
-    m_awaitsFirstFrame = false;
-    m_mediaScreen->setCurrentWidget(m_posterLabel);
+    if (m_video)
+        m_video->videoSink()->setVideoFrame(QVideoFrame());
 }
 
 void PreviewView::requestPoster(quint64 generation)
@@ -344,20 +334,18 @@ void PreviewView::requestPoster(quint64 generation)
 void PreviewView::showPoster(const QImage &frame)
 {
     m_poster = frame;
-    fitPosterToScreen();
-}
-
-void PreviewView::fitPosterToScreen()
-{
-    if (m_poster.isNull())
+    // Once the movie plays (it may start by itself) its own frames show.
+    if (!m_player || m_player->playbackState() != QMediaPlayer::StoppedState)
         return;
-    // Fitted as the video will be: scaled up or down to the screen, keeping its proportions.
-    const QSize side = m_posterLabel->size().isEmpty() ? m_poster.size() : m_posterLabel->size();
-    const qreal ratio = devicePixelRatioF();
-    QPixmap pixmap = QPixmap::fromImage(
-        m_poster.scaled(side * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    pixmap.setDevicePixelRatio(ratio);
-    m_posterLabel->setPixmap(pixmap);
+    const QImage image = frame.convertToFormat(QImage::Format_ARGB32);
+    QVideoFrame poster(QVideoFrameFormat(image.size(), QVideoFrameFormat::Format_BGRA8888));
+    if (!poster.map(QVideoFrame::WriteOnly))
+        return;
+    const qsizetype rowBytes = qsizetype(image.width()) * 4;
+    for (int y = 0; y < image.height(); ++y)
+        std::memcpy(poster.bits(0) + y * poster.bytesPerLine(0), image.constScanLine(y), size_t(rowBytes));
+    poster.unmap();
+    m_video->videoSink()->setVideoFrame(poster);
 }
 
 void PreviewView::updatePlayButtonSymbol()
@@ -367,13 +355,6 @@ void PreviewView::updatePlayButtonSymbol()
     const QString symbol = m_playButton->isChecked() ? QStringLiteral("pause.fill") : QStringLiteral("play.fill");
     m_playButton->setIcon(QIcon(SymbolIcon::tinted(symbol, kPlaySymbolSide, palette().color(QPalette::Text),
                                                    devicePixelRatioF())));
-}
-
-bool PreviewView::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_posterLabel && event->type() == QEvent::Resize)
-        fitPosterToScreen();
-    return QWidget::eventFilter(watched, event);
 }
 
 void PreviewView::changeEvent(QEvent *event)

@@ -16,6 +16,7 @@ class QPdfDocument;
 class QPdfView;
 class QPlainTextEdit;
 class QStackedLayout;
+class QVBoxLayout;
 class QToolButton;
 class QVideoWidget;
 
@@ -74,7 +75,6 @@ public:
     static std::optional<ContentStamp> contentStampOf(const QByteArray &path);
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
@@ -121,7 +121,6 @@ private:
     void requestPoster(quint64 generation);
     void showPoster(const QImage &frame);
     void forgetPoster();
-    void fitPosterToScreen();
     void updatePlayButtonSymbol();
     void setKind(Kind kind);
 
@@ -142,12 +141,10 @@ private:
     QPdfView *m_pdfView = nullptr;
     std::unique_ptr<QPdfDocument> m_pdf;
     QWidget *m_mediaPage = nullptr;
-    QStackedLayout *m_mediaScreen = nullptr; // the poster, then the video
-    QLabel *m_posterLabel = nullptr;
+    QVBoxLayout *m_mediaScreen = nullptr; // holds the video, made for the first movie
     QImage m_poster;
     std::shared_ptr<std::atomic<bool>> m_posterCancelled; // of the poster being read
     QVideoWidget *m_video = nullptr;
-    bool m_awaitsFirstFrame = false; // Play was pressed over the poster, and no frame has come yet
     QToolButton *m_playButton = nullptr;
     QMediaPlayer *m_player = nullptr;
     QString m_mediaType; // of the movie or sound shown, for its icon form

@@ -97,6 +97,25 @@ protected:
         return !MovieFrame::first(QFile::encodeName(movie()), QSize(64, 48), running).isNull();
     }
 
+    // The frame a video's surface holds, as a picture.
+    static QImage surfaceFrame(QVideoWidget &video)
+    {
+        QVideoFrame frame = video.videoSink()->videoFrame();
+        return frame.isValid() ? frame.toImage() : QImage();
+    }
+    static QColor centreOf(const QImage &image)
+    {
+        return image.isNull() ? QColor() : image.pixelColor(image.width() / 2, image.height() / 2);
+    }
+    // Whether the picture's centre is of the colour (the movie's frames are plain colours).
+    static bool isMostly(const QImage &image, const QColor &colour)
+    {
+        const QColor centre = centreOf(image);
+        const auto near = [](int a, int b) { return std::abs(a - b) < 60; };
+        return centre.isValid() && near(centre.red(), colour.red()) && near(centre.green(), colour.green())
+               && near(centre.blue(), colour.blue());
+    }
+
     // Shows the movie in the view on screen; whether it shows as a movie.
     bool showMovie()
     {
@@ -170,13 +189,11 @@ TEST_F(PreviewViewTest, AMovieShowsItsFirstFrameAndAClearPlayButtonUntilItPlays)
         GTEST_SKIP() << "no installed media decoder reads a Motion JPEG movie";
     ASSERT_TRUE(showMovie());
 
-    const auto shownAtTheCentre = [&] {
-        return view.grab().toImage().pixelColor(view.width() / 2, view.height() / 2);
-    };
-    EXPECT_TRUE(waitUntil([&] {
-        const QColor centre = shownAtTheCentre();
-        return centre.red() > 200 && centre.green() < 80 && centre.blue() < 80;
-    })) << "the first frame is shown; at the centre: " << shownAtTheCentre().name().toStdString();
+    auto *video = view.findChild<QVideoWidget *>();
+    ASSERT_NE(video, nullptr);
+    EXPECT_TRUE(waitUntil([&] { return isMostly(surfaceFrame(*video), Qt::red); }))
+        << "the first frame is shown; at the centre: " << centreOf(surfaceFrame(*video)).name().toStdString();
+    EXPECT_TRUE(video->isVisible());
     EXPECT_NE(view.mediaPlayer()->playbackState(), QMediaPlayer::PlayingState);
 
     auto *play = view.findChild<QToolButton *>();
@@ -196,34 +213,28 @@ TEST_F(PreviewViewTest, AMovieShowsItsFirstFrameAndAClearPlayButtonUntilItPlays)
     EXPECT_GT(solid, symbol.width() * symbol.height() / 8) << "the symbol is drawn solid, not as a faint outline";
 }
 
-// Play keeps the first frame on the screen until the player hands over a frame of its own: the
-// video shows black until then, about a second as the media framework starts.
-TEST_F(PreviewViewTest, PlayKeepsThePosterUntilTheFirstFrameArrives)
+// Play keeps the first frame on the screen until the movie's own frames replace it: the video's
+// surface shows the poster from before Play, so it never goes black at Play, as it did for about
+// a second while a surface shown only then started.
+TEST_F(PreviewViewTest, PlayKeepsThePosterUntilTheMoviesFramesReplaceIt)
 {
     if (!canDecodeMovies())
         GTEST_SKIP() << "no installed media decoder reads a Motion JPEG movie";
     ASSERT_TRUE(showMovie());
-    const auto redAtTheCentre = [&] {
-        const QColor centre = view.grab().toImage().pixelColor(view.width() / 2, view.height() / 2);
-        return centre.red() > 200 && centre.green() < 80 && centre.blue() < 80;
-    };
-    ASSERT_TRUE(waitUntil(redAtTheCentre)) << "the poster shows";
     auto *video = view.findChild<QVideoWidget *>();
     ASSERT_NE(video, nullptr);
-    int frames = 0;
+    ASSERT_TRUE(waitUntil([&] { return isMostly(surfaceFrame(*video), Qt::red); })) << "the poster shows";
+    ASSERT_TRUE(video->isVisible()) << "on the video's own surface, before Play";
+    int emptyFrames = 0;
     QObject::connect(video->videoSink(), &QVideoSink::videoFrameChanged, &view,
-                     [&](const QVideoFrame &frame) { frames += frame.isValid() ? 1 : 0; });
-    bool videoBeforeAFrame = false;
+                     [&](const QVideoFrame &frame) { emptyFrames += frame.isValid() ? 0 : 1; });
 
     view.findChild<QToolButton *>()->click();
-    videoBeforeAFrame = video->isVisible();
-    EXPECT_TRUE(redAtTheCentre()) << "the poster stays at Play";
-    ASSERT_TRUE(waitUntil([&] {
-        videoBeforeAFrame = videoBeforeAFrame || (frames == 0 && video->isVisible());
-        return frames > 0;
-    })) << "the player hands over a frame";
-    EXPECT_FALSE(videoBeforeAFrame) << "the video took the poster's place before it had a frame";
-    EXPECT_TRUE(video->isVisible()) << "the video shows once it has a frame";
+    EXPECT_TRUE(isMostly(surfaceFrame(*video), Qt::red)) << "the poster stays at Play";
+    EXPECT_TRUE(waitUntil([&] { return isMostly(surfaceFrame(*video), Qt::green); }))
+        << "the movie plays on the same surface";
+    EXPECT_EQ(emptyFrames, 0) << "the surface never went empty (black) on the way";
+    EXPECT_TRUE(video->isVisible());
 }
 
 // A movie played to its end offers Play again, and one click plays it from its beginning.
