@@ -1,4 +1,5 @@
 #include "column/ColumnViewController.h"
+#include "views/ScreenReaderFocus.h"
 
 #include "browser/BrowserViewModel.h"
 #include "browser/DropZoneFolder.h"
@@ -35,7 +36,10 @@ ColumnViewController::ColumnViewController(QWidget *parent, Environment environm
       m_cellServices(environment.cellServices),
       m_tracker(environment.cellServices.tracker ? environment.cellServices.tracker : &FileOperationProgressTracker::shared())
 {
+    // It takes the keys itself only while its columns are built anew, to keep them from going
+    // along the window's chain; a screen reader hears of the column that takes them next.
     setFocusPolicy(Qt::NoFocus);
+    ScreenReaderFocus::holdsKeysOnlyInPassing(*this);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Base);
     auto *layout = new QVBoxLayout(this);

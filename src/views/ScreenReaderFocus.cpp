@@ -3,6 +3,7 @@
 #include "views/FocusSelectionLook.h"
 
 #include <QAbstractItemView>
+#include <QWidget>
 
 QAccessible::UpdateHandler ScreenReaderFocus::s_next = nullptr;
 bool ScreenReaderFocus::s_installed = false;
@@ -39,10 +40,21 @@ const QAbstractItemView *ScreenReaderFocus::itemViewOf(QAccessibleEvent *event)
     return nullptr;
 }
 
+namespace {
+const char *const kKeysInPassing = "vellumarchKeysInPassing";
+}
+
+void ScreenReaderFocus::holdsKeysOnlyInPassing(QWidget &widget)
+{
+    widget.setProperty(kKeysInPassing, true);
+}
+
 bool ScreenReaderFocus::announces(QAccessibleEvent *event)
 {
     if (event->type() != QAccessible::Focus)
         return true;
+    if (event->object() && event->object()->property(kKeysInPassing).toBool())
+        return false;
     const QAbstractItemView *view = itemViewOf(event);
     return !view || FocusSelectionLook::hasKeys(*view);
 }

@@ -990,6 +990,11 @@ TEST_F(WindowFocusTest, TheBridgeHearsOfAViewsRowsOnlyWhileTheViewHoldsTheKeys)
     EXPECT_EQ(heard(view), 1) << "the view with the keys";
     rowChanged(inactive);
     EXPECT_EQ(heard(inactive), 0) << "the inactive pane's view";
+    // A column view holds the keys only while its columns are built anew (Go to Folder): the
+    // column that takes them next is announced, not the view, an unnamed part of the window.
+    ColumnViewController columns(nullptr, {});
+    focusMoved(&columns);
+    EXPECT_EQ(heard(&columns), 0) << "the column view holding the keys in passing";
 
     // A popup with a focused button holds the keys.
     QFrame popup(controller->window(), Qt::Popup);
