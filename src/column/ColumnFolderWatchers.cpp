@@ -72,22 +72,39 @@ void ColumnFolderWatchers::watchFolders(const QList<QUrl> &folders)
         folder->timer = new QTimer;
         folder->timer->setSingleShot(true);
         connect(folder->timer, &QTimer::timeout, this, [this, key] { readWhenDue(key); });
-        QPointer<ColumnFolderWatchers> self(this);
-        folder->watcher = std::make_unique<DirectoryWatcher>(
-            url,
-            [self, key] {
-                MainQueue::async(self.data(), [self, key] {
-                    if (self)
-                        self->onEntriesChanged(key);
-                });
-            },
-            [self, key](const QList<QByteArray> &names) {
-                if (self)
-                    self->onItemsChanged(key, names.size());
-            });
-        folder->watcher->start();
+        folder->watcher = makeWatcher(key, url);
         m_folders.emplace(key, std::move(folder));
     }
+}
+
+std::unique_ptr<DirectoryWatcher> ColumnFolderWatchers::makeWatcher(const QByteArray &key, const QUrl &url)
+{
+    QPointer<ColumnFolderWatchers> self(this);
+    auto watcher = std::make_unique<DirectoryWatcher>(
+        url,
+        [self, key] {
+            MainQueue::async(self.data(), [self, key] {
+                if (self)
+                    self->onEntriesChanged(key);
+            });
+        },
+        [self, key](const QList<QByteArray> &names) {
+            if (self)
+                self->onItemsChanged(key, names.size());
+        });
+    watcher->start();
+    return watcher;
+}
+
+void ColumnFolderWatchers::followFolderMadeAgain(const QUrl &folder)
+{
+    const QByteArray key = FilePath::fromUrl(FilePath::standardizedUrl(folder));
+    Folder *watched = folderOf(key);
+    if (!watched)
+        return;
+    // The old watch went with the removed folder, or never began while it was gone.
+    watched->watcher = makeWatcher(key, watched->url);
+    onEntriesChanged(key);
 }
 
 QList<QUrl> ColumnFolderWatchers::watchedFolders() const

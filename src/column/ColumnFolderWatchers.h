@@ -58,6 +58,9 @@ public:
     // for columns put back with the rows they had some time ago, which changes made meanwhile
     // would otherwise never reach.
     void readEveryFolderAgain();
+    // A watched folder that was removed is there again (its parent lists it once more): the watch
+    // that went with the removed folder is made anew on this one, which is read once.
+    void followFolderMadeAgain(const QUrl &folder);
 
     // The entries read anew take the place of the shown items for the entries that did not
     // change (same path, type and attributes), so that those rows keep their item. Synchronous.
@@ -66,6 +69,7 @@ public:
 private:
     struct Folder;
 
+    std::unique_ptr<DirectoryWatcher> makeWatcher(const QByteArray &key, const QUrl &url);
     void onEntriesChanged(const QByteArray &key);
     void onItemsChanged(const QByteArray &key, qsizetype count);
     void readWhenDue(const QByteArray &key);

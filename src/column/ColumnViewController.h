@@ -315,6 +315,9 @@ private:
     void checkPaneSelectionOnceSettled();
     void dropUnshownItemsFromPaneSelection();
     void dropUnshownItemsSoon();
+    // The folder the column after columnIndex lists was gone from this column's rows (before) and
+    // is listed again (after), made anew by another program: that column follows it again.
+    void followNextFolderIfMadeAgain(int columnIndex, const FileItemList &before, const FileItemList &after);
     // Whether the column lists the folder row that the next column shows.
     bool leadsToNextColumn(int columnIndex) const;
     void scheduleAppActiveReload();

@@ -2,6 +2,7 @@
 #include "column/ColumnViewController.h"
 
 #include "browser/BrowserViewModel.h"
+#include "column/ColumnFolderWatchers.h"
 #include "column/ColumnTableView.h"
 #include "model/AppNotification.h"
 #include "platform/Clock.h"
@@ -224,8 +225,10 @@ void ColumnViewController::reloadColumnsFiltered(bool rereadRoot, const std::opt
         ColumnTableView *column = m_columnViews[i];
         const std::size_t index = std::size_t(i);
         if (i == 0 && !readRoot && m_viewModel) {
+            const FileItemList before = column->items();
             m_columnData[0] = m_viewModel->items();
             column->updateItems(m_columnData[0], (*keep)[index]);
+            followNextFolderIfMadeAgain(0, before, m_columnData[0]);
             continue;
         }
         listsOnWorkers = true;
@@ -234,11 +237,13 @@ void ColumnViewController::reloadColumnsFiltered(bool rereadRoot, const std::opt
             // one taken when the reload began.
             (*keep)[index] = selectionToKeep(column->columnIndex());
             m_isRestoringSelections = true;
+            const FileItemList before = column->items();
             m_columnData[column->columnIndex()] = items;
             column->updateItems(items, (*keep)[index]);
             applyKeptSelection(column, (*keep)[index]);
             updatePreviewOnceColumnsShowTheirRows();
             m_isRestoringSelections = false;
+            followNextFolderIfMadeAgain(column->columnIndex(), before, items);
             if (column->columnIndex() == 0)
                 dropUnshownItemsFromPaneSelection();
         });
@@ -260,6 +265,21 @@ void ColumnViewController::reloadColumnsFiltered(bool rereadRoot, const std::opt
         dropUnshownItemsSoon();
     if (listsOnWorkers)
         checkPaneSelectionOnceSettled();
+}
+
+void ColumnViewController::followNextFolderIfMadeAgain(int columnIndex, const FileItemList &before,
+                                                       const FileItemList &after)
+{
+    if (columnIndex < 0 || columnIndex + 1 >= m_columnURLs.size())
+        return;
+    const QByteArray next = ColumnTableView::keyOf(m_columnURLs[columnIndex + 1]);
+    const auto lists = [&next](const FileItemList &items) {
+        return std::any_of(items.begin(), items.end(), [&next](const FileItemPtr &item) {
+            return item->isNavigableFolder() && ColumnTableView::keyOf(openingURL(*item)) == next;
+        });
+    };
+    if (!lists(before) && lists(after))
+        m_folderWatchers->followFolderMadeAgain(m_columnURLs[columnIndex + 1]);
 }
 
 void ColumnViewController::dropUnshownItemsSoon()

@@ -5,6 +5,7 @@
 #include "column/ColumnFolderWatchers.h"
 #include "platform/DirectoryEventSource.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -75,6 +76,33 @@ TEST_F(ColumnFollowsOutsideChangesTest, AFileRewrittenThereChangesOnlyItsOwnRowI
     // The pane hears of the entry read anew, for what shows it apart from the rows.
     EXPECT_TRUE(names(pane.itemsReadAgain).contains("keep.txt"));
     EXPECT_FALSE(names(pane.itemsReadAgain).contains("other.txt"));
+}
+
+// A folder of the chain that another program removes and makes again (a checkout of another branch
+// and back) is listed in its column again, and followed from then on: its watch had gone with the
+// removed folder, so the column stayed empty for good, and the status bar, which counts again on
+// each read the pane hears of, kept its count.
+TEST_F(ColumnFollowsOutsideChangesTest, AFolderRemovedAndMadeAgainIsListedAndFollowedAgain)
+{
+    choose(0, "A");
+    choose(1, "A/B");
+    choose(2, "A/B/b1.txt");
+    ASSERT_TRUE(QDir(tree.path(QStringLiteral("A/B"))).removeRecursively());
+    ASSERT_TRUE(waitUntil([&] { return rowOf(1, "A/B") < 0; }));
+    settle();
+
+    const QStringList made = {"c1.txt", "c2.txt", "c3.txt"};
+    for (const QString &name : made)
+        tree.file(QStringLiteral("A/B/") + name);
+    ASSERT_TRUE(waitUntil([&] { return rowOf(1, "A/B") >= 0; }));
+    EXPECT_TRUE(waitUntil([&] { return columnCount() == 3 && shownNames(2) == made; }))
+        << columnCount() << ": " << (columnCount() == 3 ? shownNames(2).join(' ').toStdString() : std::string());
+    settle();
+    EXPECT_TRUE(names(pane.itemsReadAgain).contains("c3.txt")) << "the pane hears of the folder's entries";
+
+    tree.file(QStringLiteral("A/B/c4.txt"));
+    EXPECT_TRUE(waitUntil([&] { return columnCount() == 3 && shownNames(2).contains("c4.txt"); }))
+        << "a file made there later shows";
 }
 
 TEST_F(ColumnFollowsOutsideChangesTest, AFolderIsWatchedWhileAColumnListsIt)
