@@ -77,6 +77,12 @@ void ColumnPaneFileView::selectItems(const QList<QUrl> &urls, bool focus, bool a
         m_view->selectItems(urls, keysMoveNow(focus), animated);
 }
 
+void ColumnPaneFileView::reportDrawnSelection()
+{
+    if (m_view)
+        m_view->reportRuntimeRestoreSelection();
+}
+
 void ColumnPaneFileView::selectItemAndBeginRename(const QUrl &url)
 {
     if (m_view)

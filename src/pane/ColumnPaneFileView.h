@@ -25,6 +25,7 @@ public:
     QList<QWidget *> keyboardControls() const override;
     void selectItems(const QList<QUrl> &urls, bool focus, bool animated) override;
     void selectItemAndBeginRename(const QUrl &url) override;
+    void reportDrawnSelection() override;
     void selectArchiveResult(const QUrl &url, bool animated, bool focus) override;
     void clearSelectionForArchiveResult() override;
     void revealFolderThen(const QUrl &folder, std::function<void()> then) override;

@@ -502,6 +502,9 @@ private:
     // Where a folder to enter leads: an alias's known target, else the item itself; none for
     // what is not a folder to enter.
     static std::optional<QUrl> folderDestination(const FileItem &item);
+    // Makes items the pane's record of the selection and tells the window, the active tab and an
+    // open preview panel.
+    void publishSelection(const FileItemList &items);
     void openWithDefaultApplication(const QUrl &url);
     bool revealInFileManager(const QList<QUrl> &urls, bool folders);
     void openFolderInOtherPaneNewTab(QAction *sender, AdjacentPaneDirection direction);

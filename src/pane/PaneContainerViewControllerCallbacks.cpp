@@ -44,14 +44,23 @@ void PaneContainerViewController::fileViewSelectionDidChange(const FileItemList 
     m_operationSelection->notePersonsSelectionChange(UserInputMonitor::shared().currentInput());
     const WorkspacePaneSnapshot snapshot = m_tabs->captureReportedPaneSnapshot(items);
     m_tabs->detectRestoreUserOverride(snapshot);
-    if (const std::optional<WorkspacePaneSnapshot> target = m_tabs->currentPostRestoreStabilizationTarget()) {
-        if (!PaneTabs::snapshotsMatch(snapshot, *target)) {
-            m_tabs->applyPostRestoreStabilization();
-            return;
-        }
-    } else if (m_tabs->hasStoredPostRestoreStabilizationTarget()) {
+    bool movesAwayFromRestoredTab = false;
+    if (const std::optional<WorkspacePaneSnapshot> target = m_tabs->currentPostRestoreStabilizationTarget())
+        movesAwayFromRestoredTab = !PaneTabs::snapshotsMatch(snapshot, *target);
+    else if (m_tabs->hasStoredPostRestoreStabilizationTarget())
         m_tabs->clearPostRestoreStabilization();
-    }
+    // What the view reports is what it draws, and so what the pane holds, always: every command
+    // and the status bar read this record.
+    publishSelection(items);
+    // A late pass of the program's own that moves away from the tab just shown again is undone
+    // in the view, whose report then becomes the record; a pass the view makes with its reports
+    // muted (the column chain) is told once it is drawn.
+    if (movesAwayFromRestoredTab && m_tabs->applyPostRestoreStabilization() && m_fileView)
+        m_fileView->reportDrawnSelection();
+}
+
+void PaneContainerViewController::publishSelection(const FileItemList &items)
+{
     // A selection never moves the activity by itself: the view tells of the person's own input
     // through fileViewDidBecomeActive, and the program's selections (a retry, a listing, the end
     // of a job) leave the pane the person works in as it is.

@@ -46,6 +46,9 @@ public:
     // Selects the listed URLs among the view's items (others are ignored), replacing the
     // selection, and reports the change to the pane before it returns.
     virtual void selectItems(const QList<QUrl> &urls, bool focus, bool animated) = 0;
+    // Tells the pane what the view draws selected when a pass made with the view's reports muted
+    // (the column view's chain) changed it; views whose every selection is reported do nothing.
+    virtual void reportDrawnSelection() {}
     // Selects the item, scrolls to it and starts editing its name a moment later.
     virtual void selectItemAndBeginRename(const QUrl &url) = 0;
 

@@ -83,9 +83,9 @@ void PaneTabs::clearPostRestoreStabilization()
     m_controller->restoreMachine().clearStabilizationTarget();
 }
 
-void PaneTabs::applyPostRestoreStabilization()
+bool PaneTabs::applyPostRestoreStabilization()
 {
-    m_controller->restoreMachine().applyPostRestoreStabilization();
+    return m_controller->restoreMachine().applyPostRestoreStabilization();
 }
 
 bool PaneTabs::snapshotsMatch(const WorkspacePaneSnapshot &a, const WorkspacePaneSnapshot &b)
@@ -437,7 +437,13 @@ std::optional<RuntimeColumnSnapshot> PaneTabs::captureColumnRuntimeSnapshot() co
 bool PaneTabs::restoreColumnRuntimeSnapshot(const RuntimeColumnSnapshot &snapshot)
 {
     ColumnViewController *view = shownColumnView();
-    return view && view->restoreRuntimeSnapshot(snapshot);
+    if (!view || !view->restoreRuntimeSnapshot(snapshot))
+        return false;
+    // The columns came back whole, as a navigation brings a folder, also where the pane stays in
+    // its folder: the pane's record starts empty, as it does then, and takes what they draw from
+    // their report, never keeping the selection of the tab shown before.
+    m_pane.viewModel()->setSelectedItems({});
+    return true;
 }
 
 void PaneTabs::readRestoredColumnsAgain()

@@ -43,7 +43,9 @@ public:
     std::optional<WorkspacePaneSnapshot> currentPostRestoreStabilizationTarget() const;
     bool hasStoredPostRestoreStabilizationTarget() const;
     void clearPostRestoreStabilization();
-    void applyPostRestoreStabilization();
+    // Re-applies the target to the view; false when nothing was re-applied (the window closed,
+    // or this is the re-apply's own report).
+    bool applyPostRestoreStabilization();
     static bool snapshotsMatch(const WorkspacePaneSnapshot &a, const WorkspacePaneSnapshot &b);
     // A new tab from what the pane shows; false (the pane beeps) at the tab limit.
     bool newPaneTab();

@@ -64,11 +64,21 @@ int PaneTabRestoreMachine::begin(const WorkspacePaneSnapshot &target)
 {
     ++m_sequence;
     m_pendingTarget = PaneSnapshotRules::withResolvedSelection(target);
+    dropGonePathsFromPendingTarget();
     m_pendingSequence = m_sequence;
     m_matchedCount = 0;
     m_lastReapplyAt = distantPast();
     m_recentDeadline = m_clock.now().addMSecs(graceIntervalMs);
     return m_sequence;
+}
+
+void PaneTabRestoreMachine::dropGonePathsFromPendingTarget()
+{
+    // A target whose folder is gone is kept whole: the restore ends by its grace and leaves the
+    // tab's stored state alone.
+    if (m_pendingTarget)
+        if (std::optional<WorkspacePaneSnapshot> kept = PaneSnapshotRules::withoutGonePaths(*m_pendingTarget))
+            m_pendingTarget = std::move(kept);
 }
 
 bool PaneTabRestoreMachine::isCurrent(int sequence) const
@@ -80,6 +90,7 @@ void PaneTabRestoreMachine::checkCompletion(int sequence)
 {
     if (m_pendingSequence != sequence)
         return;
+    dropGonePathsFromPendingTarget();
     const WorkspacePaneSnapshot current = PaneSnapshotCapture::capture(m_pane, false);
     const QDateTime now = m_clock.now();
     const bool expired = now >= m_recentDeadline;
@@ -241,18 +252,19 @@ std::optional<WorkspacePaneSnapshot> PaneTabRestoreMachine::openStabilizationTar
     return m_stabilizationTarget;
 }
 
-void PaneTabRestoreMachine::applyPostRestoreStabilization()
+bool PaneTabRestoreMachine::applyPostRestoreStabilization()
 {
     if (!isStabilizationWindowOpen()) {
         m_stabilizationTarget.reset();
-        return;
+        return false;
     }
     if (m_applyingStabilization)
-        return;
+        return false;
     m_applyingStabilization = true;
     const WorkspacePaneSnapshot target = *m_stabilizationTarget;
     reapply(target, m_sequence, true);
     m_applyingStabilization = false;
+    return true;
 }
 
 void PaneTabRestoreMachine::reapply(const WorkspacePaneSnapshot &target, int sequence, bool stabilizing)

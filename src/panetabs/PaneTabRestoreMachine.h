@@ -75,7 +75,9 @@ public:
     // (another program removed them while the tab was hidden): a re-read that no longer lists
     // them shows the target as it can still be, and is not undone. None once its folder is gone.
     std::optional<WorkspacePaneSnapshot> openStabilizationTarget();
-    void applyPostRestoreStabilization();
+    // Re-applies the stabilisation target once; false when nothing was re-applied (the window
+    // closed, or a re-apply is under way).
+    bool applyPostRestoreStabilization();
     void clearStabilizationTarget() { m_stabilizationTarget.reset(); }
 
     void setColumnSelectionReportsSuppressed(bool suppressed);
@@ -90,6 +92,9 @@ public:
 
 private:
     bool isCurrent(int sequence) const;
+    // Paths another program removed since the target was set (while its tab was hidden, or
+    // during the restore) leave it: the restore waits for what can still be shown.
+    void dropGonePathsFromPendingTarget();
     void finishRestore(bool matched);
     void clearColumnSuppression();
     void dropChainRestore();

@@ -6,6 +6,7 @@
 #include "pane/PaneContainerViewController.h"
 #include "pane/PaneContainerViewControllerDelegate.h"
 #include "pane/PaneFileView.h"
+#include "platform/FilePath.h"
 #include "platform/Trash.h"
 #include "platform/ui/PreviewPanel.h"
 #include "progress/FileOperationProgressTracker.h"
@@ -15,9 +16,11 @@
 #include "support/EventLoop.h"
 #include "support/FakeTime.h"
 #include "support/TempTree.h"
+#include "support/ui/SelectionRecord.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QTimeZone>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -201,5 +204,15 @@ protected:
         for (const FileItemPtr &item : pane.viewModel()->selectedItems().items())
             names << item->name();
         return names;
+    }
+
+    // Standardised paths, sorted.
+    static QStringList sortedPaths(const FileItemList &items)
+    {
+        QStringList paths;
+        for (const FileItemPtr &item : items)
+            paths << QFile::decodeName(FilePath::standardized(item->path()));
+        paths.sort();
+        return paths;
     }
 };

@@ -550,6 +550,109 @@ TEST_F(PaneTabsInPaneTest, ANewTabActsOnTheSelectionItDraws)
     }
 }
 
+// A column tab shown again acts on nothing but what it draws. Its file in `lvl2` was removed by
+// another program while it was hidden. Shown again from its kept columns after a column tab on the
+// same folder that selected `lvl2`, the pane held that tab's `lvl2` (Delete moved the whole folder
+// to the Trash) while no row of `lvl2`'s column, where the keys are, was drawn selected. Walked again
+// after a list tab, the restore waited its whole grace for the gone file with the columns' reports
+// muted, the pane holding the list tab's empty selection beside `lvl2` drawn selected.
+TEST_F(PaneTabsInPaneTest, AColumnTabShownAgainActsOnlyOnWhatItDraws)
+{
+    enum class Other { columnTabOnTheFolder, listTabInside };
+    struct Case
+    {
+        const char *name;
+        Other other;
+        QStringList held;
+        int keysColumn;
+    };
+    const QList<Case> cases = {
+        {"kept columns, the other tab selects the folder", Other::columnTabOnTheFolder, {}, 2},
+        {"walked again, the other tab lists the folder", Other::listTabInside, {QStringLiteral("sync/lvl2")}, 1},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString root = QStringLiteral("W%1").arg(++n);
+        const auto at = [&](const QString &relative) { return root + "/" + relative; };
+        tree.file(at("sync/lvl2/k1.txt"));
+        tree.file(at("sync/lvl2/k2.txt"));
+        tree.file(at("sync/other.txt"));
+        auto pane = makeTabPane(root);
+        tabOwner.paneContainerDidBecomeActive(pane.get());
+        showMode(*pane, ViewMode::column);
+        auto columns = [&] {
+            auto *view = qobject_cast<ColumnViewController *>(pane->currentViewController());
+            return view ? view->columnViews() : QList<ColumnTableView *>{};
+        };
+        auto rowOf = [&](int column, const QString &name) {
+            const FileItemList items = columns().value(column) ? columns()[column]->items() : FileItemList{};
+            for (qsizetype row = 0; row < items.size(); ++row)
+                if (items[row]->name() == name)
+                    return int(row);
+            return -1;
+        };
+        auto choose = [&](int column, const QString &name) {
+            const UserInputMonitor::Scope click;
+            columns()[column]->tableView()->setFocus();
+            columns()[column]->selectRowsExclusively({rowOf(column, name)});
+        };
+        qobject_cast<ColumnViewController *>(pane->currentViewController())->restorePath(url(at("sync/lvl2")));
+        ASSERT_TRUE(settleUntil([&] { return columns().size() == 3 && rowOf(2, "k1.txt") >= 0; }));
+        choose(2, "k1.txt");
+        ASSERT_TRUE(settleUntil([&] { return selectedNames(*pane) == QStringList{"k1.txt"}; }));
+        EXPECT_TRUE(recordIsDrawn(*pane));
+        pane->paneHeaderView()->addTabButton()->click();
+        ASSERT_TRUE(settleUntil([&] { return titles(*pane).size() == 2; }));
+        settle(*pane);
+        EXPECT_TRUE(recordIsDrawn(*pane));
+        if (c.other == Other::columnTabOnTheFolder) {
+            qobject_cast<ColumnViewController *>(pane->currentViewController())->restorePath(url(at("sync/lvl2")));
+            ASSERT_TRUE(settleUntil([&] { return columns().size() >= 2 && rowOf(1, "lvl2") >= 0; }));
+            choose(1, "lvl2");
+            ASSERT_TRUE(settleUntil([&] { return selectedNames(*pane) == QStringList{"lvl2"}; }));
+        } else {
+            showMode(*pane, ViewMode::list);
+            pane->viewModel()->navigate(url(at("sync/lvl2")), true);
+            ASSERT_TRUE(settleUntil([&] { return pane->viewModel()->items().size() == 2; }));
+        }
+        settle(*pane);
+        EXPECT_TRUE(recordIsDrawn(*pane));
+
+        ASSERT_TRUE(QFile::remove(tree.path(at("sync/lvl2/k1.txt"))));
+        if (c.other == Other::columnTabOnTheFolder)
+            ASSERT_TRUE(settleUntil([&] { return columns().size() == 3 && rowOf(2, "k1.txt") < 0; }));
+        else
+            ASSERT_TRUE(settleUntil([&] { return pane->viewModel()->items().size() == 1; }));
+        {
+            const UserInputMonitor::Scope click;
+            clickPill(pill(*pane, 0));
+        }
+        // Within a few of the restore's checks, far inside its grace.
+        for (int step = 0; step < 10 && pane->paneTabs().pendingPaneTabRestoreSequence(); ++step) {
+            drainEvents();
+            time.advance(PaneTabRestoreMachine::completionCheckIntervalMs);
+            waitUntil([] { return false; }, 5);
+        }
+        EXPECT_FALSE(pane->paneTabs().pendingPaneTabRestoreSequence()) << "the restore waits for the gone file";
+        ASSERT_TRUE(settleUntil([&] { return !pane->viewModel()->isLoading() && columns().size() == 3 && rowOf(2, "k1.txt") < 0; }));
+        settle(*pane);
+        EXPECT_TRUE(recordIsDrawn(*pane));
+        QStringList held;
+        for (const QString &relative : c.held)
+            held << tree.path(at(relative));
+        EXPECT_EQ(sortedPaths(pane->viewModel()->selectedItems().items()), held);
+        EXPECT_EQ(pane->window()->focusWidget(), columns()[c.keysColumn]->tableView()) << "the keys are in the column drawn";
+        if (held.isEmpty()) {
+            pane->deleteSelectedItems();
+            drainEvents();
+            waitUntil([] { return FileOperationProgressTracker::shared().activeOperations().value().isEmpty(); });
+            EXPECT_TRUE(QFileInfo::exists(tree.path(at("sync/lvl2/k2.txt")))) << "Delete acts on nothing drawn";
+        }
+        tabOwner.panes.clear();
+    }
+}
+
 // The short settling after a tab is shown again still undoes a selection the program makes there on
 // its own (a late pass of the switch) that moves away from the tab's selection, and the pane goes
 // on holding what is drawn: the tab's selection. In the list and icon views the pass was compared
