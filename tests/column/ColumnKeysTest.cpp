@@ -47,6 +47,7 @@ protected:
     {
         ViewEvents::pressKey(*target->tableView(), key, modifiers);
         drainEvents();
+        EXPECT_TRUE(recordIsDrawn(pane.held, *view));
     }
 
     void setEnterKeyBehavior(qint64 value)

@@ -15,6 +15,7 @@
 #include "support/FileOperationsSettled.h"
 #include "support/TempTree.h"
 #include "support/ui/RecordingFileViewDelegate.h"
+#include "support/ui/SelectionRecord.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -109,6 +110,7 @@ protected:
         column(columnIndex)->selectRowsExclusively({row});
         drainEvents();
         settle();
+        EXPECT_TRUE(recordIsDrawn(pane.held, *view));
     }
 
     QStringList names(const FileItemList &items) const

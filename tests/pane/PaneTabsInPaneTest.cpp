@@ -120,9 +120,11 @@ protected:
         }
         return condition();
     }
+    // Lets the pane settle after a step, then checks that it holds what its view draws.
     void settle(PaneContainerViewController &pane)
     {
         settleUntil([&] { return !pane.viewModel()->isLoading() && !pane.paneTabs().pendingPaneTabRestoreSequence(); });
+        EXPECT_TRUE(recordIsDrawn(pane));
     }
 
     static PaneTabPillView *pill(PaneContainerViewController &pane, int index)

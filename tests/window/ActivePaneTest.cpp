@@ -8,6 +8,7 @@
 #include "column/KeyHandlingTableView.h"
 #include "fileops/FileOperationManager.h"
 #include "pane/PaneFileView.h"
+#include "pane/PaneTabs.h"
 #include "model/AppNotification.h"
 #include "model/WorkspacePaneTabSnapshot.h"
 #include "platform/BookmarkData.h"
@@ -528,6 +529,13 @@ TEST_F(ActivePaneTest, AColumnTabShownInTheInactivePaneLeavesTheKeysWhereTheyWer
             time.advance(100);
             drainEvents();
         }
+        // Its last attempts run on the real clock: the restore ends, and the pane hears of what
+        // the columns drew meanwhile with their reports muted.
+        ASSERT_TRUE(waitUntil([&] {
+            time.advance(100);
+            return !right->paneTabs().pendingPaneTabRestoreSequence();
+        }));
+        drainEvents();
         EXPECT_TRUE(left->isActivePane());
         EXPECT_TRUE(holdsFocus(*left));
         EXPECT_TRUE(oneActingPane(*split));

@@ -313,7 +313,9 @@ TEST_F(WindowFocusTest, AClickOnThePaneBesidesChromeLeavesTheKeysInAView)
     // The left pane acts, with a.txt selected and the keys in its view; the right pane shows sub.
     auto prepare = [&] {
         ASSERT_TRUE(right->viewModel()->navigate(url(tree.path(QStringLiteral("sub"))), true));
-        ASSERT_TRUE(waitUntil([&] { return right->fileView() && right->viewModel()->items().size() == 2; }));
+        ASSERT_TRUE(waitUntil([&] {
+            return right->fileView() && !right->viewModel()->isLoading() && right->viewModel()->items().size() == 2;
+        }));
         split->paneContainerDidBecomeActive(split->leftPaneContainer());
         left->selectURLsInCurrentView({url(tree.path(QStringLiteral("a.txt")))}, true, false);
         ASSERT_TRUE(waitUntil([&] {

@@ -30,6 +30,7 @@ void RecordingFileViewDelegate::fileViewSelectionDidChange(const FileItemList &i
     if (!suppressActivation && programmaticSelections == 0)
         active = true;
     selections.append(items);
+    held = items;
     selectionInputs.append(UserInputMonitor::shared().currentInput());
 }
 

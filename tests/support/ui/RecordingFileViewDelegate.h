@@ -27,6 +27,8 @@ public:
     // Calls by name, in order ("fileViewDidBecomeActive", "fileViewSelectionDidChange", ...).
     QStringList calls;
     QList<FileItemList> selections;
+    // The last selection reported, as a pane holds it: clear() keeps it.
+    FileItemList held;
     // Per selection report, the person's input it was delivered as (UserInputMonitor; 0: none).
     QList<quint64> selectionInputs;
     FileItemList opened;
