@@ -7,7 +7,8 @@ runs them in parallel. What a session brings up, all private to the scenario:
   - Xvfb on a free display (-displayfd) and openbox as the window manager, so focus and activation
     behave as on a desktop;
   - a private D-Bus session bus and the AT-SPI accessibility bus on it;
-  - a private HOME and XDG folders (settings, data, cache, runtime) under the scenario's work folder;
+  - a private HOME and XDG folders (settings, data, cache, runtime) under the scenario's work folder,
+    with the status bar turned on;
   - the program, started with QT_QPA_PLATFORM=xcb and QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1, its stderr
     kept in a file.
 
@@ -51,7 +52,10 @@ The pieces (see each one's docstring):
     popup), open_submenu(popup, "Saved Workspaces"), menu_item_titles("Edit") [(title without keys,
     enabled)], shortcut("ctrl+c", "Edit", "Copy") (keys once their menu item is enabled), toolbar_button("List"),
     sidebar_row("Documents"), search_field(), window_named("Settings"), wait_for_alert_button("Keep Both"),
-    choose_combo_item, workspace_tabs(), wait_until_idle() (no file operation runs), quit_and_wait().
+    choose_combo_item, workspace_tabs(), wait_until_idle() (no file operation runs), quit_and_wait(),
+    check_one_acting_pane() after each step that clicks or types (it also runs check_selection_record:
+    the status bar's count of the selection, which every command reads, against the rows the pane with
+    the keys draws selected; the harness shows the status bar unless the scenario wrote settings).
   - Pane: names(), row(name), at(name) (a locator for clicks and drags: it waits until no file
     operation runs and finds the row when the action runs, since panes reload as operations end),
     select(name) (selects one row and activates the pane without ever clicking the row that is
@@ -93,6 +97,7 @@ import argparse
 import ctypes
 import os
 import pathlib
+import plistlib
 import re
 import shutil
 import signal
@@ -461,6 +466,7 @@ class Session:
             "QT_ACCESSIBILITY": "1",
         })
         env.update(extra_env or {})
+        self._show_status_bar()
         stderr_path = self.artifacts / f"{label}.stderr.txt"
         process = subprocess.Popen([self.program, *[str(a) for a in arguments]], env=env, cwd=str(self.home),
                                    stdout=subprocess.DEVNULL, stderr=open(stderr_path, "wb"),
@@ -471,6 +477,14 @@ class Session:
         log(f"started {label} (pid {process.pid})")
         app.wait_ready()
         return app
+
+    def _show_status_bar(self):
+        """The status bar shows, as the person may turn it on, unless the scenario has written
+        settings of its own: its count of the selection is what check_selection_record reads."""
+        settings = self.home / ".config" / "Vellumarch" / "defaults.plist"
+        if not settings.exists():
+            settings.parent.mkdir(parents=True, exist_ok=True)
+            settings.write_bytes(plistlib.dumps({"showStatusBar": True}))
 
     def start_in_deep_columns(self):
         """Starts the program in the fixture's deep tree (make_deep_tree) with the left pane in the
@@ -1262,6 +1276,39 @@ class App:
             return bool(path) and self.window_title() == path[-1]
         what = "a view holds the keys and its pane is the active pane" if keys_in_view else "the pane with the keys is the active pane"
         self.session.wait_for(agree, f"{what} (keys in: {self.pane_with_keys()})", timeout=timeout)
+        self.check_selection_record(timeout=timeout)
+
+    def status_selection_count(self):
+        """The status bar's count of the active pane's selection: N for "N of M selected", 0 for
+        "M items" (nothing selected, or one folder, whose items it counts); None while the status
+        bar shows no count (hidden, or the scenario turned it off)."""
+        for label in find_all(self.main_window(), by_role("label"), prune=_prune_views):
+            match = _STATUS_COUNT.match(name_of(label) or "")
+            if match:
+                return int(re.sub(r"\D", "", match.group(1))) if match.group(1) else 0
+        return None
+
+    def check_selection_record(self, timeout=5):
+        """The pane with the keys acts on what its view draws: the status bar's count of its
+        selection (what every command reads) is the number of rows drawn selected there (in the
+        column view, the deepest column's selection). One folder drawn selected is counted by its
+        items, as is nothing. Passes when no view holds the keys or the status bar shows no count."""
+        def agree():
+            position = self.pane_with_keys()
+            held = self.status_selection_count()
+            if position is None or held is None:
+                return True
+            drawn = self.pane(position).drawn_selection()
+            return held == len(drawn) or (held == 0 and len(drawn) == 1)
+
+        def describe():
+            position = self.pane_with_keys()
+            drawn = self.pane(position).drawn_selection() if position else None
+            return f"the status bar counts {self.status_selection_count()} selected, the {position} pane draws {drawn}"
+        self.session.wait_for(agree, f"the pane acts on the selection it draws ({describe()})", timeout=timeout)
+
+
+_STATUS_COUNT = re.compile(r"^\s*(?:([\d,.\u202f\u00a0]+) of [\d,.\u202f\u00a0]+ selected|[\d,.\u202f\u00a0]+ items?\b)")
 
 
 def menu_title(item):
@@ -1419,6 +1466,17 @@ class Pane:
 
     def selected_names(self):
         return [name for name, item in self.row_items() if has_state(item, "selected")]
+
+    def drawn_selection(self):
+        """The names drawn selected where the pane acts: the view's selected rows; in the column
+        view the selected rows of the deepest column that has any."""
+        if self.view_kind() != "columns":
+            return self.selected_names()
+        for column in reversed(self.columns()):
+            selected = [name for name, item in column if has_state(item, "selected")]
+            if selected:
+                return selected
+        return []
 
     def at(self, name):
         """A locator of the row named name, for clicks and drags: it waits until no operation runs
