@@ -2,6 +2,7 @@
 
 #include "column/ColumnTableView.h"
 #include "column/ColumnItemModel.h"
+#include "column/ColumnPreviewView.h"
 #include "column/ColumnViewController.h"
 #include "views/ListItemModel.h"
 
@@ -657,6 +658,41 @@ TEST_F(PaneItemCommandsTest, CopyCutAndPasteActInTheActivePaneOnly)
     other->paste();
     ASSERT_TRUE(waitUntil([&] { return tree.exists(QStringLiteral("folder/deeper/a.txt")); }));
     EXPECT_TRUE(tree.exists(QStringLiteral("a.txt")));
+}
+
+// A paste of two files into a column-view pane selects both, and its preview column follows that
+// selection as it follows one made by hand: it showed the first file alone ("1 item", its size).
+TEST_F(PaneItemCommandsTest, APasteInTheColumnViewPreviewsWhatItSelects)
+{
+    tree.file(QStringLiteral("from/p1.txt"), "one");
+    tree.file(QStringLiteral("from/p2.txt"), "two");
+    auto pane = makeCommandPane(url(QStringLiteral("folder")));
+    showMode(*pane, ViewMode::column);
+    auto *view = qobject_cast<ColumnViewController *>(pane->currentViewController());
+    ASSERT_NE(view, nullptr);
+    const auto previewed = [&] {
+        QStringList names;
+        if (ColumnPreviewView *preview = view->previewView(); preview && !preview->isHidden())
+            for (const FileItemPtr &item : preview->currentSelectionItems())
+                names << item->name();
+        names.sort();
+        return names;
+    };
+    FileOperationManager::shared().copyToClipboard({url(QStringLiteral("from/p1.txt")), url(QStringLiteral("from/p2.txt"))});
+    pane->paste();
+    const QStringList pasted = {QStringLiteral("p1.txt"), QStringLiteral("p2.txt")};
+    ASSERT_TRUE(waitUntil([&] {
+        time.advance(100);
+        QStringList held = selectedNames(*pane);
+        held.sort();
+        return held == pasted && drawnSelection(*pane).size() == 2;
+    }));
+    for (int step = 0; step < 20; ++step) { // the result's selection and its later attempts
+        time.advance(100);
+        drainEvents();
+    }
+    EXPECT_TRUE(recordIsDrawn(*pane));
+    EXPECT_EQ(previewed(), pasted);
 }
 
 TEST_F(PaneItemCommandsTest, DuplicateMakesOneCopyOfTheFirstSelected)
