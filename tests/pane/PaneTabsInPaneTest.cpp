@@ -630,6 +630,11 @@ TEST_F(PaneTabsInPaneTest, AColumnTabShownAgainActsOnlyOnWhatItDraws)
             const UserInputMonitor::Scope click;
             clickPill(pill(*pane, 0));
         }
+        // Columns that come back from memory start from an empty record, as a navigation does,
+        // until they tell what they draw.
+        if (c.other == Other::columnTabOnTheFolder) {
+            EXPECT_TRUE(selectedNames(*pane).isEmpty()) << "the pane holds the other tab's selection";
+        }
         // Within a few of the restore's checks, far inside its grace.
         for (int step = 0; step < 10 && pane->paneTabs().pendingPaneTabRestoreSequence(); ++step) {
             drainEvents();
@@ -687,6 +692,40 @@ TEST_F(PaneTabsInPaneTest, TheSettlingAfterASwitchUndoesTheProgramsOwnLatePass)
         drainEvents();
         EXPECT_EQ(shownSelection(*pane), QStringList{"c.txt"}) << "the late pass is undone";
         EXPECT_EQ(selectedNames(*pane), QStringList{"c.txt"}) << "the pane holds what is drawn";
+        tabOwner.panes.clear();
+    }
+}
+
+// A late pass the settling cannot undo, because the tab's own file is gone (another program removed
+// it while the tab was hidden), is what the pane holds: the pass stayed drawn while the pane, which
+// had not heard of it, held nothing.
+TEST_F(PaneTabsInPaneTest, ALatePassTheSettlingCannotUndoIsWhatThePaneHolds)
+{
+    for (const ViewMode mode : {ViewMode::list, ViewMode::column}) {
+        SCOPED_TRACE(mode == ViewMode::list ? "list view" : "column view");
+        tree.file("sub/c.txt");
+        tree.file("sub/d.txt");
+        auto pane = makeTabPane("sub");
+        tabOwner.paneContainerDidBecomeActive(pane.get());
+        showMode(*pane, mode);
+        pane->selectURLsInCurrentView({url("sub/c.txt")}, true, false);
+        ASSERT_TRUE(settleUntil([&] { return selectedNames(*pane) == QStringList{"c.txt"}; }));
+        pane->paneHeaderView()->addTabButton()->click();
+        ASSERT_TRUE(settleUntil([&] { return titles(*pane).size() == 2; }));
+        settle(*pane);
+        time.advance(PaneTabRestoreMachine::stabilizationIntervalMs + 50);
+        ASSERT_TRUE(QFile::remove(tree.path("sub/c.txt")));
+        ASSERT_TRUE(settleUntil([&] { return pane->viewModel()->items().size() == 1; }));
+
+        {
+            const UserInputMonitor::Scope click;
+            clickPill(pill(*pane, 0));
+        }
+        settle(*pane); // ends as the restore finishes: the settling has begun
+        pane->selectURLsInCurrentView({url("sub/d.txt")}, false, false);
+        drainEvents();
+        EXPECT_EQ(shownSelection(*pane), QStringList{"d.txt"});
+        EXPECT_TRUE(recordIsDrawn(*pane));
         tabOwner.panes.clear();
     }
 }
