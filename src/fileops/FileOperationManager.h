@@ -147,6 +147,12 @@ public:
     // (on a worker), before it is queued or its conflicts are asked about: where a test takes a
     // name after the check. None by default.
     void setConflictsChecked(std::function<void()> checked) { m_conflictsChecked = std::move(checked); }
+    // Called on the worker once an item of a permanent delete was found to lie in a Trash, just
+    // before it is removed: where a test changes the folders on its way. None by default.
+    void setPermanentDeleteChecked(std::function<void(const QByteArray &path)> checked)
+    {
+        m_permanentDeleteChecked = std::move(checked);
+    }
     // The Delete command outside the Trash: a tracked worker; undo brings the items back. An item
     // that lies inside another listed item (by its path) goes with that item: it is left out of
     // the run, its record, its failures and its undo step, here and in a permanent delete.
@@ -229,4 +235,5 @@ private:
     std::function<std::optional<bool>(const QByteArray &)> m_volumeLocality;
     DataCopier::DataArrived m_copyDataArrived;
     std::function<void()> m_conflictsChecked;
+    std::function<void(const QByteArray &path)> m_permanentDeleteChecked;
 };

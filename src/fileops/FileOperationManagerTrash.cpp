@@ -193,14 +193,28 @@ QList<qint64> byteTotals(const QList<QUrl> &urls, qint64 *sum,
 
 // A permanent delete removes only what lies in a Trash, decided where it really lies, just
 // before it goes: a row reached through a link in the Trash names the link's live target, and
-// a selection made in the Trash can hold it. The item removed is the one the check found (a
-// link itself, never what it leads to).
-FileError removeFromTrash(const QByteArray &path)
+// a selection made in the Trash can hold it. The item's folder is opened once, the check asks
+// where that open folder is, and the item goes relative to it (a link itself, never what it
+// leads to): a folder on the way swapped for a link after the check cannot send the removal
+// outside. checked runs between the two. The item takes its record along.
+FileError removeFromTrash(const QByteArray &path, const std::function<void(const QByteArray &)> &checked)
 {
-    const QByteArray real = Trash::realPathInTrash(path);
-    if (real.isEmpty())
+    const QByteArray clean = FilePath::absolute(path);
+    const QByteArray name = FilePath::lastComponent(clean);
+    if (name.isEmpty())
         return FileError::outsideTrash(path);
-    return ItemRemover::removeTree(real);
+    const UniqueFd folder(::open(FilePath::parent(clean).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.isValid())
+        return FileError::system(errno, path);
+    const QByteArray realFolder = Trash::realFolderInTrash(folder.get());
+    if (realFolder.isEmpty())
+        return FileError::outsideTrash(path);
+    if (checked)
+        checked(path);
+    if (FileError error = ItemRemover::removeTreeAt(folder.get(), name.constData(), FilePath::displayText(path)))
+        return error;
+    Trash::forgetRecord(FilePath::join(realFolder, name));
+    return {};
 }
 
 } // namespace
@@ -529,7 +543,7 @@ void FileOperationManager::deleteItemsPermanently(const QList<QUrl> &given, std:
             const QUrl url = urls[i];
             const QByteArray path = pathOf(url);
             progress->setLocalizedDescription(L10n::format(QStringLiteral("fileOp.progress.deletingFormat"), {nameOf(url)}));
-            if (const FileError error = removeFromTrash(path)) {
+            if (const FileError error = removeFromTrash(path, m_permanentDeleteChecked)) {
                 success = false;
                 Log::warning(QString(), QStringLiteral("Delete failed: ") + error.description());
                 const FailedFileInfo row = failureRow(info->id, url, url, info->operationType, error);
@@ -541,7 +555,6 @@ void FileOperationManager::deleteItemsPermanently(const QList<QUrl> &given, std:
                 });
             } else {
                 ++removed;
-                Trash::forgetRecord(path); // an item of a Trash takes its record with it
             }
             progress->addCompletedUnits(totals[i]);
         }

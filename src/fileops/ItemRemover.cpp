@@ -47,10 +47,10 @@ FileError ItemRemover::removeTree(const QByteArray &path)
     return removeEntry(walk, parent.get(), FilePath::lastComponent(absolute).constData(), FilePath::displayText(path));
 }
 
-FileError ItemRemover::removeTreeAt(int dirFd, const char *name)
+FileError ItemRemover::removeTreeAt(int dirFd, const char *name, const QString &displayPath)
 {
     Walk walk;
-    return removeEntry(walk, dirFd, name, QFile::decodeName(name));
+    return removeEntry(walk, dirFd, name, displayPath.isEmpty() ? QFile::decodeName(name) : displayPath);
 }
 
 FileError ItemRemover::removeCopiedSource(const QByteArray &path, const DataCopier::CopiedEntries &copied)

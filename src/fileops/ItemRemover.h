@@ -13,8 +13,8 @@ public:
     // Removes the item at path (bytes) and, for a folder, everything in it. Used only for what an
     // operation created itself (a partial copy, a temporary item).
     static FileError removeTree(const QByteArray &path);
-    // The same for name in the folder open as dirFd.
-    static FileError removeTreeAt(int dirFd, const char *name);
+    // The same for name in the folder open as dirFd; errors name displayPath (name when empty).
+    static FileError removeTreeAt(int dirFd, const char *name, const QString &displayPath = {});
 
     // The source half of a move across volumes: removes only the entries that the data copy
     // copied and that have not changed since (same inode, size and modification time); a folder

@@ -14,10 +14,9 @@
 namespace {
 
 // Mount points in the table escape space, tab, newline and backslash as three octal digits.
-QString unescapeMountField(const QString &field)
+QByteArray unescapeMountField(const QByteArray &in)
 {
     QByteArray out;
-    const QByteArray in = field.toUtf8();
     for (qsizetype i = 0; i < in.size(); ++i) {
         if (in[i] == '\\' && i + 3 < in.size()) {
             bool ok = false;
@@ -30,7 +29,12 @@ QString unescapeMountField(const QString &field)
         }
         out.append(in[i]);
     }
-    return QString::fromUtf8(out);
+    return out;
+}
+
+QString unescapeMountField(const QString &field)
+{
+    return QString::fromUtf8(unescapeMountField(field.toUtf8()));
 }
 
 bool containsPath(const QString &folder, const QString &path)
@@ -89,6 +93,18 @@ QString MountTable::fileSystemTypeFor(const QString &path, const QString &mounti
         bestType = fields[separator + 1];
     }
     return bestType;
+}
+
+QList<QByteArray> MountTable::mountPointsIn(const QByteArray &mountinfoText)
+{
+    QList<QByteArray> points;
+    for (const QByteArray &line : mountinfoText.split('\n')) {
+        // Fields: id parent major:minor root mountpoint ...
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() >= 5)
+            points.append(unescapeMountField(fields[4]));
+    }
+    return points;
 }
 
 std::optional<bool> MountTable::isLocal(const QByteArray &path)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -20,6 +21,8 @@ public:
     // The file-system type of the mount whose mount point is the longest one containing path,
     // read from mountinfoText (the format of /proc/self/mountinfo). Empty when none matches.
     static QString fileSystemTypeFor(const QString &path, const QString &mountinfoText);
+    // The mount points mountinfoText (the format of /proc/self/mountinfo) lists, in bytes.
+    static QList<QByteArray> mountPointsIn(const QByteArray &mountinfoText);
 
     // Whether a mount of this type reaches its files over the network (nfs, cifs, sshfs, ...).
     static bool isNetworkFileSystemType(const QString &type);

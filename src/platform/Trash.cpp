@@ -15,8 +15,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <climits>
 #include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -323,6 +325,63 @@ bool keepsInodeNumbersAt(int folderFd)
     return ::fstatfs(folderFd, &fileSystem) != 0 || Trash::keepsInodeNumbers(long(fileSystem.f_type));
 }
 
+std::mutex mountTableMutex;
+
+QByteArray &givenMountTable()
+{
+    static QByteArray path;
+    return path;
+}
+
+QByteArray mountTablePath()
+{
+    std::lock_guard lock(mountTableMutex);
+    return givenMountTable().isEmpty() ? QByteArrayLiteral("/proc/self/mountinfo") : givenMountTable();
+}
+
+bool isListedMountPoint(const QByteArray &folder)
+{
+    QFile table(QFile::decodeName(mountTablePath()));
+    return table.open(QIODevice::ReadOnly) && MountTable::mountPointsIn(table.readAll()).contains(folder);
+}
+
+// Whether a resolved folder is the top of the volume device: the root, a folder whose parent
+// lies on another device (a mount point, or a btrfs subvolume, where moveToTrash puts its trash
+// as well), or a mount point the table lists (a bind mount).
+bool isVolumeTop(const QByteArray &folder, dev_t device)
+{
+    struct stat own {};
+    if (::lstat(folder.constData(), &own) != 0 || !S_ISDIR(own.st_mode) || own.st_dev != device)
+        return false;
+    if (folder == "/")
+        return true;
+    struct stat above {};
+    if (::lstat(FilePath::parent(folder).constData(), &above) != 0)
+        return false;
+    return above.st_dev != device || isListedMountPoint(folder);
+}
+
+// Whether a resolved folder is a volume trash of this user: $topdir/.Trash-$uid, or
+// $topdir/.Trash/$uid where $topdir/.Trash is a sticky folder, a folder of this user's on the
+// volume whose top $topdir is.
+bool isVolumeTrash(const QByteArray &folder)
+{
+    const QByteArray name = FilePath::lastComponent(folder);
+    const QByteArray above = FilePath::parent(folder);
+    const bool ownTrash = name == ".Trash-" + userIdText();
+    const bool inSharedTrash = name == userIdText() && FilePath::lastComponent(above) == ".Trash";
+    if (!ownTrash && !inSharedTrash)
+        return false;
+    struct stat trash {};
+    if (::lstat(folder.constData(), &trash) != 0 || !S_ISDIR(trash.st_mode) || trash.st_uid != ::getuid())
+        return false;
+    if (ownTrash)
+        return isVolumeTop(above, trash.st_dev);
+    struct stat shared {};
+    return ::lstat(above.constData(), &shared) == 0 && S_ISDIR(shared.st_mode) && (shared.st_mode & S_ISVTX)
+           && shared.st_dev == trash.st_dev && isVolumeTop(FilePath::parent(above), trash.st_dev);
+}
+
 } // namespace
 
 QString Trash::Outcome::errorDescription() const
@@ -440,15 +499,18 @@ int Trash::restore(const QByteArray &trashedPath, const QByteArray &originalPath
     return 0;
 }
 
+void Trash::setMountTable(const QByteArray &path)
+{
+    std::lock_guard lock(mountTableMutex);
+    givenMountTable() = path;
+}
+
 bool Trash::isTrashFolder(const QByteArray &folder)
 {
-    const QByteArray clean = FilePath::absolute(folder);
-    if (clean == FilePath::absolute(encoded(homeTrashFolder())))
-        return true;
-    const QByteArray name = FilePath::lastComponent(clean);
-    if (name == ".Trash-" + userIdText())
-        return true;
-    return name == userIdText() && FilePath::lastComponent(FilePath::parent(clean)) == ".Trash";
+    const QByteArray real = FilePath::resolved(folder);
+    if (real.isEmpty())
+        return false;
+    return real == FilePath::resolved(encoded(homeTrashFolder())) || isVolumeTrash(real);
 }
 
 namespace {
@@ -479,6 +541,24 @@ QByteArray Trash::realPathInTrash(const QByteArray &path)
     if (folder.isEmpty() || !liesInTrashFiles(folder, FilePath::resolved(encoded(homeTrashFolder()))))
         return {};
     return FilePath::join(folder, name);
+}
+
+QByteArray Trash::realFolderInTrash(int folderFd)
+{
+    // The kernel names where the descriptor's folder is now; that place must still be the very
+    // folder, or it moved (or went) since and nothing is known of where it lies.
+    char target[PATH_MAX + 1];
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(folderFd);
+    const ssize_t length = ::readlink(link.constData(), target, sizeof target - 1);
+    if (length <= 0 || target[0] != '/')
+        return {};
+    const QByteArray folder(target, length);
+    struct stat opened {};
+    struct stat named {};
+    if (::fstat(folderFd, &opened) != 0 || ::lstat(folder.constData(), &named) != 0 || !S_ISDIR(named.st_mode)
+        || opened.st_dev != named.st_dev || opened.st_ino != named.st_ino)
+        return {};
+    return liesInTrashFiles(folder, FilePath::resolved(encoded(homeTrashFolder()))) ? folder : QByteArray();
 }
 
 qsizetype Trash::countInTrash(const QList<QByteArray> &paths)

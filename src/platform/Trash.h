@@ -81,8 +81,21 @@ public:
     // (errno set) when that fails; folders already there are left as they are.
     static bool ensureHomeTrash();
 
-    // Whether folder is a trash folder of this user (the home trash or a volume trash).
+    // Whether folder is a trash folder of this user, told by where it really is and never by
+    // its name alone: the home trash (also reached through a link), or a volume trash at the top
+    // of its volume, $topdir/.Trash-$uid or $topdir/.Trash/$uid with $topdir/.Trash a sticky
+    // folder, each a folder of this user's on that volume. A folder of such a name anywhere else
+    // (a copied backup of a drive) is an ordinary folder.
     static bool isTrashFolder(const QByteArray &folder);
+    // Where the folder open as folderFd (O_PATH is enough) really is, when that lies at or below
+    // the files/ folder of one of those trash folders; empty otherwise. Told by where the
+    // descriptor itself is: what is then done relative to it stays there even when a folder on
+    // the way is swapped for a link meanwhile.
+    static QByteArray realFolderInTrash(int folderFd);
+    // The table of mounts (the format of /proc/self/mountinfo) whose mount points count as the
+    // top of a volume, besides the folders where the device changes; empty: the system's. A test
+    // gives a table of its own that lists a folder of its tree. Any thread.
+    static void setMountTable(const QByteArray &path);
     // Where the item at path really is, when that lies inside the files/ folder of one of
     // those trash folders (below it, never files/ itself): the item's folder with every link
     // resolved, then its own name, so that a link lying in the Trash is that link and never

@@ -5,6 +5,7 @@
 #include "platform/L10n.h"
 #include "platform/Trash.h"
 #include "platform/UndoStash.h"
+#include "support/DeclaredVolumeTop.h"
 #include "support/ScratchVolume.h"
 
 #include <QDir>
@@ -26,8 +27,9 @@ QStringList entriesOf(const QString &folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
 }
 
-// The files folder of a volume's Trash inside the test's tree, relative to the tree: a permanent
-// delete removes only what lies in a Trash.
+// The files folder of a volume's Trash at the top of the test's tree, relative to the tree, for
+// a tree declared a volume's top (DeclaredVolumeTop): a permanent delete removes only what lies
+// in a Trash.
 QString volumeTrashFiles()
 {
     return QStringLiteral(".Trash-%1/files/").arg(::getuid());
@@ -699,6 +701,8 @@ TEST_F(TrashOperationsTest, PermanentDeleteInsideTheTrashLeavesNoRecord)
 
 TEST_F(TrashOperationsTest, PermanentDeleteGoesOnPastAFailedItemAndKeepsLinkTargets)
 {
+    const DeclaredVolumeTop volume(tree.root());
+    ASSERT_TRUE(volume.isDeclared());
     const QString trash = volumeTrashFiles();
     const QString target = tree.file(QStringLiteral("keep/target.txt"), "target");
     tree.symlink(trash + QStringLiteral("link"), target);
@@ -765,6 +769,8 @@ TEST_F(TrashOperationsTest, ItemsInsideAListedFolderGoWithIt)
         {"a file reached through a link in the folder, listed after it", {"Folder", "Folder/link/far.txt"}, {"Folder"},
          Far::fails},
     };
+    const DeclaredVolumeTop volume(tree.root());
+    ASSERT_TRUE(volume.isDeclared());
     int index = 0;
     for (const Removal removal : {Removal::Trash, Removal::Delete}) {
         for (const Row &row : rows) {
@@ -837,7 +843,9 @@ TEST_F(TrashOperationsTest, ItemsInsideAListedFolderGoWithIt)
 // link in the Trash goes as a link; a file reached through it, named by the link's target (as the
 // rows under an open link name it) or by a path through the link, lies outside, stays with its
 // bytes and has a failure row of its own, whatever its place in the list; so does an item anywhere
-// else and the Trash's own folder. A Trash reached through a link is still the Trash.
+// else and the Trash's own folder. A Trash reached through a link is still the Trash; a folder
+// merely named like a volume's trash, below the top of its volume (a copied backup of a drive),
+// is not.
 TEST_F(TrashOperationsTest, APermanentDeleteRemovesOnlyWhatLiesInATrash)
 {
     const QString files = Trash::homeFilesFolder();
@@ -845,6 +853,10 @@ TEST_F(TrashOperationsTest, APermanentDeleteRemovesOnlyWhatLiesInATrash)
     const QString throughLink = files + QStringLiteral("/Folder/outabs/far.txt");
     const QString plain = tree.path(QStringLiteral("plain.txt"));
     const QString viaLinkToTrash = tree.path(QStringLiteral("to trash/inside.txt"));
+    const QString backup = tree.file(QStringLiteral("backup/") + volumeTrashFiles() + QStringLiteral("photo.jpg"), "photo");
+    const QString sharedBackup =
+        tree.file(QStringLiteral("backup/.Trash/%1/files/scan.png").arg(::getuid()), "scan");
+    ::chmod(QFile::encodeName(tree.path(QStringLiteral("backup/.Trash"))).constData(), 01777);
     tree.symlink(QStringLiteral("to trash"), files);
     struct Row
     {
@@ -862,6 +874,8 @@ TEST_F(TrashOperationsTest, APermanentDeleteRemovesOnlyWhatLiesInATrash)
         {"an item outside every Trash", {plain}, {}},
         {"the Trash's own folder", {files}, {}},
         {"an item of the Trash reached through a link to the Trash", {viaLinkToTrash}, {files + QStringLiteral("/inside.txt")}},
+        {"an item of a look-alike of a volume's own trash", {backup}, {}},
+        {"an item of a look-alike of a volume's shared trash", {sharedBackup}, {}},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.label);
@@ -883,6 +897,8 @@ TEST_F(TrashOperationsTest, APermanentDeleteRemovesOnlyWhatLiesInATrash)
             EXPECT_FALSE(exists(path)) << path.toStdString();
         EXPECT_EQ(readFile(far), "far");
         EXPECT_EQ(readFile(plain), "plain");
+        EXPECT_EQ(readFile(backup), "photo");
+        EXPECT_EQ(readFile(sharedBackup), "scan");
         EXPECT_TRUE(exists(files));
         EXPECT_EQ(lastResult().succeededCount, row.gone.size());
         ASSERT_EQ(failures().size(), failuresBefore + refused);
@@ -892,6 +908,26 @@ TEST_F(TrashOperationsTest, APermanentDeleteRemovesOnlyWhatLiesInATrash)
                       L10n::format(QStringLiteral("fileOp.error.outsideTrashFormat"), {failure.sourceURL.fileName()}));
         }
     }
+}
+
+// The folder of an item of a permanent delete is looked at once: the item goes from the folder
+// that was found to lie in the Trash, also when another program swaps a link to a folder outside
+// for it between the check and the removal, and nothing outside goes.
+TEST_F(TrashOperationsTest, APermanentDeleteRemovesFromTheFolderItCheckedThoughALinkTakesItsPlace)
+{
+    const QString files = Trash::homeFilesFolder();
+    ASSERT_TRUE(QDir().mkpath(files + QStringLiteral("/Folder")));
+    writeFile(files + QStringLiteral("/Folder/note.txt"), "in the Trash");
+    const QString outside = tree.file(QStringLiteral("Outside/note.txt"), "outside");
+    manager.setPermanentDeleteChecked([&](const QByteArray &) {
+        QDir().rename(files + QStringLiteral("/Folder"), files + QStringLiteral("/Folder moved"));
+        QFile::link(tree.path(QStringLiteral("Outside")), files + QStringLiteral("/Folder"));
+    });
+
+    EXPECT_TRUE(deleteForGood({QUrl::fromLocalFile(files + QStringLiteral("/Folder/note.txt"))}));
+
+    EXPECT_EQ(readFile(outside), "outside");
+    EXPECT_FALSE(exists(files + QStringLiteral("/Folder moved/note.txt")));
 }
 
 // Other programs (trash-list, other file managers) list the Trash by its records: an item moved

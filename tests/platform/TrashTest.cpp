@@ -1,5 +1,6 @@
 #include "platform/Trash.h"
 
+#include "support/DeclaredVolumeTop.h"
 #include "support/ScratchVolume.h"
 #include "support/TempTree.h"
 
@@ -10,6 +11,8 @@
 #include <QScopeGuard>
 #include <gtest/gtest.h>
 #include <atomic>
+#include <functional>
+#include <optional>
 #include <chrono>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -340,6 +343,76 @@ TEST(TrashTest, InfoPathIsFoundOnlyInsideTrashFolders)
     tree.file(QStringLiteral("Project/files/y"), "y");
     tree.file(QStringLiteral("Project/info/y.trashinfo"), "[Trash Info]\n");
     EXPECT_TRUE(QFile::decodeName(Trash::infoPathFor(QFile::encodeName(tree.path(QStringLiteral("Project/files/y"))))).isEmpty());
+}
+
+// A trash folder is told by where it really is, never by its name alone: the home trash, also
+// through a link, or a volume's trash at the top of its volume (here a tree the Trash's mount
+// table lists). A folder of such a name anywhere else (a copied backup of a drive, a tree no
+// table lists), in a .Trash that is not sticky or is a link, or one that is no folder, is an
+// ordinary folder, and nothing in it lies in a Trash.
+TEST(TrashTest, OnlyATrashAtTheTopOfItsVolumeIsATrash)
+{
+    const QString own = QStringLiteral(".Trash-") + uid();
+    const QString shared = QStringLiteral(".Trash/") + uid();
+    const auto sticky = [](const QString &folder, mode_t mode) {
+        return ::chmod(QFile::encodeName(folder).constData(), mode) == 0;
+    };
+    struct Row
+    {
+        const char *label;
+        bool declaredTop;
+        std::function<QString(TempTree &)> make; // the folder asked about
+        bool isTrash;
+    };
+    const Row rows[] = {
+        {"its own trash at the top", true, [&](TempTree &t) { return t.folder(own); }, true},
+        {"its own trash one folder down", true, [&](TempTree &t) { return t.folder(QStringLiteral("backup/") + own); }, false},
+        {"its own trash in a tree no table lists", false, [&](TempTree &t) { return t.folder(own); }, false},
+        {"its own trash a file", true, [&](TempTree &t) { return t.file(own, "x"); }, false},
+        {"the shared trash's folder in a sticky .Trash", true,
+         [&](TempTree &t) {
+             const QString folder = t.folder(shared);
+             return sticky(t.path(QStringLiteral(".Trash")), 01777) ? folder : QString();
+         },
+         true},
+        {"the shared trash's folder in a .Trash that is not sticky", true,
+         [&](TempTree &t) {
+             const QString folder = t.folder(shared);
+             return sticky(t.path(QStringLiteral(".Trash")), 0777) ? folder : QString();
+         },
+         false},
+        {"the shared trash's folder through a .Trash that is a link", true,
+         [&](TempTree &t) {
+             t.folder(QStringLiteral("elsewhere/") + uid());
+             t.symlink(QStringLiteral(".Trash"), t.path(QStringLiteral("elsewhere")));
+             return sticky(t.path(QStringLiteral("elsewhere")), 01777) ? t.path(shared) : QString();
+         },
+         false},
+        {"the home trash through a link", false,
+         [&](TempTree &t) {
+             return Trash::ensureHomeTrash() ? t.symlink(QStringLiteral("home trash"), Trash::homeTrashFolder()) : QString();
+         },
+         true},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.label);
+        TempTree volume;
+        std::optional<DeclaredVolumeTop> top;
+        if (row.declaredTop) {
+            top.emplace(volume.root());
+            ASSERT_TRUE(top->isDeclared());
+        }
+        const QString folder = row.make(volume);
+        ASSERT_FALSE(folder.isEmpty());
+
+        EXPECT_EQ(Trash::isTrashFolder(QFile::encodeName(folder)), row.isTrash);
+        if (QFileInfo(folder).isDir()) {
+            ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/files")));
+            const QByteArray item = QFile::encodeName(folder + QStringLiteral("/files/photo.jpg"));
+            EXPECT_EQ(!Trash::realPathInTrash(item).isEmpty(), row.isTrash);
+            EXPECT_EQ(!Trash::recordPathFor(item).isEmpty(), row.isTrash);
+        }
+    }
 }
 
 class TrashOnSecondVolumeTest : public testing::Test
