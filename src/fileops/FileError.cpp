@@ -61,6 +61,11 @@ FileError FileError::outsideTrash(const QByteArray &path)
     return outsideTrash(FilePath::displayText(path));
 }
 
+FileError FileError::alreadyInTrash(const QByteArray &path)
+{
+    return alreadyInTrash(FilePath::displayText(path));
+}
+
 FileError FileError::cancelled()
 {
     return FileError(Kind::cancelled, 0, {});
@@ -101,6 +106,11 @@ FileError FileError::outsideTrash(const QString &path)
     return FileError(Kind::outsideTrash, EPERM, path);
 }
 
+FileError FileError::alreadyInTrash(const QString &path)
+{
+    return FileError(Kind::alreadyInTrash, EPERM, path);
+}
+
 FileError FileError::relocated(const QString &from, const QString &to) const
 {
     if (m_path == from)
@@ -139,6 +149,8 @@ QString FileError::localizedDescription() const
         return L10n::format(QStringLiteral("fileOp.error.notTheItemPutBackFormat"), {nameOf(m_path)});
     case Kind::outsideTrash:
         return L10n::format(QStringLiteral("fileOp.error.outsideTrashFormat"), {nameOf(m_path)});
+    case Kind::alreadyInTrash:
+        return L10n::format(QStringLiteral("fileOp.error.alreadyInTrashFormat"), {nameOf(m_path)});
     }
     return {};
 }
@@ -149,7 +161,7 @@ QString FileError::description() const
     // in the failure row as well.
     static const char *const kindNames[] = {"none", "system", "cancelled", "noSuchFile",
                                             "specialFile", "changed", "intoItself", "notInTrash",
-                                            "notTheItemPutBack", "outsideTrash"};
+                                            "notTheItemPutBack", "outsideTrash", "alreadyInTrash"};
     return QStringLiteral("%1 (%2, code %3)")
         .arg(localizedDescription(), QLatin1String(kindNames[int(m_kind)]))
         .arg(m_code);

@@ -19,6 +19,7 @@ public:
         notInTrash,   // the item an undo or redo brings back is no longer in the Trash
         notTheItemPutBack, // another item took the place of the one an undo put back
         outsideTrash, // a permanent delete is refused for an item that does not lie in the Trash
+        alreadyInTrash, // a move to the Trash is refused for an item that lies in a Trash already
     };
 
     FileError() = default;
@@ -32,6 +33,7 @@ public:
     static FileError notInTrash(const QString &path);
     static FileError notTheItemPutBack(const QString &path);
     static FileError outsideTrash(const QString &path);
+    static FileError alreadyInTrash(const QString &path);
     // The same for a path in bytes (kept as display text: the path is for messages only).
     static FileError system(int errorNumber, const QByteArray &path);
     static FileError noSuchFile(const QByteArray &path);
@@ -41,6 +43,7 @@ public:
     static FileError notInTrash(const QByteArray &path);
     static FileError notTheItemPutBack(const QByteArray &path);
     static FileError outsideTrash(const QByteArray &path);
+    static FileError alreadyInTrash(const QByteArray &path);
 
     // The same error with a path at or below from taken to the same place at or below to: for an
     // item that was being written under a temporary name.

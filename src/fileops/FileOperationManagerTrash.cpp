@@ -228,6 +228,10 @@ FileError FileOperationManager::trashItem(const QUrl &url, TrashedItem *trashed,
                                          const std::function<bool()> &isCancelled) const
 {
     const QByteArray path = pathOf(url);
+    // An item of a Trash moved there again would go under another name with the Trash itself as
+    // the place it came from, and its old record would be left without it.
+    if (!Trash::realPathInTrash(path).isEmpty())
+        return FileError::alreadyInTrash(path);
     const std::optional<bool> local = m_volumeLocality ? m_volumeLocality(path) : MountTable::isLocal(path);
     QByteArray stored;
     RecoverableRemoval::Place place = RecoverableRemoval::Place::trash;

@@ -910,6 +910,48 @@ TEST_F(TrashOperationsTest, APermanentDeleteRemovesOnlyWhatLiesInATrash)
     }
 }
 
+// An item that lies in a Trash is not moved to the Trash again, however it is reached: it would
+// come under another name with the Trash as the place it came from, and its record would be left
+// without it. Each is refused with a failure row of its own and stays as it is, with its record.
+TEST_F(TrashOperationsTest, AnItemInATrashIsNotMovedToTheTrashAgain)
+{
+    const DeclaredVolumeTop volume(tree.root());
+    ASSERT_TRUE(volume.isDeclared());
+    tree.file(QStringLiteral("Docs/m1.txt"), "m1");
+    ASSERT_TRUE(trash(urls({QStringLiteral("Docs/m1.txt")})));
+    const QByteArray record = readFile(recordOf(QStringLiteral("m1.txt")));
+    tree.symlink(QStringLiteral("trashlink"), Trash::homeFilesFolder());
+    const QString inVolumeTrash = tree.file(volumeTrashFiles() + QStringLiteral("Sub/m2.txt"), "m2");
+    struct Row
+    {
+        const char *label;
+        QString path;
+        QByteArray contents;
+    };
+    const Row rows[] = {
+        {"an item of the home Trash", trashed(QStringLiteral("m1.txt")), "m1"},
+        {"the same through a link to the Trash", tree.path(QStringLiteral("trashlink/m1.txt")), "m1"},
+        {"an item in a folder of a volume's trash", inVolumeTrash, "m2"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.label);
+        const qsizetype failuresBefore = failures().size();
+
+        EXPECT_FALSE(trash({QUrl::fromLocalFile(row.path)}));
+
+        EXPECT_EQ(readFile(row.path), row.contents);
+        EXPECT_EQ(entriesOf(Trash::homeFilesFolder()), QStringList{QStringLiteral("m1.txt")});
+        EXPECT_EQ(entriesOf(Trash::homeTrashFolder() + QStringLiteral("/info")),
+                  QStringList{QStringLiteral("m1.txt.trashinfo")});
+        EXPECT_EQ(readFile(recordOf(QStringLiteral("m1.txt"))), record);
+        ASSERT_EQ(failures().size(), failuresBefore + 1);
+        EXPECT_EQ(failures().constLast().sourceURL, QUrl::fromLocalFile(row.path));
+        EXPECT_EQ(failures().constLast().errorMessage,
+                  L10n::format(QStringLiteral("fileOp.error.alreadyInTrashFormat"), {QFileInfo(row.path).fileName()}));
+        EXPECT_EQ(lastResult().outcome, FileOperationOutcome::failed);
+    }
+}
+
 // The folder of an item of a permanent delete is looked at once: the item goes from the folder
 // that was found to lie in the Trash, also when another program swaps a link to a folder outside
 // for it between the check and the removal, and nothing outside goes.
