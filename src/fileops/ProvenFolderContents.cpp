@@ -296,12 +296,15 @@ struct ScratchProof
 // is whole, and the archive may since have been given the user's usual mode. A zip archive made
 // elsewhere bears the same marks but for its first member's name, and one made of the same members
 // in the same order bears that too: where the record names the tool's file, only that file is
-// the run's, under either name.
+// the run's, under either name, empty or not.
 ContentProof isZipToolScratchFile(const ScratchProof &proof)
 {
     return [proof](int fd, const struct stat &info) {
-        return (info.st_mode & 07777) == 0600
-               && (info.st_size == 0 || (proof.isToolsFile(fd) && startsWithLocalHeaderOf(fd, proof.firstMember)));
+        if ((info.st_mode & 07777) != 0600)
+            return false;
+        if (proof.toolsFile)
+            return proof.isToolsFile(fd) && (info.st_size == 0 || startsWithLocalHeaderOf(fd, proof.firstMember));
+        return info.st_size == 0 || (proof.isToolsFile(fd) && startsWithLocalHeaderOf(fd, proof.firstMember));
     };
 }
 

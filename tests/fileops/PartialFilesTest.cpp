@@ -368,8 +368,8 @@ TEST_F(PartialFilesTest, ALeftoverFolderLosesOnlyWhatItsRecordProvesOurs)
 // the archive's name or a scratch file's name goes only when its first local header names the
 // first member the run handed the tool, or, for the tool's scratch file, when it is private and
 // still empty. A person's zip of the same members in the same order starts with the same bytes:
-// where the record names the tool's scratch file, only that very file goes, under either name. A
-// record written before the first member was kept goes by the marks alone.
+// where the record names the tool's scratch file, only that very file goes, under either name, and
+// empty or not. A record written before the first member was kept goes by the marks alone.
 TEST_F(PartialFilesTest, AKilledCompressionsScratchFilesGoOnlyWhenTheyStartWithItsFirstMember)
 {
     WriterProcess killed;
@@ -444,8 +444,10 @@ TEST_F(PartialFilesTest, AKilledCompressionsScratchFilesGoOnlyWhenTheyStartWithI
         {"the recorded scratch file cut short", "report.txt", scratchName, runs.left(64), 0600, true, Recorded::ThisFile},
         {"the recorded scratch file, renamed to the archive's name", "report.txt", archiveName, runs, 0644, true,
          Recorded::ThisFile},
-        {"an empty private file under a scratch file's name, another recorded", "report.txt", scratchName, {}, 0600, true,
-         Recorded::TheToolsFile},
+        {"the recorded scratch file before its first write", "report.txt", scratchName, {}, 0600, true,
+         Recorded::ThisFile},
+        {"an empty private file under a scratch file's name, another recorded", "report.txt", scratchName, {}, 0600,
+         false, Recorded::TheToolsFile},
         {"a person's zip of the same members in the same order, under a scratch file's name", "report.txt", scratchName,
          personsInRunsOrder, 0600, false, Recorded::TheToolsFile},
         {"a person's zip of the same members in the same order, under the archive's name", "report.txt", archiveName,
