@@ -15,6 +15,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/SystemSound.h"
 #include "platform/Trash.h"
+#include "progress/FailureBatch.h"
 #include "progress/FileOperationProgressTracker.h"
 
 #include <QDateTime>
@@ -330,6 +331,7 @@ void FileOperationManager::makeAliasesInFolder(const QList<QUrl> &sources, const
         MainQueue::async(this, [info] { FileOperationProgressTracker::shared().registerOperation(info); });
         bool success = true;
         QList<QUrl> made;
+        FailureBatch failed(this);
         for (const QUrl &source : sources) {
             if (progress->isCancelled()) {
                 success = false;
@@ -341,21 +343,15 @@ void FileOperationManager::makeAliasesInFolder(const QList<QUrl> &sources, const
             if (const FileError error = makeAlias(source, destinationFolder, &alias)) {
                 success = false;
                 Log::warning(QString(), QStringLiteral("Create alias failed for %1: %2").arg(source.toString(), error.description()));
-                const FailedFileInfo row =
-                    failureRow(id, source, alias, info->operationType, error.localizedDescription(), false);
-                MainQueue::async(this, [row] {
-                    auto &tracker = FileOperationProgressTracker::shared();
-                    tracker.setErrorMessage(row.operationID,
-                                            L10n::format(QStringLiteral("fileOp.error.createAliasFailedFormat"),
-                                                         {nameOf(row.sourceURL)}));
-                    tracker.appendFailure(row);
-                });
+                failed.add(failureRow(id, source, alias, info->operationType, error.localizedDescription(), false),
+                           L10n::format(QStringLiteral("fileOp.error.createAliasFailedFormat"), {nameOf(source)}));
             } else {
                 made << alias;
             }
             progress->addCompletedUnits(1);
         }
-        MainQueue::async(this, [this, info, made, success, completion] {
+        MainQueue::async(this, [this, info, failed, made, success, completion] {
+            failed.flush();
             FileOperationProgressTracker::shared().completeOperation(
                 info->id, made.size(), info->progress->isCancelled(), QDateTime::currentDateTime(), made, {});
             if (!made.isEmpty()) {

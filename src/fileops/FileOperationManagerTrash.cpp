@@ -22,6 +22,7 @@
 #include "platform/SystemSound.h"
 #include "platform/Trash.h"
 #include "platform/UndoStash.h"
+#include "progress/FailureBatch.h"
 #include "progress/FileOperationProgressTracker.h"
 
 #include <QDateTime>
@@ -282,6 +283,7 @@ void FileOperationManager::moveItemsToTrash(const QList<QUrl> &given, std::funct
         MainQueue::async(this, [info] { FileOperationProgressTracker::shared().registerOperation(info); });
         const std::shared_ptr<Progress> progress = info->progress;
         auto trashed = std::make_shared<QList<TrashedItem>>();
+        FailureBatch failed(this);
         bool success = true;
         for (qsizetype i = 0; i < urls.size(); ++i) {
             if (progress->isCancelled()) {
@@ -299,13 +301,8 @@ void FileOperationManager::moveItemsToTrash(const QList<QUrl> &given, std::funct
             if (error) {
                 success = false;
                 Log::warning(QString(), QStringLiteral("Trash failed: ") + error.description());
-                const FailedFileInfo row = failureRow(info->id, url, url, info->operationType, error);
-                MainQueue::async(this, [info, row] {
-                    auto &tracker = FileOperationProgressTracker::shared();
-                    tracker.setErrorMessage(info->id, L10n::format(QStringLiteral("fileOp.error.trashFailedFormat"),
-                                                                   {nameOf(row.sourceURL)}));
-                    tracker.appendFailure(row);
-                });
+                failed.add(failureRow(info->id, url, url, info->operationType, error),
+                           L10n::format(QStringLiteral("fileOp.error.trashFailedFormat"), {nameOf(url)}));
             } else {
                 trashed->append(item);
             }
@@ -317,7 +314,8 @@ void FileOperationManager::moveItemsToTrash(const QList<QUrl> &given, std::funct
         // main thread.
         const Pending<TrashedItem> undoItems = PendingItems<TrashedItem>::known(*trashed);
         trashed.reset();
-        MainQueue::async(this, [this, info, undoItems, trashedCount, folders, success, completion] {
+        MainQueue::async(this, [this, info, failed, undoItems, trashedCount, folders, success, completion] {
+            failed.flush();
             FileOperationProgressTracker::shared().completeOperation(
                 info->id, trashedCount, info->progress->isCancelled(), QDateTime::currentDateTime(), {}, folders);
             // What went to the Trash can always be brought back, also after a failure or a
@@ -538,6 +536,7 @@ void FileOperationManager::deleteItemsPermanently(const QList<QUrl> &given, std:
         MainQueue::async(this, [info] { FileOperationProgressTracker::shared().registerOperation(info); });
         const std::shared_ptr<Progress> progress = info->progress;
         qint64 removed = 0;
+        FailureBatch failed(this);
         bool success = true;
         for (qsizetype i = 0; i < urls.size(); ++i) {
             if (progress->isCancelled()) {
@@ -550,13 +549,8 @@ void FileOperationManager::deleteItemsPermanently(const QList<QUrl> &given, std:
             if (const FileError error = removeFromTrash(path, m_permanentDeleteChecked)) {
                 success = false;
                 Log::warning(QString(), QStringLiteral("Delete failed: ") + error.description());
-                const FailedFileInfo row = failureRow(info->id, url, url, info->operationType, error);
-                MainQueue::async(this, [info, row] {
-                    auto &tracker = FileOperationProgressTracker::shared();
-                    tracker.setErrorMessage(info->id, L10n::format(QStringLiteral("fileOp.error.deleteFailedFormat"),
-                                                                   {nameOf(row.sourceURL)}));
-                    tracker.appendFailure(row);
-                });
+                failed.add(failureRow(info->id, url, url, info->operationType, error),
+                           L10n::format(QStringLiteral("fileOp.error.deleteFailedFormat"), {nameOf(url)}));
             } else {
                 ++removed;
             }
@@ -570,7 +564,8 @@ void FileOperationManager::deleteItemsPermanently(const QList<QUrl> &given, std:
         const QByteArray homeFiles = QFile::encodeName(Trash::homeFilesFolder());
         if (std::ranges::any_of(folders, [&](const QUrl &folder) { return pathOf(folder) == homeFiles; }))
             Trash::removeOrphanRecords(QDateTime::currentDateTime().addSecs(-kOrphanRecordAgeSeconds));
-        MainQueue::async(this, [info, removed, folders, success, completion] {
+        MainQueue::async(this, [info, failed, removed, folders, success, completion] {
+            failed.flush();
             FileOperationProgressTracker::shared().completeOperation(
                 info->id, removed, info->progress->isCancelled(), QDateTime::currentDateTime(), {}, folders);
             if (completion)

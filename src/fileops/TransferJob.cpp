@@ -56,7 +56,7 @@ qint64 nowMs()
 } // namespace
 
 TransferJob::TransferJob(FileOperationManager *manager, Request request)
-    : m_manager(manager), m_request(std::move(request))
+    : m_manager(manager), m_request(std::move(request)), m_failureBatch(manager)
 {
 }
 
@@ -170,8 +170,9 @@ void TransferJob::run()
     const bool planned = m_request.planned;
     const Outcome outcome = m_outcome;
     const TransferPairsCompletion completion = m_request.completion;
-    MainQueue::async(manager, [manager, inFlight, kind, planned, outcome] {
+    MainQueue::async(manager, [manager, inFlight, failed = m_failureBatch, kind, planned, outcome] {
         inFlight.flush();
+        failed.flush();
         manager->finishTransfer(kind, planned, outcome);
     });
     // The caller hears of the results in a turn of its own: recording thousands of them and
@@ -315,11 +316,6 @@ void TransferJob::recordFailure(const QByteArray &source, const QByteArray &targ
     const QString message = L10n::format(isCopy ? QStringLiteral("fileOp.error.copyFailedFormat")
                                                 : QStringLiteral("fileOp.error.moveFailedFormat"),
                                          {nameOf(source)});
-    const QUuid id = m_outcome.info->id;
     m_outcome.failures.append(row);
-    MainQueue::async(m_manager, [row, message, id] {
-        auto &tracker = FileOperationProgressTracker::shared();
-        tracker.setErrorMessage(id, message);
-        tracker.appendFailure(row);
-    });
+    m_failureBatch.add(row, message);
 }

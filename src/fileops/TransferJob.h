@@ -5,6 +5,7 @@
 #include "fileops/FolderMerger.h"
 #include "fileops/TransferTypes.h"
 #include "progress/FailedFileInfo.h"
+#include "progress/FailureBatch.h"
 #include "progress/FileOperationInfo.h"
 #include "progress/OperationRelatedTarget.h"
 
@@ -77,5 +78,6 @@ private:
     Outcome m_outcome;
     std::shared_ptr<Progress> m_progress;
     std::unique_ptr<FolderMerger> m_merger;
+    FailureBatch m_failureBatch; // the failure rows on their way to the tracker
     qint64 m_lastRefreshMs = 0;
 };

@@ -82,6 +82,55 @@ TEST_F(CopyOperationTest, CopyingAndMovingManyItemsTellTheViewsInBatches)
     EXPECT_TRUE(tracker().activeDestinations()->destinations().empty());
 }
 
+// A run where thousands of items fail, as a paste onto a full disk, hands its failure rows to the
+// window in batches, as often as time allows and never a turn per row: each turn changes the
+// failure list and everything shown of it. Here the main thread is held while the worker runs, so
+// all of the run's rows wait for it: however many, they come in a delivery or two.
+TEST_F(CopyOperationTest, ThousandsOfFailuresReachTheWindowInBatches)
+{
+    constexpr int count = 2000;
+    ASSERT_TRUE(Trash::ensureHomeTrash());
+    QList<QUrl> missing;
+    QList<QUrl> missingInTrash;
+    for (int i = 0; i < count; ++i) {
+        missing << url(QStringLiteral("gone/item-%1").arg(i));
+        missingInTrash << QUrl::fromLocalFile(Trash::homeFilesFolder() + QStringLiteral("/item-%1").arg(i));
+    }
+    tree.folder(QStringLiteral("dst"));
+    using Done = std::function<void()>;
+    struct Row
+    {
+        const char *label;
+        std::function<void(const Done &)> start;
+    };
+    const Row rows[] = {
+        {"copy", [&](const Done &done) { manager.copyItems(missing, url(QStringLiteral("dst")), [done](bool, const QList<QUrl> &) { done(); }); }},
+        {"move to the Trash", [&](const Done &done) { manager.moveItemsToTrash(missing, [done](bool) { done(); }); }},
+        {"delete for good", [&](const Done &done) { manager.deleteItemsPermanently(missingInTrash, [done](bool) { done(); }); }},
+        {"make aliases", [&](const Done &done) {
+             manager.makeAliasesInFolder(missing, url(QStringLiteral("no folder")), [done](bool, const QList<QUrl> &) { done(); });
+         }},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.label);
+        int deliveries = 0;
+        QObject counter;
+        tracker().failedFiles().subscribe(&counter, [&](const QList<FailedFileInfo> &) { ++deliveries; });
+        deliveries = 0;
+        const qsizetype before = tracker().failedFiles().value().size();
+        bool finished = false;
+
+        row.start([&] { finished = true; });
+        ASSERT_TRUE(waitUntil([&] { return finished || !tracker().activeOperations().value().isEmpty(); }));
+        manager.operationQueue().waitForDone();
+        ASSERT_TRUE(waitUntil([&] { return finished; }));
+
+        EXPECT_EQ(tracker().failedFiles().value().size(), before + count);
+        EXPECT_LE(deliveries, 3);
+        EXPECT_EQ(lastResult().failedCount, count);
+    }
+}
+
 TEST_F(CopyOperationTest, ApplyToAllAnswersTheRemainingConflicts)
 {
     for (const char *name : {"one", "two", "three", "four"})
