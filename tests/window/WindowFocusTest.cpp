@@ -322,6 +322,9 @@ TEST_F(WindowFocusTest, AClickOnThePaneBesidesChromeLeavesTheKeysInAView)
             return viewHoldsKeys(*left) && selectedNames(*left) == QStringList{QStringLiteral("a.txt")}
                    && left->viewModel()->items().size() == 3 && right->pathBarView()->pathButtons().size() > 1;
         }));
+        // The right view draws the row the last case chose until it has shown sub listed again,
+        // which a busy machine may take a while to do; the pane already holds nothing there.
+        EXPECT_TRUE(waitUntil([&] { return bool(oneActingPane(*split)); }));
         ASSERT_TRUE(oneActingPane(*split));
     };
     right->viewModel()->changeViewMode(ViewMode::list);
