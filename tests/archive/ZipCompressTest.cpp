@@ -268,18 +268,24 @@ TEST_F(ZipCompressTest, PasswordEncryptsAndNeverReachesTheCommandLineOrEnvironme
             return;
         const QByteArray proc = "/proc/" + QByteArray::number(tool->processId());
         // The tool is told of as soon as it is started, which may be before it runs zip: its
-        // command line is read once it does. It waits for its password until this returns.
+        // command line and environment are read once it does, and again while the kernel is
+        // still laying them out for the new program (read then, they come back empty). It waits
+        // for its password until this returns.
+        const auto readAll = [](const QByteArray &path) {
+            QFile file(QString::fromUtf8(path));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
         QElapsedTimer waited;
         waited.start();
-        while (QFile::symLinkTarget(QString::fromUtf8(proc + "/exe")) != QLatin1String("/usr/bin/zip")
-               && waited.elapsed() < 20'000)
+        while (waited.elapsed() < 20'000) {
+            if (QFile::symLinkTarget(QString::fromUtf8(proc + "/exe")) == QLatin1String("/usr/bin/zip")) {
+                commandLine = readAll(proc + "/cmdline");
+                environment = readAll(proc + "/environ");
+                if (!commandLine.isEmpty() && !environment.isEmpty())
+                    break;
+            }
             QThread::msleep(1);
-        QFile cmdline(QString::fromUtf8(proc + "/cmdline"));
-        QFile environ(QString::fromUtf8(proc + "/environ"));
-        if (cmdline.open(QIODevice::ReadOnly))
-            commandLine = cmdline.readAll();
-        if (environ.open(QIODevice::ReadOnly))
-            environment = environ.readAll();
+        }
     };
     const auto result = compress({"secret.txt"}, false, password, callbacks);
     ASSERT_TRUE(result.succeeded) << result.message.toStdString();
