@@ -84,9 +84,11 @@ void ColumnViewController::showFolderReadAgain(const FolderListing &listing, Col
             continue; // nothing the column shows changed
         // The same entries with some read anew: the rows change where they are, keeping the
         // selection, the scroll position and an open name editor.
+        const FileItemList before = column->items();
         if (column->refreshItems(items)) {
             m_columnData[i] = items;
             refreshed = true;
+            followNextFolderIfMadeAgain(int(i), before, items);
         } else {
             needsReload = true;
         }

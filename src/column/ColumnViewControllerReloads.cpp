@@ -273,12 +273,19 @@ void ColumnViewController::followNextFolderIfMadeAgain(int columnIndex, const Fi
     if (columnIndex < 0 || columnIndex + 1 >= m_columnURLs.size())
         return;
     const QByteArray next = ColumnTableView::keyOf(m_columnURLs[columnIndex + 1]);
-    const auto lists = [&next](const FileItemList &items) {
-        return std::any_of(items.begin(), items.end(), [&next](const FileItemPtr &item) {
+    const auto listed = [&next](const FileItemList &items) -> FileItemPtr {
+        const auto found = std::find_if(items.begin(), items.end(), [&next](const FileItemPtr &item) {
             return item->isNavigableFolder() && ColumnTableView::keyOf(openingURL(*item)) == next;
         });
+        return found == items.end() ? nullptr : *found;
     };
-    if (!lists(before) && lists(after))
+    const FileItemPtr was = listed(before);
+    const FileItemPtr is = listed(after);
+    // Missing at the last read, or made again between two reads: a folder born anew has another
+    // birth time, where the file system keeps one.
+    const bool madeAgain = is && (!was || (was->creationDate() && is->creationDate()
+                                           && was->creationDate() != is->creationDate()));
+    if (madeAgain)
         m_folderWatchers->followFolderMadeAgain(m_columnURLs[columnIndex + 1]);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/DirectoryEventSource.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 
 namespace {
@@ -102,6 +103,27 @@ TEST_F(ColumnFollowsOutsideChangesTest, AFolderRemovedAndMadeAgainIsListedAndFol
 
     tree.file(QStringLiteral("A/B/c4.txt"));
     EXPECT_TRUE(waitUntil([&] { return columnCount() == 3 && shownNames(2).contains("c4.txt"); }))
+        << "a file made there later shows";
+}
+
+// The same, with the folder made again before the column before it is read again (a checkout of
+// another branch and back at once): the folder listed there is born anew, and followed as such.
+TEST_F(ColumnFollowsOutsideChangesTest, AFolderMadeAgainAtOnceIsFollowedAgain)
+{
+    choose(0, "A");
+    choose(1, "A/B");
+    choose(2, "A/B/b1.txt");
+    const auto birth = [&] { return QFileInfo(tree.path(QStringLiteral("A/B"))).birthTime(); };
+    if (!birth().isValid())
+        GTEST_SKIP() << "the file system here keeps no birth times";
+    ASSERT_TRUE(QDir(tree.path(QStringLiteral("A/B"))).removeRecursively());
+    tree.file(QStringLiteral("A/B/c1.txt"));
+    EXPECT_TRUE(waitUntil([&] { return columnCount() == 3 && shownNames(2) == QStringList{"c1.txt"}; }))
+        << columnCount() << ": " << (columnCount() == 3 ? shownNames(2).join(' ').toStdString() : std::string());
+    settle();
+
+    tree.file(QStringLiteral("A/B/c2.txt"));
+    EXPECT_TRUE(waitUntil([&] { return columnCount() == 3 && shownNames(2).contains("c2.txt"); }))
         << "a file made there later shows";
 }
 
