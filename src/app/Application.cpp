@@ -27,13 +27,14 @@ bool Application::isUserInputEvent(const QEvent *event)
 
 bool Application::notify(QObject *receiver, QEvent *event)
 {
-    if (event->type() == QEvent::Shortcut && m_keysInFlight->holdsShortcut(receiver, *event))
-        return true;
-    // The pointer as the window system reports it, before its window hands it on: a copy sent
-    // again later, once held, is the program's own delivery and goes through.
-    if (event->spontaneous() && receiver->isWindowType() && m_userInputDepth == 0
-        && m_keysInFlight->holdsPointerEvent(receiver, *event))
-        return true;
+    const bool shortcut = event->type() == QEvent::Shortcut;
+    // The pointer as the window system reports it, before its window hands it on.
+    const bool pointer = event->spontaneous() && receiver->isWindowType() && m_userInputDepth == 0;
+    // A held input sent again goes through: it runs once, in the place it was held for.
+    if ((shortcut || pointer) && !m_keysInFlight->isReplay(*event)) {
+        if (shortcut ? m_keysInFlight->holdsShortcut(receiver, *event) : m_keysInFlight->holdsPointerEvent(receiver, *event))
+            return true;
+    }
     if (!isUserInputEvent(event))
         return QApplication::notify(receiver, event);
     const bool keyPress = event->type() == QEvent::KeyPress;

@@ -2,7 +2,6 @@
 
 #include "platform/MainQueue.h"
 
-#include <QAction>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QTimer>
@@ -133,12 +132,11 @@ void KeysInFlight::runHeldInputs()
         // An input may open a menu that runs its own event loop until it closes (a secondary
         // click): the inputs after it are handed on from there, or the menu would never get them.
         runHeldInputsSoon();
-        // An action runs as its shortcut would have run it then, if it still may.
-        if (auto *action = qobject_cast<QAction *>(held.receiver.data())) {
-            if (action->isEnabled())
-                action->activate(QAction::Trigger);
-        } else {
-            QCoreApplication::sendEvent(held.receiver, held.event.get());
-        }
+        // Sent as it came, so the application treats it as it treats any input of its kind: a
+        // shortcut's menu item is checked once more and does not act when it no longer may.
+        const QEvent *outer = std::exchange(m_replaying, held.event.get());
+        QCoreApplication::sendEvent(held.receiver, held.event.get());
+        if (self)
+            m_replaying = outer;
     }
 }

@@ -49,6 +49,8 @@ public:
     // A pointer event from the window system for the window receiver: true when it waits, kept
     // as a copy that is sent to the window later (the caller drops the event).
     bool holdsPointerEvent(QObject *receiver, const QEvent &event);
+    // True for a held input while it is sent again: it goes through the hold, once, in its place.
+    bool isReplay(const QEvent &event) const { return &event == m_replaying; }
     bool isEmpty() const;
 
 private:
@@ -74,6 +76,9 @@ private:
     QList<Key> m_keys;
     std::vector<Held> m_held;
     bool m_runQueued = false;
+    // The held input being sent again; an input may run another's replay from a menu's own
+    // event loop, which restores the outer one when it ends.
+    const QEvent *m_replaying = nullptr;
     // Ticks while keys are in flight, adding the time since the last tick, up to a tick's worth
     // beyond its interval, to each key's free time: a tick that comes late came after the
     // program was busy.

@@ -23,6 +23,7 @@
 
 #include "support/EventLoop.h"
 #include "support/TempTree.h"
+#include "support/ui/KeyBridgeStandIn.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -835,3 +836,94 @@ TEST_F(MainMenuTest, TheSupportHeartFollowsTheSettingAndTheSidebarsWidth)
 }
 
 } // namespace
+
+// Inputs held behind a key the accessibility bridge still holds each run once, in the order they
+// came, once the key has been handled, through the application as when they first came: menu
+// titles typed together both open, in turn; a click after Alt+E closes the Edit menu it opened.
+TEST_F(MainMenuTest, InputsHeldBehindAKeyInFlightRunOnceInTheirOrder)
+{
+    delegate->menuStep();
+    MainWindowController *window = keyWindow();
+    drainEvents();
+    QWindow *handle = window->window()->windowHandle();
+    auto *bar = static_cast<QMainWindow *>(window->window())->menuBar();
+    QStringList seen;
+    for (QAction *title : bar->actions()) {
+        QMenu *menu = title->menu();
+        if (!menu)
+            continue;
+        const QString name = MenuItemInfo::titleWithoutMnemonic(title->text());
+        QObject::connect(menu, &QMenu::aboutToShow, menu, [&seen, name] { seen << name + QStringLiteral(" opens"); });
+        QObject::connect(menu, &QMenu::aboutToHide, menu, [&seen, name] { seen << name + QStringLiteral(" closes"); });
+    }
+    struct Case
+    {
+        const char *name;
+        QList<int> menuKeys;
+        bool clickAfter;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"a title, then a click", {Qt::Key_E}, true, {"Edit opens", "Edit closes"}},
+        {"two titles", {Qt::Key_F, Qt::Key_E}, false, {"File opens", "File closes", "Edit opens"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        seen.clear();
+        {
+            KeyBridgeStandIn bridge;
+            QTest::keyClick(handle, Qt::Key_Down);
+            for (int key : c.menuKeys)
+                QTest::keyClick(handle, Qt::Key(key), Qt::AltModifier);
+            if (c.clickAfter)
+                QTest::mouseClick(handle, Qt::LeftButton, {}, QPoint(handle->width() / 2, handle->height() / 2));
+            drainEvents();
+            EXPECT_TRUE(seen.isEmpty()) << "ran before the key: " << seen.join(u',').toStdString();
+            ASSERT_TRUE(bridge.handOn());
+        }
+        EXPECT_TRUE(waitUntil([&] { return seen.size() >= c.expected.size(); }));
+        drainEvents();
+        EXPECT_EQ(seen, c.expected);
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+        QApplication::setActiveWindow(window->window());
+        ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == window->window(); }));
+    }
+}
+
+// A held shortcut runs as a shortcut does: its menu item is checked once more as it runs and does
+// not act when it no longer may, though its drawn state still says it may (as until the menu's
+// next refresh).
+TEST_F(MainMenuTest, AHeldShortcutWhoseItemTurnedDisabledDoesNotAct)
+{
+    delegate->menuStep();
+    MainWindowController *window = keyWindow();
+    TempTree tree;
+    tree.file(QStringLiteral("a.txt"));
+    WindowPane *pane = window->activePane();
+    ASSERT_TRUE(pane->viewModel()->navigate(QUrl::fromLocalFile(tree.root()), true));
+    ASSERT_TRUE(waitUntil([&] { return pane->viewModel()->items().size() == 1; }));
+    QWindow *handle = window->window()->windowHandle();
+    for (const bool staysSelected : {true, false}) {
+        SCOPED_TRACE(staysSelected ? "the item stays selected" : "the selection goes while the shortcut is held");
+        paneOf(window)->recorder.calls.clear();
+        pane->viewModel()->setSelectedItems(FileItemSet{pane->viewModel()->items().constFirst()});
+        drainEvents();
+        delegate->refreshMenuStates();
+        ASSERT_TRUE(item("getInfo:")->isEnabled());
+        {
+            // Ctrl's press is in flight when Ctrl+I matches.
+            KeyBridgeStandIn bridge;
+            QTest::keyClick(handle, Qt::Key_I, Qt::ControlModifier);
+            if (!staysSelected) {
+                pane->viewModel()->setSelectedItems({});
+                drainEvents();
+                item("getInfo:")->setEnabled(true);
+            }
+            EXPECT_TRUE(paneOf(window)->recorder.calls.isEmpty());
+            ASSERT_TRUE(bridge.handOn());
+        }
+        drainEvents();
+        EXPECT_EQ(paneOf(window)->recorder.calls, staysSelected ? QStringList{QStringLiteral("info")} : QStringList{});
+    }
+}

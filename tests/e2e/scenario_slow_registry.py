@@ -7,7 +7,10 @@ the registry is paused here while the inputs are sent.
   a.txt to b.txt, and the Up sent after them selects b.txt. Had the click run first, Down would
   have moved on from c.txt to d.txt, and Up back to c.txt.
 - Alt+E opens the Edit menu, which stays open until Escape: had the menu opened before the menu
-  bar saw Alt pressed, Alt's release would have closed it again."""
+  bar saw Alt pressed, Alt's release would have closed it again.
+- Alt+F and Alt+E sent as one burst, the registry answering as usual: the program still answers,
+  a menu opens, and Escape twice gives the keys back to the pane, where Down moves the selection. Two titles held
+  behind the keys had swapped places behind each other for good."""
 
 import harness
 from harness import check, has_state
@@ -44,6 +47,16 @@ def scenario(s):
     check(has_state(popup, "showing"), "the Edit menu opened by Alt+E stays open")
     s.key("Escape")
     s.wait_for(lambda: not has_state(popup, "showing"), "Escape closes the Edit menu")
+
+    titles = [harness.find(app.main_window(), harness.by_name(title, "menu item"), f"the menu bar's '{title}'")
+              for title in ("File", "Edit")]
+    # As a person types them, with Alt pressed for each: no modifier cleared between the keys.
+    s.xdotool("key", "--delay", "0", "alt+f", "alt+e")
+    s.wait_for(lambda: any(harness.shown_submenu(title) for title in titles), "the burst opens a menu")
+    s.key("Escape")
+    s.key("Escape")
+    s.key("Down")
+    left.wait_for_selection(["c.txt"])
 
 
 if __name__ == "__main__":

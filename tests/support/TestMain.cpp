@@ -1,5 +1,6 @@
 // Test entry point: isolates every test program from the real user's files, then runs GoogleTest
-// inside a QCoreApplication (core tests) or an offscreen QApplication (widget tests).
+// inside a QCoreApplication (core tests) or, offscreen, the program's own application object
+// (widget tests), whose delivery of input the cases then go through.
 #include "platform/UserDefaults.h"
 #include "support/TestEnvironment.h"
 
@@ -8,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #ifdef VELLUMARCH_TEST_WITH_WIDGETS
-#include <QApplication>
-using TestApplication = QApplication;
+#include "app/Application.h"
+using TestApplication = Application;
 #else
 #include <QCoreApplication>
 using TestApplication = QCoreApplication;
