@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include "app/KeysInFlight.h"
+#include "platform/UserInputMonitor.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -11,6 +12,16 @@ Application::Application(int &argc, char **argv)
     m_keysInFlight = new KeysInFlight(this);
 }
 
+Application::UserInputObserver Application::reportingTo(UserInputMonitor &monitor)
+{
+    return [&monitor](bool delivering) {
+        if (delivering)
+            monitor.deliveryStarted();
+        else
+            monitor.deliveryEnded();
+    };
+}
+
 bool Application::isUserInputEvent(const QEvent *event)
 {
     switch (event->type()) {
@@ -19,6 +30,8 @@ bool Application::isUserInputEvent(const QEvent *event)
     case QEvent::MouseButtonDblClick:
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
+    // Qt runs a matched shortcut outside the delivery of the key press that matched it.
+    case QEvent::Shortcut:
         return true;
     default:
         return false;
@@ -48,13 +61,17 @@ bool Application::notify(QObject *receiver, QEvent *event)
         else if (!fromWindowSystem && receiver->isWidgetType())
             m_keysInFlight->delivered(key);
     }
-    ++m_userInputDepth;
+    // The depth tells a press from the window system from one a window hands on; a shortcut is
+    // neither, and one that opens an alert with its own event loop leaves the presses there told
+    // apart as they come.
+    const int depthStep = event->type() == QEvent::Shortcut ? 0 : 1;
+    m_userInputDepth += depthStep;
     if (m_observer)
         m_observer(true);
     const bool handled = QApplication::notify(receiver, event);
     if (m_observer)
         m_observer(false);
-    --m_userInputDepth;
+    m_userInputDepth -= depthStep;
     if (keyPress && m_userInputDepth == 0)
         m_keysInFlight->handled();
     return handled;

@@ -4,10 +4,11 @@
 #include <functional>
 
 class KeysInFlight;
+class UserInputMonitor;
 
 // The application object. It tells an observer when it starts and ends delivering a mouse-button
-// or key press or release, so code that must know whether the user is acting right now (a
-// restore that a click overrides) can ask.
+// or key press or release or a matched shortcut, so code that must know whether the user is
+// acting right now (a restore that a click or Select All overrides) can ask.
 class Application : public QApplication
 {
     Q_OBJECT
@@ -17,6 +18,8 @@ public:
     // delivering: true before the event goes to its receiver, false after.
     using UserInputObserver = std::function<void(bool delivering)>;
     void setUserInputObserver(UserInputObserver observer) { m_observer = std::move(observer); }
+    // The observer that tells monitor of each delivery, as the program does.
+    static UserInputObserver reportingTo(UserInputMonitor &monitor);
     // How deep the delivery of user input events is nested right now.
     int userInputDepth() const { return m_userInputDepth; }
 

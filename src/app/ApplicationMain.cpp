@@ -136,12 +136,7 @@ int runVellumarch(int argc, char **argv)
     app.setOrganizationName(QStringLiteral("Vellumarch"));
     app.setDesktopFileName(QStringLiteral("com.vellumarch.Vellumarch"));
     // Pane-tab restores tell the user's own clicks and keys from programmatic selections by it.
-    app.setUserInputObserver([](bool delivering) {
-        if (delivering)
-            UserInputMonitor::shared().deliveryStarted();
-        else
-            UserInputMonitor::shared().deliveryEnded();
-    });
+    app.setUserInputObserver(Application::reportingTo(UserInputMonitor::shared()));
     // What a screen reader hears of the focus follows the keys.
     ScreenReaderFocus screenReaderFocus;
     DesktopColorScheme colorScheme;

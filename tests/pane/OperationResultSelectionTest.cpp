@@ -10,10 +10,35 @@
 
 #include "support/EventLoop.h"
 #include "support/TempTree.h"
+#include "support/ui/ReportedUserInput.h"
+
+#include <QCoreApplication>
+#include <QKeySequence>
+#include <QShortcutEvent>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// Runs its command when its shortcut is delivered, as a menu item does.
+class MenuItemStandIn : public QObject
+{
+public:
+    explicit MenuItemStandIn(std::function<void()> command)
+        : m_command(std::move(command))
+    {}
+
+    bool event(QEvent *event) override
+    {
+        if (event->type() != QEvent::Shortcut)
+            return QObject::event(event);
+        m_command();
+        return true;
+    }
+
+private:
+    std::function<void()> m_command;
+};
 
 class OperationResultSelectionTest : public testing::Test
 {
@@ -180,7 +205,7 @@ TEST_F(OperationResultSelectionTest, ListViewTriesAfterEachReloadUntilEveryResul
 // run is not such an answer. The list view's retries and an archive result's alike.
 TEST_F(OperationResultSelectionTest, RetriesStopOnceThePersonHasChosenSinceTheResultsCame)
 {
-    enum class Chooser { nobody, aLaterKey, theInputThatBeganTheRun };
+    enum class Chooser { nobody, aLaterKey, aLaterShortcut, theInputThatBeganTheRun };
     struct Case
     {
         const char *name;
@@ -191,6 +216,7 @@ TEST_F(OperationResultSelectionTest, RetriesStopOnceThePersonHasChosenSinceTheRe
     const QList<Case> cases = {
         {"list, nobody chooses", false, Chooser::nobody, {"a.txt", "b.txt"}},
         {"list, Down after the run began", false, Chooser::aLaterKey, {"c.txt"}},
+        {"list, Select All's shortcut after the run began", false, Chooser::aLaterShortcut, {"c.txt"}},
         {"list, the input that began the run", false, Chooser::theInputThatBeganTheRun, {"a.txt", "b.txt"}},
         {"archive, nobody chooses", true, Chooser::nobody, {"a.txt"}},
         {"archive, Down after the run began", true, Chooser::aLaterKey, {"c.txt"}},
@@ -220,6 +246,13 @@ TEST_F(OperationResultSelectionTest, RetriesStopOnceThePersonHasChosenSinceTheRe
         if (c.chooser == Chooser::aLaterKey) {
             const UserInputMonitor::Scope down;
             choose();
+        }
+        if (c.chooser == Chooser::aLaterShortcut) {
+            // Select All's menu item, as the application hands it its matched shortcut.
+            const ReportedUserInput person;
+            MenuItemStandIn selectAll(choose);
+            QShortcutEvent matched(QKeySequence::SelectAll, 1);
+            QCoreApplication::sendEvent(&selectAll, &matched);
         }
         time.advance(2000);
         QStringList names;

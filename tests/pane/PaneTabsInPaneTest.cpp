@@ -16,10 +16,13 @@
 #include "column/ColumnItemModel.h"
 #include "column/KeyHandlingTableView.h"
 #include "model/ui/ApplicationAppearance.h"
+#include "support/ui/ReportedUserInput.h"
 #include "support/ui/Snapshot.h"
 #include "support/ui/ViewEvents.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QTest>
 #include <QMenu>
 #include <QFile>
 #include <QFileInfo>
@@ -728,6 +731,48 @@ TEST_F(PaneTabsInPaneTest, ALatePassTheSettlingCannotUndoIsWhatThePaneHolds)
         EXPECT_TRUE(recordIsDrawn(*pane));
         tabOwner.panes.clear();
     }
+}
+
+// Select All by its shortcut right after a click on a pill, inside the settling after the switch,
+// is the person's choice, as a key or a click is: every item stays selected. Qt runs a matched
+// shortcut outside the delivery of the key that matched it, and the settling took it for the
+// program's own late pass and put the tab's selection back.
+TEST_F(PaneTabsInPaneTest, SelectAllRightAfterAPillClickStays)
+{
+    tree.file("sub/c.txt");
+    tree.file("sub/d.txt");
+    auto pane = makeTabPane("sub");
+    tabOwner.paneContainerDidBecomeActive(pane.get());
+    showMode(*pane, ViewMode::list);
+    QAction selectAll;
+    selectAll.setShortcut(QKeySequence::SelectAll);
+    QObject::connect(&selectAll, &QAction::triggered, pane.get(), [&] { pane->selectAll(); });
+    pane->addAction(&selectAll);
+    QApplication::setActiveWindow(pane.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(pane.get()));
+    pane->selectURLsInCurrentView({url("sub/c.txt")}, true, false);
+    ASSERT_TRUE(settleUntil([&] { return selectedNames(*pane) == QStringList{"c.txt"}; }));
+    pane->paneHeaderView()->addTabButton()->click();
+    ASSERT_TRUE(settleUntil([&] { return titles(*pane).size() == 2; }));
+    settle(*pane);
+    time.advance(PaneTabRestoreMachine::stabilizationIntervalMs + 50);
+    pane->selectURLsInCurrentView({url("sub/d.txt")}, true, false);
+    ASSERT_TRUE(settleUntil([&] { return selectedNames(*pane) == QStringList{"d.txt"}; }));
+
+    {
+        const ReportedUserInput person;
+        clickPill(pill(*pane, 0));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    }
+    settle(*pane);
+    time.advance(PaneTabRestoreMachine::stabilizationIntervalMs + 50);
+    drainEvents();
+    const QStringList all{"c.txt", "d.txt"};
+    EXPECT_EQ(shownSelection(*pane), all);
+    QStringList held = selectedNames(*pane);
+    held.sort();
+    EXPECT_EQ(held, all);
+    tabOwner.panes.clear();
 }
 
 // Dragging a pane's own tab to another place is working in that pane, as a click on it is.
