@@ -51,15 +51,23 @@ bool Application::notify(QObject *receiver, QEvent *event)
     if (!isUserInputEvent(event))
         return QApplication::notify(receiver, event);
     const bool keyPress = event->type() == QEvent::KeyPress;
+    // A press from the window system goes to its window, which hands that same event to the focus
+    // widget unless a filter (the accessibility bridge) holds it back and later gives the window
+    // a copy to hand on. Only that press counts as handed on: a press the program sends itself (a
+    // key that waited for rows, a key forwarded from Quick Look) is a new event, and counted, it
+    // would take the person's still-held key of the same code off and let the inputs behind it go.
+    const bool windowsKeyPress = keyPress && receiver->isWindowType();
+    const QEvent *outerWindowsKey = m_keyWindowHandsOn;
     if (keyPress) {
-        // A press from the window system goes to its window, which hands it to the focus widget
-        // unless a filter (the accessibility bridge) holds it back to hand it on later.
         const auto &key = *static_cast<QKeyEvent *>(event);
-        const bool fromWindowSystem = event->spontaneous() && m_userInputDepth == 0;
-        if (fromWindowSystem && !receiver->isWidgetType())
+        if (event->spontaneous() && m_userInputDepth == 0 && !receiver->isWidgetType())
             m_keysInFlight->arrived(key);
-        else if (!fromWindowSystem && receiver->isWidgetType())
+        if (windowsKeyPress) {
+            m_keyWindowHandsOn = event;
+        } else if (receiver->isWidgetType() && event == m_keyWindowHandsOn) {
+            m_keyWindowHandsOn = nullptr; // once, however often a widget sends it on
             m_keysInFlight->delivered(key);
+        }
     }
     // The depth tells a press from the window system from one a window hands on; a shortcut is
     // neither, and one that opens an alert with its own event loop leaves the presses there told
@@ -72,6 +80,8 @@ bool Application::notify(QObject *receiver, QEvent *event)
     if (m_observer)
         m_observer(false);
     m_userInputDepth -= depthStep;
+    if (windowsKeyPress)
+        m_keyWindowHandsOn = outerWindowsKey;
     if (keyPress && m_userInputDepth == 0)
         m_keysInFlight->handled();
     return handled;

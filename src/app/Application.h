@@ -31,4 +31,6 @@ private:
     UserInputObserver m_observer;
     KeysInFlight *m_keysInFlight = nullptr;
     int m_userInputDepth = 0;
+    // The key press a window is handing to its focus widget right now.
+    const QEvent *m_keyWindowHandsOn = nullptr;
 };

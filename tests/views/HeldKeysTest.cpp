@@ -1,0 +1,53 @@
+#include "views/HeldKeys.h"
+
+#include "support/EventLoop.h"
+#include "support/ui/KeyBridgeStandIn.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Takes the keys and records the presses of keys and of the mouse that reach it, in order.
+class PressRecord : public QWidget
+{
+public:
+    QStringList presses;
+
+    PressRecord() { setFocusPolicy(Qt::StrongFocus); }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override { presses << QKeySequence(event->key()).toString(); }
+    void mousePressEvent(QMouseEvent *) override { presses << QStringLiteral("click"); }
+};
+
+} // namespace
+
+// A key the program hands on itself, one that waited for rows, is not the person's key that the
+// accessibility bridge still holds, though both are Down: the click made after the person's Down
+// still waits for that Down.
+TEST(HeldKeysTest, AKeyHandedOnByTheProgramLeavesTheClickBehindThePersonsKeyWaiting)
+{
+    PressRecord view;
+    view.resize(200, 100);
+    view.show();
+    QApplication::setActiveWindow(&view);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    view.setFocus();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == &view; }));
+    QWindow *window = view.windowHandle();
+    {
+        KeyBridgeStandIn bridge;
+        QTest::keyClick(window, Qt::Key_Down);
+        QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(20, 20));
+        HeldKeys::deliver({Qt::Key_Down, Qt::NoModifier, QString(), false, true, 0}, &view);
+        drainEvents();
+        EXPECT_EQ(view.presses, QStringList{QStringLiteral("Down")}) << "the click ran before the person's Down";
+        ASSERT_TRUE(bridge.handOn());
+    }
+    EXPECT_TRUE(waitUntil([&] { return view.presses.size() == 3; }));
+    EXPECT_EQ(view.presses, (QStringList{QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("click")}));
+}
