@@ -9,6 +9,9 @@
 #include "platform/FilePath.h"
 #include "platform/MainQueue.h"
 
+#include <QApplication>
+#include <memory>
+
 namespace {
 
 QByteArray keyOf(const QUrl &url)
@@ -354,8 +357,15 @@ bool ColumnViewController::makeTableFirstResponder(KeyHandlingTableView *table, 
     const bool took = table->isFocusedInWindow();
     if (!took && retry) {
         QPointer<KeyHandlingTableView> target(table);
-        MainQueue::async(this, [self, target] {
-            if (self && target)
+        // Once more on the next turn, unless the keys moved meanwhile: they went there as the
+        // table showed, or a click elsewhere since is the person's later choice, which a column
+        // the keys were sent to before it must not take back.
+        auto keysMoved = std::make_shared<bool>(false);
+        const QMetaObject::Connection watch = connect(qApp, &QApplication::focusChanged, this,
+                                                      [keysMoved] { *keysMoved = true; });
+        MainQueue::async(this, [self, target, keysMoved, watch] {
+            QObject::disconnect(watch);
+            if (self && target && !*keysMoved)
                 self->makeTableFirstResponder(target, false);
         });
     }

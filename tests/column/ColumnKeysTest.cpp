@@ -412,6 +412,25 @@ TEST_F(ColumnKeysTest, FocusGoesToTheColumnWithTheSelection)
     EXPECT_FALSE(hidden.makeTableFirstResponder(column(0)->tableView(), true));
 }
 
+// A column the keys were sent to before it showed takes them once it shows, on the next turn,
+// unless the person has put them elsewhere meanwhile: a click on a row of the first column keeps
+// them there, where the later turn had given them back to the column the click left.
+TEST_F(ColumnKeysTest, AColumnNotShownYetLeavesTheKeysWhereAClickPutThemMeanwhile)
+{
+    choose(0, "A");
+    ASSERT_TRUE(view->makeTableFirstResponder(column(0)->tableView(), false));
+    KeyHandlingTableView &next = *column(1)->tableView();
+    next.hide();
+    EXPECT_FALSE(view->makeTableFirstResponder(&next, true));
+    next.show();
+    KeyHandlingTableView &first = *column(0)->tableView();
+    QTest::mouseClick(first.viewport(), Qt::LeftButton, {},
+                      ViewEvents::centreOf(first, column(0)->itemModel()->index(rowOf(0, "file.txt"))));
+    drainEvents();
+    EXPECT_TRUE(first.isFocusedInWindow());
+    EXPECT_EQ(selectedNames(0), QStringList{"file.txt"});
+}
+
 // Going to another folder builds the chain anew under the focused column: the keyboard stays in
 // the view and goes to the new first column once it shows, not along the window's chain to the
 // next control (in the window, the toolbar's search field).
