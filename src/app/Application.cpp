@@ -2,6 +2,7 @@
 
 #include "app/KeysInFlight.h"
 #include "platform/UserInputMonitor.h"
+#include "views/HeldKeys.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -36,6 +37,15 @@ bool Application::isUserInputEvent(const QEvent *event)
     default:
         return false;
     }
+}
+
+bool Application::event(QEvent *event)
+{
+    if (event->type() != HeldKeys::WaitEvent::eventType())
+        return QApplication::event(event);
+    const auto &wait = *static_cast<HeldKeys::WaitEvent *>(event);
+    m_keysInFlight->keysWaitForRows(wait.keys(), wait.waiting());
+    return true;
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)

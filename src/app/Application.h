@@ -27,6 +27,9 @@ public:
 
     static bool isUserInputEvent(const QEvent *event);
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
     UserInputObserver m_observer;
     KeysInFlight *m_keysInFlight = nullptr;

@@ -46,13 +46,23 @@ void KeysInFlight::delivered(const QKeyEvent &event)
 
 void KeysInFlight::handled()
 {
-    if (m_keys.isEmpty())
+    if (mayRunHeldInputs())
+        runHeldInputsSoon();
+}
+
+void KeysInFlight::keysWaitForRows(const QObject *keysOwner, bool waiting)
+{
+    if (waiting) {
+        m_keysWaitingForRows.insert(keysOwner);
+        return;
+    }
+    if (m_keysWaitingForRows.remove(keysOwner) && mayRunHeldInputs())
         runHeldInputsSoon();
 }
 
 bool KeysInFlight::holdsShortcut(QObject *receiver, const QEvent &event)
 {
-    if (m_keys.isEmpty() && m_held.empty())
+    if (mayRunHeldInputs() && m_held.empty())
         return false;
     hold({receiver, std::unique_ptr<QEvent>(event.clone())});
     return true;
@@ -72,7 +82,7 @@ bool KeysInFlight::holdsPointerEvent(QObject *receiver, const QEvent &event)
 
 bool KeysInFlight::isEmpty() const
 {
-    return m_keys.isEmpty() && m_held.empty();
+    return mayRunHeldInputs() && m_held.empty();
 }
 
 bool KeysInFlight::isButtonEvent(const QEvent &event)
@@ -96,7 +106,7 @@ void KeysInFlight::hold(Held held)
 {
     m_held.push_back(std::move(held));
     // Inputs held behind keys already lost run at the next turn.
-    if (m_keys.isEmpty())
+    if (mayRunHeldInputs())
         runHeldInputsSoon();
 }
 
@@ -124,7 +134,7 @@ void KeysInFlight::runHeldInputs()
 {
     m_runQueued = false;
     QPointer<KeysInFlight> self(this);
-    while (self && !m_held.empty() && m_keys.isEmpty()) {
+    while (self && !m_held.empty() && mayRunHeldInputs()) {
         Held held = std::move(m_held.front());
         m_held.erase(m_held.begin());
         if (!held.receiver)

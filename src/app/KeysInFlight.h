@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <memory>
 #include <vector>
 
@@ -43,6 +44,9 @@ public:
     void arrived(const QKeyEvent &event);
     void delivered(const QKeyEvent &event);
     void handled();
+    // A view's keys wait for the rows they act on (keysOwner tells each start and end of a
+    // wait): shortcuts wait behind them too, and run once they have acted or been given up.
+    void keysWaitForRows(const QObject *keysOwner, bool waiting);
     // A shortcut event for receiver (an action, the menu bar's title, a button): true when it
     // waits, kept as a copy that is sent again later (the caller drops the event).
     bool holdsShortcut(QObject *receiver, const QEvent &event);
@@ -73,7 +77,10 @@ private:
     void runHeldInputsSoon();
     void runHeldInputs();
 
+    bool mayRunHeldInputs() const { return m_keys.isEmpty() && m_keysWaitingForRows.isEmpty(); }
+
     QList<Key> m_keys;
+    QSet<const QObject *> m_keysWaitingForRows;
     std::vector<Held> m_held;
     bool m_runQueued = false;
     // The held input being sent again; an input may run another's replay from a menu's own

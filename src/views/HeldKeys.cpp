@@ -7,6 +7,18 @@
 #include <QPointer>
 #include <QWidget>
 
+HeldKeys::WaitEvent::WaitEvent(const HeldKeys &keys, bool waiting)
+    : QEvent(eventType())
+    , m_keys(&keys)
+    , m_waiting(waiting)
+{}
+
+QEvent::Type HeldKeys::WaitEvent::eventType()
+{
+    static const auto type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
+
 HeldKeys::HeldKeys(Scheduler &scheduler, std::function<void()> gaveUp, QObject *parent)
     : QObject(parent)
     , m_scheduler(scheduler)
@@ -26,8 +38,18 @@ void HeldKeys::hold(const QKeyEvent &event, bool needsRows)
         return;
     startLimit();
     // Every press and every popup of the application passes here while keys wait; only then.
-    if (!std::exchange(m_watchingInput, true))
+    if (!std::exchange(m_watchingInput, true)) {
         QCoreApplication::instance()->installEventFilter(this);
+        tellApplication(true);
+    }
+}
+
+void HeldKeys::tellApplication(bool waiting)
+{
+    if (QCoreApplication *application = QCoreApplication::instance()) {
+        WaitEvent event(*this, waiting);
+        QCoreApplication::sendEvent(application, &event);
+    }
 }
 
 HeldKeys::Key HeldKeys::takeFirst()
@@ -91,9 +113,11 @@ void HeldKeys::stopWatching()
 {
     if (m_limit)
         m_scheduler.cancel(*std::exchange(m_limit, std::nullopt));
-    if (std::exchange(m_watchingInput, false))
+    if (std::exchange(m_watchingInput, false)) {
         if (QCoreApplication *application = QCoreApplication::instance())
             application->removeEventFilter(this);
+        tellApplication(false);
+    }
 }
 
 void HeldKeys::giveUp()

@@ -2,6 +2,7 @@
 
 #include "platform/Scheduler.h"
 
+#include <QEvent>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -23,6 +24,22 @@ class QWidget;
 class HeldKeys : public QObject
 {
 public:
+    // Sent to the application as the first key starts to wait and once the last has been handed
+    // over or the keys were given up, so that the application holds the person's shortcuts that
+    // come meanwhile behind the keys, as they were made.
+    class WaitEvent : public QEvent
+    {
+    public:
+        WaitEvent(const HeldKeys &keys, bool waiting);
+        static QEvent::Type eventType();
+        const HeldKeys *keys() const { return m_keys; }
+        bool waiting() const { return m_waiting; }
+
+    private:
+        const HeldKeys *m_keys;
+        bool m_waiting;
+    };
+
     // How long the first key may wait for its rows. Qt tells no key-repeat delay of the desktop; this is the X
     // server's default one (`xset q`: auto repeat delay 660), the longest of the desktops'
     // defaults (GNOME 500, Plasma 600), so that a burst through a few small folders on a loaded
@@ -58,6 +75,7 @@ protected:
 
 private:
     void startLimit();
+    void tellApplication(bool waiting);
     void stopWatching();
     void giveUp();
 

@@ -1151,7 +1151,9 @@ void IconViewController::selectItemsAfterOperation(const QList<QUrl> &urls)
 
 std::optional<QUrl> IconViewController::awaitedFolder() const
 {
-    if (!m_viewModel || !m_hasShownItems || !m_viewModel->isLoading() || m_viewModel->isSearchMode())
+    // Until the view shows the rows of the pane's folder, not only while the folder is read: the
+    // model publishes the rows as it stops loading, and the view shows them a turn later.
+    if (!m_viewModel || !m_hasShownItems || m_viewModel->isSearchMode())
         return std::nullopt;
     const QUrl folder = FilePath::standardizedUrl(m_viewModel->currentURL());
     return folder != m_shownFolder ? std::optional(folder) : std::nullopt;

@@ -1008,9 +1008,9 @@ bool ListViewController::outlineViewKeyDown(QKeyEvent *event)
     const FileItemPtr item = m_model->itemAt(row);
     switch (command) {
     case FileViewKeyMap::Command::openSelectedFolder:
-        if (!item || !item->isNavigableFolder())
-            return false;
-        if (FileViewControllerDelegate *pane = delegate())
+        // Only a folder is entered; on anything else the key does nothing, where the tree's own
+        // Ctrl+Down would move the current row on past the selection.
+        if (FileViewControllerDelegate *pane = delegate(); pane && item && item->isNavigableFolder())
             pane->navigateIntoItem(item);
         return true;
     case FileViewKeyMap::Command::right:
@@ -1252,7 +1252,9 @@ void ListViewController::selectItemsAfterOperation(const QList<QUrl> &urls)
 
 std::optional<QUrl> ListViewController::awaitedFolder() const
 {
-    if (!m_viewModel || !m_hasShownItems || !m_viewModel->isLoading() || m_viewModel->isSearchMode())
+    // Until the view shows the rows of the pane's folder, not only while the folder is read: the
+    // model publishes the rows as it stops loading, and the view shows them a turn later.
+    if (!m_viewModel || !m_hasShownItems || m_viewModel->isSearchMode())
         return std::nullopt;
     const QUrl folder = FilePath::standardizedUrl(m_viewModel->currentURL());
     return folder != m_shownFolder ? std::optional(folder) : std::nullopt;

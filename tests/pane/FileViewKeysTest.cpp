@@ -4,6 +4,8 @@
 #include "model/ui/ApplicationAppearance.h"
 #include "views/IconGridView.h"
 #include "views/KeyHandlingOutlineView.h"
+#include "model/AppNotification.h"
+#include "platform/NotificationCenter.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -314,6 +316,107 @@ TEST_F(FileViewKeysTest, KeysSentWithCtrlDownActInTheFolderEntered)
             drainEvents();
             EXPECT_EQ(pane->selectedURLs(), QList<QUrl>{url(QString::fromLatin1(c.selected))});
         }
+    }
+}
+
+// Keys wait until the view shows the folder entered, not only while the folder is read: a small
+// folder is read at once, and the view shows its rows a turn after the pane's model has them. End
+// sent in that turn selects the new folder's last item; a window command sent with the keys
+// (Copy, a shortcut) waits behind them and acts on that item, and so does Delete (the view's own
+// key), never on the folder left.
+TEST_F(FileViewKeysTest, KeysAndCommandsSentWithCtrlDownActOnTheFolderEnteredOnceItShows)
+{
+    tree.file(QStringLiteral("sub/one.txt"));
+    tree.file(QStringLiteral("sub/three.txt"));
+    tree.file(QStringLiteral("sub/two.txt"));
+    QStringList seen;
+    const auto names = [](const QList<QUrl> &urls) {
+        QStringList result;
+        for (const QUrl &url : urls)
+            result << url.fileName();
+        return result;
+    };
+    PaneEnvironment env = environment();
+    env.deleteSelectedItems = [&](PaneContainerViewController &deleting) { seen = names(deleting.selectedURLs()); };
+    owner.panes.removeAll(pane.get());
+    pane = makePaneIn(url(QString()), env);
+    QAction copy(nullptr);
+    copy.setShortcut(QKeySequence::Copy);
+    QObject::connect(&copy, &QAction::triggered, pane.get(), [&] { seen = names(pane->selectedURLs()); });
+    pane->addAction(&copy);
+    QApplication::setActiveWindow(pane.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(pane.get()));
+    enum class After { endOnceRead, copy, trash };
+    for (ViewMode mode : {ViewMode::list, ViewMode::icon}) {
+        for (const After after : {After::endOnceRead, After::copy, After::trash}) {
+            SCOPED_TRACE(testing::Message() << nameOf(mode) << " " << int(after));
+            pane->viewModel()->navigate(url(QString()), false);
+            waitForListing(*pane);
+            pane->viewModel()->changeViewMode(mode);
+            ASSERT_TRUE(waitUntil([&] { return pane->fileView() && pane->fileView()->mode() == mode; }));
+            pane->selectURLsInCurrentView({url(QStringLiteral("sub"))}, true, false);
+            ASSERT_TRUE(waitUntil([&] { return pane->selectedURLs() == QList<QUrl>{url(QStringLiteral("sub"))}; }));
+            drainEvents();
+            seen.clear();
+            QWidget *view = QApplication::focusWidget();
+            ASSERT_NE(view, nullptr);
+            bool endSent = false;
+            // End in the turn the model has the rows and has stopped loading, before the view shows
+            // them.
+            const NotificationCenter::Token read = NotificationCenter::shared().addObserver(
+                AppNotification::directoryChanged, pane.get(), [&](const Notification &) {
+                    if (!pane->viewModel()->isLoading() && !std::exchange(endSent, true))
+                        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+                });
+
+            QTest::keyClick(view, Qt::Key_Down, Qt::ControlModifier);
+            if (after != After::endOnceRead) {
+                endSent = true;
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+                QTest::keyClick(QApplication::focusWidget(), after == After::copy ? Qt::Key_C : Qt::Key_Delete,
+                                after == After::copy ? Qt::ControlModifier : Qt::NoModifier);
+            }
+
+            ASSERT_TRUE(waitUntil([&] { return !pane->viewModel()->isLoading() && !pane->selectedURLs().isEmpty(); }))
+                << "nothing selected in the folder entered";
+            NotificationCenter::shared().removeObserver(read);
+            drainEvents();
+            EXPECT_EQ(pane->selectedURLs(), QList<QUrl>{url(QStringLiteral("sub/two.txt"))});
+            if (mode == ViewMode::icon && after == After::trash) {
+                // The icon view trashes its selection itself.
+                EXPECT_TRUE(waitUntil([&] { return !QFileInfo::exists(tree.path(QStringLiteral("sub/two.txt"))); }));
+                EXPECT_TRUE(QFileInfo::exists(tree.path(QStringLiteral("sub/one.txt"))));
+                EXPECT_TRUE(QFileInfo::exists(tree.path(QStringLiteral("sub/three.txt"))));
+                EXPECT_TRUE(QFileInfo::exists(tree.path(QStringLiteral("d.txt")))) << "the folder left's last file";
+            } else if (after != After::endOnceRead) {
+                EXPECT_TRUE(waitUntil([&] { return !seen.isEmpty(); }));
+                EXPECT_EQ(seen, QStringList{QStringLiteral("two.txt")});
+            }
+        }
+    }
+}
+
+// Ctrl+Down on a file enters nothing and leaves the current item where it was: the next arrow
+// moves on from the selected file, where the view's own Ctrl+Down had moved the current item a
+// row on and the arrow skipped one.
+TEST_F(FileViewKeysTest, CtrlDownOnAFileLeavesTheCurrentItemWhereItWas)
+{
+    QApplication::setActiveWindow(pane.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(pane.get()));
+    for (ViewMode mode : {ViewMode::list, ViewMode::icon}) {
+        SCOPED_TRACE(nameOf(mode));
+        QAbstractItemView *view = showView(mode);
+        ASSERT_NE(view, nullptr);
+        pane->selectURLsInCurrentView({url(QStringLiteral("a.txt"))}, true, false);
+        ASSERT_TRUE(waitUntil([&] { return view->hasFocus() && selectedRows(*view) == QList<int>{0}; }));
+        drainEvents();
+        QTest::keyClick(view, Qt::Key_Down, Qt::ControlModifier);
+        drainEvents();
+        EXPECT_EQ(view->currentIndex().row(), 0);
+        EXPECT_EQ(selectedRows(*view), QList<int>{0});
+        QTest::keyClick(view, mode == ViewMode::icon ? Qt::Key_Right : Qt::Key_Down);
+        drainEvents();
+        EXPECT_EQ(selectedRows(*view), QList<int>{1});
     }
 }
 

@@ -159,10 +159,12 @@ TEST_F(ListViewInteractionTest, SpaceAndControlDown)
     ASSERT_EQ(pane.navigated.size(), 1);
     EXPECT_EQ(pane.navigated.constFirst()->name(), QStringLiteral("alias"));
 
+    // A package or a file takes the key and enters nothing: the tree's own Ctrl+Down would move
+    // its current row.
     for (const char *name : {"Tool.app", "z-last.txt"}) {
         SCOPED_TRACE(name);
         selectOnly(QString::fromLatin1(name));
-        EXPECT_FALSE(view->outlineViewKeyDown(&down));
+        EXPECT_TRUE(view->outlineViewKeyDown(&down));
         EXPECT_TRUE(pane.navigated.isEmpty());
     }
     QKeyEvent plainDown(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
