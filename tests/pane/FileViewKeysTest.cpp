@@ -377,13 +377,17 @@ TEST_F(FileViewKeysTest, KeysAndCommandsSentWithCtrlDownActOnTheFolderEnteredOnc
                                 after == After::copy ? Qt::ControlModifier : Qt::NoModifier);
             }
 
-            ASSERT_TRUE(waitUntil([&] { return !pane->viewModel()->isLoading() && !pane->selectedURLs().isEmpty(); }))
-                << "nothing selected in the folder entered";
+            // The icon view trashes its selection itself: two.txt may be gone, and with it the
+            // selection, by the time the wait first looks. What went to the Trash tells instead.
+            const bool viewTrashesItself = mode == ViewMode::icon && after == After::trash;
+            if (!viewTrashesItself) {
+                ASSERT_TRUE(waitUntil([&] { return !pane->viewModel()->isLoading() && !pane->selectedURLs().isEmpty(); }))
+                    << "nothing selected in the folder entered";
+                drainEvents();
+                EXPECT_EQ(pane->selectedURLs(), QList<QUrl>{url(QStringLiteral("sub/two.txt"))});
+            }
             NotificationCenter::shared().removeObserver(read);
-            drainEvents();
-            EXPECT_EQ(pane->selectedURLs(), QList<QUrl>{url(QStringLiteral("sub/two.txt"))});
-            if (mode == ViewMode::icon && after == After::trash) {
-                // The icon view trashes its selection itself.
+            if (viewTrashesItself) {
                 EXPECT_TRUE(waitUntil([&] { return !QFileInfo::exists(tree.path(QStringLiteral("sub/two.txt"))); }));
                 EXPECT_TRUE(QFileInfo::exists(tree.path(QStringLiteral("sub/one.txt"))));
                 EXPECT_TRUE(QFileInfo::exists(tree.path(QStringLiteral("sub/three.txt"))));
