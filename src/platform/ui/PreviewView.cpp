@@ -555,6 +555,9 @@ void PreviewView::showLoaded(quint64 generation, const std::shared_ptr<Loaded> &
         m_mediaType = loaded->listedType;
         m_mediaSize = loaded->size;
         ensureMediaPlayer();
+        // A sound has no picture: its screen stays plain black, and the video's surface is not
+        // started for it.
+        m_video->setVisible(loaded->isMovie);
         m_player->setSource(FilePath::toUrl(*m_path));
         if (m_kind == Kind::icon)
             return; // refused at once: shown as the icon form already

@@ -163,9 +163,12 @@ TEST_F(PreviewViewTest, EachKindOfFileShowsItsOwnPreview)
         EXPECT_EQ(show(c.path), c.kind);
         snapshotWidget(&view, QStringLiteral("preview-") + QString::fromLatin1(c.what).replace(' ', '-'));
     }
-    // The sound waits for the user.
+    // The sound waits for the user, on a plain screen: no video surface is started for it.
     show(tree.path(QStringLiteral("quiet.wav")));
     EXPECT_NE(view.mediaPlayer()->playbackState(), QMediaPlayer::PlayingState);
+    auto *video = view.findChild<QVideoWidget *>();
+    ASSERT_NE(video, nullptr);
+    EXPECT_TRUE(video->isHidden());
 }
 
 // A movie the installed decoders cannot read falls back to the icon form with its name, kind
