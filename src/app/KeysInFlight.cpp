@@ -85,6 +85,14 @@ bool KeysInFlight::isEmpty() const
     return mayRunHeldInputs() && m_held.empty();
 }
 
+bool KeysInFlight::holdsButtonPress() const
+{
+    return std::ranges::any_of(m_held, [](const Held &held) {
+        const QEvent::Type type = held.event->type();
+        return held.receiver && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick);
+    });
+}
+
 bool KeysInFlight::isButtonEvent(const QEvent &event)
 {
     switch (event.type()) {

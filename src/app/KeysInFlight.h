@@ -45,7 +45,8 @@ public:
     void delivered(const QKeyEvent &event);
     void handled();
     // A view's keys wait for the rows they act on (keysOwner tells each start and end of a
-    // wait): shortcuts wait behind them too, and run once they have acted or been given up.
+    // wait): shortcuts wait behind them too, and run once they have acted or been given up; a
+    // button press gives them up.
     void keysWaitForRows(const QObject *keysOwner, bool waiting);
     // A shortcut event for receiver (an action, the menu bar's title, a button): true when it
     // waits, kept as a copy that is sent again later (the caller drops the event).
@@ -77,7 +78,13 @@ private:
     void runHeldInputsSoon();
     void runHeldInputs();
 
-    bool mayRunHeldInputs() const { return m_keys.isEmpty() && m_keysWaitingForRows.isEmpty(); }
+    // A held button press gives up keys that wait for rows once it runs, as one made after them
+    // does: what is held waits for the keys in flight then, not for rows they came to wait for.
+    bool mayRunHeldInputs() const
+    {
+        return m_keys.isEmpty() && (m_keysWaitingForRows.isEmpty() || holdsButtonPress());
+    }
+    bool holdsButtonPress() const;
 
     QList<Key> m_keys;
     QSet<const QObject *> m_keysWaitingForRows;

@@ -10,6 +10,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/UserInputMonitor.h"
 
+#include "support/ui/KeyBridgeStandIn.h"
 #include "support/ui/ViewEvents.h"
 #include "views/FocusSelectionLook.h"
 #include "views/HeldKeys.h"
@@ -723,6 +724,38 @@ TEST_F(ColumnKeyBurstTest, WaitingKeysAreGivenUpByTheNextInput)
         choose(0, "n.txt");
         settle();
     }
+}
+
+// A click made while the keys before it were still on their way through the screen reader's
+// bridge waits only for those keys, not for the rows one of them then waits for: it gives that key
+// up as a click made after it does. It waited for L1's rows, and Down, handed on first, acted in
+// the column the click had meanwhile scrolled out of reach, or after the click.
+TEST_F(ColumnKeyBurstTest, AClickMadeWhileTheKeysWereInFlightGivesUpAKeyThatThenWaitsForRows)
+{
+    choose(0, "L1");
+    ASSERT_TRUE(view->makeTableFirstResponder(column(0)->tableView(), false));
+    QApplication::setActiveWindow(view.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    column(1)->beginListing(); // L1 is read again, and nothing answers
+    KeyHandlingTableView &first = *column(0)->tableView();
+    const QPoint onM = first.viewport()->mapTo(
+        view.get(), ViewEvents::centreOf(first, column(0)->itemModel()->index(rowOf(0, "m.txt"))));
+    QWindow *window = view->windowHandle();
+    {
+        KeyBridgeStandIn bridge;
+        QTest::keyClick(window, Qt::Key_Right);
+        QTest::keyClick(window, Qt::Key_Down);
+        QTest::mouseClick(window, Qt::LeftButton, {}, onM);
+        drainEvents();
+        ASSERT_EQ(selectedNames(0), QStringList{QStringLiteral("L1")}) << "the click ran before the keys";
+        ASSERT_TRUE(bridge.handOn());
+    }
+    EXPECT_TRUE(waitUntil([&] { return selectedNames(0) == QStringList{QStringLiteral("m.txt")}; }))
+        << "the click waited for L1's rows";
+    EXPECT_EQ(view->heldKeyCount(), 0);
+    settle();
+    EXPECT_EQ(columnCount(), 1);
+    EXPECT_EQ(selectedNames(0), QStringList{QStringLiteral("m.txt")}) << "the waiting Down never acts";
 }
 
 // The wait limit is each key's own wait for its rows, not the whole burst's: a key handed over

@@ -896,6 +896,11 @@ def labelled(root, label_text):
     raise Failure(f"the label '{label_text}' names no control")
 
 
+# A folder's column or list of tens of thousands of rows would take the dump past the test's
+# time: each node shows its first rows only.
+DUMP_CHILDREN = 300
+
+
 def dump_tree(root, out, depth=0, max_depth=40):
     try:
         states = []
@@ -910,9 +915,21 @@ def dump_tree(root, out, depth=0, max_depth=40):
     except Exception as error:  # noqa: BLE001
         out.write(f"{'  ' * depth}<gone: {error}>\n")
         return
-    if depth < max_depth:
-        for child in children(root):
+    if depth >= max_depth:
+        return
+    try:
+        count = root.childCount
+    except Exception:  # noqa: BLE001
+        return
+    for i in range(min(count, DUMP_CHILDREN)):
+        try:
+            child = root.getChildAtIndex(i)
+        except Exception:  # noqa: BLE001
+            child = None
+        if child is not None:
             dump_tree(child, out, depth + 1, max_depth)
+    if count > DUMP_CHILDREN:
+        out.write(f"{'  ' * (depth + 1)}… {count - DUMP_CHILDREN} more\n")
 
 
 # --------------------------------------------------------------------------------------------
@@ -1694,11 +1711,12 @@ def main(scenario, fixture=None):
         else:
             log("FAILED with an exception:")
         traceback.print_exc()
-        for path in session.save_evidence():
-            print(f"evidence: {path}", flush=True)
-        # The artifacts may not outlive the run (CI): the program's last words go into the log.
+        # The artifacts may not outlive the run (CI): the program's last words go into the log,
+        # first, as a slow evidence dump may meet the test's time limit.
         for app in session.apps:
             print_tail(app.stderr_path, f"{app.label}'s output")
+        for path in session.save_evidence():
+            print(f"evidence: {path}", flush=True)
     for app in session.apps:
         reports = sanitizer_reports(app.stderr_path)
         if reports:

@@ -1,10 +1,16 @@
 #!/usr/bin/python3
-"""A key that waits for the rows of a big folder never acts after the person's later click: in the
+"""A key that waits for the rows of a folder never acts after the person's later click: in the
 column view, from a.txt, Up (big/, listed first), Right into big/ (still being read) and Down are
 sent together, then c.txt is clicked. The click gives the waiting Down up: c.txt stays selected,
 where the Down, handed to the column the click left the keys in, would have moved the selection
-on to d.txt."""
+on to d.txt.
+- With the keys already in the program when the click comes, big/ holds so many files that it is
+  still being read then.
+- With the keys still held by the screen reader's registry when the click comes, the click waits
+  for them, and only for them: big/ is small, read at once, and a click that waited for its rows
+  came after Down had chosen a row there and the columns had scrolled big/ under the pointer."""
 
+import contextlib
 import os
 import time
 
@@ -12,26 +18,33 @@ import harness
 from harness import check, log
 
 BIG_FOLDER_FILES = 40000
+SMALL_FOLDER_FILES = 3000
 
 
 def fixture(root):
-    top = root / "top"
-    big = top / "big"
-    big.mkdir(parents=True)
-    for name in ("a.txt", "c.txt", "d.txt"):
-        (top / name).write_text(name)
     started = time.monotonic()
-    folder = os.open(big, os.O_RDONLY | os.O_DIRECTORY)
-    try:
-        for i in range(BIG_FOLDER_FILES):
-            os.close(os.open(f"f{i:05}.txt", os.O_WRONLY | os.O_CREAT, 0o644, dir_fd=folder))
-    finally:
-        os.close(folder)
-    log(f"{BIG_FOLDER_FILES} files made in {time.monotonic() - started:.2f} s")
+    for top_name, files in (("top", BIG_FOLDER_FILES), ("quick", SMALL_FOLDER_FILES)):
+        top = root / top_name
+        big = top / "big"
+        big.mkdir(parents=True)
+        for name in ("a.txt", "c.txt", "d.txt"):
+            (top / name).write_text(name)
+        folder = os.open(big, os.O_RDONLY | os.O_DIRECTORY)
+        try:
+            for i in range(files):
+                os.close(os.open(f"f{i:05}.txt", os.O_WRONLY | os.O_CREAT, 0o644, dir_fd=folder))
+        finally:
+            os.close(folder)
+    log(f"{BIG_FOLDER_FILES + SMALL_FOLDER_FILES} files made in {time.monotonic() - started:.2f} s")
 
 
 def scenario(s):
-    app = s.start_program([s.fixture / "top" / "a.txt"])
+    click_after_keys(s, "top", registry_slow=False).quit_and_wait()
+    click_after_keys(s, "quick", registry_slow=True)
+
+
+def click_after_keys(s, top, registry_slow):
+    app = s.start_program([s.fixture / top / "a.txt"])
     left = app.pane("left")
     left.wait_for_selection(["a.txt"])
     left.set_view("Columns")
@@ -49,8 +62,9 @@ def scenario(s):
     c_txt = s.point_of(lambda: first_column().get("c.txt"))
 
     started = time.monotonic()
-    s.keys_together("Up", "Right", "Down")
-    s.click(c_txt)
+    with s.registry_slow() if registry_slow else contextlib.nullcontext():
+        s.keys_together("Up", "Right", "Down")
+        s.click(c_txt)
     log(f"clicked c.txt {time.monotonic() - started:.2f} s after the keys")
     s.wait_for(lambda: chosen() in (["c.txt"], ["d.txt"]), "the click selects c.txt")
     # Up acts after whatever the program still had queued: from c.txt it selects a.txt, where a
@@ -58,6 +72,7 @@ def scenario(s):
     s.key("Up")
     s.wait_for(lambda: chosen() not in (["c.txt"], ["d.txt"]), "Up moves the selection")
     check(chosen() == ["a.txt"], f"the Down sent before the click never acts (selected: {chosen()})")
+    return app
 
 
 if __name__ == "__main__":
