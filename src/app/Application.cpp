@@ -68,15 +68,21 @@ bool Application::notify(QObject *receiver, QEvent *event)
     // would take the person's still-held key of the same code off and let the inputs behind it go.
     const bool windowsKeyPress = keyPress && receiver->isWindowType();
     const QEvent *outerWindowsKey = m_keyWindowHandsOn;
+    QObject *outerKeyWindow = m_keyWindow;
     if (keyPress) {
         const auto &key = *static_cast<QKeyEvent *>(event);
         if (event->spontaneous() && m_userInputDepth == 0 && !receiver->isWidgetType())
             m_keysInFlight->arrived(key);
         if (windowsKeyPress) {
             m_keyWindowHandsOn = event;
+            m_keyWindow = receiver;
         } else if (receiver->isWidgetType() && event == m_keyWindowHandsOn) {
             m_keyWindowHandsOn = nullptr; // once, however often a widget sends it on
-            m_keysInFlight->delivered(key);
+            // A held key sent again was handed on when it was held. One that comes while an input
+            // made before it is still held waits behind that input, and goes through its window
+            // again then, to what has the keys by that time (a menu the input opened).
+            if (!m_keysInFlight->isReplay(*event) && m_keysInFlight->delivered(key, m_keyWindow))
+                return true;
         }
     }
     // The depth tells a press from the window system from one a window hands on; a shortcut is
@@ -90,8 +96,10 @@ bool Application::notify(QObject *receiver, QEvent *event)
     if (m_observer)
         m_observer(false);
     m_userInputDepth -= depthStep;
-    if (windowsKeyPress)
+    if (windowsKeyPress) {
         m_keyWindowHandsOn = outerWindowsKey;
+        m_keyWindow = outerKeyWindow;
+    }
     if (keyPress && m_userInputDepth == 0)
         m_keysInFlight->handled();
     return handled;

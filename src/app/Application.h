@@ -34,6 +34,7 @@ private:
     UserInputObserver m_observer;
     KeysInFlight *m_keysInFlight = nullptr;
     int m_userInputDepth = 0;
-    // The key press a window is handing to its focus widget right now.
+    // The key press a window is handing to its focus widget right now, and that window.
     const QEvent *m_keyWindowHandsOn = nullptr;
+    QObject *m_keyWindow = nullptr;
 };

@@ -25,23 +25,29 @@ KeysInFlight::~KeysInFlight() = default;
 
 void KeysInFlight::arrived(const QKeyEvent &event)
 {
-    m_keys.append({event.key(), 0});
+    m_keys.append({event.key(), ++m_arrivals, 0});
     if (!m_tick->isActive()) {
         m_sinceTick.start();
         m_tick->start();
     }
 }
 
-void KeysInFlight::delivered(const QKeyEvent &event)
+bool KeysInFlight::delivered(const QKeyEvent &event, QObject *window)
 {
-    for (qsizetype i = 0; i < m_keys.size(); ++i) {
-        if (m_keys[i].key == event.key()) {
-            m_keys.removeAt(i);
-            break;
-        }
+    // A key already counted lost comes after every input held meanwhile.
+    quint64 arrival = m_arrivals + 1;
+    const auto key = std::ranges::find(m_keys, event.key(), &Key::key);
+    if (key != m_keys.end()) {
+        arrival = key->arrival;
+        m_keys.erase(key);
     }
     if (m_keys.isEmpty())
         m_tick->stop();
+    const auto madeAfter = std::ranges::find_if(m_held, [arrival](const Held &held) { return held.keysBefore >= arrival; });
+    if (!window || madeAfter == m_held.begin())
+        return false;
+    m_held.insert(madeAfter, Held{window, std::unique_ptr<QEvent>(event.clone()), arrival - 1});
+    return true;
 }
 
 void KeysInFlight::handled()
@@ -62,9 +68,9 @@ void KeysInFlight::keysWaitForRows(const QObject *keysOwner, bool waiting)
 
 bool KeysInFlight::holdsShortcut(QObject *receiver, const QEvent &event)
 {
-    if (mayRunHeldInputs() && m_held.empty())
+    if (waitsForNothing())
         return false;
-    hold({receiver, std::unique_ptr<QEvent>(event.clone())});
+    hold({receiver, std::unique_ptr<QEvent>(event.clone()), m_arrivals});
     return true;
 }
 
@@ -76,13 +82,22 @@ bool KeysInFlight::holdsPointerEvent(QObject *receiver, const QEvent &event)
     // so a drag or a scroll never runs ahead of the press that began it.
     if (m_held.empty() && (m_keys.isEmpty() || !isButtonEvent(event)))
         return false;
-    hold({receiver, std::unique_ptr<QEvent>(event.clone())});
+    hold({receiver, std::unique_ptr<QEvent>(event.clone()), m_arrivals});
     return true;
 }
 
 bool KeysInFlight::isEmpty() const
 {
-    return mayRunHeldInputs() && m_held.empty();
+    return waitsForNothing();
+}
+
+bool KeysInFlight::mayRunHeldInputs() const
+{
+    if (m_held.empty())
+        return false;
+    const quint64 keysBefore = m_held.front().keysBefore;
+    const bool keysBeforeHandedOn = std::ranges::none_of(m_keys, [keysBefore](const Key &key) { return key.arrival <= keysBefore; });
+    return keysBeforeHandedOn && (m_keysWaitingForRows.isEmpty() || holdsButtonPress());
 }
 
 bool KeysInFlight::holdsButtonPress() const
@@ -124,10 +139,10 @@ void KeysInFlight::tick()
     for (Key &key : m_keys)
         key.freeMs += free;
     m_keys.removeIf([](const Key &key) { return key.freeMs >= kMaxInFlightMs; });
-    if (!m_keys.isEmpty())
-        return;
-    m_tick->stop();
-    runHeldInputsSoon();
+    if (m_keys.isEmpty())
+        m_tick->stop();
+    if (mayRunHeldInputs())
+        runHeldInputsSoon();
 }
 
 void KeysInFlight::runHeldInputsSoon()
@@ -142,7 +157,7 @@ void KeysInFlight::runHeldInputs()
 {
     m_runQueued = false;
     QPointer<KeysInFlight> self(this);
-    while (self && !m_held.empty() && mayRunHeldInputs()) {
+    while (self && mayRunHeldInputs()) {
         Held held = std::move(m_held.front());
         m_held.erase(m_held.begin());
         if (!held.receiver)

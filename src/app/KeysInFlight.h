@@ -22,7 +22,9 @@ class QTimer;
 // had chosen, and Alt+E opened the Edit menu before the menu bar had seen Alt pressed, which then
 // closed it. A shortcut or a mouse button that comes while keys are in flight is kept, with
 // the pointer's moves and wheel turns behind it, and all run once the keys have been handled, in
-// the order they came.
+// the order they came; a key that reaches its widget while an input made before it is still held
+// waits too, behind that input, so a shortcut held for the rows keys wait for still acts before
+// the arrow typed after it.
 //
 // The application reports each key press as it enters from the window system (arrived), as its
 // window hands it to the focus widget (delivered), past the bridge, which holds it back at the
@@ -42,7 +44,9 @@ public:
     ~KeysInFlight() override;
 
     void arrived(const QKeyEvent &event);
-    void delivered(const QKeyEvent &event);
+    // The key as its window hands it to its focus widget: true when it waits behind an input made
+    // before it, kept as a copy that is sent to window later (the caller drops the event).
+    bool delivered(const QKeyEvent &event, QObject *window = nullptr);
     void handled();
     // A view's keys wait for the rows they act on (keysOwner tells each start and end of a
     // wait): shortcuts wait behind them too, and run once they have acted or been given up; a
@@ -59,15 +63,18 @@ public:
     bool isEmpty() const;
 
 private:
-    // A held shortcut or pointer event and where it goes.
+    // A held shortcut, pointer event or key and where it goes.
     struct Held
     {
         QPointer<QObject> receiver;
         std::unique_ptr<QEvent> event;
+        // The keys that came before it, by their arrival number: it waits for those only.
+        quint64 keysBefore = 0;
     };
     struct Key
     {
         int key = 0;
+        quint64 arrival = 0;
         // How long the program has been free to deliver it.
         qint64 freeMs = 0;
     };
@@ -78,15 +85,15 @@ private:
     void runHeldInputsSoon();
     void runHeldInputs();
 
-    // A held button press gives up keys that wait for rows once it runs, as one made after them
-    // does: what is held waits for the keys in flight then, not for rows they came to wait for.
-    bool mayRunHeldInputs() const
-    {
-        return m_keys.isEmpty() && (m_keysWaitingForRows.isEmpty() || holdsButtonPress());
-    }
+    bool waitsForNothing() const { return m_keys.isEmpty() && m_keysWaitingForRows.isEmpty() && m_held.empty(); }
+    // The first held input may run: the keys before it have been handed on, and no keys wait for
+    // rows. A held button press gives up keys that wait for rows once it runs, as one made after
+    // them does: what is held waits for the keys in flight then, not for rows they came to wait for.
+    bool mayRunHeldInputs() const;
     bool holdsButtonPress() const;
 
     QList<Key> m_keys;
+    quint64 m_arrivals = 0;
     QSet<const QObject *> m_keysWaitingForRows;
     std::vector<Held> m_held;
     bool m_runQueued = false;

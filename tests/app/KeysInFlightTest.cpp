@@ -34,6 +34,10 @@ public:
 
     bool event(QEvent *event) override
     {
+        if (event->type() == QEvent::KeyPress) {
+            inputs << QKeySequence(static_cast<QKeyEvent *>(event)->key()).toString();
+            return true;
+        }
         const QString name = stepNames().value(event->type());
         if (name.isEmpty())
             return QObject::event(event);
@@ -125,6 +129,69 @@ TEST(KeysInFlightTest, InputsAfterAKeyInFlightWaitForItAndKeepTheirOrder)
         drainEvents();
         const QStringList expected = c.keyInFlight ? QStringList{QStringLiteral("key")} + c.waiting : QStringList{};
         EXPECT_EQ(window.inputs, expected);
+    }
+}
+
+// Every input acts in the order it was made, whatever the bridge hands on meanwhile: an input held
+// behind a key waits for the keys made before it only, and a key handed on while an input made
+// before it is still held waits behind that input, also behind a shortcut that waits for the rows
+// a view's keys wait for. Steps: "arrive K" (the key reaches the program), "deliver K" (the bridge
+// hands it to its widget, which acts on it unless it waits), "rows wait" and "rows shown" (a
+// view's keys wait for rows), "drain" (the queue runs), and the inputs of the case above.
+TEST(KeysInFlightTest, EveryInputActsInTheOrderItWasMade)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList steps;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"a click between two keys",
+         {"arrive Down", "press", "release", "arrive Up", "deliver Down", "drain", "deliver Up"},
+         {"Down", "press", "release", "Up"}},
+        {"a key handed on in the same turn as the one before a title",
+         {"arrive Down", "title", "arrive Up", "deliver Down", "deliver Up"},
+         {"Down", "title", "Up"}},
+        {"a key after a shortcut that waits for rows",
+         {"rows wait", "shortcut", "arrive Up", "deliver Up", "drain", "rows shown"},
+         {"shortcut", "Up"}},
+        {"keys made before a click pass it",
+         {"arrive Down", "arrive Up", "press", "release", "deliver Down", "deliver Up"},
+         {"Down", "Up", "press", "release"}},
+    };
+    const QObject rowsOwner;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        KeysInFlight keys;
+        InputRecord window;
+        QAction shortcut;
+        QObject::connect(&shortcut, &QAction::triggered, &window, [&window] { window.inputs << QStringLiteral("shortcut"); });
+        for (const QString &step : c.steps) {
+            const QString key = step.section(u' ', 1);
+            const int code = key == QLatin1String("Down") ? Qt::Key_Down : Qt::Key_Up;
+            if (step.startsWith(QLatin1String("arrive"))) {
+                keys.arrived(keyPress(code));
+            } else if (step.startsWith(QLatin1String("deliver"))) {
+                if (!keys.delivered(keyPress(code), &window)) {
+                    window.inputs << key;
+                    keys.handled();
+                }
+            } else if (step == QLatin1String("rows wait") || step == QLatin1String("rows shown")) {
+                keys.keysWaitForRows(&rowsOwner, step == QLatin1String("rows wait"));
+            } else if (step == QLatin1String("drain")) {
+                drainEvents();
+            } else if (step == QLatin1String("shortcut")) {
+                ASSERT_TRUE(keys.holdsShortcut(&shortcut, QShortcutEvent(QKeySequence(QStringLiteral("Ctrl+C")), 1)));
+            } else if (step == QLatin1String("title")) {
+                ASSERT_TRUE(keys.holdsShortcut(&window, QShortcutEvent(QKeySequence(QStringLiteral("Alt+E")), 2)));
+            } else {
+                ASSERT_TRUE(keys.holdsPointerEvent(&window, mouse(stepNames().key(step))));
+            }
+        }
+        ASSERT_TRUE(waitUntil([&] { return keys.isEmpty(); }));
+        drainEvents();
+        EXPECT_EQ(window.inputs, c.expected);
     }
 }
 
