@@ -64,6 +64,19 @@ QWheelEvent wheel()
                        Qt::NoScrollPhase, false);
 }
 
+// Offers the input named step to keys: "press", "release", "double", "move", "wheel", "shortcut"
+// (shortcut's, an action's) or "title" (a menu bar title's, which goes to window). True when held.
+bool offerInput(KeysInFlight &keys, const QString &step, QAction &shortcut, QObject &window)
+{
+    if (step == QLatin1String("shortcut"))
+        return keys.holdsShortcut(&shortcut, QShortcutEvent(QKeySequence(QStringLiteral("Ctrl+C")), 1));
+    if (step == QLatin1String("title"))
+        return keys.holdsShortcut(&window, QShortcutEvent(QKeySequence(QStringLiteral("Alt+E")), 2));
+    if (step == QLatin1String("wheel"))
+        return keys.holdsPointerEvent(&window, wheel());
+    return keys.holdsPointerEvent(&window, mouse(stepNames().key(step)));
+}
+
 } // namespace
 
 // A button the person pressed after a key that is still on its way to its widget (the
@@ -101,17 +114,7 @@ TEST(KeysInFlightTest, InputsAfterAKeyInFlightWaitForItAndKeepTheirOrder)
             keys.arrived(keyPress(Qt::Key_Down));
         QStringList passed;
         for (const QString &step : c.steps) {
-            bool held = false;
-            if (step == QLatin1String("shortcut")) {
-                held = keys.holdsShortcut(&shortcut, QShortcutEvent(QKeySequence(QStringLiteral("Ctrl+C")), 1));
-            } else if (step == QLatin1String("title")) {
-                held = keys.holdsShortcut(&window, QShortcutEvent(QKeySequence(QStringLiteral("Alt+E")), 2));
-            } else if (step == QLatin1String("wheel")) {
-                held = keys.holdsPointerEvent(&window, wheel());
-            } else {
-                held = keys.holdsPointerEvent(&window, mouse(stepNames().key(step)));
-            }
-            if (!held)
+            if (!offerInput(keys, step, shortcut, window))
                 passed << step;
         }
         QStringList expectedPassed = c.steps;
@@ -181,12 +184,8 @@ TEST(KeysInFlightTest, EveryInputActsInTheOrderItWasMade)
                 keys.keysWaitForRows(&rowsOwner, step == QLatin1String("rows wait"));
             } else if (step == QLatin1String("drain")) {
                 drainEvents();
-            } else if (step == QLatin1String("shortcut")) {
-                ASSERT_TRUE(keys.holdsShortcut(&shortcut, QShortcutEvent(QKeySequence(QStringLiteral("Ctrl+C")), 1)));
-            } else if (step == QLatin1String("title")) {
-                ASSERT_TRUE(keys.holdsShortcut(&window, QShortcutEvent(QKeySequence(QStringLiteral("Alt+E")), 2)));
             } else {
-                ASSERT_TRUE(keys.holdsPointerEvent(&window, mouse(stepNames().key(step))));
+                ASSERT_TRUE(offerInput(keys, step, shortcut, window)) << step.toStdString();
             }
         }
         ASSERT_TRUE(waitUntil([&] { return keys.isEmpty(); }));

@@ -31,21 +31,32 @@ protected:
     void mousePressEvent(QMouseEvent *) override { presses << QStringLiteral("click"); }
 };
 
+// The record shown, active and holding the keys; the person's input goes to its window.
+class HeldKeysTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        view.resize(200, 100);
+        view.show();
+        QApplication::setActiveWindow(&view);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+        view.setFocus();
+        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == &view; }));
+        window = view.windowHandle();
+    }
+
+    PressRecord view;
+    QWindow *window = nullptr;
+};
+
 } // namespace
 
 // A key the program hands on itself, one that waited for rows, is not the person's key that the
 // accessibility bridge still holds, though both are Down: the click made after the person's Down
 // still waits for that Down.
-TEST(HeldKeysTest, AKeyHandedOnByTheProgramLeavesTheClickBehindThePersonsKeyWaiting)
+TEST_F(HeldKeysTest, AKeyHandedOnByTheProgramLeavesTheClickBehindThePersonsKeyWaiting)
 {
-    PressRecord view;
-    view.resize(200, 100);
-    view.show();
-    QApplication::setActiveWindow(&view);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
-    view.setFocus();
-    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == &view; }));
-    QWindow *window = view.windowHandle();
     {
         KeyBridgeStandIn bridge;
         QTest::keyClick(window, Qt::Key_Down);
@@ -62,18 +73,10 @@ TEST(HeldKeysTest, AKeyHandedOnByTheProgramLeavesTheClickBehindThePersonsKeyWait
 // A key typed after an input that waits acts after it, through the application as the person's
 // keys come: after a shortcut held behind the person's Down still with the bridge, and after a
 // shortcut held while a view's keys wait for rows. It acted before the shortcut in both.
-TEST(HeldKeysTest, AKeyTypedAfterAWaitingShortcutActsAfterIt)
+TEST_F(HeldKeysTest, AKeyTypedAfterAWaitingShortcutActsAfterIt)
 {
-    PressRecord view;
     QShortcut shortcut(QKeySequence(QStringLiteral("Ctrl+K")), &view);
-    QObject::connect(&shortcut, &QShortcut::activated, &view, [&view] { view.presses << QStringLiteral("shortcut"); });
-    view.resize(200, 100);
-    view.show();
-    QApplication::setActiveWindow(&view);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
-    view.setFocus();
-    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == &view; }));
-    QWindow *window = view.windowHandle();
+    QObject::connect(&shortcut, &QShortcut::activated, &view, [this] { view.presses << QStringLiteral("shortcut"); });
     {
         SCOPED_TRACE("behind a key with the bridge");
         {
