@@ -111,6 +111,20 @@ protected:
         return pane;
     }
 
+    // The active pane in mode with c.txt chosen in its first tab, then a second tab opened and
+    // past the settling after it.
+    void chooseCTxtThenOpenASecondTab(PaneContainerViewController &pane, ViewMode mode)
+    {
+        tabOwner.paneContainerDidBecomeActive(&pane);
+        showMode(pane, mode);
+        pane.selectURLsInCurrentView({url("sub/c.txt")}, true, false);
+        ASSERT_TRUE(settleUntil([&] { return selectedNames(pane) == QStringList{"c.txt"}; }));
+        pane.paneHeaderView()->addTabButton()->click();
+        ASSERT_TRUE(settleUntil([&] { return titles(pane).size() == 2; }));
+        settle(pane);
+        time.advance(PaneTabRestoreMachine::stabilizationIntervalMs + 50);
+    }
+
     // Lets the fake timers and the real listings run until the condition holds.
     bool settleUntil(const std::function<bool()> &condition)
     {
@@ -674,14 +688,7 @@ TEST_F(PaneTabsInPaneTest, TheSettlingAfterASwitchUndoesTheProgramsOwnLatePass)
     for (const ViewMode mode : {ViewMode::column, ViewMode::list, ViewMode::icon}) {
         SCOPED_TRACE(mode == ViewMode::column ? "column view" : mode == ViewMode::list ? "list view" : "icon view");
         auto pane = makeTabPane("sub");
-        tabOwner.paneContainerDidBecomeActive(pane.get());
-        showMode(*pane, mode);
-        pane->selectURLsInCurrentView({url("sub/c.txt")}, true, false);
-        ASSERT_TRUE(settleUntil([&] { return selectedNames(*pane) == QStringList{"c.txt"}; }));
-        pane->paneHeaderView()->addTabButton()->click();
-        ASSERT_TRUE(settleUntil([&] { return titles(*pane).size() == 2; }));
-        settle(*pane);
-        time.advance(PaneTabRestoreMachine::stabilizationIntervalMs + 50);
+        ASSERT_NO_FATAL_FAILURE(chooseCTxtThenOpenASecondTab(*pane, mode));
         pane->selectURLsInCurrentView({url("sub/d.txt")}, true, false);
         ASSERT_TRUE(settleUntil([&] { return selectedNames(*pane) == QStringList{"d.txt"}; }));
 
@@ -709,14 +716,7 @@ TEST_F(PaneTabsInPaneTest, ALatePassTheSettlingCannotUndoIsWhatThePaneHolds)
         tree.file("sub/c.txt");
         tree.file("sub/d.txt");
         auto pane = makeTabPane("sub");
-        tabOwner.paneContainerDidBecomeActive(pane.get());
-        showMode(*pane, mode);
-        pane->selectURLsInCurrentView({url("sub/c.txt")}, true, false);
-        ASSERT_TRUE(settleUntil([&] { return selectedNames(*pane) == QStringList{"c.txt"}; }));
-        pane->paneHeaderView()->addTabButton()->click();
-        ASSERT_TRUE(settleUntil([&] { return titles(*pane).size() == 2; }));
-        settle(*pane);
-        time.advance(PaneTabRestoreMachine::stabilizationIntervalMs + 50);
+        ASSERT_NO_FATAL_FAILURE(chooseCTxtThenOpenASecondTab(*pane, mode));
         ASSERT_TRUE(QFile::remove(tree.path("sub/c.txt")));
         ASSERT_TRUE(settleUntil([&] { return pane->viewModel()->items().size() == 1; }));
 
@@ -742,20 +742,13 @@ TEST_F(PaneTabsInPaneTest, SelectAllRightAfterAPillClickStays)
     tree.file("sub/c.txt");
     tree.file("sub/d.txt");
     auto pane = makeTabPane("sub");
-    tabOwner.paneContainerDidBecomeActive(pane.get());
-    showMode(*pane, ViewMode::list);
     QAction selectAll;
     selectAll.setShortcut(QKeySequence::SelectAll);
     QObject::connect(&selectAll, &QAction::triggered, pane.get(), [&] { pane->selectAll(); });
     pane->addAction(&selectAll);
     QApplication::setActiveWindow(pane.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(pane.get()));
-    pane->selectURLsInCurrentView({url("sub/c.txt")}, true, false);
-    ASSERT_TRUE(settleUntil([&] { return selectedNames(*pane) == QStringList{"c.txt"}; }));
-    pane->paneHeaderView()->addTabButton()->click();
-    ASSERT_TRUE(settleUntil([&] { return titles(*pane).size() == 2; }));
-    settle(*pane);
-    time.advance(PaneTabRestoreMachine::stabilizationIntervalMs + 50);
+    ASSERT_NO_FATAL_FAILURE(chooseCTxtThenOpenASecondTab(*pane, ViewMode::list));
     pane->selectURLsInCurrentView({url("sub/d.txt")}, true, false);
     ASSERT_TRUE(settleUntil([&] { return selectedNames(*pane) == QStringList{"d.txt"}; }));
 
