@@ -226,8 +226,9 @@ def _read_line_from_fd(fd, deadline, what):
 class Session:
     """One scenario's private desktop: display, window manager, buses, folders, the program."""
 
-    def __init__(self, program, artifacts, name):
+    def __init__(self, program, artifacts, name, screen_size=SCREEN_SIZE):
         self.program = program
+        self.screen_size = screen_size
         self.artifacts = pathlib.Path(artifacts)
         self.name = name
         self.processes = []  # (label, Popen), stopped in reverse order
@@ -288,7 +289,7 @@ class Session:
         read_fd, write_fd = os.pipe()
         xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
-             f"{SCREEN_SIZE[0]}x{SCREEN_SIZE[1]}x24", "-nolisten", "tcp", "-noreset"],
+             f"{self.screen_size[0]}x{self.screen_size[1]}x24", "-nolisten", "tcp", "-noreset"],
             pass_fds=(write_fd,), env=self.env, stdout=subprocess.DEVNULL,
             stderr=open(self.artifacts / "xvfb.log", "wb"), preexec_fn=_die_with_parent)
         os.close(write_fd)
@@ -1675,7 +1676,7 @@ def print_tail(path, what, lines=40):
         print("  " + line, flush=True)
 
 
-def main(scenario, fixture=None):
+def main(scenario, fixture=None, screen_size=SCREEN_SIZE):
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
     parser.add_argument("--artifacts", required=True)
@@ -1684,7 +1685,7 @@ def main(scenario, fixture=None):
     artifacts = pathlib.Path(options.artifacts)
     if artifacts.exists():
         shutil.rmtree(artifacts, ignore_errors=True)
-    session = Session(os.path.abspath(options.program), artifacts, name)
+    session = Session(os.path.abspath(options.program), artifacts, name, screen_size)
     status = 0
     started = time.monotonic()
     try:

@@ -8,7 +8,12 @@ on to d.txt.
   still being read then.
 - With the keys still held by the screen reader's registry when the click comes, the click waits
   for them, and only for them: big/ is small, read at once, and a click that waited for its rows
-  came after Down had chosen a row there and the columns had scrolled big/ under the pointer."""
+  came after Down had chosen a row there and the columns had scrolled big/ under the pointer.
+  The registry hands the keys on one by one, each after its own call to it times out, so big/ may
+  be listed and Down act before the click runs, the order the keys were made in. The window is
+  wide enough for the first column, big/'s and the preview beside them, so whichever order the
+  keys and the click meet, the click lands on c.txt: what is checked is that no key made before
+  the click acts after it."""
 
 import contextlib
 import os
@@ -19,6 +24,11 @@ from harness import check, log
 
 BIG_FOLDER_FILES = 40000
 SMALL_FOLDER_FILES = 3000
+# A screen and a window wide enough that the pane shows three columns and the preview without
+# scrolling them.
+SCREEN_SIZE = (2400, 900)
+WINDOW_WIDTH = 2300
+ROOM_FOR_COLUMNS = 1000
 
 
 def fixture(root):
@@ -47,6 +57,9 @@ def click_after_keys(s, top, registry_slow):
     app = s.start_program([s.fixture / top / "a.txt"])
     left = app.pane("left")
     left.wait_for_selection(["a.txt"])
+    s.xdotool("getactivewindow", "windowmove", 0, 0, "windowsize", WINDOW_WIDTH, SCREEN_SIZE[1] - 100)
+    s.wait_for(lambda: harness.extents(left.accessible())[2] >= ROOM_FOR_COLUMNS,
+               f"the left pane is at least {ROOM_FOR_COLUMNS} pixels wide")
     left.set_view("Columns")
 
     def first_column():
@@ -76,4 +89,4 @@ def click_after_keys(s, top, registry_slow):
 
 
 if __name__ == "__main__":
-    harness.main(scenario, fixture)
+    harness.main(scenario, fixture, screen_size=SCREEN_SIZE)
