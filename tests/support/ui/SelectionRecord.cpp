@@ -32,17 +32,33 @@ FileItemList deepestSelection(const ColumnViewController &view)
     return {};
 }
 
+// The index of the column that holds the keys, or -1 while they are outside the view's columns.
+qsizetype columnWithTheKeys(const ColumnViewController &view)
+{
+    const QWidget *keys = view.window() ? view.window()->focusWidget() : nullptr;
+    const QList<ColumnTableView *> &columns = view.columnViews();
+    for (qsizetype i = 0; keys && i < columns.size(); ++i)
+        if (keys == columns[i] || columns[i]->isAncestorOf(keys))
+            return i;
+    return -1;
+}
+
 // Whether the deepest selection is one folder whose column is open beside it with nothing chosen
-// there: the pane may act on that folder (clicked, or Right into it when it is empty) or on
-// nothing in it (what was chosen there went, or a click below its rows let it go).
-bool endsInAnOpenFolder(const ColumnViewController &view)
+// there, and the keys are not on the folder: Right took them into its column, or a click below
+// its rows there let what was chosen go (the keys then stay there, or, by a secondary click in a
+// pane that does not act, elsewhere), so the pane acts on nothing in it. With the keys in the
+// folder's own column, or one before it, the pane acts on the folder, and an empty record is a
+// fault.
+bool actsOnNothingInAnOpenFolder(const ColumnViewController &view)
 {
     const QList<ColumnTableView *> &columns = view.columnViews();
     for (qsizetype i = columns.size() - 1; i >= 0; --i) {
         const FileItemList selected = columns[i]->selectedItems();
         if (selected.isEmpty())
             continue;
-        return selected.size() == 1 && selected.constFirst()->isNavigableFolder() && i + 1 < columns.size();
+        const qsizetype keys = columnWithTheKeys(view);
+        return selected.size() == 1 && selected.constFirst()->isNavigableFolder() && i + 1 < columns.size()
+               && (keys < 0 || keys > i);
     }
     return false;
 }
@@ -78,9 +94,16 @@ QStringList drawnSelection(const ColumnViewController &view)
 
 testing::AssertionResult recordIsDrawn(const FileItemList &record, const ColumnViewController &view)
 {
-    if (record.isEmpty() && endsInAnOpenFolder(view))
+    if (record.isEmpty() && actsOnNothingInAnOpenFolder(view))
         return testing::AssertionSuccess();
-    return heldIsDrawn(record, drawnSelection(view));
+    testing::AssertionResult result = heldIsDrawn(record, drawnSelection(view));
+    if (!result) {
+        const qsizetype keys = columnWithTheKeys(view);
+        result << "; the keys are "
+               << (keys < 0 ? std::string("outside its columns")
+                            : "in column " + std::to_string(keys) + " of " + std::to_string(view.columnViews().size()));
+    }
+    return result;
 }
 
 testing::AssertionResult recordIsDrawn(PaneContainerViewController &pane)
