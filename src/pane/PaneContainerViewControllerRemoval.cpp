@@ -77,8 +77,13 @@ void PaneContainerViewController::deleteSelectedItems()
     DropZoneManager *dropZone = &m_dropZone;
     QPointer<PaneContainerViewController> self(this);
     m_fileOperations.moveItemsToTrash(urls, [self, fromDropZone, dropZone, urls](bool success) {
-        if (!success)
+        if (!success) {
+            // Part of it may have gone, also from folders open in the list, which no watcher
+            // follows: the folder is listed again, and what stays stays selected.
+            if (self)
+                self->reloadContents();
             return;
+        }
         if (fromDropZone)
             DropZoneRecords::removeEntries(*dropZone, urls);
         if (self)
@@ -126,7 +131,11 @@ void PaneContainerViewController::confirmPermanentDelete(const QList<QUrl> &urls
         if (!self)
             return;
         if (!success) {
+            // Some items were refused, the others are gone: the folder is listed again, keeping
+            // the selection by place, so the refused rows stay selected and the removed ones leave
+            // (in folders open in the list too, which no watcher follows).
             self->beep();
+            self->reloadContents();
             return;
         }
         self->finishItemRemoval(urls);

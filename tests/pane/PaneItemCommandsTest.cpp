@@ -29,6 +29,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
@@ -482,6 +483,83 @@ TEST_F(PaneItemCommandsTest, DeleteInTheTrashLeavesTheFilesARowUnderALinkNames)
         EXPECT_EQ(failures().constLast().sourceURL, QUrl::fromLocalFile(far));
         owner.panes.clear();
     }
+}
+
+// A removal that is partly refused still shows what it removed, also in folders open in the
+// list's outline, which no watcher follows: the pane lists its folder again after the failure,
+// keeping the selection by place, so the removed row leaves the outline and the selection and the
+// refused one stays selected. In the Trash a row under a link is refused by Delete (it names the
+// link's live target, outside the Trash); elsewhere a row under a link into the Trash is refused
+// by Move to Trash (nothing goes to the Trash twice).
+TEST_F(PaneItemCommandsTest, APartlyRefusedRemovalDropsTheRemovedRowsAndKeepsTheRefusedSelected)
+{
+    const QString trashFiles = Trash::homeFilesFolder();
+    const QString outside = tree.file(QStringLiteral("Outside/o.txt"), "o");
+    tree.file(QStringLiteral("F/x.txt"), "x");
+    tree.file(QStringLiteral("F/y.txt"), "y");
+    ASSERT_TRUE(QFile::link(tree.path(QStringLiteral("Outside")), tree.path(QStringLiteral("L"))));
+    for (const QString &name : {QStringLiteral("F"), QStringLiteral("L")})
+        ASSERT_TRUE(Trash::moveToTrash(QFile::encodeName(tree.path(name))).trashedPath);
+    tree.file(QStringLiteral("T.txt"), "t");
+    ASSERT_TRUE(Trash::moveToTrash(QFile::encodeName(tree.path(QStringLiteral("T.txt")))).trashedPath);
+    tree.file(QStringLiteral("Work/Sub/s.txt"), "s");
+    ASSERT_TRUE(QFile::link(trashFiles, tree.path(QStringLiteral("Work/toTrash"))));
+    const QString info = Trash::homeTrashFolder() + QStringLiteral("/info");
+    ASSERT_EQ(QDir(info).entryList(QDir::Files).size(), 3);
+
+    struct Case
+    {
+        const char *label;
+        QString folder;
+        QStringList open;
+        QString removed;
+        QString refused;
+        int beeps;
+    };
+    const Case cases[] = {
+        {"Delete in the Trash", trashFiles, {QStringLiteral("F"), QStringLiteral("L")}, trashFiles + QStringLiteral("/F/x.txt"),
+         outside, 1},
+        {"Move to Trash", tree.path(QStringLiteral("Work")), {QStringLiteral("Sub"), QStringLiteral("toTrash")},
+         tree.path(QStringLiteral("Work/Sub/s.txt")), trashFiles + QStringLiteral("/T.txt"), 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        beeps = 0;
+        auto pane = makeCommandPane(QUrl::fromLocalFile(c.folder));
+        showMode(*pane, ViewMode::list);
+        const QString removedName = QFileInfo(c.removed).fileName();
+        const QString refusedName = QFileInfo(c.refused).fileName();
+        ASSERT_TRUE(openInOutline(*pane, {c.open.first()}, removedName));
+        ASSERT_TRUE(openInOutline(*pane, {c.open.last()}, refusedName));
+        ASSERT_TRUE(pane->fileView()->trySelectItems({QUrl::fromLocalFile(c.removed), QUrl::fromLocalFile(c.refused)},
+                                                     false, true));
+        ASSERT_TRUE(waitUntil([&] { return selectedNames(*pane).size() == 2; }));
+
+        pane->deleteSelectedItems();
+        ASSERT_TRUE(waitForFileOperationsToSettle());
+        EXPECT_FALSE(QFileInfo::exists(c.removed));
+        EXPECT_TRUE(QFileInfo::exists(c.refused));
+        auto *list = qobject_cast<ListViewController *>(pane->currentViewController());
+        ASSERT_NE(list, nullptr);
+        const auto shown = [&](const QString &path) {
+            const QList<QModelIndex> rows = list->allRows();
+            return std::any_of(rows.begin(), rows.end(), [&](const QModelIndex &row) {
+                return list->itemModel()->itemAt(row)->url() == QUrl::fromLocalFile(path);
+            });
+        };
+        EXPECT_TRUE(waitUntil([&] {
+            return !shown(c.removed) && shown(c.refused) && selectedNames(*pane) == QStringList{refusedName};
+        })) << "removed row shown: " << shown(c.removed) << ", selected: " << selectedNames(*pane).join(' ').toStdString();
+        drainEvents();
+        ASSERT_EQ(selectedNames(*pane), QStringList{refusedName});
+        EXPECT_EQ(shownSelection(*pane), QStringList{refusedName});
+        EXPECT_EQ(pane->viewModel()->selectedItems().items().value(0)->url().toLocalFile(), c.refused);
+        EXPECT_EQ(beeps, c.beeps);
+        owner.panes.clear();
+    }
+    EXPECT_EQ(tree.read(QStringLiteral("Outside/o.txt")), "o");
+    EXPECT_TRUE(QFile::exists(trashFiles + QStringLiteral("/F/y.txt")));
+    EXPECT_EQ(QDir(info).entryList(QDir::Files).size(), 4) << "the three records, and the one of s.txt";
 }
 
 // Outside the Trash nothing of that changes: Delete of a row under a link (the list's open
