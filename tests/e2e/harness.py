@@ -246,6 +246,11 @@ class Session:
         # at only when a check asks (finding the panes costs time every click would pay).
         self.keys_expected_in_view = False
         self._primary_click_point = None
+        # Set by a scenario: after every key and click the pane with the keys must act on what it
+        # draws (App.check_selection_record). Off by default: the check reads every row after each
+        # input, a second or more on a loaded machine, which a scenario that watches an operation
+        # in progress (a copy being written, a tool being killed) cannot wait.
+        self.check_record_after_input = False
 
     # ---- bring-up
 
@@ -513,7 +518,8 @@ class Session:
     # ---- waiting
 
     def wait_for(self, condition, what, timeout=DEFAULT_TIMEOUT):
-        """Polls condition() until it returns something truthy, and returns that.
+        """Polls condition() until it returns something truthy, and returns that. `what` says what
+        is awaited: a text, or a function that makes it, called only when the deadline passes.
 
         Exceptions raised while polling (an accessible object that vanished, a window not there yet)
         count as "not yet"; the last one is reported when the deadline passes.
@@ -534,6 +540,8 @@ class Session:
                 last_error = error
             if time.monotonic() >= deadline:
                 detail = f" (last error: {last_error})" if last_error else ""
+                if callable(what):
+                    what = what()
                 raise Failure(f"timed out after {timeout:.0f} s waiting for: {what}{detail}")
             time.sleep(POLL_INTERVAL)
 
@@ -549,6 +557,7 @@ class Session:
             self.keys_expected_in_view = False
             self._primary_click_point = None
         self.xdotool("key", "--clearmodifiers", "--delay", "60", *keys)
+        self._check_record_after_input()
 
     def keys_together(self, *keys):
         """Presses keys with no pause between them, as a held key or a moment the program was busy
@@ -621,6 +630,17 @@ class Session:
             for modifier in reversed(modifiers):
                 self.xdotool("keyup", modifier)
         self._primary_click_point = (x, y) if button == 1 else None
+        self._check_record_after_input()
+
+    def _check_record_after_input(self):
+        """Every running program's pane with the keys acts on what it draws, once the input has
+        settled; a program on its way out, or showing no browser window, is passed over."""
+        if not self.check_record_after_input:
+            return
+        for app in self.apps:
+            if app.expect_exit or app.process.poll() is not None or app.browser_window_now() is None:
+                continue
+            app.check_selection_record()
 
     def last_click_put_keys_in_a_view(self):
         """Whether the keys are expected in a view: after a pane's select() or activate(), or a
@@ -948,6 +968,7 @@ class App:
         self._root = None
         self._window = None
         self._idle_button = None
+        self._status_label = None
         self.expect_exit = False
 
     def check_alive(self):
@@ -986,6 +1007,17 @@ class App:
     def windows(self):
         """The program's top-level windows (frames, dialogs, and plain windows Qt calls fillers)."""
         return children(self.root)
+
+    def browser_window_now(self):
+        """The browser window as main_window finds it, without waiting: None while none shows."""
+        try:
+            if self._window is not None and has_state(self._window, "showing"):
+                return self._window
+            browsers = [w for w in self.windows()
+                        if has_state(w, "showing") and find_all(w, by_role("menu bar"), prune=_prune_views, limit=1)]
+        except Exception:  # noqa: BLE001 - a program leaving the bus
+            return None
+        return browsers[0] if browsers else None
 
     def main_window(self):
         """The browser window: the frame that holds a menu bar (the one in front, when several do)."""
@@ -1257,7 +1289,7 @@ class App:
         not announced again."""
         for position in PANE_NAMES:
             try:
-                if any(has_state(view, "focused") for view in self.pane(position).views()):
+                if any(has_state(view, "focused") for view in self.pane_for_checks(position).views()):
                     return position
             except Exception:  # noqa: BLE001 - a pane not shown (the bottom one) has no views
                 continue
@@ -1300,33 +1332,57 @@ class App:
         """The status bar's count of the active pane's selection: N for "N of M selected", 0 for
         "M items" (nothing selected, or one folder, whose items it counts); None while the status
         bar shows no count (hidden, or the scenario turned it off)."""
-        for label in find_all(self.main_window(), by_role("label"), prune=_prune_views):
+        counts = self.status_counts()
+        return counts[0] if counts else None
+
+    def status_counts(self):
+        """(selected, total) as the status bar shows them: (N, M) for "N of M selected", (0, M) for
+        "M items"; None while it shows no count."""
+        def number(text):
+            return int(re.sub(r"\D", "", text))
+
+        def counts_of(label):
             match = _STATUS_COUNT.match(name_of(label) or "")
-            if match:
-                return int(re.sub(r"\D", "", match.group(1))) if match.group(1) else 0
+            return (number(match.group(1)) if match.group(1) else 0, number(match.group(2))) if match else None
+        try:
+            # The status bar's label stays while the window does: found once, read each time.
+            if self._status_label is not None and has_state(self._status_label, "showing"):
+                counts = counts_of(self._status_label)
+                if counts:
+                    return counts
+        except Exception:  # noqa: BLE001 - the label went with its window
+            pass
+        for label in find_all(self.main_window(), by_role("label"), prune=_prune_views):
+            counts = counts_of(label)
+            if counts:
+                self._status_label = label
+                return counts
         return None
 
     def check_selection_record(self, timeout=5):
-        """The pane with the keys acts on what its view draws: the status bar's count of its
-        selection (what every command reads) is the number of rows drawn selected there (in the
-        column view, the deepest column's selection). One folder drawn selected is counted by its
-        items, as is nothing. Passes when no view holds the keys or the status bar shows no count."""
+        """The pane with the keys acts on what its view draws, as far as the status bar tells it
+        (what every command reads): its count of the selection is the number of rows drawn selected
+        there (in the column view, the deepest column's selection), and a single row drawn selected
+        is a folder exactly when the bar counts that folder's items instead. A folder drawn
+        selected in the column view, its column open beside it, may also stand for nothing chosen
+        in it (after Right into it): either way the bar counts the rows of that column, where a
+        pane that held nothing with the keys on the folder would count the folder around it.
+        Passes when no view holds the keys or the status bar shows no count."""
         def agree():
             position = self.pane_with_keys()
-            held = self.status_selection_count()
-            if position is None or held is None:
+            counts = self.status_counts()
+            if position is None or counts is None:
                 return True
-            drawn = self.pane(position).drawn_selection()
-            return held == len(drawn) or (held == 0 and len(drawn) == 1)
+            return self.pane_for_checks(position).selection_agrees_with_count(*counts)
 
         def describe():
             position = self.pane_with_keys()
-            drawn = self.pane(position).drawn_selection() if position else None
-            return f"the status bar counts {self.status_selection_count()} selected, the {position} pane draws {drawn}"
-        self.session.wait_for(agree, f"the pane acts on the selection it draws ({describe()})", timeout=timeout)
+            drawn = self.pane_for_checks(position).drawn_selection() if position else None
+            return f"the status bar reads {self.status_counts()}, the {position} pane draws {drawn}"
+        self.session.wait_for(agree, lambda: f"the pane acts on the selection it draws ({describe()})", timeout=timeout)
 
 
-_STATUS_COUNT = re.compile(r"^\s*(?:([\d,.\u202f\u00a0]+) of [\d,.\u202f\u00a0]+ selected|[\d,.\u202f\u00a0]+ items?\b)")
+_STATUS_COUNT = re.compile(r"^\s*(?:([\d,.\u202f\u00a0]+) of |)([\d,.\u202f\u00a0]+)(?: selected| items?\b)")
 
 
 def menu_title(item):
@@ -1374,16 +1430,19 @@ class Pane:
         self.position = position
         self.label = PANE_NAMES[position]
         self._accessible = None
+        self._window = None
 
     def accessible(self):
         window = self.app.main_window()
         cached = self._accessible
         try:
-            if cached is not None and cached.parent is not None and has_state(cached, "showing"):
+            if cached is not None and self._window is window and cached.parent is not None \
+                    and has_state(cached, "showing"):
                 return cached
         except Exception:  # noqa: BLE001
             pass
         self._accessible = find(window, by_name(self.label), f"the {self.label}", prune=_prune_views)
+        self._window = window
         return self._accessible
 
     def keys_in_columns(self):
@@ -1495,6 +1554,40 @@ class Pane:
             if selected:
                 return selected
         return []
+
+    def _drawn_selection_rows(self):
+        """[(accessible, index of its column or None)] drawn selected where the pane acts (see
+        drawn_selection); the column index in the column view only."""
+        if self.view_kind() != "columns":
+            return [(item, None) for _, item in self.row_items() if has_state(item, "selected")]
+        columns = self.columns()
+        for index in reversed(range(len(columns))):
+            selected = [item for _, item in columns[index] if has_state(item, "selected")]
+            if selected:
+                return [(item, index) for item in selected]
+        return []
+
+    def selection_agrees_with_count(self, selected, total):
+        """Whether the rows drawn selected are what a status bar reading "selected of total" counts:
+        that many rows, or, with none counted, no row or one folder (whose items the bar counts).
+        A row's kind is read where the view tells it: a folder row of the list view can be
+        expanded, a folder chosen in the column view has its column open beside it; the icon view
+        does not tell, and its single row passes either way."""
+        drawn = self._drawn_selection_rows()
+        if len(drawn) != 1:
+            return len(drawn) == (selected or 0) and not (selected == 0 and drawn)
+        item, column = drawn[0]
+        kind = self.view_kind()
+        if kind == "icons":
+            return selected in (0, 1)
+        if kind == "list":
+            return (selected == 0) == has_state(item, "expandable")
+        columns = self.columns()
+        opened = column is not None and column + 1 < len(columns)
+        if not opened:
+            return selected == 1
+        # The bar counts the open folder's items: the rows of its column.
+        return selected == 0 and total == len(columns[column + 1])
 
     def at(self, name):
         """A locator of the row named name, for clicks and drags: it waits until no operation runs

@@ -25,6 +25,7 @@ def clipboard_names(s, xclip):
 
 
 def scenario(s):
+    s.check_record_after_input = True
     xclip = harness._require_tool("xclip")
     top = s.fixture / "top"
     app = s.start_program([top / "a.txt"])

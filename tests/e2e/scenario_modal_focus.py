@@ -13,6 +13,7 @@ def fixture(root):
 
 
 def scenario(s):
+    s.check_record_after_input = True
     app = s.start_program([s.fixture / "docs" / "a.txt"])
     left = app.pane("left")
     left.wait_for_selection(["a.txt"])

@@ -16,6 +16,7 @@ def fixture(root):
 
 
 def scenario(s):
+    s.check_record_after_input = True
     folder = s.fixture
     # The right pane shows the same folder in its list view: its Size and Date Modified cells show
     # when the program has read the other program's changes.

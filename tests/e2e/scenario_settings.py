@@ -35,6 +35,7 @@ def header_shown(pane):
 
 
 def scenario(s):
+    s.check_record_after_input = True
     settings_file = s.home / SETTINGS_FILE
     app = s.start_program([s.fixture / "one"])
     left = app.pane("left")

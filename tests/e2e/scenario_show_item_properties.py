@@ -24,6 +24,7 @@ def show_item_properties(s, path):
 
 
 def scenario(s):
+    s.check_record_after_input = True
     import pyatspi
     app = s.start_program([s.fixture / "docs"])
     browser = app.main_window()

@@ -18,6 +18,7 @@ def fixture(root):
 
 
 def scenario(s):
+    s.check_record_after_input = True
     trash = s.home / ".local/share/Trash/files"
     app = s.start_program([trash / "Folder"])
     left = app.pane("left")

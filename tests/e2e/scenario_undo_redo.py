@@ -12,6 +12,7 @@ def fixture(root):
 
 
 def scenario(s):
+    s.check_record_after_input = True
     app = s.start_program([s.fixture / "doc.txt"])
     left = app.pane("left")
     left.wait_for_rows(["doc.txt", "notes.txt"])

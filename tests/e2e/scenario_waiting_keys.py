@@ -49,6 +49,7 @@ def fixture(root):
 
 
 def scenario(s):
+    s.check_record_after_input = True
     click_after_keys(s, "top", registry_slow=False).quit_and_wait()
     click_after_keys(s, "quick", registry_slow=True)
 
