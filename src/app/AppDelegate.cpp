@@ -36,6 +36,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcutEvent>
 #include <sys/stat.h>
 
 namespace {
@@ -442,12 +443,8 @@ bool AppDelegate::eventFilter(QObject *watched, QEvent *event)
         scheduleMenuRefresh();
         break;
     case QEvent::Shortcut:
-        // A matched shortcut validates its item once more, with the diagnostic line; an item
-        // that turns out disabled does not fire.
-        if (auto *item = qobject_cast<QAction *>(watched); item && !MenuItemInfo::actionName(item).isEmpty()) {
-            if (!validateMenuItem(item, true))
-                return true;
-        }
+        if (auto *matched = qobject_cast<QAction *>(watched))
+            return checkMatchedKey(matched, *static_cast<QShortcutEvent *>(event));
         break;
     default:
         break;

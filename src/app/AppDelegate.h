@@ -22,7 +22,9 @@ class AboutWindowController;
 class DropZoneManager;
 class MainMenuBar;
 class QAction;
+class QKeySequence;
 class QMenuBar;
+class QShortcutEvent;
 class QWidget;
 class Scheduler;
 class WindowPane;
@@ -216,6 +218,15 @@ private:
     // Ctrl+, and Ctrl+Q do what the menu does.
     void giveMenuKeysTo(QWidget *window);
     void scheduleMenuRefresh();
+    // Every item with keys gets a carrier that the windows hold (MenuKeyCarrier): its keys are
+    // matched whatever state it was drawn in, and checked when they come.
+    void giveItemsKeyCarriers();
+    // A matched key of item, checked as it comes (shortcut: the event): true when the event is
+    // done with, the item run by hand or refused.
+    bool checkMatchedKey(QAction *matched, const QShortcutEvent &shortcut);
+    // A key whose item refused it goes where it would have gone unmatched: to the widget with the
+    // keys.
+    void passRefusedKeyOn(QAction *item, const QKeySequence &keys);
     void attachMenu(QMenu *menu);
     QMenu *makeDynamicMenu(const QString &title);
     void validateEditItem(QAction *item, const QString &action, bool log);

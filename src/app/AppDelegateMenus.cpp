@@ -21,6 +21,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/ui/MenuAlternates.h"
 #include "platform/ui/MenuItemInfo.h"
+#include "platform/ui/MenuKeyCarrier.h"
 #include "window/ContentTabsViewController.h"
 #include "window/MainSplitViewController.h"
 #include "window/PaneCommands.h"
@@ -28,6 +29,8 @@
 #include "window/WindowPane.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QShortcutEvent>
 #include <QWindow>
 #include <QFileInfo>
 #include <QMainWindow>
@@ -94,9 +97,9 @@ QMenuBar *AppDelegate::makeMenuBar(QWidget *window)
             menu->popup(bar->mapToGlobal(position));
         }
     });
-    // Alternates are hidden, so their shortcuts travel on carriers the windows hold.
+    // The items' keys travel on carriers the windows hold while the items cannot take them.
     for (QAction *item : MenuItemInfo::allMenuItems(m_mainMenu)) {
-        if (QAction *carrier = MenuAlternates::shortcutCarrier(item))
+        if (QAction *carrier = MenuKeyCarrier::of(item))
             window->addAction(carrier);
     }
     return bar;
@@ -477,9 +480,38 @@ bool AppDelegate::validateMenuItem(QAction *item, bool log)
     }
     if (!TextEditCommands::handles(action) && action != QLatin1String("duplicate:"))
         item->setEnabled(enabled);
-    if (QAction *carrier = MenuAlternates::shortcutCarrier(item))
-        carrier->setEnabled(enabled);
     return enabled;
+}
+
+bool AppDelegate::checkMatchedKey(QAction *matched, const QShortcutEvent &shortcut)
+{
+    QAction *item = MenuKeyCarrier::itemOf(matched);
+    if (!item)
+        item = matched;
+    if (MenuItemInfo::actionName(item).isEmpty() || shortcut.isAmbiguous())
+        return false;
+    // Checked once more as the key comes, with the diagnostic line: the item acts on what the
+    // window shows now, whatever it was drawn as before, and one that may not act does not.
+    if (!validateMenuItem(item, true)) {
+        passRefusedKeyOn(item, shortcut.key());
+        return true;
+    }
+    if (item == matched)
+        return false;
+    item->trigger();
+    return true;
+}
+
+void AppDelegate::passRefusedKeyOn(QAction *item, const QKeySequence &keys)
+{
+    QWidget *target = QApplication::focusWidget();
+    if (!target)
+        target = QApplication::activeWindow();
+    if (keys.isEmpty() || !target)
+        return;
+    QKeyEvent press(QEvent::KeyPress, keys[0].key(), keys[0].keyboardModifiers());
+    const MenuKeyCarrier::HeldBack heldBack(item);
+    QCoreApplication::sendEvent(target, &press);
 }
 
 // Completion.
@@ -508,7 +540,19 @@ void AppDelegate::completeMainMenu()
     addAlwaysShowTabBarMenuItem();
     addTabNavigationMenuItems();
     installWorkspaceMenu();
+    giveItemsKeyCarriers();
     refreshMenuStates();
+}
+
+void AppDelegate::giveItemsKeyCarriers()
+{
+    for (QAction *item : MenuItemInfo::allMenuItems(m_mainMenu)) {
+        if (item->shortcuts().isEmpty() || MenuKeyCarrier::of(item))
+            continue;
+        QAction *carrier = MenuKeyCarrier::install(item);
+        for (MainWindowController *controller : std::as_const(m_windowControllers))
+            controller->window()->addAction(carrier);
+    }
 }
 
 void AppDelegate::configureApplicationMenu()
@@ -568,7 +612,7 @@ void AppDelegate::addSummaryInfoMenuItem()
                                             {keys(Qt::CTRL | Qt::ALT | Qt::Key_I)});
             menu->insertAction(i + 1 < items.size() ? items.at(i + 1) : nullptr, summary);
             MenuAlternates::install(menu, getInfo, summary);
-            QAction *carrier = MenuAlternates::shortcutCarrier(summary);
+            QAction *carrier = MenuKeyCarrier::of(summary);
             connect(carrier, &QAction::triggered, this, [this, summary] { performMenuAction(summary); });
             for (MainWindowController *controller : std::as_const(m_windowControllers))
                 controller->window()->addAction(carrier);

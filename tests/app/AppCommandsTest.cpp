@@ -32,6 +32,7 @@
 #include "support/FileOperationsSettled.h"
 #include "support/FreshStoredDefaults.h"
 #include "support/TempTree.h"
+#include "support/ui/KeyBridgeStandIn.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -671,6 +672,154 @@ TEST_F(AppCommandsTest, CtrlCInEveryFileViewPutsTheSelectedItemOnTheClipboard)
             const QMimeData *data = QGuiApplication::clipboard()->mimeData();
             return data && data->urls() == QList<QUrl>{url(path)};
         }));
+    }
+}
+
+// The clipboard's URLs, none when it holds something else.
+QList<QUrl> clipboardURLs()
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    return data ? data->urls() : QList<QUrl>();
+}
+
+// A command's key typed in the same instant as the key that chooses its item acts on that item,
+// though the item is drawn disabled until a turn later: from nothing selected, End and Ctrl+C
+// (Copy) or Ctrl+D (Duplicate) act on the last file, in each view, with the keys handed straight
+// to the view (no turn between them) and through the screen reader's bridge (the shortcut is
+// matched as the key comes, before End has acted).
+TEST_F(AppCommandsTest, ACommandTypedWithTheKeyThatChoosesItsItemActsOnThatItem)
+{
+    tree.file(QStringLiteral("sub/a.txt"));
+    tree.file(QStringLiteral("sub/b.txt"));
+    const QString last = tree.file(QStringLiteral("sub/c.txt"));
+    const QString sub = tree.path(QStringLiteral("sub"));
+    PaneContainerWindowPane *pane = keyWindowPaneListing(sub);
+    QWindow *handle = delegate->activeMainWindowController()->window()->windowHandle();
+    QAction *copy = MenuItemInfo::findInTree(delegate->mainMenu(), QStringLiteral("copy:"));
+    ASSERT_TRUE(copy);
+    const QString duplicated = tree.path(QStringLiteral("sub/c copy.txt"));
+    struct Command
+    {
+        const char *name;
+        Qt::Key key;
+    };
+    for (const ViewMode mode : {ViewMode::list, ViewMode::icon, ViewMode::column}) {
+        for (const bool bridge : {false, true}) {
+            for (const Command command : {Command{"Copy", Qt::Key_C}, Command{"Duplicate", Qt::Key_D}}) {
+                SCOPED_TRACE(testing::Message() << int(mode) << (bridge ? " through the bridge " : " straight ")
+                                                << command.name);
+                // The folder entered anew each time: nothing selected in it.
+                ASSERT_TRUE(pane->viewModel()->navigate(url(tree.root()), true));
+                ASSERT_TRUE(waitUntil([&] { return somethingListed(pane, sub); }));
+                ASSERT_TRUE(pane->viewModel()->navigate(url(sub), true));
+                ASSERT_TRUE(waitUntil([&] { return somethingListed(pane, last); }));
+                pane->viewModel()->changeViewMode(mode);
+                ASSERT_TRUE(waitUntil([&] {
+                    const PaneFileView *view = pane->container()->fileView();
+                    return view && view->mode() == mode && view->widget()->isVisible();
+                }));
+                pane->focusFileView();
+                ASSERT_TRUE(waitUntil([&] {
+                    const QWidget *focus = QApplication::focusWidget();
+                    return pane->holdsKeysInFileView() && focus && focus->isActiveWindow()
+                           && pane->container()->selectedURLs().isEmpty() && !copy->isEnabled();
+                })) << "Copy is drawn disabled with nothing selected";
+                drainEvents();
+                QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+
+                if (bridge) {
+                    KeyBridgeStandIn keys;
+                    QTest::keyClick(handle, Qt::Key_End);
+                    QTest::keyClick(handle, command.key, Qt::ControlModifier);
+                    ASSERT_TRUE(keys.handOn());
+                } else {
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+                    QTest::keyClick(QApplication::focusWidget(), command.key, Qt::ControlModifier);
+                }
+
+                if (command.key == Qt::Key_C) {
+                    EXPECT_TRUE(waitUntil([&] { return clipboardURLs() == QList<QUrl>{url(last)}; }));
+                } else {
+                    EXPECT_TRUE(waitUntil([&] { return QFile::exists(duplicated); }));
+                    ASSERT_TRUE(waitForFileOperationsToSettle());
+                    ASSERT_TRUE(QFile::remove(duplicated));
+                    ASSERT_TRUE(waitUntil([&] { return !somethingListed(pane, duplicated); }));
+                }
+            }
+        }
+    }
+}
+
+// Keys sent with the Ctrl+Down that enters a folder act in that folder: End selects its last file,
+// and Ctrl+C sent once Copy is drawn disabled for the folder entered, while End still waits for
+// its rows, copies that file; Home and Delete trash its first file and nothing of the folder left.
+TEST_F(AppCommandsTest, KeysSentWithCtrlDownActInTheFolderEntered)
+{
+    tree.file(QStringLiteral("a.txt"));
+    tree.file(QStringLiteral("b.txt"));
+    tree.file(QStringLiteral("sub/one.txt"));
+    tree.file(QStringLiteral("sub/three.txt"));
+    const QString last = tree.file(QStringLiteral("sub/two.txt"));
+    const QString sub = tree.path(QStringLiteral("sub"));
+    PaneContainerWindowPane *pane = keyWindowPaneListing(sub);
+    QAction *copy = MenuItemInfo::findInTree(delegate->mainMenu(), QStringLiteral("copy:"));
+    ASSERT_TRUE(copy);
+    const QStringList everyFile = {QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("sub/one.txt"),
+                                   QStringLiteral("sub/three.txt"), QStringLiteral("sub/two.txt")};
+    enum class Then { end, endAndCopy, homeAndDelete };
+    for (const ViewMode mode : {ViewMode::list, ViewMode::icon}) {
+        for (const Then then : {Then::end, Then::endAndCopy, Then::homeAndDelete}) {
+            SCOPED_TRACE(testing::Message() << int(mode) << " case " << int(then));
+            ASSERT_TRUE(pane->viewModel()->navigate(url(tree.root()), true));
+            ASSERT_TRUE(waitUntil([&] { return somethingListed(pane, sub); }));
+            pane->viewModel()->changeViewMode(mode);
+            ASSERT_TRUE(waitUntil([&] {
+                const PaneFileView *view = pane->container()->fileView();
+                return view && view->mode() == mode && view->widget()->isVisible();
+            }));
+            // Chosen again until the view shows the folder's rows and has the keys.
+            ASSERT_TRUE(waitUntil([&] {
+                const QWidget *focus = QApplication::focusWidget();
+                if (!pane->container()->areURLsSelected({url(sub)}) || !pane->holdsKeysInFileView())
+                    pane->container()->selectURLsInCurrentView({url(sub)}, true, false);
+                return pane->container()->areURLsSelected({url(sub)}) && pane->holdsKeysInFileView() && focus
+                       && focus->isActiveWindow();
+            }));
+            drainEvents();
+            QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+            // Ctrl+C once Copy is drawn disabled: the selection went with the folder left.
+            bool copySent = false;
+            const QMetaObject::Connection drawn = QObject::connect(copy, &QAction::changed, copy, [&] {
+                if (then == Then::endAndCopy && !copy->isEnabled() && !std::exchange(copySent, true))
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+            });
+
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::ControlModifier);
+            QTest::keyClick(QApplication::focusWidget(), then == Then::homeAndDelete ? Qt::Key_Home : Qt::Key_End);
+            if (then == Then::homeAndDelete)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+
+            switch (then) {
+            case Then::end:
+                EXPECT_TRUE(waitUntil([&] { return pane->container()->selectedURLs() == QList<QUrl>{url(last)}; }));
+                break;
+            case Then::endAndCopy:
+                EXPECT_TRUE(waitUntil([&] { return clipboardURLs() == QList<QUrl>{url(last)}; }))
+                    << (copySent ? "Ctrl+C sent" : "Copy was never drawn disabled");
+                break;
+            case Then::homeAndDelete:
+                EXPECT_TRUE(waitUntil([&] { return !tree.exists(QStringLiteral("sub/one.txt")); }));
+                ASSERT_TRUE(waitForFileOperationsToSettle());
+                for (const QString &file : everyFile) {
+                    if (file != QLatin1String("sub/one.txt")) {
+                        EXPECT_TRUE(tree.exists(file)) << file.toStdString();
+                    }
+                }
+                tree.file(QStringLiteral("sub/one.txt"));
+                break;
+            }
+            QObject::disconnect(drawn);
+        }
     }
 }
 

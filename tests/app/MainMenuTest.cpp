@@ -30,6 +30,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QMenu>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -925,5 +926,58 @@ TEST_F(MainMenuTest, AHeldShortcutWhoseItemTurnedDisabledDoesNotAct)
         }
         drainEvents();
         EXPECT_EQ(paneOf(window)->recorder.calls, staysSelected ? QStringList{QStringLiteral("info")} : QStringList{});
+    }
+}
+
+// A key whose item may not act when it comes goes on, once, to the widget with the keys, as a key
+// that matches nothing does: with the item drawn disabled (a carrier holds its keys) and with the
+// item drawn enabled but refusing as its held key runs.
+TEST_F(MainMenuTest, AKeyWhoseItemMayNotActGoesOnToTheWidgetWithTheKeys)
+{
+    delegate->menuStep();
+    MainWindowController *window = keyWindow();
+    TempTree tree;
+    tree.file(QStringLiteral("a.txt"));
+    WindowPane *pane = window->activePane();
+    ASSERT_TRUE(pane->viewModel()->navigate(QUrl::fromLocalFile(tree.root()), true));
+    ASSERT_TRUE(waitUntil([&] { return pane->viewModel()->items().size() == 1; }));
+    QWindow *handle = window->window()->windowHandle();
+    // The presses of Ctrl+I the widget with the keys gets (not those its parents get in turn).
+    struct Presses : QObject
+    {
+        int count = 0;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if (event->type() == QEvent::KeyPress && watched == QApplication::focusWidget()
+                && key->key() == Qt::Key_I && key->modifiers() == Qt::ControlModifier)
+                ++count;
+            return false;
+        }
+    } presses;
+    qApp->installEventFilter(&presses);
+    const auto removeFilter = qScopeGuard([&presses] { qApp->removeEventFilter(&presses); });
+    for (const bool drawnEnabled : {false, true}) {
+        SCOPED_TRACE(drawnEnabled ? "drawn enabled, refusing as it runs" : "drawn disabled");
+        presses.count = 0;
+        paneOf(window)->recorder.calls.clear();
+        pane->viewModel()->setSelectedItems(drawnEnabled ? FileItemSet{pane->viewModel()->items().constFirst()} : FileItemSet{});
+        drainEvents();
+        delegate->refreshMenuStates();
+        ASSERT_EQ(item("getInfo:")->isEnabled(), drawnEnabled);
+        {
+            // Ctrl's press is in flight when Ctrl+I matches.
+            KeyBridgeStandIn bridge;
+            QTest::keyClick(handle, Qt::Key_I, Qt::ControlModifier);
+            pane->viewModel()->setSelectedItems({});
+            drainEvents();
+            item("getInfo:")->setEnabled(drawnEnabled);
+            EXPECT_EQ(presses.count, 0);
+            ASSERT_TRUE(bridge.handOn());
+        }
+        EXPECT_TRUE(waitUntil([&] { return presses.count > 0; }));
+        drainEvents();
+        EXPECT_EQ(presses.count, 1);
+        EXPECT_TRUE(paneOf(window)->recorder.calls.isEmpty());
     }
 }

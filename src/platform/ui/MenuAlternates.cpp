@@ -1,6 +1,7 @@
 #include "platform/ui/MenuAlternates.h"
 
 #include "platform/ui/MenuItemInfo.h"
+#include "platform/ui/MenuKeyCarrier.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -11,7 +12,6 @@ namespace {
 const char *const primaryProperty = "vellumarchAlternateOf";
 const char *const alternateProperty = "vellumarchAlternate";
 const char *const modifiersProperty = "vellumarchAlternateModifiers";
-const char *const carrierProperty = "vellumarchShortcutCarrier";
 
 constexpr Qt::KeyboardModifiers relevantModifiers = Qt::AltModifier | Qt::ControlModifier;
 } // namespace
@@ -43,11 +43,7 @@ void MenuAlternates::mark(QAction *primary, QAction *alternate, Qt::KeyboardModi
 void MenuAlternates::install(QMenu *menu, QAction *primary, QAction *alternate, Qt::KeyboardModifiers modifiers)
 {
     mark(primary, alternate, modifiers);
-    auto *carrier = new QAction(alternate->text(), alternate);
-    carrier->setShortcuts(alternate->shortcuts());
-    carrier->setShortcutContext(alternate->shortcutContext());
-    MenuItemInfo::setActionName(carrier, MenuItemInfo::actionName(alternate));
-    alternate->setProperty(carrierProperty, QVariant::fromValue<QObject *>(carrier));
+    MenuKeyCarrier::install(alternate);
     of(menu)->addPair(primary, alternate);
 }
 
@@ -86,7 +82,7 @@ Qt::KeyboardModifiers MenuAlternates::modifiersOf(const QAction *alternate)
 
 QAction *MenuAlternates::shortcutCarrier(const QAction *alternate)
 {
-    return alternate ? qobject_cast<QAction *>(alternate->property(carrierProperty).value<QObject *>()) : nullptr;
+    return isAlternate(alternate) ? MenuKeyCarrier::of(alternate) : nullptr;
 }
 
 void MenuAlternates::showAlternates(QMenu *menu, bool altHeld)

@@ -12,8 +12,7 @@ class QMenu;
 // are held in the open menu (Alt: Summary Info in place of Get Info; Ctrl+Alt: a second
 // alternate of the same item). Exactly the alternate's keys must be held; the alternate is
 // hidden otherwise. A hidden action cannot fire its shortcut, so each alternate of the main menu
-// gets a shortcut carrier: an action with the same command and shortcut that the windows hold
-// instead of showing it. Main thread.
+// gets a shortcut carrier (MenuKeyCarrier) that the windows hold instead of showing it. Main thread.
 class MenuAlternates : public QObject
 {
     Q_OBJECT

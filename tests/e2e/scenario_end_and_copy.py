@@ -1,0 +1,56 @@
+#!/usr/bin/python3
+"""A command typed in the same instant as the key that chooses its item acts on that item: in a
+folder just entered, nothing selected and Copy drawn disabled, End and Ctrl+C sent as one burst put
+the folder's last file on the clipboard. Copy is drawn enabled only a turn after End has chosen the
+file, so Ctrl+C, which comes before that turn, must be matched and checked as it comes. Several
+folders, since the burst's two keys reach the program in one turn only some of the time."""
+
+import harness
+
+FOLDERS = 6
+
+
+def fixture(root):
+    top = root / "top"
+    for i in range(1, FOLDERS + 1):
+        folder = top / f"f{i}"
+        folder.mkdir(parents=True)
+        for name in ("a.txt", "b.txt", f"last{i}.txt"):
+            (folder / name).write_text(name)
+
+
+def clipboard_names(s, xclip):
+    try:
+        text = s.run_tool([xclip, "-selection", "clipboard", "-t", "text/uri-list", "-out"])
+    except Exception:  # noqa: BLE001 - nothing of that type on the clipboard yet
+        return None
+    return [line.strip().rsplit("/", 1)[-1] for line in text.splitlines() if line.strip() and not line.startswith("#")]
+
+
+def scenario(s):
+    xclip = harness._require_tool("xclip")
+    top = s.fixture / "top"
+    app = s.start_program([top / "f1"])
+    left = app.pane("left")
+    left.wait_for_selection(["f1"])
+    folders = [f"f{i}" for i in range(1, FOLDERS + 1)]
+    for i, name in enumerate(folders, start=1):
+        if i > 1:
+            left.select(name)
+        s.key("ctrl+Down")
+        left.wait_for_rows(["a.txt", "b.txt", f"last{i}.txt"])
+        left.wait_for_selection([])
+        app.check_one_acting_pane(keys_in_view=True)
+
+        s.keys_together("End", "ctrl+c")
+        left.wait_for_selection([f"last{i}.txt"])
+        before = clipboard_names(s, xclip)
+        s.wait_for(lambda: clipboard_names(s, xclip) == [f"last{i}.txt"],
+                   f"Ctrl+C sent with End copies last{i}.txt, the file End chose (the clipboard held {before})")
+
+        s.key("ctrl+bracketleft")
+        left.wait_for_rows(folders)
+
+
+if __name__ == "__main__":
+    harness.main(scenario, fixture)
