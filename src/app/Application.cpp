@@ -6,6 +6,7 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QThread>
 
 Application::Application(int &argc, char **argv)
     : QApplication(argc, argv)
@@ -53,8 +54,13 @@ bool Application::notify(QObject *receiver, QEvent *event)
     const bool shortcut = event->type() == QEvent::Shortcut;
     // The pointer as the window system reports it, before its window hands it on.
     const bool pointer = event->spontaneous() && receiver->isWindowType() && m_userInputDepth == 0;
-    // A held input sent again goes through: it runs once, in the place it was held for.
-    if ((shortcut || pointer) && !m_keysInFlight->isReplay(*event)) {
+    // A held input sent again goes through: it runs once, in the place it was held for. So does a
+    // shortcut run while a handed-on key press is delivered (Quick Look runs the window's command
+    // of the key it was given; Qt matches a shortcut on a key press the program sends): it is that
+    // key, in that key's place, and the keys typed after it are still in flight. Not one matched in
+    // an event loop the key opened (a dialog's): that is the person's next input.
+    const bool inPlaceOfKey = shortcut && m_handedOnKeyLoopLevel == QThread::currentThread()->loopLevel();
+    if ((shortcut || pointer) && !inPlaceOfKey && !m_keysInFlight->isReplay(*event)) {
         if (shortcut ? m_keysInFlight->holdsShortcut(receiver, *event) : m_keysInFlight->holdsPointerEvent(receiver, *event))
             return true;
     }
@@ -69,6 +75,7 @@ bool Application::notify(QObject *receiver, QEvent *event)
     const bool windowsKeyPress = keyPress && receiver->isWindowType();
     const QEvent *outerWindowsKey = m_keyWindowHandsOn;
     QObject *outerKeyWindow = m_keyWindow;
+    const int outerHandedOnKeyLoopLevel = m_handedOnKeyLoopLevel;
     if (keyPress) {
         const auto &key = *static_cast<QKeyEvent *>(event);
         if (event->spontaneous() && m_userInputDepth == 0 && !receiver->isWidgetType())
@@ -83,6 +90,7 @@ bool Application::notify(QObject *receiver, QEvent *event)
             // again then, to what has the keys by that time (a menu the input opened).
             if (!m_keysInFlight->isReplay(*event) && m_keysInFlight->delivered(key, m_keyWindow))
                 return true;
+            m_handedOnKeyLoopLevel = QThread::currentThread()->loopLevel();
         }
     }
     // The depth tells a press from the window system from one a window hands on; a shortcut is
@@ -100,6 +108,7 @@ bool Application::notify(QObject *receiver, QEvent *event)
         m_keyWindowHandsOn = outerWindowsKey;
         m_keyWindow = outerKeyWindow;
     }
+    m_handedOnKeyLoopLevel = outerHandedOnKeyLoopLevel;
     if (keyPress && m_userInputDepth == 0)
         m_keysInFlight->handled();
     return handled;

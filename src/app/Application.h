@@ -37,4 +37,7 @@ private:
     // The key press a window is handing to its focus widget right now, and that window.
     const QEvent *m_keyWindowHandsOn = nullptr;
     QObject *m_keyWindow = nullptr;
+    // While a widget is given the key press its window handed on, the event loop level it is given
+    // at (else -1): a shortcut run meanwhile at that level stands in that key's place.
+    int m_handedOnKeyLoopLevel = -1;
 };

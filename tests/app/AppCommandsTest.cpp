@@ -887,6 +887,78 @@ TEST_F(AppCommandsTest, WhileQuickLookIsInFrontTheWindowsKeysAct)
     }
 }
 
+// With Quick Look in front, a window command and the arrow typed right after it act in the order
+// they were typed, also when the accessibility bridge hands both keys on together: the command
+// acts on the item shown when it was typed (Ctrl+I opens a.txt's Info window, Ctrl+C copies
+// a.txt), then the arrow moves on to b.txt.
+TEST_F(AppCommandsTest, WithQuickLookInFrontACommandActsBeforeTheArrowTypedAfterIt)
+{
+    const QString a = tree.file(QStringLiteral("a.txt"), "text");
+    const QString b = tree.file(QStringLiteral("b.txt"), "text");
+    tree.file(QStringLiteral("c.txt"), "text");
+    PaneContainerWindowPane *pane = keyWindowPaneListing(b);
+    PreviewPanel &panel = PreviewPanel::sharedPreviewPanel();
+    const auto closePanel = qScopeGuard([&] { panel.orderOut(); });
+    const auto infoTitle = [](const char *name) {
+        return L10n::format(QStringLiteral("info.titleFormat"), {QString::fromLatin1(name)});
+    };
+    const QStringList anyInfoTitle{infoTitle("a.txt"), infoTitle("b.txt"), infoTitle("c.txt")};
+    const auto infoWindows = [&] {
+        QList<QWidget *> windows;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (window->isVisible() && anyInfoTitle.contains(window->windowTitle()))
+                windows << window;
+        return windows;
+    };
+    const auto infoTitles = [&] {
+        QStringList titles;
+        for (QWidget *window : infoWindows())
+            titles << window->windowTitle();
+        return titles.join(u',').toStdString();
+    };
+    struct Case
+    {
+        const char *name;
+        const char *command;
+        std::function<bool()> acted;
+    };
+    const Case cases[] = {
+        {"Ctrl+I", "getInfo:", [&] { return infoTitles() == infoTitle("a.txt").toStdString(); }},
+        {"Ctrl+C", "copy:", [&] {
+             const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+             return data && data->urls() == QList<QUrl>{url(a)};
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        pane->focusFileView();
+        pane->scheduleSelection({url(a)});
+        ASSERT_TRUE(waitUntil([&] { return pane->container()->areURLsSelected({url(a)}); }));
+        panel.makeKeyAndOrderFront(pane->container()->fileView()->widget());
+        // In front as the window manager puts it: the active window, not one sharing activation.
+        QApplication::setActiveWindow(&panel);
+        ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &panel; }));
+        ASSERT_TRUE(waitUntil([&] { return panel.shownItem() == url(a); }));
+        QAction *command = MenuItemInfo::findInTree(delegate->mainMenu(), QString::fromLatin1(c.command));
+        ASSERT_TRUE(command);
+        ASSERT_TRUE(waitUntil([&] { return command->isEnabled(); }));
+        QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+        {
+            KeyBridgeStandIn bridge;
+            const QKeySequence keys(QString::fromLatin1(c.name));
+            QTest::keyClick(panel.windowHandle(), keys[0].key(), keys[0].keyboardModifiers());
+            QTest::keyClick(panel.windowHandle(), Qt::Key_Down);
+            ASSERT_TRUE(bridge.handOn());
+        }
+        EXPECT_TRUE(waitUntil([&] { return pane->container()->areURLsSelected({url(b)}); })) << "the arrow acted";
+        EXPECT_TRUE(waitUntil(c.acted)) << infoTitles();
+        drainEvents();
+        EXPECT_TRUE(c.acted()) << infoTitles();
+        for (QWidget *window : infoWindows())
+            window->close();
+    }
+}
+
 // View ▸ Status Bar ends a running inline rename first: the half-typed name is dropped and the
 // item keeps its name.
 TEST_F(AppCommandsTest, TheStatusBarToggleCancelsTheInlineRename)
