@@ -12,6 +12,14 @@ class HighlightingMenuBar : public QMenuBar
 public:
     explicit HighlightingMenuBar(QWidget *parent = nullptr);
 
+signals:
+    // A mouse button was pressed elsewhere in the bar's window while the bar holds the keys.
+    void pressedElsewhere();
+
 protected:
     void initStyleOption(QStyleOptionMenuItem *option, const QAction *action) const override;
+    // While the bar holds the keys it watches the presses made in its window.
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 };

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <utility>
 
 namespace {
 const char *const kOpenedByMouse = "vellumarchOpenedByMouse";
@@ -28,10 +29,12 @@ MainMenuBar::MainMenuBar(QMenu *mainMenu, QObject *parent)
 QMenuBar *MainMenuBar::makeBar(QWidget *window)
 {
     auto *bar = new HighlightingMenuBar(window);
+    // A press elsewhere in the window is the person going back to its content.
+    connect(bar, &HighlightingMenuBar::pressedElsewhere, this, [this, bar] { leaveKeyboardMode(bar); });
     if (m_mainMenu)
         bar->addActions(m_mainMenu->actions());
     m_bars.removeIf([](const Bar &each) { return !each.bar; });
-    m_bars.append({bar, nullptr});
+    m_bars.append({bar, nullptr, false});
     bar->installEventFilter(this);
     // F10 opens the first menu, the convention of Linux desktops; the arrows and Return go on
     // from there.
@@ -82,10 +85,58 @@ void MainMenuBar::returnKeyboardWhenLeft(QMenuBar *bar)
         [this, held] {
             if (!held || !held->hasFocus() || held->activeAction() || QApplication::activePopupWidget())
                 return;
-            for (const Bar &each : m_bars) {
-                if (each.bar == held && each.focusBefore && each.focusBefore->isVisible()
-                    && each.focusBefore->isEnabled())
-                    each.focusBefore->setFocus(Qt::MenuBarFocusReason);
+            if (const QPointer<QWidget> before = focusBefore(held))
+                before->setFocus(Qt::MenuBarFocusReason);
+        },
+        Qt::QueuedConnection);
+}
+
+QPointer<QWidget> MainMenuBar::focusBefore(const QMenuBar *bar) const
+{
+    for (const Bar &each : m_bars) {
+        if (each.bar == bar && each.focusBefore && each.focusBefore->isVisible() && each.focusBefore->isEnabled())
+            return each.focusBefore;
+    }
+    return nullptr;
+}
+
+void MainMenuBar::leaveKeyboardMode(QMenuBar *bar)
+{
+    const QPointer<QWidget> before = focusBefore(bar);
+    // The bar's own Escape ends its keyboard mode and gives the focus back to the widget it
+    // recorded; that record is lost when a second menu was opened from the bar.
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(bar, &escape);
+    if (before && (bar->window()->focusWidget() == bar || !bar->window()->focusWidget()))
+        before->setFocus(Qt::MenuBarFocusReason);
+}
+
+void MainMenuBar::noteFocusOfInactiveWindow(const QObject *menu)
+{
+    for (Bar &each : m_bars) {
+        QMenuBar *bar = each.bar;
+        if (!bar || bar->isActiveWindow() || !bar->activeAction() || bar->activeAction()->menu() != menu)
+            continue;
+        if (QWidget *focus = bar->window()->focusWidget(); focus != bar)
+            each.focusBefore = focus;
+        each.openedFromOtherWindow = true;
+    }
+}
+
+void MainMenuBar::keepFocusOfInactiveWindow()
+{
+    // Run once the closing Escape is handled: the toolkit then gives the bar its window's focus
+    // and keyboard mode, and the keys went to that window's bar once the window came in front.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (QApplication::activePopupWidget())
+                return; // the keys went on to another menu
+            for (Bar &each : m_bars) {
+                if (!std::exchange(each.openedFromOtherWindow, false) || !each.bar)
+                    continue;
+                if (each.bar->window()->focusWidget() == each.bar)
+                    leaveKeyboardMode(each.bar);
             }
         },
         Qt::QueuedConnection);
@@ -113,11 +164,16 @@ bool MainMenuBar::eventFilter(QObject *watched, QEvent *event)
             returnKeyboardWhenLeft(bar);
         return false;
     }
+    if (event->type() == QEvent::Show && qobject_cast<QMenu *>(watched)) {
+        noteFocusOfInactiveWindow(watched);
+        return false;
+    }
     if (event->type() == QEvent::Hide && qobject_cast<QMenu *>(watched)) {
         for (QMenuBar *bar : bars()) {
             if (bar->property(kOpenedByMouse).toBool() && bar->isActiveWindow())
                 releaseKeyboardAfterMouseMenu(bar);
         }
+        keepFocusOfInactiveWindow();
         return false;
     }
     // Compared as a plain object: the menu's own destructor still sends action events, and a

@@ -31,6 +31,8 @@ private:
         QPointer<QMenuBar> bar;
         // Where the keyboard was before the bar took it.
         QPointer<QWidget> focusBefore;
+        // A menu of the bar was opened while another window was active (Quick Look in front).
+        bool openedFromOtherWindow = false;
     };
 
     // A menu opened by a click and closed by Escape leaves its bar holding the keyboard; the
@@ -40,6 +42,13 @@ private:
     // Once the keys have let the bar go (no menu open or highlighted) and it still holds the
     // keyboard, gives it back to where it was before.
     void returnKeyboardWhenLeft(QMenuBar *bar);
+    // Ends the bar's keyboard mode now and gives the keys back to where they were before.
+    void leaveKeyboardMode(QMenuBar *bar);
+    // A menu opened on the bar of a window that is not the active one (from Quick Look in front
+    // of it) keeps that window's focus where it was; the keys stay with the active window.
+    void noteFocusOfInactiveWindow(const QObject *menu);
+    void keepFocusOfInactiveWindow();
+    QPointer<QWidget> focusBefore(const QMenuBar *bar) const;
 
     QPointer<QMenu> m_mainMenu;
     const QObject *m_watchedMenu;

@@ -24,6 +24,7 @@
 #include "views/ListViewController.h"
 #include "window/MainSplitViewController.h"
 #include "window/PaneContainerWindowPane.h"
+#include "window/SegmentedControl.h"
 #include "window/VellumarchWindow.h"
 #include "window/WindowAlerts.h"
 #include "window/WindowPane.h"
@@ -42,7 +43,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
+#include <QToolButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTest>
@@ -957,6 +961,81 @@ TEST_F(AppCommandsTest, WithQuickLookInFrontACommandActsBeforeTheArrowTypedAfter
         for (QWidget *window : infoWindows())
             window->close();
     }
+}
+
+// After a menu the keys go back to where they were. A menu opened from Quick Look in front (F10,
+// Alt with a title's letter) and left by Escape leaves the main window's focus in its view: the
+// second Escape closes the panel and the view has the keys, not the menu bar. And while the bar
+// holds the keys after Alt+E and Escape, a click on a toolbar button gives them back to the view.
+TEST_F(AppCommandsTest, AfterAMenuTheKeysGoBackToWhereTheyWere)
+{
+    const QString path = tree.file(QStringLiteral("a.txt"), "text");
+    PaneContainerWindowPane *pane = keyWindowPaneListing(path);
+    MainWindowController *window = delegate->activeMainWindowController();
+    QMenuBar *bar = static_cast<QMainWindow *>(window->window())->menuBar();
+    PreviewPanel &panel = PreviewPanel::sharedPreviewPanel();
+    const auto closePanel = qScopeGuard([&] { panel.orderOut(); });
+    const auto press = [](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget *target = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::focusWidget();
+        if (!target)
+            target = QApplication::activeWindow();
+        ASSERT_TRUE(target);
+        QTest::keyClick(target, Qt::Key(key), modifiers);
+    };
+    const auto activateMainWindow = [&] {
+        QApplication::setActiveWindow(window->window());
+        return waitUntil([&] { return QApplication::activeWindow() == window->window(); });
+    };
+    const auto viewHasTheKeys = [&] {
+        return pane->container()->isFileViewFocused() && !bar->hasFocus() && !bar->activeAction();
+    };
+    struct MenuKey
+    {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    for (const MenuKey &c : {MenuKey{"F10", Qt::Key_F10, Qt::NoModifier}, MenuKey{"Alt+E", Qt::Key_E, Qt::AltModifier}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(activateMainWindow());
+        pane->focusFileView();
+        pane->scheduleSelection({url(path)});
+        ASSERT_TRUE(waitUntil([&] { return pane->container()->areURLsSelected({url(path)}) && viewHasTheKeys(); }));
+        panel.makeKeyAndOrderFront(pane->container()->fileView()->widget());
+        // In front as the window manager puts it: the active window, not one sharing activation.
+        QApplication::setActiveWindow(&panel);
+        ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &panel; }));
+        press(c.key, c.modifiers);
+        ASSERT_TRUE(waitUntil([] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); }));
+        press(Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([] { return !QApplication::activePopupWidget(); }));
+        drainEvents();
+        // The menu was a popup over the panel: the window manager leaves the panel active.
+        QApplication::setActiveWindow(&panel);
+        ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &panel; }));
+        press(Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return !panel.isVisible(); }));
+        // The window manager brings the main window in front once the panel is gone.
+        ASSERT_TRUE(activateMainWindow());
+        drainEvents();
+        EXPECT_TRUE(viewHasTheKeys()) << "focus: " << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+    }
+
+    SCOPED_TRACE("a click on a toolbar button");
+    ASSERT_TRUE(activateMainWindow());
+    pane->focusFileView();
+    ASSERT_TRUE(waitUntil(viewHasTheKeys));
+    press(Qt::Key_E, Qt::AltModifier);
+    ASSERT_TRUE(waitUntil([] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); }));
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !QApplication::activePopupWidget(); }));
+    drainEvents();
+    ASSERT_TRUE(activateMainWindow()); // as the window manager gives the keys back to it
+    ASSERT_TRUE(waitUntil([&] { return bar->hasFocus(); }));
+    QToolButton *iconView = window->viewModeControl()->segmentButton(1);
+    QTest::mouseClick(iconView, Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return pane->container()->fileView()->mode() == ViewMode::icon && viewHasTheKeys(); }))
+        << "focus: " << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
 }
 
 // View ▸ Status Bar ends a running inline rename first: the half-typed name is dropped and the
