@@ -66,6 +66,11 @@ bool Application::notify(QObject *receiver, QEvent *event)
     }
     if (!isUserInputEvent(event))
         return QApplication::notify(receiver, event);
+    // A release goes on after its press: one whose press waits behind an earlier input waits too
+    // (a button that acts on release was left drawn down and not clicked).
+    if (event->type() == QEvent::KeyRelease && receiver->isWindowType() && !m_keysInFlight->isReplay(*event)
+        && m_keysInFlight->holdsRelease(*static_cast<QKeyEvent *>(event), receiver))
+        return true;
     const bool keyPress = event->type() == QEvent::KeyPress;
     // A press from the window system goes to its window, which hands that same event to the focus
     // widget unless a filter (the accessibility bridge) holds it back and later gives the window

@@ -50,6 +50,18 @@ bool KeysInFlight::delivered(const QKeyEvent &event, QObject *window)
     return true;
 }
 
+bool KeysInFlight::holdsRelease(const QKeyEvent &event, QObject *window)
+{
+    // The last held press of the key is the one this release ends.
+    const auto press = std::ranges::find_if(m_held.rbegin(), m_held.rend(), [&event](const Held &held) {
+        return held.event->type() == QEvent::KeyPress && static_cast<const QKeyEvent &>(*held.event).key() == event.key();
+    });
+    if (press == m_held.rend())
+        return false;
+    m_held.insert(press.base(), Held{window, std::unique_ptr<QEvent>(event.clone()), press->keysBefore});
+    return true;
+}
+
 void KeysInFlight::handled()
 {
     if (mayRunHeldInputs())

@@ -48,6 +48,9 @@ public:
     // before it, kept as a copy that is sent to window later (the caller drops the event).
     bool delivered(const QKeyEvent &event, QObject *window = nullptr);
     void handled();
+    // A key release its window is about to hand on: true when the press of that key is held, and
+    // the release is kept behind it, as a copy sent to window later (the caller drops the event).
+    bool holdsRelease(const QKeyEvent &event, QObject *window);
     // A view's keys wait for the rows they act on (keysOwner tells each start and end of a
     // wait): shortcuts wait behind them too, and run once they have acted or been given up; a
     // button press gives them up.

@@ -1,8 +1,14 @@
 #include "app/KeysInFlight.h"
 
 #include "support/EventLoop.h"
+#include "support/ui/KeyBridgeStandIn.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWindow>
 #include <QEventLoop>
 #include <QHash>
 #include <QKeyEvent>
@@ -272,4 +278,42 @@ TEST(KeysInFlightTest, InputsAfterOneThatOpensAMenuReachTheMenu)
     keys.handled();
     ASSERT_TRUE(waitUntil([&] { return window.inputs.size() == 3; }));
     EXPECT_EQ(window.inputs, (QStringList{QStringLiteral("press"), QStringLiteral("release"), QStringLiteral("menu closed")}));
+}
+
+// A key's release goes on after its press. With the accessibility bridge handing keys on, a Space
+// press that waits behind a click made before it gets its release behind it too, so the button it
+// was typed at is clicked once, after the click (the release went first, and the button was left
+// drawn down and not clicked).
+TEST(KeysInFlightTest, AReleaseWaitsBehindItsHeldPress)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *typedAt = new QPushButton(QStringLiteral("typed at"));
+    auto *clicked = new QPushButton(QStringLiteral("clicked"));
+    clicked->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(typedAt);
+    layout->addWidget(clicked);
+    QStringList order;
+    QObject::connect(typedAt, &QPushButton::clicked, &window, [&order] { order << QStringLiteral("typed at"); });
+    QObject::connect(clicked, &QPushButton::clicked, &window, [&order] { order << QStringLiteral("clicked"); });
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &window; }));
+    typedAt->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return typedAt->hasFocus(); }));
+    QWindow *handle = window.windowHandle();
+    {
+        KeyBridgeStandIn bridge;
+        QTest::keyClick(handle, Qt::Key_A); // in flight when the click comes
+        QTest::mouseClick(handle, Qt::LeftButton, {}, clicked->mapTo(&window, clicked->rect().center()));
+        QTest::keyPress(handle, Qt::Key_Space);
+        QTest::keyRelease(handle, Qt::Key_Space);
+        drainEvents();
+        EXPECT_TRUE(order.isEmpty());
+        ASSERT_TRUE(bridge.handOn());
+    }
+    EXPECT_TRUE(waitUntil([&] { return order.size() >= 2; }));
+    drainEvents();
+    EXPECT_EQ(order, (QStringList{QStringLiteral("clicked"), QStringLiteral("typed at")}));
+    EXPECT_FALSE(typedAt->isDown());
 }
