@@ -276,6 +276,15 @@ void PreviewView::ensureMediaPlayer()
     m_mediaScreen->addWidget(m_video);
     m_player = new QMediaPlayer(this);
     m_player->setVideoOutput(m_video);
+    // Until Play the poster is the surface's to show, and it is handed over again whenever it
+    // may have gone: the player empties the surface on its way to loading a movie, which may be
+    // after the poster came, and a surface that starts (a Quick Look panel's, shown anew) may not
+    // draw a frame handed over before. Either left the screen black with its play button.
+    connect(m_video->videoSink(), &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame &frame) {
+        if (!frame.isValid())
+            handPosterToSurfaceSoon();
+    });
+    m_video->installEventFilter(this);
     // A movie or sound the installed decoders cannot read shows as the icon form instead of a
     // black box with a play button that does nothing.
     connect(m_player, &QMediaPlayer::errorOccurred, this, [this] { showUndecodableMedia(); });
@@ -334,10 +343,17 @@ void PreviewView::requestPoster(quint64 generation)
 void PreviewView::showPoster(const QImage &frame)
 {
     m_poster = frame;
-    // Once the movie plays (it may start by itself) its own frames show.
-    if (!m_player || m_player->playbackState() != QMediaPlayer::StoppedState)
+    handPosterToSurface();
+}
+
+void PreviewView::handPosterToSurface()
+{
+    // Once the movie plays (it may start by itself) its own frames show, and after its end its
+    // last one.
+    if (m_poster.isNull() || !m_player || m_player->playbackState() != QMediaPlayer::StoppedState
+        || m_player->mediaStatus() == QMediaPlayer::EndOfMedia)
         return;
-    const QImage image = frame.convertToFormat(QImage::Format_ARGB32);
+    const QImage image = m_poster.convertToFormat(QImage::Format_ARGB32);
     QVideoFrame poster(QVideoFrameFormat(image.size(), QVideoFrameFormat::Format_BGRA8888));
     if (!poster.map(QVideoFrame::WriteOnly))
         return;
@@ -346,6 +362,23 @@ void PreviewView::showPoster(const QImage &frame)
         std::memcpy(poster.bits(0) + y * poster.bytesPerLine(0), image.constScanLine(y), size_t(rowBytes));
     poster.unmap();
     m_video->videoSink()->setVideoFrame(poster);
+}
+
+void PreviewView::handPosterToSurfaceSoon()
+{
+    // A turn later: not inside the sink's own report of the frame it was handed.
+    QPointer<PreviewView> self(this);
+    MainQueue::async(this, [self] {
+        if (self)
+            self->handPosterToSurface();
+    });
+}
+
+bool PreviewView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_video && event->type() == QEvent::Show)
+        handPosterToSurfaceSoon();
+    return QWidget::eventFilter(watched, event);
 }
 
 void PreviewView::updatePlayButtonSymbol()

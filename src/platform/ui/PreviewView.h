@@ -79,6 +79,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 signals:
     // The preview of the current item is shown (or the icon form, when it could not be).
@@ -120,6 +121,9 @@ private:
     void stopMedia();
     void requestPoster(quint64 generation);
     void showPoster(const QImage &frame);
+    // Hands the poster to the video's surface while the movie waits for Play.
+    void handPosterToSurface();
+    void handPosterToSurfaceSoon();
     void forgetPoster();
     void updatePlayButtonSymbol();
     void setKind(Kind kind);

@@ -240,6 +240,52 @@ TEST_F(PreviewViewTest, PlayKeepsThePosterUntilTheMoviesFramesReplaceIt)
     EXPECT_TRUE(video->isVisible());
 }
 
+// Until Play the poster stays on the video's surface whatever empties it: the player empties the
+// surface on its way to loading a movie, at times after the poster came, which left the column
+// preview and Quick Look black with their play button. As Quick Look does after the column
+// preview: a second preview, a window of its own, shows each movie's poster before Play (a second
+// movie too), and Play then plays.
+TEST_F(PreviewViewTest, ThePosterStaysOnTheSurfaceUntilPlayWhateverEmptiesIt)
+{
+    if (!canDecodeMovies())
+        GTEST_SKIP() << "no installed media decoder reads a Motion JPEG movie";
+    ASSERT_TRUE(showMovie());
+    auto *video = view.findChild<QVideoWidget *>();
+    ASSERT_NE(video, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return isMostly(surfaceFrame(*video), Qt::red); })) << "the poster shows";
+    // Emptied as the player empties it while it loads the movie.
+    video->videoSink()->setVideoFrame(QVideoFrame());
+    EXPECT_TRUE(waitUntil([&] { return isMostly(surfaceFrame(*video), Qt::red); })) << "the poster comes back";
+
+    const QString second = tree.file(QStringLiteral("second.avi"),
+                                     MjpegMovie::make(QSize(64, 48), {Qt::blue, Qt::green, Qt::red}));
+    PreviewView panel;
+    panel.resize(400, 300);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    struct Step
+    {
+        const char *what;
+        QString path;
+        QColor poster;
+    };
+    for (const Step &step : {Step{"the first movie", movie(), Qt::red}, Step{"a second movie", second, Qt::blue}}) {
+        SCOPED_TRACE(step.what);
+        ASSERT_EQ(showIn(view, step.path), PreviewView::Kind::media);
+        ASSERT_EQ(showIn(panel, step.path), PreviewView::Kind::media);
+        auto *shown = panel.findChild<QVideoWidget *>();
+        ASSERT_NE(shown, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return isMostly(surfaceFrame(*shown), step.poster); }));
+        shown->videoSink()->setVideoFrame(QVideoFrame());
+        EXPECT_TRUE(waitUntil([&] { return isMostly(surfaceFrame(*shown), step.poster); }))
+            << "at the centre: " << centreOf(surfaceFrame(*shown)).name().toStdString();
+        EXPECT_NE(panel.mediaPlayer()->playbackState(), QMediaPlayer::PlayingState);
+    }
+    panel.findChild<QToolButton *>()->click();
+    auto *shown = panel.findChild<QVideoWidget *>();
+    EXPECT_TRUE(waitUntil([&] { return isMostly(surfaceFrame(*shown), Qt::green); })) << "Play plays";
+}
+
 // A movie played to its end offers Play again, and one click plays it from its beginning.
 TEST_F(PreviewViewTest, AMoviePlayedToItsEndPlaysAgainFromTheStartWithOneClick)
 {
