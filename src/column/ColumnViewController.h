@@ -309,7 +309,10 @@ private:
     bool hasWorkInFlight() const;
     void onWorkMaybeFinished();
     bool keepsNextColumnFor(int columnIndex, const QUrl &folder) const;
-    void reloadColumnsFiltered(bool rereadRoot, const std::optional<QSet<QByteArray>> &onlyFolders);
+    // rowsAreARead: the reload follows a read of the folders that found entries come or gone; the
+    // pane hears of the rows it shows as of a read, so that what counts them counts the final ones.
+    void reloadColumnsFiltered(bool rereadRoot, const std::optional<QSet<QByteArray>> &onlyFolders,
+                               bool rowsAreARead = false);
     PathKeySet selectionToKeep(int columnIndex) const;
     void applyKeptSelection(ColumnTableView *column, const PathKeySet &keep);
     void checkPaneSelectionOnceSettled();

@@ -95,7 +95,7 @@ void ColumnViewController::showFolderReadAgain(const FolderListing &listing, Col
     }
     if (needsReload) {
         // Entries came or went: a reload of this folder's columns that keeps their selection.
-        reloadColumnsFiltered(false, QSet<QByteArray>{key});
+        reloadColumnsFiltered(false, QSet<QByteArray>{key}, true);
     } else if (refreshed) {
         // An entry read anew may be the one the preview shows: its facts and content follow it.
         updatePreviewOnceColumnsShowTheirRows();

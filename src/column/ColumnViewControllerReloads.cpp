@@ -186,7 +186,8 @@ void ColumnViewController::applyKeptSelection(ColumnTableView *column, const Pat
     setRetainedSelection(selection, column->columnIndex());
 }
 
-void ColumnViewController::reloadColumnsFiltered(bool rereadRoot, const std::optional<QSet<QByteArray>> &onlyFolders)
+void ColumnViewController::reloadColumnsFiltered(bool rereadRoot, const std::optional<QSet<QByteArray>> &onlyFolders,
+                                                 bool rowsAreARead)
 {
     for (const ColumnTableView *column : std::as_const(m_columnViews)) {
         if (column->isEditingName()) {
@@ -232,7 +233,7 @@ void ColumnViewController::reloadColumnsFiltered(bool rereadRoot, const std::opt
             continue;
         }
         listsOnWorkers = true;
-        startListing(column, m_columnURLs[i], i == 0, [this, column, keep, index](const FileItemList &items) {
+        startListing(column, m_columnURLs[i], i == 0, [this, column, keep, index, rowsAreARead](const FileItemList &items) {
             // A key or click while the folder was read chose anew: that choice is kept, not the
             // one taken when the reload began.
             (*keep)[index] = selectionToKeep(column->columnIndex());
@@ -246,6 +247,10 @@ void ColumnViewController::reloadColumnsFiltered(bool rereadRoot, const std::opt
             followNextFolderIfMadeAgain(column->columnIndex(), before, items);
             if (column->columnIndex() == 0)
                 dropUnshownItemsFromPaneSelection();
+            // Entries that came while the reload was on its way are in these rows, and the next
+            // read finds nothing changed: the pane counts them now.
+            if (FileViewControllerDelegate *pane = delegate(); pane && rowsAreARead && column->columnIndex() > 0)
+                pane->fileViewDidReadItemsAgain(entriesReadAgain(before, items));
         });
     }
     for (qsizetype i = 0; i < m_columnViews.size(); ++i) {

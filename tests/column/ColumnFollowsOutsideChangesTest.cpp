@@ -106,6 +106,29 @@ TEST_F(ColumnFollowsOutsideChangesTest, AFolderRemovedAndMadeAgainIsListedAndFol
         << "a file made there later shows";
 }
 
+// Entries that come while the reload a read started is on its way are in the rows that reload
+// shows, and the next read finds nothing changed there: the pane hears of those rows as of a read,
+// so that the status bar, which counts again on each read the pane hears of, counts them (it read
+// 990 of 1,001 after a checkout brought the files back).
+TEST_F(ColumnFollowsOutsideChangesTest, ThePaneHearsOfTheRowsAReloadForComingEntriesShows)
+{
+    choose(0, "A");
+    choose(1, "A/B");
+    QList<int> rowsWhenHeard;
+    pane.onItemsReadAgain = [&](const FileItemList &items) {
+        if (!items.isEmpty() && QFileInfo(QFile::decodeName(items.constFirst()->path())).dir().dirName() == "B")
+            rowsWhenHeard << int(column(2)->items().size());
+    };
+    constexpr int kMade = 40;
+    for (int i = 0; i < kMade; ++i)
+        tree.file(QStringLiteral("A/B/n%1.txt").arg(i));
+    ASSERT_TRUE(waitUntil([&] { return columnCount() == 3 && column(2)->itemModel()->rowCount() == kMade + 1; }));
+    settle();
+    ASSERT_FALSE(rowsWhenHeard.isEmpty());
+    EXPECT_EQ(rowsWhenHeard.constLast(), kMade + 1) << "the pane last heard of a read with "
+                                                    << rowsWhenHeard.constLast() << " rows listed";
+}
+
 // The same, with the folder made again before the column before it is read again (a checkout of
 // another branch and back at once): the folder listed there is born anew, and followed as such.
 TEST_F(ColumnFollowsOutsideChangesTest, AFolderMadeAgainAtOnceIsFollowedAgain)

@@ -39,6 +39,8 @@ public:
     QList<QList<QUrl>> operationSelections;
     // Entries the view read anew itself (not among the calls: views read without being asked).
     FileItemList itemsReadAgain;
+    // Called with the entries of each such report, after they are recorded.
+    std::function<void(const FileItemList &)> onItemsReadAgain;
 
     bool active = true;
     bool suppressActivation = false;
@@ -61,7 +63,12 @@ public:
     std::unique_ptr<QMenu> makeItemContextMenu(const FileItemList &items, const QRect &anchorInWindow) override;
     bool isActivePane() const override { return active; }
     void selectItemsAfterOperation(const QList<QUrl> &urls) override;
-    void fileViewDidReadItemsAgain(const FileItemList &items) override { itemsReadAgain << items; }
+    void fileViewDidReadItemsAgain(const FileItemList &items) override
+    {
+        itemsReadAgain << items;
+        if (onItemsReadAgain)
+            onItemsReadAgain(items);
+    }
     bool mayMoveKeysIntoViewNow(const QObject *context, std::function<void()> then) override
     {
         return m_focusGate.mayFocusNow(context, std::move(then));
