@@ -184,19 +184,23 @@ void ProgressRowDelegate::paintFailure(QPainter *painter, const QStyleOptionView
 {
     const QRect rect = option.rect;
     const QPalette &palette = option.palette;
+    // On the selection's colour the orange, the text's colour and the red would not be readable:
+    // a selected row paints all of them in the selected text colour.
+    const bool selected = option.state.testFlag(QStyle::State_Selected);
+    const auto ink = [&](const QColor &normal) { return selected ? selectedRowText(option) : normal; };
     drawSymbol(painter, QStringLiteral("exclamationmark.triangle.fill"),
-               QRect(rect.left() + 8, rect.center().y() - 8, 16, 16), systemOrange);
+               QRect(rect.left() + 8, rect.center().y() - 8, 16, 16), ink(systemOrange));
 
     // The text stops before the retry button's place whether or not it is shown.
     const QRect retry = retryButtonRect(rect);
     const int textLeft = rect.left() + 8 + 16 + 6;
     const QFont descriptionFont = font(option.font, 11, QFont::Medium);
     const QRect description(textLeft, rect.top() + 6, retry.left() - 4 - textLeft, lineHeight(descriptionFont));
-    drawLine(painter, description, descriptionFont, palette.color(QPalette::Text), failedRowDescription(failure),
+    drawLine(painter, description, descriptionFont, ink(palette.color(QPalette::Text)), failedRowDescription(failure),
              Qt::ElideMiddle);
     const QFont errorFont = font(option.font, 10, QFont::Normal);
     const QRect error(textLeft, description.bottom() + 3, description.width(), lineHeight(errorFont));
-    drawLine(painter, error, errorFont, systemRed, failure.errorMessage, Qt::ElideRight);
+    drawLine(painter, error, errorFont, ink(systemRed), failure.errorMessage, Qt::ElideRight);
 
     if (failure.canRetry) {
         QStyleOptionButton button;

@@ -25,6 +25,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QToolTip>
+#include <functional>
 
 namespace {
 
@@ -662,54 +663,95 @@ TEST_F(ProgressPopoverTest, TheKeysStayOnTheSelectedJobWhileTheListChanges)
     EXPECT_NE(view->viewport()->grab().toImage(), withKeys) << "the current row draws the focus mark";
 }
 
-// A selected running row stays readable on the selection's colour, in either appearance, drawn
-// emphasised (the list has the keys) or not (the keys are on its ⓧ): the pixels its bar fills and
-// those of its grey detail line and ⓧ (found where the unselected row paints them in exactly
-// those colours) stand out at least 3:1 from the highlight.
-TEST_F(ProgressPopoverTest, ASelectedRunningRowIsReadableOnTheHighlight)
+// A selected row stays readable on the selection's colour, in either appearance, drawn emphasised
+// (the list has the keys) or not (the keys are on a button of the row). A running row: the pixels
+// its bar fills and those of its grey detail line and ⓧ; a failure row: those of its title and its
+// red error line, beside its retry button (found where the unselected row paints them in exactly
+// those colours); they stand out at least 3:1 from the highlight.
+TEST_F(ProgressPopoverTest, ASelectedRowIsReadableOnTheHighlight)
 {
     const FileOperationInfoPtr running = start(1, 100);
     running->progress->setCompletedUnitCount(50);
     ASSERT_TRUE(waitUntil([&] { return tracker->operationProgress(running->id) == 0.5; }));
+    const FileOperationInfoPtr failing = start();
+    FailedFileInfo failed = failure(failing->id);
+    failed.errorMessage = QStringLiteral("The item could not be written, as the disk holding its folder is full");
+    tracker->appendFailure(failed);
+    complete(failing->id, 0);
     auto popover = makePopover();
-    const QModelIndex index = popover->model()->index(0);
-    ASSERT_NE(popover->model()->operationAt(0), nullptr);
-    const auto paintRow = [&](const QPalette &palette, QStyle::State state) {
-        QStyleOptionViewItem option;
-        option.initFrom(popover->listView());
-        option.palette = palette;
-        option.rect = QRect(0, 0, 380, ProgressRowDelegate::operationRowHeight);
-        option.state = QStyle::State_Enabled | state;
-        QImage image(option.rect.size(), QImage::Format_RGB32);
-        image.fill(palette.color(QPalette::Base));
-        QPainter painter(&image);
-        popover->rowDelegate()->paint(&painter, option, index);
-        return image;
+    const auto rowWhere = [&](auto isKind) {
+        for (int row = 0; row < popover->model()->rowCount(); ++row)
+            if (isKind(row))
+                return row;
+        return -1;
     };
-    for (const bool dark : {false, true}) {
-        const QPalette palette = dark ? ApplicationAppearance::darkPalette() : ApplicationAppearance::lightPalette();
-        const QImage plain = paintRow(palette, QStyle::State_Active);
-        for (const bool emphasised : {true, false}) {
-            SCOPED_TRACE(std::string(dark ? "dark" : "light") + (emphasised ? ", emphasised" : ", unemphasised"));
-            const QImage selected =
-                paintRow(palette, QStyle::State_Selected | (emphasised ? QStyle::State_Active : QStyle::State_None));
-            const QColor highlight =
-                palette.color(emphasised ? QPalette::Active : QPalette::Inactive, QPalette::Highlight);
-            for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::PlaceholderText}) {
-                SCOPED_TRACE(role == QPalette::Highlight ? "bar" : "detail and ⓧ");
-                const QRgb ink = palette.color(role).rgb();
-                int inked = 0;
-                int readable = 0;
-                for (int y = 0; y < plain.height(); ++y) {
-                    for (int x = 0; x < plain.width(); ++x) {
-                        if (plain.pixel(x, y) != ink)
-                            continue;
-                        ++inked;
-                        readable += FocusMark::contrast(selected.pixelColor(x, y), highlight) >= 3 ? 1 : 0;
+    struct Ink
+    {
+        const char *what;
+        std::function<QColor(const QPalette &)> colour;
+    };
+    struct Row
+    {
+        const char *kind;
+        int row;
+        int height;
+        QList<Ink> inks;
+    };
+    const QList<Row> rows = {
+        {"running",
+         rowWhere([&](int row) { return popover->model()->operationAt(row) != nullptr; }),
+         ProgressRowDelegate::operationRowHeight,
+         {{"bar", [](const QPalette &palette) { return palette.color(QPalette::Highlight); }},
+          {"detail and ⓧ", [](const QPalette &palette) { return palette.color(QPalette::PlaceholderText); }}}},
+        {"failure",
+         rowWhere([&](int row) { return popover->model()->failureAt(row) != nullptr; }),
+         ProgressRowDelegate::otherRowHeight,
+         {{"title", [](const QPalette &palette) { return palette.color(QPalette::Text); }},
+          {"error", [](const QPalette &) { return QColor(255, 59, 48); }}}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.kind);
+        ASSERT_GE(row.row, 0);
+        const QModelIndex index = popover->model()->index(row.row);
+        const QRect retry = ProgressRowDelegate::retryButtonRect(QRect(0, 0, 380, row.height));
+        const auto paintRow = [&](const QPalette &palette, QStyle::State state) {
+            QStyleOptionViewItem option;
+            option.initFrom(popover->listView());
+            option.palette = palette;
+            option.rect = QRect(0, 0, 380, row.height);
+            option.state = QStyle::State_Enabled | state;
+            QImage image(option.rect.size(), QImage::Format_RGB32);
+            image.fill(palette.color(QPalette::Base));
+            QPainter painter(&image);
+            popover->rowDelegate()->paint(&painter, option, index);
+            return image;
+        };
+        for (const bool dark : {false, true}) {
+            const QPalette palette = dark ? ApplicationAppearance::darkPalette() : ApplicationAppearance::lightPalette();
+            const QImage plain = paintRow(palette, QStyle::State_Active);
+            for (const bool emphasised : {true, false}) {
+                SCOPED_TRACE(std::string(dark ? "dark" : "light") + (emphasised ? ", emphasised" : ", unemphasised"));
+                const QImage selected =
+                    paintRow(palette, QStyle::State_Selected | (emphasised ? QStyle::State_Active : QStyle::State_None));
+                const QColor highlight =
+                    palette.color(emphasised ? QPalette::Active : QPalette::Inactive, QPalette::Highlight);
+                for (const Ink &ink : row.inks) {
+                    SCOPED_TRACE(ink.what);
+                    const QRgb inkColour = ink.colour(palette).rgb();
+                    int inked = 0;
+                    int readable = 0;
+                    for (int y = 0; y < plain.height(); ++y) {
+                        for (int x = 0; x < plain.width(); ++x) {
+                            // The retry button draws on its own face, not on the row's colour.
+                            if (plain.pixel(x, y) != inkColour || retry.contains(x, y))
+                                continue;
+                            ++inked;
+                            readable += FocusMark::contrast(selected.pixelColor(x, y), highlight) >= 3 ? 1 : 0;
+                        }
                     }
+                    ASSERT_GT(inked, 20);
+                    EXPECT_GE(readable, inked * 9 / 10) << readable << " of " << inked;
                 }
-                ASSERT_GT(inked, 20);
-                EXPECT_GE(readable, inked * 9 / 10) << readable << " of " << inked;
             }
         }
     }
