@@ -7,8 +7,10 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
+#include <QMetaEnum>
 #include <QMimeData>
 #include <QProcess>
+#include <QStandardPaths>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -134,6 +136,8 @@ TEST_F(DropImportResolverTest, TurnsEveryKindOfDragIntoFiles)
 
 TEST_F(DropImportResolverTest, WeblocIsAPropertyListThatPythonReads)
 {
+    if (QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty())
+        GTEST_SKIP() << "python3 is not installed";
     QMimeData mime;
     mime.setData("public.url", "https://example.org/a%20b?q=1&r=%3C2%3E");
     const Delivery delivery = resolve(mime);
@@ -145,7 +149,10 @@ TEST_F(DropImportResolverTest, WeblocIsAPropertyListThatPythonReads)
                   QStringLiteral("import plistlib,sys\nd=plistlib.load(open(sys.argv[1],'rb'))\n"
                                  "print(len(d)); print(d['URL'])"),
                   delivery.urls.first().toLocalFile()});
-    ASSERT_TRUE(python.waitForFinished(10000));
+    // A loaded machine can take long to start python; a quiet one takes about a second.
+    ASSERT_TRUE(python.waitForFinished(30000))
+        << QMetaEnum::fromType<QProcess::ProcessState>().valueToKey(python.state()) << " ("
+        << python.errorString().toStdString() << "), error output:\n" << python.readAllStandardError().toStdString();
     ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
     EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()).split('\n').mid(0, 2),
               QStringList({QStringLiteral("1"), QStringLiteral("https://example.org/a%20b?q=1&r=%3C2%3E")}));
