@@ -190,5 +190,10 @@ int runVellumarch(int argc, char **argv)
     OperationNotificationCoordinator::shared().setHost(nullptr);
     // The question's alerts are widgets; the shared manager outlives the application object.
     FileOperationManager::shared().setConflictPrompter(nullptr);
+    // The settings were opened before the application object, so they do not hear it quit: what
+    // the quit stored (the window state) is still being written on their writer thread, which
+    // the process would end with it on a busy machine. Written before the process ends.
+    if (!UserDefaults::shared().flush())
+        std::fprintf(stderr, "vellumarch: the settings could not be written\n");
     return status;
 }
