@@ -166,7 +166,9 @@ void ColumnViewController::rebuildFromCurrentDirectory()
     m_retainedSelectedURLsByColumn = {LocationList()};
     if (m_viewModel)
         m_viewModel->setActiveDirectoryURL(root);
+    m_firstColumnAwaitsItems = true;
     rebuildColumnViews(true);
+    firstColumnTookPaneItems();
 }
 
 void ColumnViewController::rebuildColumnViews(bool scrollToLeftEdge)

@@ -290,8 +290,19 @@ private:
     // reaches a column whose rows are still being read; dropped when the keys left the columns.
     void deliverHeldKeys();
     // The held keys were given up (they waited too long, the person clicked, a popup opened): the
-    // wait ends, and keys that come while the same listing runs act at once.
+    // wait ends, and keys that come while the same listing runs (or the same folder entered is
+    // awaited) act at once.
     void heldKeysGaveUp();
+    // The folder the pane has entered while the first column does not show its rows yet (the
+    // chain still shows the folder left, or was built anew before the folder had been read);
+    // none once it shows them.
+    std::optional<QUrl> awaitedFolder() const;
+    // Whether a key that comes now waits for the folder entered: every key does until the first
+    // column shows it, unless that wait was given up.
+    bool keysWaitForEnteredFolder();
+    // The first column has taken the pane's items: once they are the rows of the pane's folder,
+    // keys that waited for them go to the column with the keys when its table shows them.
+    void firstColumnTookPaneItems();
     // Follows the window's keys: the column that holds them, while one of this view's does.
     void noteKeysMovedTo(QWidget *holder);
     bool pressGivesKeysOnTheWay(const QWidget *pressed) const;
@@ -380,6 +391,13 @@ private:
     quint64 m_heldKeysWait = 0;
     QPointer<ColumnTableView> m_heldKeysColumn;
     bool m_isDeliveringHeldKey = false;
+    // The first column was built for the pane's folder before the pane had read it: it shows the
+    // rows of the folder left until the pane publishes the new ones.
+    bool m_firstColumnAwaitsItems = false;
+    // Keys wait for a folder entered only once the view has shown one: not while it starts.
+    bool m_hasShownPaneFolder = false;
+    // The folder entered whose wait was given up: keys no longer wait for it.
+    std::optional<QUrl> m_givenUpFolder;
     bool m_thumbnailSweepQueued = false;
     QList<quint64> m_observerTokens;
     std::unique_ptr<ColumnFolderWatchers> m_folderWatchers;

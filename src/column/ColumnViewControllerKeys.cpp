@@ -7,6 +7,7 @@
 #include "column/KeyHandlingTableView.h"
 #include "model/EnterKeyBehavior.h"
 #include "model/Settings.h"
+#include "platform/FilePath.h"
 #include "platform/MainQueue.h"
 #include "platform/UserDefaults.h"
 #include "platform/UserInputMonitor.h"
@@ -30,6 +31,12 @@ bool ColumnViewController::columnTableViewHoldsKey(ColumnTableView *column, cons
 {
     if (m_isDeliveringHeldKey || event->type() != QEvent::KeyPress || FileViewKeyMap::isWindowCommandKey(*event))
         return false;
+    // A key sent with the Ctrl+Down that entered a folder acts in that folder, not on the columns
+    // about to go (Home and Delete trashed the first row of the folder left).
+    if (keysWaitForEnteredFolder()) {
+        m_heldKeys->hold(*event);
+        return true;
+    }
     const bool needsRows = keyNeedsColumnRows(*event);
     if (m_heldKeys->isEmpty()) {
         if (!needsRows || !column->isListing())
@@ -55,8 +62,54 @@ void ColumnViewController::deliverHeldKeysOnceShown(ColumnTableView *column)
     });
 }
 
+std::optional<QUrl> ColumnViewController::awaitedFolder() const
+{
+    if (!m_viewModel || !m_hasShownPaneFolder || m_viewModel->isSearchMode() || m_columnURLs.isEmpty())
+        return std::nullopt;
+    const QUrl folder = FilePath::standardizedUrl(m_viewModel->currentURL());
+    if (!m_firstColumnAwaitsItems && FilePath::standardizedUrl(m_columnURLs.constFirst()) == folder)
+        return std::nullopt;
+    return folder;
+}
+
+bool ColumnViewController::keysWaitForEnteredFolder()
+{
+    const std::optional<QUrl> awaited = awaitedFolder();
+    if (!awaited || awaited == m_givenUpFolder)
+        return false;
+    // The keys wait for the folder, not for a column of the chain about to go.
+    if (m_heldKeys->isEmpty()) {
+        ++m_heldKeysWait;
+        m_heldKeysColumn = nullptr;
+    }
+    return true;
+}
+
+void ColumnViewController::firstColumnTookPaneItems()
+{
+    // Items the pane holds while it reads a folder are those of the folder before.
+    if (!m_viewModel || m_viewModel->isLoading() || m_columnURLs.isEmpty()
+        || FilePath::standardizedUrl(m_columnURLs.constFirst()) != FilePath::standardizedUrl(m_viewModel->currentURL()))
+        return;
+    m_firstColumnAwaitsItems = false;
+    m_hasShownPaneFolder = true;
+    m_givenUpFolder.reset();
+    if (m_heldKeys->isEmpty() || m_heldKeysColumn)
+        return;
+    // On the next turn, once the new columns have taken the keys the view held while they were
+    // built.
+    const quint64 wait = ++m_heldKeysWait;
+    QPointer<ColumnViewController> self(this);
+    MainQueue::async(this, [self, wait] {
+        if (self && self->m_heldKeysWait == wait && !self->m_columnViews.isEmpty())
+            self->deliverHeldKeysOnceShown(self->m_columnViews.constFirst());
+    });
+}
+
 void ColumnViewController::heldKeysGaveUp()
 {
+    if (const std::optional<QUrl> awaited = awaitedFolder())
+        m_givenUpFolder = awaited;
     ++m_heldKeysWait;
     m_givenUpColumn = m_heldKeysColumn;
     m_givenUpListing = m_heldKeysColumn ? m_heldKeysColumn->listingGeneration() : 0;
@@ -69,6 +122,14 @@ void ColumnViewController::deliverHeldKeys()
     m_heldKeysColumn = nullptr;
     QPointer<ColumnViewController> self(this);
     while (self && !m_heldKeys->isEmpty()) {
+        // A key handed over entered a folder: the keys after it wait until the first column
+        // shows it.
+        if (awaitedFolder())
+            return;
+        // The view holds the keys itself while its columns are built anew; they go on to the
+        // column it gives them to.
+        if (window() && window()->focusWidget() == this)
+            focusActiveColumn();
         ColumnTableView *target = nullptr;
         const QWidget *focused = window() ? window()->focusWidget() : nullptr;
         for (ColumnTableView *column : std::as_const(m_columnViews)) {
@@ -125,6 +186,26 @@ bool ColumnViewController::columnTableViewHandleKeyDown(ColumnTableView *column,
 
 void ColumnViewController::keyPressEvent(QKeyEvent *event)
 {
+    // While the columns are built anew the view holds the keys itself: a key that comes then goes
+    // to the column it gives them to, behind the keys before it, and waits with them for a folder
+    // entered.
+    const bool holdsKeysInPassing = window() && window()->focusWidget() == this && !m_columnViews.isEmpty();
+    if (!m_isDeliveringHeldKey && !FileViewKeyMap::isWindowCommandKey(*event)
+        && (holdsKeysInPassing || keysWaitForEnteredFolder() || !m_heldKeys->isEmpty())) {
+        const bool first = m_heldKeys->isEmpty();
+        m_heldKeys->hold(*event, keyNeedsColumnRows(*event));
+        if (first && !awaitedFolder()) {
+            const quint64 wait = ++m_heldKeysWait;
+            m_heldKeysColumn = nullptr;
+            QPointer<ColumnViewController> self(this);
+            MainQueue::async(this, [self, wait] {
+                if (self && self->m_heldKeysWait == wait)
+                    self->deliverHeldKeys();
+            });
+        }
+        event->accept();
+        return;
+    }
     // The strip's own keys, when no column has the focus.
     switch (FileViewKeyMap::command(*event)) {
     case FileViewKeyMap::Command::quickLook:

@@ -152,6 +152,7 @@ void ColumnViewController::refreshRootItems()
     if (!m_columnViews[0]->refreshItems(items))
         return;
     m_columnData[0] = items;
+    firstColumnTookPaneItems();
     // Entries read anew may be the one the preview shows: its facts and content follow them.
     updatePreviewOnceColumnsShowTheirRows();
 }
@@ -230,6 +231,7 @@ void ColumnViewController::reloadColumnsFiltered(bool rereadRoot, const std::opt
             m_columnData[0] = m_viewModel->items();
             column->updateItems(m_columnData[0], (*keep)[index]);
             followNextFolderIfMadeAgain(0, before, m_columnData[0]);
+            firstColumnTookPaneItems();
             continue;
         }
         listsOnWorkers = true;
@@ -245,8 +247,10 @@ void ColumnViewController::reloadColumnsFiltered(bool rereadRoot, const std::opt
             updatePreviewOnceColumnsShowTheirRows();
             m_isRestoringSelections = false;
             followNextFolderIfMadeAgain(column->columnIndex(), before, items);
-            if (column->columnIndex() == 0)
+            if (column->columnIndex() == 0) {
+                firstColumnTookPaneItems();
                 dropUnshownItemsFromPaneSelection();
+            }
             // Entries that came while the reload was on its way are in these rows, and the next
             // read finds nothing changed: the pane counts them now.
             if (FileViewControllerDelegate *pane = delegate(); pane && rowsAreARead && column->columnIndex() > 0)

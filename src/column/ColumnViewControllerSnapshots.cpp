@@ -88,6 +88,8 @@ bool ColumnViewController::restoreRuntimeSnapshot(const RuntimeColumnSnapshot &s
         m_retainedSelectedURLsByColumn << standardizedUnique(retained);
     while (m_retainedSelectedURLsByColumn.size() < m_columnURLs.size())
         m_retainedSelectedURLsByColumn.append(LocationList());
+    // The columns show the rows the pane tab kept of its folder.
+    m_firstColumnAwaitsItems = false;
     rebuildColumnViews(false);
     const QList<LocationList> selections = selectionsToRestore(snapshot);
     applyColumnSelections(selections, QStringLiteral("runtime_snapshot"));

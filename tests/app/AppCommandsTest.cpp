@@ -754,9 +754,10 @@ TEST_F(AppCommandsTest, ACommandTypedWithTheKeyThatChoosesItsItemActsOnThatItem)
     }
 }
 
-// Keys sent with the Ctrl+Down that enters a folder act in that folder: End selects its last file,
-// and Ctrl+C sent once Copy is drawn disabled for the folder entered, while End still waits for
-// its rows, copies that file; Home and Delete trash its first file and nothing of the folder left.
+// Keys sent with the Ctrl+Down that enters a folder act in that folder in every view, also in the
+// column view, whose chain is built anew for it: End selects its last file, and Ctrl+C sent once
+// Copy is drawn disabled for the folder entered, while End still waits for its rows, copies that
+// file; Home and Delete trash its first file and nothing of the folder left.
 TEST_F(AppCommandsTest, KeysSentWithCtrlDownActInTheFolderEntered)
 {
     tree.file(QStringLiteral("a.txt"));
@@ -771,7 +772,7 @@ TEST_F(AppCommandsTest, KeysSentWithCtrlDownActInTheFolderEntered)
     const QStringList everyFile = {QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("sub/one.txt"),
                                    QStringLiteral("sub/three.txt"), QStringLiteral("sub/two.txt")};
     enum class Then { end, endAndCopy, homeAndDelete };
-    for (const ViewMode mode : {ViewMode::list, ViewMode::icon}) {
+    for (const ViewMode mode : {ViewMode::list, ViewMode::icon, ViewMode::column}) {
         for (const Then then : {Then::end, Then::endAndCopy, Then::homeAndDelete}) {
             SCOPED_TRACE(testing::Message() << int(mode) << " case " << int(then));
             ASSERT_TRUE(pane->viewModel()->navigate(url(tree.root()), true));

@@ -280,9 +280,10 @@ TEST_F(FileViewKeysTest, ACommandRightAfterAnArrowActsOnTheArrowsRow)
     }
 }
 
-// Keys that come while a list or icon view still shows the folder its pane has just left wait
-// for the folder entered and act there: End or Up sent with the Ctrl+Down that entered it
-// select its last item, Down or Home its first, instead of acting on the rows that go.
+// Keys that come while a view still shows the folder its pane has just left wait for the folder
+// entered and act there: End or Up sent with the Ctrl+Down that entered it select its last item,
+// Down or Home its first, instead of acting on the rows that go (in the column view, on the chain
+// of columns about to be built anew, or on nothing while it is).
 TEST_F(FileViewKeysTest, KeysSentWithCtrlDownActInTheFolderEntered)
 {
     tree.file(QStringLiteral("sub/one.txt"));
@@ -295,15 +296,19 @@ TEST_F(FileViewKeysTest, KeysSentWithCtrlDownActInTheFolderEntered)
         Qt::Key key;
         const char *selected;
     } cases[] = {{Qt::Key_End, "sub/two.txt"}, {Qt::Key_Up, "sub/two.txt"}, {Qt::Key_Home, "sub/one.txt"}};
-    for (ViewMode mode : {ViewMode::list, ViewMode::icon}) {
+    for (ViewMode mode : allModes) {
         for (const auto &c : cases) {
             SCOPED_TRACE(testing::Message() << nameOf(mode) << " " << QKeySequence(c.key).toString().toStdString());
             pane->viewModel()->navigate(url(QString()), false);
             waitForListing(*pane);
             pane->viewModel()->changeViewMode(mode);
             ASSERT_TRUE(waitUntil([&] { return pane->fileView() && pane->fileView()->mode() == mode; }));
-            pane->selectURLsInCurrentView({url(QStringLiteral("sub"))}, true, false);
-            ASSERT_TRUE(waitUntil([&] { return pane->selectedURLs() == QList<QUrl>{url(QStringLiteral("sub"))}; }));
+            // Chosen again until the view shows the rows (a column lists its folder first).
+            ASSERT_TRUE(waitUntil([&] {
+                if (pane->selectedURLs() != QList<QUrl>{url(QStringLiteral("sub"))})
+                    pane->selectURLsInCurrentView({url(QStringLiteral("sub"))}, true, false);
+                return pane->selectedURLs() == QList<QUrl>{url(QStringLiteral("sub"))};
+            }));
             drainEvents();
             QWidget *view = QApplication::focusWidget();
             ASSERT_NE(view, nullptr);
@@ -322,8 +327,9 @@ TEST_F(FileViewKeysTest, KeysSentWithCtrlDownActInTheFolderEntered)
 // Keys wait until the view shows the folder entered, not only while the folder is read: a small
 // folder is read at once, and the view shows its rows a turn after the pane's model has them. End
 // sent in that turn selects the new folder's last item; a window command sent with the keys
-// (Copy, a shortcut) waits behind them and acts on that item, and so does Delete (the view's own
-// key), never on the folder left.
+// (a shortcut, here a stand-in for Copy that is always enabled: the menu's own items, drawn
+// disabled meanwhile, are AppCommandsTest's) waits behind them and acts on that item, and so does
+// Delete (the view's own key), never on the folder left.
 TEST_F(FileViewKeysTest, KeysAndCommandsSentWithCtrlDownActOnTheFolderEnteredOnceItShows)
 {
     tree.file(QStringLiteral("sub/one.txt"));
@@ -347,15 +353,19 @@ TEST_F(FileViewKeysTest, KeysAndCommandsSentWithCtrlDownActOnTheFolderEnteredOnc
     QApplication::setActiveWindow(pane.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(pane.get()));
     enum class After { endOnceRead, copy, trash };
-    for (ViewMode mode : {ViewMode::list, ViewMode::icon}) {
+    for (ViewMode mode : allModes) {
         for (const After after : {After::endOnceRead, After::copy, After::trash}) {
             SCOPED_TRACE(testing::Message() << nameOf(mode) << " " << int(after));
             pane->viewModel()->navigate(url(QString()), false);
             waitForListing(*pane);
             pane->viewModel()->changeViewMode(mode);
             ASSERT_TRUE(waitUntil([&] { return pane->fileView() && pane->fileView()->mode() == mode; }));
-            pane->selectURLsInCurrentView({url(QStringLiteral("sub"))}, true, false);
-            ASSERT_TRUE(waitUntil([&] { return pane->selectedURLs() == QList<QUrl>{url(QStringLiteral("sub"))}; }));
+            // Chosen again until the view shows the rows (a column lists its folder first).
+            ASSERT_TRUE(waitUntil([&] {
+                if (pane->selectedURLs() != QList<QUrl>{url(QStringLiteral("sub"))})
+                    pane->selectURLsInCurrentView({url(QStringLiteral("sub"))}, true, false);
+                return pane->selectedURLs() == QList<QUrl>{url(QStringLiteral("sub"))};
+            }));
             drainEvents();
             seen.clear();
             QWidget *view = QApplication::focusWidget();
@@ -392,6 +402,7 @@ TEST_F(FileViewKeysTest, KeysAndCommandsSentWithCtrlDownActOnTheFolderEnteredOnc
                 EXPECT_TRUE(QFileInfo::exists(tree.path(QStringLiteral("sub/one.txt"))));
                 EXPECT_TRUE(QFileInfo::exists(tree.path(QStringLiteral("sub/three.txt"))));
                 EXPECT_TRUE(QFileInfo::exists(tree.path(QStringLiteral("d.txt")))) << "the folder left's last file";
+                tree.file(QStringLiteral("sub/two.txt"));
             } else if (after != After::endOnceRead) {
                 EXPECT_TRUE(waitUntil([&] { return !seen.isEmpty(); }));
                 EXPECT_EQ(seen, QStringList{QStringLiteral("two.txt")});
