@@ -788,7 +788,7 @@ TEST_F(AppCommandsTest, KeysSentWithCtrlDownActInTheFolderEntered)
                 if (!pane->container()->areURLsSelected({url(sub)}) || !pane->holdsKeysInFileView())
                     pane->container()->selectURLsInCurrentView({url(sub)}, true, false);
                 return pane->container()->areURLsSelected({url(sub)}) && pane->holdsKeysInFileView() && focus
-                       && focus->isActiveWindow();
+                       && focus->isActiveWindow() && copy->isEnabled();
             }));
             drainEvents();
             QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
