@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QThread>
+#include <QWindow>
 
 Application::Application(int &argc, char **argv)
     : QApplication(argc, argv)
@@ -49,6 +50,21 @@ bool Application::event(QEvent *event)
     return true;
 }
 
+QWindow *Application::windowInPlaceOfHidden(QObject *receiver, const QEvent &event)
+{
+    auto *window = qobject_cast<QWindow *>(receiver);
+    if (!window || window->isVisible() || event.spontaneous()
+        || (event.type() != QEvent::KeyPress && event.type() != QEvent::KeyRelease))
+        return nullptr;
+    // The active window; none is while the window manager has not given the keys on yet, and
+    // then the window the hidden one stood above, which it gives them to.
+    for (QWindow *candidate : {QGuiApplication::focusWindow(), window->transientParent()}) {
+        if (candidate && candidate != window && candidate->isVisible())
+            return candidate;
+    }
+    return nullptr;
+}
+
 bool Application::notify(QObject *receiver, QEvent *event)
 {
     const bool shortcut = event->type() == QEvent::Shortcut;
@@ -66,6 +82,10 @@ bool Application::notify(QObject *receiver, QEvent *event)
     }
     if (!isUserInputEvent(event))
         return QApplication::notify(receiver, event);
+    // A key handed on to a window hidden meanwhile (Escape closed Quick Look, the Down typed after
+    // it comes to the panel) goes to the window the person types at now.
+    if (QWindow *instead = windowInPlaceOfHidden(receiver, *event))
+        return notify(instead, event);
     // A release goes on after its press: one whose press waits behind an earlier input waits too
     // (a button that acts on release was left drawn down and not clicked).
     if (event->type() == QEvent::KeyRelease && receiver->isWindowType() && !m_keysInFlight->isReplay(*event)

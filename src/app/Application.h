@@ -4,6 +4,7 @@
 #include <functional>
 
 class KeysInFlight;
+class QWindow;
 class UserInputMonitor;
 
 // The application object. It tells an observer when it starts and ends delivering a mouse-button
@@ -31,6 +32,8 @@ protected:
     bool event(QEvent *event) override;
 
 private:
+    static QWindow *windowInPlaceOfHidden(QObject *receiver, const QEvent &event);
+
     UserInputObserver m_observer;
     KeysInFlight *m_keysInFlight = nullptr;
     int m_userInputDepth = 0;

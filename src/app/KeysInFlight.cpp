@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 
 namespace {
@@ -132,6 +133,12 @@ bool KeysInFlight::isButtonEvent(const QEvent &event)
     }
 }
 
+bool KeysInFlight::isHiddenWindow(const QObject *receiver)
+{
+    const auto *window = qobject_cast<const QWindow *>(receiver);
+    return window && !window->isVisible();
+}
+
 bool KeysInFlight::isPointerEvent(const QEvent &event)
 {
     return isButtonEvent(event) || event.type() == QEvent::MouseMove || event.type() == QEvent::Wheel;
@@ -172,7 +179,9 @@ void KeysInFlight::runHeldInputs()
     while (self && mayRunHeldInputs()) {
         Held held = std::move(m_held.front());
         m_held.erase(m_held.begin());
-        if (!held.receiver)
+        // A click for a window hidden meanwhile is dropped: nothing there is what was clicked.
+        // (A key for it is sent on to the window that has the keys now, by the application.)
+        if (!held.receiver || (isPointerEvent(*held.event) && isHiddenWindow(held.receiver)))
             continue;
         // An input may open a menu that runs its own event loop until it closes (a secondary
         // click): the inputs after it are handed on from there, or the menu would never get them.

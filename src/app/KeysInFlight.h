@@ -83,6 +83,7 @@ private:
     };
     static bool isButtonEvent(const QEvent &event);
     static bool isPointerEvent(const QEvent &event);
+    static bool isHiddenWindow(const QObject *receiver);
     void hold(Held held);
     void tick();
     void runHeldInputsSoon();

@@ -964,6 +964,32 @@ TEST_F(AppCommandsTest, WithQuickLookInFrontACommandActsBeforeTheArrowTypedAfter
     }
 }
 
+// Escape typed in Quick Look and Down right after it, handed on together by the accessibility
+// bridge: Escape closes the panel and Down, which came for the panel, moves the pane's selection
+// (it went to the hidden panel, where nothing took it).
+TEST_F(AppCommandsTest, AKeyForQuickLookClosedMeanwhileGoesToTheWindow)
+{
+    const QString a = tree.file(QStringLiteral("a.txt"), "text");
+    const QString b = tree.file(QStringLiteral("b.txt"), "text");
+    PaneContainerWindowPane *pane = keyWindowPaneListing(b);
+    pane->focusFileView();
+    pane->scheduleSelection({url(a)});
+    ASSERT_TRUE(waitUntil([&] { return pane->container()->areURLsSelected({url(a)}); }));
+    PreviewPanel &panel = PreviewPanel::sharedPreviewPanel();
+    const auto closePanel = qScopeGuard([&] { panel.orderOut(); });
+    panel.makeKeyAndOrderFront(pane->container()->fileView()->widget());
+    QApplication::setActiveWindow(&panel);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &panel && panel.shownItem() == url(a); }));
+    {
+        KeyBridgeStandIn bridge;
+        QTest::keyClick(panel.windowHandle(), Qt::Key_Escape);
+        QTest::keyClick(panel.windowHandle(), Qt::Key_Down);
+        ASSERT_TRUE(bridge.handOn());
+    }
+    EXPECT_TRUE(waitUntil([&] { return !panel.isVisible(); })) << "Escape closed the panel";
+    EXPECT_TRUE(waitUntil([&] { return pane->container()->areURLsSelected({url(b)}); })) << "Down moved the pane";
+}
+
 // After a menu the keys go back to where they were. A menu opened from Quick Look in front (F10,
 // Alt with a title's letter) and left by Escape leaves the main window's focus in its view: the
 // second Escape closes the panel and the view has the keys, not the menu bar. And while the bar

@@ -317,3 +317,32 @@ TEST(KeysInFlightTest, AReleaseWaitsBehindItsHeldPress)
     EXPECT_EQ(order, (QStringList{QStringLiteral("clicked"), QStringLiteral("typed at")}));
     EXPECT_FALSE(typedAt->isDown());
 }
+
+// A click held behind a key is dropped when its window was hidden meanwhile: nothing there is what
+// the person clicked.
+TEST(KeysInFlightTest, AHeldClickForAWindowHiddenMeanwhileIsDropped)
+{
+    class RecordingWindow : public QWindow
+    {
+    public:
+        QStringList inputs;
+        bool event(QEvent *event) override
+        {
+            if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)
+                inputs << stepNames().value(event->type());
+            return QWindow::event(event);
+        }
+    };
+    KeysInFlight keys;
+    RecordingWindow window;
+    window.show();
+    keys.arrived(keyPress(Qt::Key_Escape));
+    ASSERT_TRUE(keys.holdsPointerEvent(&window, mouse(QEvent::MouseButtonPress)));
+    ASSERT_TRUE(keys.holdsPointerEvent(&window, mouse(QEvent::MouseButtonRelease)));
+    window.hide(); // the Escape closed it
+    keys.delivered(keyPress(Qt::Key_Escape));
+    keys.handled();
+    ASSERT_TRUE(waitUntil([&] { return keys.isEmpty(); }));
+    drainEvents();
+    EXPECT_TRUE(window.inputs.isEmpty()) << window.inputs.join(u' ').toStdString();
+}
