@@ -990,6 +990,43 @@ TEST_F(AppCommandsTest, AKeyForQuickLookClosedMeanwhileGoesToTheWindow)
     EXPECT_TRUE(waitUntil([&] { return pane->container()->areURLsSelected({url(b)}); })) << "Down moved the pane";
 }
 
+// The keys that close a window, typed in Quick Look, close only the panel: they are never handed
+// to the main window's Close Tab and Close Window, also when the panel's own items for them do not
+// match (handed there, they closed the main window once the panel was no longer the active one).
+TEST_F(AppCommandsTest, TheKeysThatCloseAWindowTypedInQuickLookCloseOnlyThePanel)
+{
+    const QString path = tree.file(QStringLiteral("a.txt"), "text");
+    PaneContainerWindowPane *pane = keyWindowPaneListing(path);
+    MainWindowController *window = delegate->activeMainWindowController();
+    pane->focusFileView();
+    pane->scheduleSelection({url(path)});
+    ASSERT_TRUE(waitUntil([&] { return pane->container()->areURLsSelected({url(path)}); }));
+    PreviewPanel &panel = PreviewPanel::sharedPreviewPanel();
+    const auto closePanel = qScopeGuard([&] { panel.orderOut(); });
+    int handedOn = 0;
+    for (const char *command : {"closeTab:", "closeWindow:"}) {
+        QAction *item = MenuItemInfo::findInTree(delegate->mainMenu(), QString::fromLatin1(command));
+        ASSERT_TRUE(item);
+        QObject::connect(item, &QAction::triggered, window->window(), [&handedOn] { ++handedOn; });
+    }
+    for (const char *keys : {"Ctrl+W", "Ctrl+Shift+W", "Escape"}) {
+        SCOPED_TRACE(keys);
+        panel.makeKeyAndOrderFront(pane->container()->fileView()->widget());
+        QApplication::setActiveWindow(&panel);
+        ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &panel && panel.shownItem() == url(path); }));
+        // The panel's own items for the keys are not matched.
+        for (QAction *own : panel.actions())
+            own->setEnabled(false);
+        const QKeySequence sequence(QString::fromLatin1(keys));
+        QTest::keyClick(&panel, sequence[0].key(), sequence[0].keyboardModifiers());
+        EXPECT_TRUE(waitUntil([&] { return !panel.isVisible(); })) << "the panel closed";
+        drainEvents();
+        EXPECT_EQ(handedOn, 0) << "handed to the main window";
+        EXPECT_TRUE(window->window()->isVisible()) << "the main window stays";
+        handedOn = 0;
+    }
+}
+
 // After a menu the keys go back to where they were. A menu opened from Quick Look in front (F10,
 // Alt with a title's letter) and left by Escape leaves the main window's focus in its view: the
 // second Escape closes the panel and the view has the keys, not the menu bar. And while the bar

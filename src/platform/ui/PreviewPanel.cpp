@@ -202,10 +202,19 @@ bool PreviewPanel::forwardKey(QKeyEvent *event)
     return delegate && delegate->previewPanelHandleKeyEvent(*this, *event);
 }
 
+bool PreviewPanel::closesPanel(const QKeyEvent &event)
+{
+    const QKeyCombination keys = event.keyCombination();
+    return keys == QKeyCombination(Qt::Key_Escape) || keys == QKeyCombination(Qt::ControlModifier, Qt::Key_W)
+           || keys == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_W);
+}
+
 void PreviewPanel::keyPressEvent(QKeyEvent *event)
 {
-    // Escape closes a preview window on this desktop, whatever the pane would make of the key.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    // Escape closes a preview window on this desktop, whatever the pane would make of the key, and
+    // so do the keys that close a window. They close the panel only, also when its own items for
+    // them do not match: handed to the main window, they would close that one.
+    if (closesPanel(*event)) {
         close();
         return;
     }

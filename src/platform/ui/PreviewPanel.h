@@ -61,6 +61,7 @@ private:
     void keepAbove(QWidget *mainWindow);
     void placeOver(QWidget *mainWindow);
     bool forwardKey(QKeyEvent *event);
+    static bool closesPanel(const QKeyEvent &event);
     void endControl();
 
     PreviewView *m_previewView = nullptr;
