@@ -1027,6 +1027,42 @@ TEST_F(AppCommandsTest, TheKeysThatCloseAWindowTypedInQuickLookCloseOnlyThePanel
     }
 }
 
+// Quick Look follows the active pane into another window, and with it its place above a window and
+// the window keys typed in it: F10 in the panel then opens the second window's menu.
+TEST_F(AppCommandsTest, QuickLookFollowingAPaneOfAnotherWindowStaysAboveThatWindow)
+{
+    const QString path = tree.file(QStringLiteral("a.txt"), "text");
+    PaneContainerWindowPane *first = keyWindowPaneListing(path);
+    first->focusFileView();
+    first->scheduleSelection({url(path)});
+    ASSERT_TRUE(waitUntil([&] { return first->container()->areURLsSelected({url(path)}); }));
+    PreviewPanel &panel = PreviewPanel::sharedPreviewPanel();
+    const auto closePanel = qScopeGuard([&] { panel.orderOut(); });
+    panel.makeKeyAndOrderFront(first->container()->fileView()->widget());
+    ASSERT_TRUE(waitUntil([&] { return panel.shownItem() == url(path); }));
+
+    PaneContainerWindowPane *second = keyWindowPaneListing(path);
+    MainWindowController *secondWindow = delegate->activeMainWindowController();
+    ASSERT_NE(second, first);
+    second->focusFileView();
+    second->scheduleSelection({url(path)});
+    ASSERT_TRUE(waitUntil([&] {
+        return second->container()->areURLsSelected({url(path)}) && panel.currentController() == second->container();
+    })) << "the panel follows the second window's pane";
+    EXPECT_EQ(panel.windowHandle()->transientParent(), secondWindow->window()->windowHandle());
+
+    QApplication::setActiveWindow(&panel);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &panel; }));
+    QTest::keyClick(&panel, Qt::Key_F10);
+    QMenuBar *bar = static_cast<QMainWindow *>(secondWindow->window())->menuBar();
+    EXPECT_TRUE(waitUntil([&] { return bar->activeAction() && QApplication::activePopupWidget(); }))
+        << "F10 opens the second window's menu";
+    while (QWidget *popup = QApplication::activePopupWidget()) {
+        popup->close();
+        drainEvents();
+    }
+}
+
 // After a menu the keys go back to where they were. A menu opened from Quick Look in front (F10,
 // Alt with a title's letter) and left by Escape leaves the main window's focus in its view: the
 // second Escape closes the panel and the view has the keys, not the menu bar. And while the bar

@@ -72,11 +72,21 @@ void PreviewPanel::keepAbove(QWidget *mainWindow)
     if (mainWindow == this)
         return;
     m_mainWindow = mainWindow;
+    // A window not shown yet (a new window whose pane the panel follows) is stood above once shown.
     if (!mainWindow->windowHandle())
         return;
     if (!windowHandle())
         create();
     windowHandle()->setTransientParent(mainWindow->windowHandle());
+}
+
+QWidget *PreviewPanel::mainWindow() const
+{
+    // The window of the pane in control now: a pane the panel followed while it was still being
+    // put into its window is in its window by the time the keys come.
+    if (auto *controller = qobject_cast<QWidget *>(m_controllerObject.data()))
+        return controller->window();
+    return m_mainWindow;
 }
 
 void PreviewPanel::placeOver(QWidget *mainWindow)
@@ -100,6 +110,8 @@ void PreviewPanel::placeOver(QWidget *mainWindow)
 
 bool PreviewPanel::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Show && watched->isWidgetType() && watched == mainWindow())
+        keepAbove(mainWindow());
     // The arrows go to the pane first, whatever control of the panel has the keys (the play
     // button a movie showed, a page): they move through the files as they do in the pane.
     if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && watched != this) {
@@ -139,6 +151,9 @@ void PreviewPanel::updateController(QWidget *responder)
             continue;
         if (candidate != currentController()) {
             endControl();
+            // Following a pane of another window, the panel stays above that window, and the
+            // window keys typed in it act there.
+            keepAbove(widget->window());
             m_controller = candidate;
             m_controllerObject = widget;
             candidate->beginPreviewPanelControl(*this);
@@ -220,7 +235,7 @@ void PreviewPanel::keyPressEvent(QKeyEvent *event)
     }
     // The main window's commands first, as there: a shortcut is matched before a view sees
     // the key.
-    if (ToolWindowShortcuts::run(m_mainWindow, *event))
+    if (ToolWindowShortcuts::run(mainWindow(), *event))
         return;
     if (!forwardKey(event))
         QWidget::keyPressEvent(event);

@@ -59,6 +59,7 @@ protected:
 
 private:
     void keepAbove(QWidget *mainWindow);
+    QWidget *mainWindow() const;
     void placeOver(QWidget *mainWindow);
     bool forwardKey(QKeyEvent *event);
     static bool closesPanel(const QKeyEvent &event);
