@@ -75,6 +75,9 @@ void askGoToFolder(QWidget *window, const QString &initialText, const QStringLis
     field->completer()->setCompletionMode(QCompleter::InlineCompletion);
     field->lineEdit()->setPlaceholderText(text("dialog.goToFolder.placeholder"));
     field->lineEdit()->setText(initialText);
+    // Read by a screen reader by the dialog's title, the field's only label.
+    field->setAccessibleName(text("dialog.goToFolder.title"));
+    field->lineEdit()->setAccessibleName(text("dialog.goToFolder.title"));
     layout->addWidget(field);
     auto *hint = new QLabel(text("dialog.goToFolder.hint"), dialog);
     hint->setTextFormat(Qt::PlainText);

@@ -2,6 +2,8 @@
 #include "platform/L10n.h"
 #include "support/EventLoop.h"
 
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -79,6 +81,12 @@ TEST(AppPromptsTest, OneReturnGoesToAFolderCompletedFromTheRecentOnes)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
     auto *field = dialog->findChild<QComboBox *>();
     ASSERT_NE(field, nullptr);
+    // A screen reader reads the field by its name.
+    for (QWidget *part : {static_cast<QWidget *>(field), static_cast<QWidget *>(field->lineEdit())}) {
+        QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(part);
+        ASSERT_NE(reader, nullptr);
+        EXPECT_FALSE(reader->text(QAccessible::Name).isEmpty()) << part->metaObject()->className();
+    }
     QTest::keyClicks(field->lineEdit(), QStringLiteral("/srv/pro"));
     ASSERT_EQ(field->lineEdit()->text(), QStringLiteral("/srv/projects/alpha")) << "completed inline";
 

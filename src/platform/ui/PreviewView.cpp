@@ -5,6 +5,7 @@
 #include "platform/EntryType.h"
 #include "platform/FileIconProvider.h"
 #include "platform/FilePath.h"
+#include "platform/L10n.h"
 #include "platform/MainQueue.h"
 #include "platform/MovieFrame.h"
 #include "platform/RegularFile.h"
@@ -218,6 +219,7 @@ PreviewView::PreviewView(QWidget *parent) : QWidget(parent)
     mediaLayout->addWidget(screen, 1);
     m_playButton = new QToolButton(m_mediaPage);
     m_playButton->setCheckable(true);
+    m_playButton->setAccessibleName(L10n::text(QStringLiteral("preview.play")));
     m_playButton->setIconSize(QSize(kPlaySymbolSide, kPlaySymbolSide));
     mediaLayout->addWidget(m_playButton, 0, Qt::AlignHCenter);
     connect(m_playButton, &QToolButton::toggled, this, [this](bool play) {

@@ -7,6 +7,12 @@
 ProgressDetailsView::ProgressDetailsView(QWidget *parent) : QPlainTextEdit(parent)
 {
     setReadOnly(true);
+    // The text scrolls by moving the drawn pixels, the mark with them (Page Down moves them
+    // without passing scrollContentsBy): the mark is drawn anew on every scroll.
+    connect(this, &QPlainTextEdit::updateRequest, this, [this](const QRect &, int dy) {
+        if (dy != 0 && hasFocus())
+            viewport()->update();
+    });
 }
 
 void ProgressDetailsView::paintEvent(QPaintEvent *event)

@@ -119,6 +119,7 @@ void ProgressPopoverViewController::buildViews()
 
     m_detailsView = new ProgressDetailsView(this);
     m_detailsView->setFont(sizedFont(font(), 11));
+    m_detailsView->setAccessibleName(L10n::text(QStringLiteral("progress.popover.details")));
     m_detailsView->hide();
 
     m_relatedTargetsButton = new QToolButton(this);

@@ -14,6 +14,8 @@
 #include "support/ZipWriter.h"
 #include "support/ui/Snapshot.h"
 
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -182,6 +184,16 @@ TEST_F(PreviewViewTest, AMovieThatCannotBeDecodedShowsTheIconForm)
     for (const QLabel *label : view.findChildren<QLabel *>())
         texts << label->text();
     EXPECT_TRUE(texts.contains(QStringLiteral("clip.mp4"))) << texts.join('|').toStdString();
+}
+
+// A screen reader reads the movie's play button by its name, not as an unnamed check box.
+TEST_F(PreviewViewTest, ThePlayButtonHasAName)
+{
+    auto *play = view.findChild<QToolButton *>();
+    ASSERT_NE(play, nullptr);
+    QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(play);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_FALSE(reader->text(QAccessible::Name).isEmpty());
 }
 
 // Before Play a movie shows its first frame, not a black box, and a play button drawn in the

@@ -21,6 +21,8 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -620,6 +622,56 @@ TEST_F(ProgressPopoverTest, TheDetailsDrawAFocusMarkWhileTheyHoldTheKeys)
 
     view->setFocus(Qt::BacktabFocusReason);
     EXPECT_LT(markContrast(), 3.0) << "the mark goes with the keys";
+}
+
+// The details are read by a screen reader by their name, and their focus mark stays whole while
+// their text scrolls by Page Down: on the screen its pixels are at the border only (the scrolled
+// pixels carried the mark into the text).
+TEST_F(ProgressPopoverTest, TheDetailsHaveANameAndTheirMarkStaysAtTheBorderAsTheyScroll)
+{
+    const QUuid result = finished(1);
+    auto popover = activePopover();
+    popover->focusResult(result);
+    QListView *view = popover->listView();
+    view->setFocus(Qt::TabFocusReason);
+    QPlainTextEdit *details = popover->detailsView();
+    ASSERT_TRUE(waitUntil([&] { return details->isVisible(); }));
+    QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(details);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_FALSE(reader->text(QAccessible::Name).isEmpty());
+
+    QStringList lines;
+    for (int line = 0; line < 200; ++line)
+        lines << QStringLiteral("line %1").arg(line);
+    details->setPlainText(lines.join(u'\n'));
+    QTest::keyClick(view, Qt::Key_Tab);
+    ASSERT_TRUE(details->hasFocus());
+    drainEvents();
+    const int before = details->verticalScrollBar()->value();
+    QTest::keyClick(details, Qt::Key_PageDown);
+    ASSERT_TRUE(waitUntil([&] { return details->verticalScrollBar()->value() > before; }));
+    drainEvents();
+
+    // What the screen shows, not the viewport painted anew.
+    QWidget *window = details->window();
+    const QPoint origin = details->viewport()->mapTo(window, QPoint());
+    const QSize size = details->viewport()->size();
+    const QImage shown = window->screen()->grabWindow(window->winId(), origin.x(), origin.y(), size.width(), size.height()).toImage();
+    ASSERT_FALSE(shown.isNull());
+    const QRgb mark = FocusMark::colour(details->palette(), QPalette::Active, false).rgb();
+    const int border = 4;
+    int atBorder = 0;
+    int inside = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            if (shown.pixel(x, y) != mark)
+                continue;
+            const bool nearEdge = x < border || y < border || x >= shown.width() - border || y >= shown.height() - border;
+            ++(nearEdge ? atBorder : inside);
+        }
+    }
+    EXPECT_GT(atBorder, 0) << "the mark is shown";
+    EXPECT_EQ(inside, 0) << "pixels of the mark inside the text";
 }
 
 // Jobs come and go while the keys are on the ⓧ of a selected running row: the selection stays
