@@ -639,6 +639,19 @@ TEST_F(PaneContainerTest, PreviewOfTextOrPdfLeavesTheKeysToThePane)
 
 namespace {
 
+// Whether the icon view's grid shows the item at the path of the tree: the pane's selection
+// attempts select among the grid's rows, which follow the pane's listing a turn later.
+bool iconViewShows(PaneContainerViewController &pane, const QUrl &url)
+{
+    auto *icons = qobject_cast<IconViewController *>(pane.currentViewController());
+    if (!icons)
+        return false;
+    for (const FileItemPtr &item : icons->itemModel()->items())
+        if (item->url() == url)
+            return true;
+    return false;
+}
+
 TEST_F(PaneContainerTest, IconViewSelectsResultsInItsFolderAndArchiveResults)
 {
     auto pane = makePane();
@@ -647,31 +660,29 @@ TEST_F(PaneContainerTest, IconViewSelectsResultsInItsFolderAndArchiveResults)
     EXPECT_NE(qobject_cast<IconViewController *>(pane->currentViewController()), nullptr);
     drainEvents();
 
+    // The retries run on fake time: it moves only once the grid shows the result, so a slow
+    // listing cannot use up every retry first, whatever the machine's speed.
+    const auto selectsOnceShown = [&](const QString &relative, int retryMs) {
+        const QString name = relative.section(QLatin1Char('/'), -1);
+        return waitUntil([&] {
+            if (iconViewShows(*pane, url(relative)))
+                time.advance(retryMs);
+            return selectedNames(*pane) == QStringList{name};
+        });
+    };
+
     tree.file(QStringLiteral("pasted.txt"));
     pane->selectItemsAfterOperation({url(QStringLiteral("pasted.txt"))});
-    // The retries run on fake time: it moves only once the real listing has the new item, so a
-    // slow listing cannot use up every retry first.
-    EXPECT_TRUE(waitUntil([&] {
-        if (listed(*pane, QStringLiteral("pasted.txt")))
-            time.advance(60);
-        return selectedNames(*pane) == QStringList{QStringLiteral("pasted.txt")};
-    }));
+    EXPECT_TRUE(selectsOnceShown(QStringLiteral("pasted.txt"), 60));
 
     tree.file(QStringLiteral("made.zip"));
     pane->selectArchiveResult(url(QStringLiteral("made.zip")));
-    EXPECT_TRUE(waitUntil([&] {
-        if (listed(*pane, QStringLiteral("made.zip")))
-            time.advance(80);
-        return selectedNames(*pane) == QStringList{QStringLiteral("made.zip")};
-    }));
+    EXPECT_TRUE(selectsOnceShown(QStringLiteral("made.zip"), OperationResultSelection::kArchiveRetryMs));
 
     // Results elsewhere: the pane shows their folder.
     pane->selectItemsAfterOperation({url(QStringLiteral("folder/inside.txt"))});
     EXPECT_EQ(pane->viewModel()->currentURL(), url(QStringLiteral("folder")));
-    EXPECT_TRUE(waitUntil([&] {
-        time.advance(60);
-        return selectedNames(*pane) == QStringList{QStringLiteral("inside.txt")};
-    }));
+    EXPECT_TRUE(selectsOnceShown(QStringLiteral("folder/inside.txt"), 60));
 }
 
 } // namespace

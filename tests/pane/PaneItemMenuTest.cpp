@@ -407,8 +407,11 @@ TEST_F(PaneItemMenuTest, NewFolderWithSelectionTakesAFreeNameAndMovesTheItemsOne
     pane->viewModel()->replaceSelection(itemsOf(*pane, {"c.txt"}));
     pane->newFolderWithSelection();
     ASSERT_TRUE(waitUntil([&] { return tree.exists(name + " 2/c.txt"); }));
+    // The selection's retries run on fake time: it moves only once the listing has the new folder,
+    // so a slow listing cannot use up every retry first.
     EXPECT_TRUE(waitUntil([&] {
-        time.advance(200);
+        if (listed(*pane, name + " 2"))
+            time.advance(200);
         return selectedNames(*pane) == QStringList{name + " 2"};
     }));
 
