@@ -147,8 +147,10 @@ void OperationResultSelection::selectItemsAfterOperation(const QList<QUrl> &urls
         revealItems(list);
         return;
     }
+    // The pane's selection stays what its view draws until the view selects the results and says
+    // so: emptied here, it would leave every command acting on nothing while the old selection is
+    // still drawn, for as long as the results' listings take.
     BrowserViewModel &model = m_host.paneModel();
-    model.setSelectedItems({});
     PaneFileView *view = m_host.currentFileView();
     if (view && view->mode() == ViewMode::list) {
         // The list view selects only once every URL is among its rows (open folders' rows too), so

@@ -39,7 +39,9 @@ void PaneContainerViewController::fileViewDidBecomeActive()
 
 void PaneContainerViewController::fileViewSelectionDidChange(const FileItemList &items)
 {
-    if (!m_operationSelection->isApplyingOperationSelectionIntent())
+    // The program's own reports (a reload letting go of what left its folder, the columns led to
+    // the results) leave a job's results to be selected; the person's choice drops them.
+    if (!m_operationSelection->isApplyingOperationSelectionIntent() && !m_suppression.isSuppressing())
         m_operationSelection->noteUserSelectionChange();
     m_operationSelection->notePersonsSelectionChange(UserInputMonitor::shared().currentInput());
     const WorkspacePaneSnapshot snapshot = m_tabs->captureReportedPaneSnapshot(items);

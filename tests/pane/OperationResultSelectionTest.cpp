@@ -188,14 +188,15 @@ TEST_F(OperationResultSelectionTest, ListViewTriesAfterEachReloadUntilEveryResul
         host->listsLateItemsAtReload = c.listedFromReload;
         model->setSelectedItems({item(QStringLiteral("c.txt"))});
         selection->selectItemsAfterOperation({url(QStringLiteral("a.txt")), url(QStringLiteral("b.txt"))});
-        EXPECT_TRUE(model->selectedItems().isEmpty());
+        // What the view draws stays the pane's until the results are selected.
+        EXPECT_EQ(selectedURLs(), QList<QUrl>{url(QStringLiteral("c.txt"))});
         time.advance(2000);
         QList<qint64> expected;
         for (int n = 1; n <= c.attempts; ++n)
             expected << n * 80;
         EXPECT_EQ(view.times(QStringLiteral("trySelectItems")), expected);
         EXPECT_EQ(host->reloads, c.attempts);
-        EXPECT_EQ(selectedURLs().size(), c.selected ? 2 : 0);
+        EXPECT_EQ(selectedURLs().size(), c.selected ? 2 : 1);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "platform/NotificationCenter.h"
 #include "support/FakeTime.h"
 #include "support/ui/OneActingPane.h"
+#include "support/ui/SelectionRecord.h"
 #include "views/FocusSelectionLook.h"
 #include "views/IconGridView.h"
 #include "views/IconViewController.h"
@@ -219,12 +220,19 @@ TEST_F(ActivePaneTest, PasteIntoAColumnViewKeepsItsPaneAndItsFocus)
 
         FileOperationManager::shared().copyToClipboard({url(tree.path(QStringLiteral("R/r1.txt")))});
         split->leftPaneContainer()->commands()->performEditCommand(QStringLiteral("paste:"));
+        // The copy is selected once its column lists it, which waits for listings read on
+        // workers; until then the pane holds what its view still draws, at every turn.
+        testing::AssertionResult drawnAtEveryTurn = testing::AssertionSuccess();
         ASSERT_TRUE(waitUntil([&] {
             time.advance(100);
+            if (drawnAtEveryTurn)
+                drawnAtEveryTurn = recordIsDrawn(*left);
             return columns->columnViews().size() > column
-                   && columns->columnViews()[column]->itemModel()->rowCount() == rows + 1;
+                   && columns->columnViews()[column]->itemModel()->rowCount() == rows + 1
+                   && selectedNames(*left) == QStringList{QStringLiteral("r1.txt")};
         }));
-        for (int step = 0; step < 20; ++step) { // the result's selection and its later attempts
+        EXPECT_TRUE(drawnAtEveryTurn);
+        for (int step = 0; step < 20; ++step) { // the result's later attempts
             time.advance(100);
             drainEvents();
         }
