@@ -547,6 +547,17 @@ class Session:
 
     # ---- input
 
+    def clipboard_names(self):
+        """The names of the files on the clipboard (its URI list, as a paste elsewhere reads it);
+        None while it holds no list of files."""
+        xclip = _require_tool("xclip")
+        try:
+            text = self.run_tool([xclip, "-selection", "clipboard", "-t", "text/uri-list", "-out"])
+        except Exception:  # noqa: BLE001 - nothing of that type on the clipboard yet
+            return None
+        return [line.strip().rsplit("/", 1)[-1] for line in text.splitlines()
+                if line.strip() and not line.startswith("#")]
+
     def xdotool(self, *args):
         self._run(["xdotool", *[str(a) for a in args]], check_status=True)
 

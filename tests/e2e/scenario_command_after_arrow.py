@@ -16,17 +16,9 @@ def fixture(root):
         (top / name).write_text(name)
 
 
-def clipboard_names(s, xclip):
-    try:
-        text = s.run_tool([xclip, "-selection", "clipboard", "-t", "text/uri-list", "-out"])
-    except Exception:  # noqa: BLE001 - nothing of that type on the clipboard yet
-        return None
-    return [line.strip().rsplit("/", 1)[-1] for line in text.splitlines() if line.strip() and not line.startswith("#")]
-
-
 def scenario(s):
     s.check_record_after_input = True
-    xclip = harness._require_tool("xclip")
+    harness._require_tool("xclip")  # the clipboard is read with it
     top = s.fixture / "top"
     app = s.start_program([top / "a.txt"])
     left = app.pane("left")
@@ -34,7 +26,7 @@ def scenario(s):
 
     s.keys_together("Down", "ctrl+c")
     left.wait_for_selection(["b.txt"])
-    names = s.wait_for(lambda: clipboard_names(s, xclip), "Ctrl+C puts something on the clipboard")
+    names = s.wait_for(lambda: s.clipboard_names(), "Ctrl+C puts something on the clipboard")
     check(names == ["b.txt"], f"Ctrl+C right after Down copies b.txt, the row Down chose (clipboard: {names})")
 
     s.keys_together("Down", "Delete")

@@ -19,16 +19,8 @@ def fixture(root):
             (folder / name).write_text(name)
 
 
-def clipboard_names(s, xclip):
-    try:
-        text = s.run_tool([xclip, "-selection", "clipboard", "-t", "text/uri-list", "-out"])
-    except Exception:  # noqa: BLE001 - nothing of that type on the clipboard yet
-        return None
-    return [line.strip().rsplit("/", 1)[-1] for line in text.splitlines() if line.strip() and not line.startswith("#")]
-
-
 def scenario(s):
-    xclip = harness._require_tool("xclip")
+    harness._require_tool("xclip")  # the clipboard is read with it
     top = s.fixture / "top"
     app = s.start_program([top / "f1"])
     left = app.pane("left")
@@ -44,8 +36,8 @@ def scenario(s):
 
         s.keys_together("End", "ctrl+c")
         left.wait_for_selection([f"last{i}.txt"])
-        before = clipboard_names(s, xclip)
-        s.wait_for(lambda: clipboard_names(s, xclip) == [f"last{i}.txt"],
+        before = s.clipboard_names()
+        s.wait_for(lambda: s.clipboard_names() == [f"last{i}.txt"],
                    f"Ctrl+C sent with End copies last{i}.txt, the file End chose (the clipboard held {before})")
 
         s.key("ctrl+bracketleft")
