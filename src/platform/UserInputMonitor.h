@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QtGlobal>
 
 // Whether the main thread is delivering a press or release of a mouse button or a key right
@@ -13,18 +14,17 @@ class UserInputMonitor
 public:
     static UserInputMonitor &shared();
 
-    bool isHandlingUserInput() const { return m_depth > 0; }
+    // An input counts in the event loop its delivery began in: an alert or dialog it opens runs
+    // a loop of its own, where what the program does meanwhile (a timer's pass in another pane)
+    // is not the person's doing, and a press made there is a new input.
+    bool isHandlingUserInput() const { return m_depth > 0 && !inDeeperLoop(); }
     // The input being delivered, numbered from 1 by outermost delivery; 0 when none is.
-    quint64 currentInput() const { return m_depth > 0 ? m_input : 0; }
+    quint64 currentInput() const { return isHandlingUserInput() ? m_input : 0; }
 
     // The application's event delivery reports each press or release it delivers; nested
-    // deliveries count, as part of the outermost one.
-    void deliveryStarted()
-    {
-        if (m_depth++ == 0)
-            m_input = ++m_inputCount;
-    }
-    void deliveryEnded() { --m_depth; }
+    // deliveries in the same event loop count as part of the outermost one.
+    void deliveryStarted();
+    void deliveryEnded();
 
     // A new input, raised for its lifetime; scopes nest (an event delivered inside another).
     class Scope
@@ -53,6 +53,7 @@ public:
         UserInputMonitor &m_monitor;
         const quint64 m_input;
         quint64 m_previous = 0;
+        int m_previousLoopLevel = 0;
     };
 
     // The program's own doing for its lifetime: no input is raised, also inside the delivery of
@@ -68,10 +69,24 @@ public:
     private:
         UserInputMonitor &m_monitor;
         const int m_depth;
+        const int m_loopLevel;
     };
 
 private:
+    // The input raised in an outer event loop while one made in a deeper loop is delivered.
+    struct Outer
+    {
+        int depth;
+        quint64 input;
+        int loopLevel;
+    };
+
+    static int currentLoopLevel();
+    bool inDeeperLoop() const { return currentLoopLevel() > m_loopLevel; }
+
     int m_depth = 0;
     quint64 m_input = 0;
     quint64 m_inputCount = 0;
+    int m_loopLevel = 0;
+    QList<Outer> m_outer;
 };
