@@ -3,11 +3,11 @@
 
 #include "support/EventLoop.h"
 #include "support/FakeTime.h"
+#include "support/OutsideTool.h"
 #include "support/TempTree.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QThread>
@@ -283,14 +283,12 @@ protected:
     void buildIndex()
     {
         database = walked.path("index.db");
-        QProcess process;
-        process.start(QStandardPaths::findExecutable(QStringLiteral("updatedb")), {QStringLiteral("--require-visibility"), QStringLiteral("no"),
-                                 QStringLiteral("--database-root"), indexed.root(),
-                                 QStringLiteral("--output"), database,
-                                 QStringLiteral("--prunepaths"), QString(), QStringLiteral("--prunefs"), QString(),
-                                 QStringLiteral("--prunenames"), QString()});
-        ASSERT_TRUE(process.waitForFinished(30000));
-        ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+        const OutsideTool indexer = OutsideTool::run(
+            QStandardPaths::findExecutable(QStringLiteral("updatedb")),
+            {QStringLiteral("--require-visibility"), QStringLiteral("no"), QStringLiteral("--database-root"),
+             indexed.root(), QStringLiteral("--output"), database, QStringLiteral("--prunepaths"), QString(),
+             QStringLiteral("--prunefs"), QString(), QStringLiteral("--prunenames"), QString()});
+        ASSERT_TRUE(indexer.succeeded()) << indexer.failure().toStdString();
     }
 
     QStringList searchComputer(const QString &text, const QString &databasePath)

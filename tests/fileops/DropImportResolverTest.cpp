@@ -2,15 +2,13 @@
 
 #include "fileops/DropImportResolver.h"
 #include "support/EventLoop.h"
+#include "support/OutsideTool.h"
 #include "support/TempTree.h"
 
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
-#include <QMetaEnum>
 #include <QMimeData>
-#include <QProcess>
-#include <QStandardPaths>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -136,25 +134,21 @@ TEST_F(DropImportResolverTest, TurnsEveryKindOfDragIntoFiles)
 
 TEST_F(DropImportResolverTest, WeblocIsAPropertyListThatPythonReads)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty())
-        GTEST_SKIP() << "python3 is not installed";
+    const QString python = OutsideTool::debianPython();
+    if (python.isEmpty())
+        GTEST_SKIP() << "Debian's python3 (/usr/bin/python3) is not installed";
     QMimeData mime;
     mime.setData("public.url", "https://example.org/a%20b?q=1&r=%3C2%3E");
     const Delivery delivery = resolve(mime);
     ASSERT_EQ(delivery.urls.size(), 1);
 
-    QProcess python;
-    python.start(QStringLiteral("python3"),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import plistlib,sys\nd=plistlib.load(open(sys.argv[1],'rb'))\n"
-                                 "print(len(d)); print(d['URL'])"),
-                  delivery.urls.first().toLocalFile()});
-    // A loaded machine can take long to start python; a quiet one takes about a second.
-    ASSERT_TRUE(python.waitForFinished(30000))
-        << QMetaEnum::fromType<QProcess::ProcessState>().valueToKey(python.state()) << " ("
-        << python.errorString().toStdString() << "), error output:\n" << python.readAllStandardError().toStdString();
-    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-    EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()).split('\n').mid(0, 2),
+    const OutsideTool reader = OutsideTool::run(
+        python, {QStringLiteral("-c"),
+                 QStringLiteral("import plistlib,sys\nd=plistlib.load(open(sys.argv[1],'rb'))\n"
+                                "print(len(d)); print(d['URL'])"),
+                 delivery.urls.first().toLocalFile()});
+    ASSERT_TRUE(reader.succeeded()) << reader.failure().toStdString();
+    EXPECT_EQ(QString::fromUtf8(reader.output()).split('\n').mid(0, 2),
               QStringList({QStringLiteral("1"), QStringLiteral("https://example.org/a%20b?q=1&r=%3C2%3E")}));
 }
 

@@ -6,11 +6,11 @@
 #include "platform/Trash.h"
 #include "platform/UndoStash.h"
 #include "support/DeclaredVolumeTop.h"
+#include "support/OutsideTool.h"
 #include "support/ScratchVolume.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 #include <condition_variable>
 #include <fcntl.h>
@@ -1123,19 +1123,15 @@ TEST_F(TrashOperationsTest, AnotherProgramListsAndRestoresTheTrashAsItIs)
     ASSERT_TRUE(waitUntil([&] { return done.called; }));
     manager.renameItem(QUrl::fromLocalFile(trashed(QStringLiteral("b.txt"))), QStringLiteral("renamed.txt"), std::nullopt, {});
 
-    QProcess lister;
-    lister.start(list, {});
-    ASSERT_TRUE(lister.waitForFinished(30000));
-    const QString listed = QString::fromUtf8(lister.readAllStandardOutput());
+    const OutsideTool lister = OutsideTool::run(list, {});
+    ASSERT_TRUE(lister.succeeded()) << lister.failure().toStdString();
+    const QString listed = QString::fromUtf8(lister.output());
     EXPECT_FALSE(listed.contains(tree.path(QStringLiteral("Docs/a.txt")))) << listed.toStdString();
     EXPECT_TRUE(listed.contains(tree.path(QStringLiteral("Docs/b.txt")))) << listed.toStdString();
 
-    QProcess restorer;
-    restorer.setWorkingDirectory(tree.path(QStringLiteral("Docs")));
-    restorer.start(restore, {tree.path(QStringLiteral("Docs"))});
-    restorer.write("0\n");
-    restorer.closeWriteChannel();
-    ASSERT_TRUE(restorer.waitForFinished(30000));
-    EXPECT_EQ(readFile(tree.path(QStringLiteral("Docs/b.txt"))), "b") << restorer.readAll().toStdString();
+    const OutsideTool restorer = OutsideTool::run(restore, {tree.path(QStringLiteral("Docs"))}, "0\n",
+                                                  tree.path(QStringLiteral("Docs")));
+    ASSERT_TRUE(restorer.succeeded()) << restorer.failure().toStdString();
+    EXPECT_EQ(readFile(tree.path(QStringLiteral("Docs/b.txt"))), "b") << restorer.output().toStdString();
     EXPECT_EQ(entriesOf(Trash::homeTrashFolder() + QStringLiteral("/info")), QStringList());
 }

@@ -1,14 +1,13 @@
 // Our binary property lists against an independent implementation: Python's plistlib.
 #include "TagStorageFixture.h"
 
+#include "support/OutsideTool.h"
 #include "tags/TagAttribute.h"
 #include "tags/TagManager.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QUrl>
 
 namespace {
@@ -39,9 +38,9 @@ protected:
         TagStorageFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+        python = OutsideTool::debianPython();
         if (python.isEmpty())
-            GTEST_SKIP() << "python3 is not installed";
+            GTEST_SKIP() << "Debian's python3 (/usr/bin/python3) is not installed";
     }
 
     // Writes lists to the paths of toWrite with plistlib, then reads toRead back with it.
@@ -52,13 +51,12 @@ protected:
         for (const auto &[path, entries] : toWrite)
             writes.insert(path, QJsonArray::fromStringList(entries));
         const QJsonObject job{{"read", QJsonArray::fromStringList(toRead)}, {"write", writes}};
-        QProcess process;
-        process.start(python, {QStringLiteral("-c"), QString::fromUtf8(kScript),
-                               QString::fromUtf8(QJsonDocument(job).toJson(QJsonDocument::Compact))});
-        EXPECT_TRUE(process.waitForFinished(30000));
-        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+        const OutsideTool plistlib = OutsideTool::run(
+            python, {QStringLiteral("-c"), QString::fromUtf8(kScript),
+                     QString::fromUtf8(QJsonDocument(job).toJson(QJsonDocument::Compact))});
+        EXPECT_TRUE(plistlib.succeeded()) << plistlib.failure().toStdString();
         std::vector<QStringList> lists;
-        for (const QJsonValue &list : QJsonDocument::fromJson(process.readAllStandardOutput()).array()) {
+        for (const QJsonValue &list : QJsonDocument::fromJson(plistlib.output()).array()) {
             QStringList entries;
             for (const QJsonValue &entry : list.toArray())
                 entries.append(entry.toString());

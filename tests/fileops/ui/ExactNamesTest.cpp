@@ -13,13 +13,13 @@
 #include "platform/FilePath.h"
 #include "platform/L10n.h"
 #include "platform/Trash.h"
+#include "support/OutsideTool.h"
 #include "tags/TagAttribute.h"
 #include "tags/TagManager.h"
 
 #include <QFile>
 #include <QMap>
 #include <QMimeData>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QThreadPool>
 #include <dirent.h>
@@ -302,13 +302,12 @@ protected:
         const QString database = m_indexFolder.path(QStringLiteral("locate.db"));
         const QString updatedb = QStandardPaths::findExecutable(QStringLiteral("updatedb"));
         if (!updatedb.isEmpty()) {
-            QProcess process;
-            process.start(updatedb, {QStringLiteral("--require-visibility"), QStringLiteral("no"),
-                                     QStringLiteral("--database-root"), tree.root(), QStringLiteral("--output"), database,
-                                     QStringLiteral("--prunepaths"), QString(), QStringLiteral("--prunefs"), QString(),
-                                     QStringLiteral("--prunenames"), QString()});
-            EXPECT_TRUE(process.waitForFinished(30000));
-            EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+            const OutsideTool indexer = OutsideTool::run(
+                updatedb, {QStringLiteral("--require-visibility"), QStringLiteral("no"),
+                           QStringLiteral("--database-root"), tree.root(), QStringLiteral("--output"), database,
+                           QStringLiteral("--prunepaths"), QString(), QStringLiteral("--prunefs"), QString(),
+                           QStringLiteral("--prunenames"), QString()});
+            EXPECT_TRUE(indexer.succeeded()) << indexer.failure().toStdString();
         }
         SearchManager search;
         search.setQuerySetup([this, database](MetadataQuery &query) {
