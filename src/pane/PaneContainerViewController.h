@@ -381,7 +381,7 @@ public:
 
     // Trash and deletion (the active pane only). In the Trash, Delete asks and deletes for good;
     // elsewhere it moves the selection to the Trash.
-    bool isShowingTrash() const;
+    bool isShowingTrash() const override;
     void handleDelete() { deleteSelectedItems(); }
     void deleteSelectedItems();
     void confirmPermanentDelete(const QList<QUrl> &urls);

@@ -45,6 +45,9 @@ public:
     virtual std::unique_ptr<QMenu> makeItemContextMenu(const FileItemList &items, const QRect &anchorInWindow) = 0;
     // Whether the pane is the active pane of its window.
     virtual bool isActivePane() const = 0;
+    // Whether the pane shows the Trash, where its Delete asks and deletes for good: a view that
+    // trashes its selection itself leaves its delete keys to the pane there.
+    virtual bool isShowingTrash() const = 0;
     // Selects the items a file operation started in the view produced, once they are listed
     // (nothing while the pane shows the drop zone).
     virtual void selectItemsAfterOperation(const QList<QUrl> &urls) = 0;

@@ -682,6 +682,8 @@ bool IconViewController::gridKeyDown(QKeyEvent *event)
         return true;
     }
     case FileViewKeyMap::Command::moveToTrash:
+        if (FileViewControllerDelegate *delegate = pane(); delegate && delegate->isShowingTrash())
+            return false;
         moveSelectedItemsToTrash();
         return true;
     default:

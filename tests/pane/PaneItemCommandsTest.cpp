@@ -405,6 +405,40 @@ TEST_F(PaneItemCommandsTest, DeleteInTheTrashAsksAndLeavesNoRecords)
     ASSERT_TRUE(waitUntil([&] { return selectedNames(*pane).isEmpty(); }));
 }
 
+// In the Trash, the view's own delete keys ask to delete for good in every view: Move to Trash
+// refuses what already lies in a Trash, so the icon view, which trashes its selection itself
+// elsewhere, must leave them to the pane there.
+TEST_F(PaneItemCommandsTest, TheDeleteKeysAskToDeleteForGoodInTheTrashInEveryView)
+{
+    const QString trashFiles = Trash::homeFilesFolder();
+    ASSERT_TRUE(Trash::moveToTrash(QFile::encodeName(tree.path(QStringLiteral("a.txt")))).trashedPath);
+    const QString trashed = trashFiles + QStringLiteral("/a.txt");
+    auto pane = makeCommandPane(QUrl::fromLocalFile(trashFiles));
+    QApplication::setActiveWindow(pane.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(pane.get()));
+    deleteAnswer = false;
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {{Qt::Key_Delete, Qt::NoModifier},
+                                                             {Qt::Key_Backspace, Qt::ControlModifier}};
+    for (ViewMode mode : {ViewMode::list, ViewMode::icon, ViewMode::column}) {
+        pane->viewModel()->changeViewMode(mode);
+        ASSERT_TRUE(waitUntil([&] { return pane->fileView() && pane->fileView()->mode() == mode; }));
+        for (const auto &[key, modifiers] : keys) {
+            SCOPED_TRACE(testing::Message() << "mode " << int(mode) << ", key " << key);
+            deleteQuestions.clear();
+            pane->selectURLsInCurrentView({QUrl::fromLocalFile(trashed)}, true, false);
+            ASSERT_TRUE(waitUntil([&] {
+                return selectedNames(*pane) == QStringList{QStringLiteral("a.txt")} && pane->isFileViewFocused();
+            }));
+            QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+            ASSERT_TRUE(waitUntil([&] { return !deleteQuestions.isEmpty(); }));
+            EXPECT_EQ(deleteQuestions, QList<int>{1});
+            drainEvents();
+            EXPECT_TRUE(QFileInfo::exists(trashed));
+            EXPECT_TRUE(failures().isEmpty());
+        }
+    }
+}
+
 // In the Trash, Delete removes for good only what lies in the Trash. The rows under a link in the
 // Trash (in the list's open outline, in the link's column) name the link's live target: with only
 // such a row selected nothing is asked and the Delete beeps; selected with the folder that holds

@@ -43,6 +43,7 @@ public:
     std::function<void(const FileItemList &)> onItemsReadAgain;
 
     bool active = true;
+    bool showingTrash = false;
     bool suppressActivation = false;
     // Guards of programmatic selection the view holds now; activation is off while any lives.
     int programmaticSelections = 0;
@@ -62,6 +63,7 @@ public:
     void toggleQuickLook() override;
     std::unique_ptr<QMenu> makeItemContextMenu(const FileItemList &items, const QRect &anchorInWindow) override;
     bool isActivePane() const override { return active; }
+    bool isShowingTrash() const override { return showingTrash; }
     void selectItemsAfterOperation(const QList<QUrl> &urls) override;
     void fileViewDidReadItemsAgain(const FileItemList &items) override
     {
