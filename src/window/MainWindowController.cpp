@@ -280,7 +280,9 @@ void MainWindowController::handleSearchModeExited(const Notification &note)
     WindowPane *pane = qobject_cast<WindowPane *>(note.sender());
     if (!pane)
         pane = PaneContainerWindowPane::holding(qobject_cast<PaneContainerViewController *>(note.sender()));
-    if (pane && pane == searchTargetPane() && m_searchField)
+    // Setting the text wipes the field's undo: a field the person emptied (which ended the search)
+    // keeps it, so Ctrl+Z brings the text back.
+    if (pane && pane == searchTargetPane() && m_searchField && !m_searchField->text().isEmpty())
         m_searchField->setText(QString());
 }
 

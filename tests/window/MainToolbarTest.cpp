@@ -360,4 +360,25 @@ TEST_F(MainToolbarTest, TheToolbarSearchGoesToTheRightPaneAndTheFieldClearsWhenT
     EXPECT_FALSE(split->rightPaneContainer()->viewModel()->isSearchMode());
 }
 
+// Emptying the field by hand ends the search; the field's own undo must still bring the text back.
+TEST_F(MainToolbarTest, TheSearchFieldKeepsItsUndoWhenEmptyingItEndsTheSearch)
+{
+    tree.file("folder/hello.txt");
+    open();
+    QLineEdit *field = controller->searchField();
+    ASSERT_TRUE(field);
+    MainSplitViewController *split = controller->splitViewController();
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("hello"));
+    ASSERT_TRUE(split->rightPaneContainer()->viewModel()->isSearchMode());
+
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Delete);
+    ASSERT_TRUE(field->text().isEmpty());
+    ASSERT_FALSE(split->rightPaneContainer()->viewModel()->isSearchMode());
+
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(field->text(), QStringLiteral("hello"));
+}
+
 } // namespace
