@@ -125,6 +125,8 @@ void askWorkspaceSetName(QWidget *window, const QString &initialName, std::funct
     auto *field = new QLineEdit(initialName, dialog);
     field->setObjectName(QStringLiteral("workspaceSetNameField"));
     field->setFixedWidth(320);
+    // A screen reader names the field by the message that asks for the name.
+    message->setBuddy(field);
     layout->addWidget(field);
     addPromptButtons(dialog, layout, text("common.save"));
     field->setFocus();

@@ -90,6 +90,9 @@ FileInfoTagSectionView::FileInfoTagSectionView(FileInfoPanelViewModel *model, QW
             finishEditing();
     };
     m_tokenInputView->inputField()->installEventFilter(this);
+    // The field sits inside the token view, below the section's title: a screen reader names it by
+    // that title, as the title is what a person sees above it.
+    m_tokenInputView->inputField()->setAccessibleName(title->text());
     names->addWidget(m_tokenInputView, 1);
     m_editButton = new QPushButton(text("info.tags.edit"), this);
     m_editButton->setAutoDefault(false);

@@ -48,10 +48,12 @@ void showPosition(QComboBox *chooser, SmartRenameRules::Position position)
     chooser->setCurrentIndex(chooser->findData(int(position)));
 }
 
-QLabel *fieldLabel(const char *key, QWidget *parent)
+// The label a screen reader names field by: a placeholder goes once text is typed, and is no name.
+QLabel *fieldLabel(const char *key, QWidget *parent, QWidget *field)
 {
     auto *label = new QLabel(text(key), parent);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setBuddy(field);
     return label;
 }
 
@@ -136,9 +138,9 @@ QWidget *SmartRenameViewController::buildRules()
     m_replacementField->setPlaceholderText(text("smartRename.replaceWith"));
     m_matchCaseCheck = new QCheckBox(text("smartRename.matchCase"), rules);
     grid->addWidget(m_replaceCheck, 0, 0);
-    grid->addWidget(fieldLabel("smartRename.find", rules), 0, 1);
+    grid->addWidget(fieldLabel("smartRename.find", rules, m_findField), 0, 1);
     grid->addWidget(m_findField, 0, 2);
-    grid->addWidget(fieldLabel("smartRename.replaceWith", rules), 0, 3);
+    grid->addWidget(fieldLabel("smartRename.replaceWith", rules, m_replacementField), 0, 3);
     grid->addWidget(m_replacementField, 0, 4);
     grid->addWidget(m_matchCaseCheck, 0, 5);
 
@@ -148,9 +150,9 @@ QWidget *SmartRenameViewController::buildRules()
     m_addTextPosition = positionChooser(rules);
     showPosition(m_addTextPosition, SmartRenameRules::Position::after);
     grid->addWidget(m_addTextCheck, 1, 0);
-    grid->addWidget(fieldLabel("smartRename.text", rules), 1, 1);
+    grid->addWidget(fieldLabel("smartRename.text", rules, m_addTextField), 1, 1);
     grid->addWidget(m_addTextField, 1, 2);
-    grid->addWidget(fieldLabel("smartRename.position", rules), 1, 3);
+    grid->addWidget(fieldLabel("smartRename.position", rules, m_addTextPosition), 1, 3);
     grid->addWidget(m_addTextPosition, 1, 4, Qt::AlignLeft);
 
     m_numberCheck = new QCheckBox(text("smartRename.rule.number"), rules);
@@ -164,13 +166,13 @@ QWidget *SmartRenameViewController::buildRules()
     showPosition(m_numberPosition, SmartRenameRules::Position::after);
     auto *numberFields = new QHBoxLayout;
     numberFields->addWidget(m_numberStart);
-    numberFields->addWidget(fieldLabel("smartRename.digits", rules));
+    numberFields->addWidget(fieldLabel("smartRename.digits", rules, m_numberDigits));
     numberFields->addWidget(m_numberDigits);
     numberFields->addStretch(1);
     grid->addWidget(m_numberCheck, 2, 0);
-    grid->addWidget(fieldLabel("smartRename.start", rules), 2, 1);
+    grid->addWidget(fieldLabel("smartRename.start", rules, m_numberStart), 2, 1);
     grid->addLayout(numberFields, 2, 2);
-    grid->addWidget(fieldLabel("smartRename.position", rules), 2, 3);
+    grid->addWidget(fieldLabel("smartRename.position", rules, m_numberPosition), 2, 3);
     grid->addWidget(m_numberPosition, 2, 4, Qt::AlignLeft);
 
     grid->setColumnStretch(2, 1);
