@@ -2,11 +2,13 @@
 
 #include "app/KeysInFlight.h"
 #include "platform/UserInputMonitor.h"
+#include "platform/ui/WindowActivationPress.h"
 #include "views/HeldKeys.h"
 
 #include <QEvent>
 #include <QKeyEvent>
 #include <QThread>
+#include <QWidget>
 #include <QWindow>
 
 Application::Application(int &argc, char **argv)
@@ -67,6 +69,10 @@ QWindow *Application::windowInPlaceOfHidden(QObject *receiver, const QEvent &eve
 
 bool Application::notify(QObject *receiver, QEvent *event)
 {
+    if ((event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate)
+        && receiver->isWidgetType() && static_cast<QWidget *>(receiver)->isWindow())
+        WindowActivationPress::windowActivationChanged(*static_cast<QWidget *>(receiver),
+                                                       event->type() == QEvent::WindowActivate);
     const bool shortcut = event->type() == QEvent::Shortcut;
     // The pointer as the window system reports it, before its window hands it on.
     const bool pointer = event->spontaneous() && receiver->isWindowType() && m_userInputDepth == 0;

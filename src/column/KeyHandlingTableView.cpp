@@ -4,6 +4,7 @@
 #include "column/ColumnTableView.h"
 #include "column/ColumnTableViewDelegate.h"
 #include "column/HorizontalScrollView.h"
+#include "platform/ui/WindowActivationPress.h"
 #include "views/FileViewContextMenu.h"
 #include "views/FileViewKeyMap.h"
 #include "views/FocusSelectionLook.h"
@@ -121,7 +122,9 @@ void KeyHandlingTableView::mousePressEvent(QMouseEvent *event)
     }
     const QModelIndex clicked = indexAt(event->position().toPoint());
     const int row = clicked.isValid() ? clicked.row() : -1;
-    const bool gate = FileViewKeyMap::isRenameClick(*event, selectionModel(), clicked) && isFocusedInWindow();
+    const bool bringsWindowForward = WindowActivationPress::bringsWindowForward(*this);
+    const bool gate = FileViewKeyMap::isRenameClick(*event, selectionModel(), clicked) && isFocusedInWindow()
+                      && !bringsWindowForward;
     QPointer<ColumnTableView> column = m_column;
     bool renameWanted = false;
     if (gate && column) {

@@ -1,5 +1,6 @@
 #include "views/IconGridView.h"
 
+#include "platform/ui/WindowActivationPress.h"
 #include "views/CollectionViewDropDelegate.h"
 #include "views/FileViewContextMenu.h"
 #include "views/FileViewKeyMap.h"
@@ -474,6 +475,7 @@ void IconGridView::mousePressEvent(QMouseEvent *event)
         QAbstractItemView::mousePressEvent(event);
         return;
     }
+    const bool bringsWindowForward = WindowActivationPress::bringsWindowForward(*this);
     const int row = rowAt(point);
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     if (row < 0 && !(modifiers & (Qt::AltModifier | Qt::MetaModifier))) {
@@ -497,7 +499,7 @@ void IconGridView::mousePressEvent(QMouseEvent *event)
     QAbstractItemView::mousePressEvent(event);
     // Told on the release: a press held on the item may still become a drag ("click a file,
     // then drag it"), and the rename it starts must not open the editor under the drag.
-    m_clickOnSelectedItem = renameClick;
+    m_clickOnSelectedItem = renameClick && !bringsWindowForward;
 }
 
 void IconGridView::mouseDoubleClickEvent(QMouseEvent *event)

@@ -1,5 +1,6 @@
 #include "views/KeyHandlingOutlineView.h"
 
+#include "platform/ui/WindowActivationPress.h"
 #include "views/FileViewContextMenu.h"
 #include "views/FileViewKeyMap.h"
 #include "views/FocusSelectionLook.h"
@@ -96,6 +97,7 @@ void KeyHandlingOutlineView::mousePressEvent(QMouseEvent *event)
     const bool qualifies = onContent && FileViewKeyMap::isRenameClick(*event, selectionModel(), clicked);
     // Read before the click is processed: processing it may make the pane active.
     const bool paneWasActive = !delegate || !delegate->hasPane() || delegate->isPaneActive();
+    const bool bringsWindowForward = WindowActivationPress::bringsWindowForward(*this);
     m_clickRenameArmed = false;
     QTreeView::mousePressEvent(event);
     delegate = keyDelegate();
@@ -104,7 +106,7 @@ void KeyHandlingOutlineView::mousePressEvent(QMouseEvent *event)
     delegate->handleSingleClick();
     // The rename waits for the release: a press held on the row may still become a drag ("click
     // a file, then drag it"), and the editor must not open under it.
-    m_clickRenameArmed = qualifies && paneWasActive;
+    m_clickRenameArmed = qualifies && paneWasActive && !bringsWindowForward;
     m_clickRenamePressPosition = event->position().toPoint();
 }
 

@@ -435,4 +435,59 @@ TEST_F(FileViewKeysTest, CtrlDownOnAFileLeavesTheCurrentItemWhereItWas)
     }
 }
 
+// A click on the selected item of a window behind another only brings the window to the front: it
+// starts no rename, whichever the window system delivers first, the press or the activation. The
+// next click then does.
+TEST_F(FileViewKeysTest, AClickThatOnlyBringsTheWindowForwardStartsNoRename)
+{
+    QWidget other;
+    other.resize(200, 100);
+    other.show();
+    // The window system's own activation of a window it shows comes late: it must not take the
+    // front from the pane in the middle of a case.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    const auto editing = [&] {
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        return editor && pane->isAncestorOf(editor);
+    };
+    const auto bringToFront = [](QWidget *window) {
+        QApplication::setActiveWindow(window);
+        return waitUntil([&] { return window->isActiveWindow(); });
+    };
+    enum class First { press, activation };
+    for (ViewMode mode : allModes) {
+        for (First first : {First::press, First::activation}) {
+            SCOPED_TRACE(testing::Message() << nameOf(mode) << (first == First::press ? ", press first" : ", activation first"));
+            ASSERT_TRUE(bringToFront(pane.get()));
+            QAbstractItemView *view = showView(mode);
+            ASSERT_NE(view, nullptr);
+            pane->selectURLsInCurrentView({url(QStringLiteral("a.txt"))}, true, false);
+            ASSERT_TRUE(waitUntil([&] { return pane->selectedURLs() == QList<QUrl>{url(QStringLiteral("a.txt"))}; }));
+            const QPoint at = view->visualRect(view->model()->index(0, 0, view->rootIndex())).center();
+            ASSERT_TRUE(bringToFront(&other));
+
+            if (first == First::activation) {
+                ASSERT_TRUE(bringToFront(pane.get()));
+            }
+            QTest::mousePress(view->viewport(), Qt::LeftButton, {}, at);
+            if (first == First::press) {
+                ASSERT_TRUE(bringToFront(pane.get()));
+            }
+            QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at);
+            time.advance(2000);
+            drainEvents();
+            EXPECT_FALSE(editing());
+
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+            EXPECT_TRUE(waitUntil([&] {
+                time.advance(100);
+                return editing();
+            }));
+            if (editing())
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            ASSERT_TRUE(waitUntil([&] { return !editing(); }));
+        }
+    }
+}
+
 } // namespace

@@ -14,6 +14,7 @@
 #include "support/ui/RecordingFileViewDelegate.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 #include <memory>
@@ -74,6 +75,9 @@ protected:
                          Qt::QueuedConnection);
         view->resize(800, 600);
         view->show();
+        // The person's clicks land in the window in front: a press on a window behind others only
+        // brings it forward.
+        QApplication::setActiveWindow(view.get());
         view->updateLocationColumn();
         view->reloadItems();
         pane.clear();
