@@ -358,6 +358,7 @@ void ListViewController::reloadItems()
     m_hasDeferredReloadWhileRenaming = false;
     if (showListingChangesInPlace())
         return;
+    const QUrl folderBefore = m_shownFolder;
     if (m_viewModel)
         m_shownFolder = FilePath::standardizedUrl(m_viewModel->currentURL());
     // Keeping the selection across a reload is the list's own doing: the pane hears of it but
@@ -373,6 +374,11 @@ void ListViewController::reloadItems()
             wanted.insert(item->path());
     }
     const bool hadSelection = !wanted.isEmpty();
+    // The same folder listed anew (another program changed it) keeps its place: the model's
+    // reset puts the list back at the top.
+    m_pendingScrollValue.reset();
+    if (!firstShow && m_shownFolder == folderBefore)
+        m_pendingScrollValue = m_outlineView->verticalScrollBar()->value();
 
     m_model->setSearchMode(m_viewModel && m_viewModel->isSearchMode());
     m_model->setItems(m_viewModel ? m_viewModel->items() : FileItemList());
@@ -406,7 +412,22 @@ void ListViewController::reloadItems()
         m_reselectReportOwed = true;
     }
     finishReselectionIfDone();
+    restoreScrollValueOnceRowsAreBack();
     keepVisibleThumbnailRequests();
+}
+
+void ListViewController::restoreScrollValueOnceRowsAreBack()
+{
+    // The open folders' rows come as their folders are read; the place is taken back once all
+    // are there, and the rows reselected meanwhile stay in sight.
+    if (!m_pendingScrollValue || hasOpenFolderBeingRead())
+        return;
+    const int value = *std::exchange(m_pendingScrollValue, std::nullopt);
+    m_outlineView->doItemsLayout(); // the scroll range follows the rows now, not a turn later
+    m_outlineView->verticalScrollBar()->setValue(value);
+    const QModelIndex current = m_outlineView->currentIndex();
+    if (current.isValid() && m_outlineView->selectionModel()->isRowSelected(current.row(), current.parent()))
+        m_outlineView->scrollTo(current, QAbstractItemView::EnsureVisible);
 }
 
 // While a job empties or fills a large folder, its listing comes again several times a second:
@@ -554,6 +575,7 @@ void ListViewController::onChildItemsLoaded(const FileItemPtr &item)
     restoreExpandedFolders(folder);
     applyPendingReselection(folder);
     finishReselectionIfDone();
+    restoreScrollValueOnceRowsAreBack();
 }
 
 void ListViewController::applyPendingReselection(const QModelIndex &parent)
@@ -577,6 +599,8 @@ void ListViewController::applyPendingReselection(const QModelIndex &parent)
     m_applyingReselection = true;
     m_outlineView->selectionModel()->select(selectionOf(found, m_model->columnCount() - 1),
                                             flags | QItemSelectionModel::Rows);
+    // The keys go on from the rows selected again, not from the top the reset left them at.
+    m_outlineView->selectionModel()->setCurrentIndex(found.constLast(), QItemSelectionModel::NoUpdate);
     m_applyingReselection = false;
 }
 

@@ -162,6 +162,7 @@ private:
     void restoreExpandedFolders(const QModelIndex &parent);
     void applyPendingReselection(const QModelIndex &parent);
     void finishReselectionIfDone();
+    void restoreScrollValueOnceRowsAreBack();
     // The first reload selects the model's selected items.
     void showModelSelection();
     // A newer listing of the folder shown, with no folder open, in which entries only left or
@@ -211,6 +212,8 @@ private:
     QUrl m_shownFolder;
     // Reselection after a reload that waits for the children of open folders.
     QSet<QByteArray> m_pendingReselect;
+    // The scroll value a full reload of the same folder takes back once its open folders are read.
+    std::optional<int> m_pendingScrollValue;
     bool m_reselectReportOwed = false;
     bool m_applyingReselection = false;
     bool m_thumbnailSweepQueued = false;

@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QPropertyAnimation>
 #include <QScrollBar>
+#include <QTest>
 #include <QUuid>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -67,6 +68,48 @@ TEST_F(ListViewOutlineTest, ASelectionInsideAnOpenSubfolderSurvivesAReload)
     EXPECT_TRUE(outline().isExpanded(rowOf(QStringLiteral("a/inner"))));
     ASSERT_FALSE(pane.selections.isEmpty());
     EXPECT_EQ(names(pane.selections.constLast()), selected);
+}
+
+// Another program changes a folder while a row deep in its open folders is selected (a checkout
+// of another branch): the list keeps its place, and the keys go on from the row selected again
+// once its folder is read anew, not from the top, where End had selected the first row.
+TEST_F(ListViewOutlineTest, AfterAFullReloadTheKeysStartFromTheSelectionAndTheListKeepsItsPlace)
+{
+    for (int i = 0; i < 600; ++i)
+        tree.file(QStringLiteral("lib/core/deep/f%1.txt").arg(i, 3, 10, QLatin1Char('0')));
+    for (int i = 0; i < 50; ++i)
+        tree.file(QStringLiteral("docs/d%1.txt").arg(i, 2, 10, QLatin1Char('0')));
+    open();
+    expand(QStringLiteral("lib"));
+    expand(QStringLiteral("lib/core"));
+    expand(QStringLiteral("lib/core/deep"));
+    const QString deepRow = QStringLiteral("lib/core/deep/f300.txt");
+    const QString lastRow = items().itemAt(view->allRows().constLast())->name();
+    const struct
+    {
+        Qt::Key key;
+        QString selects;
+    } cases[] = {{Qt::Key_End, lastRow}, {Qt::Key_Down, QStringLiteral("f301.txt")}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.key);
+        outline().setCurrentIndex(rowOf(deepRow));
+        outline().scrollTo(rowOf(deepRow), QAbstractItemView::PositionAtCenter);
+        ASSERT_EQ(selectedNames(), QStringList{QStringLiteral("f300.txt")});
+        const int scrolled = outline().verticalScrollBar()->value();
+        ASSERT_GT(scrolled, 0);
+
+        reloadFromDisk();
+        ASSERT_TRUE(waitUntil([&] {
+            return selectedNames() == QStringList{QStringLiteral("f300.txt")} && rowOf(deepRow).isValid()
+                   && outline().selectionModel()->isSelected(rowOf(deepRow));
+        }));
+        drainEvents();
+        EXPECT_EQ(outline().verticalScrollBar()->value(), scrolled);
+        EXPECT_TRUE(outline().viewport()->rect().intersects(outline().visualRect(rowOf(deepRow))));
+
+        QTest::keyClick(&outline(), c.key);
+        EXPECT_EQ(selectedNames(), QStringList{c.selects});
+    }
 }
 
 // Another program rewrites an open folder as rsync -a --delete does: entries go, change and come,
