@@ -6,12 +6,12 @@
 #include "platform/FilePath.h"
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
+#include "platform/StoredFileWriter.h"
 #include "platform/Trash.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QThreadPool>
@@ -61,13 +61,7 @@ QString folderOf(const QString &path)
 
 bool writeReadMe(const QString &path)
 {
-    QSaveFile file(path);
-    const QByteArray text = DropZoneManager::readMeText();
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return StoredFileWriter::replace(QFile::encodeName(path), DropZoneManager::readMeText());
 }
 
 } // namespace
@@ -210,10 +204,9 @@ bool DropZoneManager::saveMetadata()
             return false;
         m_fileNeedsKeepingAside = false;
     }
-    QSaveFile file(metadataFilePath());
     const QByteArray bytes = DropZoneMetadataCodec::encode(m_metadata);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        Log::warning(component, QStringLiteral("メタデータ保存失敗: ") + file.errorString());
+    if (!StoredFileWriter::replace(QFile::encodeName(metadataFilePath()), bytes)) {
+        Log::warning(component, QStringLiteral("メタデータ保存失敗: ") + systemError(errno));
         return false;
     }
     return true;

@@ -2,13 +2,16 @@
 
 #include "platform/Clock.h"
 #include "platform/FilePath.h"
+#include "platform/Log.h"
 #include "platform/PropertyList.h"
+#include "platform/StoredFileWriter.h"
 
 #include <QBuffer>
 #include <QFile>
-#include <QSaveFile>
 #include <QTextBoundaryFinder>
 #include <QVariantMap>
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 
 namespace DropImportResolver {
@@ -161,17 +164,12 @@ QUrl uniqueStagedFileURL(const QString &folder, const QString &name, const QStri
 
 bool writeFileAtomically(const QByteArray &path, const QByteArray &data)
 {
-    // The saving file takes text, which names bytes that are not UTF-8 as another file.
-    if (!FilePath::isValidUtf8(path))
-        return false;
-    QSaveFile file(QString::fromUtf8(path));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(data) != data.size()) {
-        file.cancelWriting();
+    if (!StoredFileWriter::replace(path, data)) {
+        Log::warning(QStringLiteral("DropImport"), QStringLiteral("cannot write a staged file"),
+                     {{QStringLiteral("error"), QString::fromLocal8Bit(std::strerror(errno))}});
         return false;
     }
-    return file.commit();
+    return true;
 }
 
 QStringList parentFolders(const QList<QUrl> &urls)

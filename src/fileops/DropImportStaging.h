@@ -38,8 +38,8 @@ QString sanitizedFileName(const QString &base, const QString &fallback);
 // number included, stays within 255 bytes of UTF-8.
 QUrl uniqueStagedFileURL(const QString &folder, const QString &name, const QString &extension);
 
-// Writes data to path (bytes) through a temporary file renamed into place; false for a path that
-// is not UTF-8 (staged names are made from text).
+// Writes data to path (bytes) whole or not at all, through a temporary file renamed into place
+// once every write and its sync succeeded; false, and logged, when it could not be written.
 bool writeFileAtomically(const QByteArray &path, const QByteArray &data);
 
 // The parent folders of urls, each once, in order.

@@ -2,16 +2,17 @@
 
 #include "platform/Log.h"
 #include "platform/PropertyList.h"
+#include "platform/StoredFileWriter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMetaObject>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <locale.h>
 
 namespace {
@@ -416,11 +417,9 @@ void UserDefaults::writePending()
 bool UserDefaults::writeAtomically(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    // QSaveFile writes a temporary file and renames it over the old one only when complete.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!StoredFileWriter::replace(QFile::encodeName(path), bytes)) {
         Log::warning(QStringLiteral("UserDefaults"), QStringLiteral("cannot write defaults"),
-                   {{QStringLiteral("error"), file.errorString()}});
+                     {{QStringLiteral("error"), QString::fromLocal8Bit(std::strerror(errno))}});
         return false;
     }
     return true;

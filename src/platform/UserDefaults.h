@@ -20,9 +20,10 @@
 // so the window never waits on the disk; saves are written in the order they were made, and one
 // that is overtaken by a newer save before its turn is not written at all. flush() saves and
 // waits until the file is written, and so does the application's quitting. The file is
-// replaced atomically, so a crash never leaves half a file. A file that cannot be parsed reads as empty, and one holding
-// undecodable values reads without them; either is kept aside as "<file>.corrupt-<date>[-<n>]"
-// before the store writes again.
+// replaced only by its complete new content, so neither a crash nor a full disk leaves half a
+// file: a failed write keeps the old file and the values, to be saved again. A file that cannot
+// be parsed reads as empty, and one holding undecodable values reads without them; either is
+// kept aside as "<file>.corrupt-<date>[-<n>]" before the store writes again.
 class UserDefaults : public QObject
 {
     Q_OBJECT
@@ -68,7 +69,7 @@ public:
     // could not be written.
     bool flush();
 
-    // How the file is written (atomically), on the writer thread: tests put a writer of their
+    // How the file is written (whole or not at all), on the writer thread: tests put a writer of their
     // own here to see when and where the writes happen.
     using FileWriter = std::function<bool(const QString &path, const QByteArray &bytes)>;
     void setFileWriter(FileWriter writer);

@@ -5,11 +5,14 @@
 #include "support/EventLoop.h"
 #include "support/TempTree.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
 #include <gtest/gtest.h>
 #include <csignal>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -170,6 +173,58 @@ TEST_F(ProgramTest, SigtermQuitsNormallyAndTheWindowStateIsWritten)
     EXPECT_TRUE(defaults.readAll().contains("windowState"));
     // Gone with the instance: the next start runs on its own.
     EXPECT_FALSE(QFile::exists(QFile::decodeName(socketPath)));
+}
+
+TEST_F(ProgramTest, SettingsThatCannotBeWrittenStayAsTheyWere)
+{
+    {
+        UserDefaults seed(UserDefaults::defaultPath());
+        seed.setValue("aSettingOfThePerson", QStringList({"/home/one", "/home/two"}));
+        ASSERT_TRUE(seed.flush());
+    }
+    QFile stored(UserDefaults::defaultPath());
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    const QByteArray before = stored.readAll();
+    stored.close();
+    const QString folder = QFileInfo(UserDefaults::defaultPath()).absolutePath();
+    const QStringList entriesBefore = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+    // No file can grow, as on a full disk: every write fails with EFBIG instead of the signal.
+    first.setChildProcessModifier([] {
+        struct rlimit limit {};
+        ::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 0;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    first.setProcessEnvironment(programEnvironment());
+    first.start(QStringLiteral(VELLUMARCH_PROGRAM), {});
+    ASSERT_TRUE(first.waitForStarted(10000));
+    // The program saves its settings as it starts: that save either fails or changes the file.
+    const auto storedNow = [&] {
+        QFile file(UserDefaults::defaultPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    QByteArray errors;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            first.waitForReadyRead(10);
+            errors += first.readAllStandardError();
+            return errors.contains("[UserDefaults] cannot write defaults") || storedNow() != before
+                   || first.state() != QProcess::Running;
+        },
+        90000))
+        << errors.constData();
+    ASSERT_EQ(first.state(), QProcess::Running) << errors.constData();
+
+    ASSERT_EQ(::kill(pid_t(first.processId()), SIGTERM), 0);
+    ASSERT_TRUE(first.waitForFinished(20000));
+    errors += first.readAllStandardError();
+    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first.exitCode(), 0);
+    EXPECT_TRUE(errors.contains("vellumarch: the settings could not be written")) << errors.constData();
+    EXPECT_EQ(storedNow(), before);
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), entriesBefore);
 }
 
 } // namespace

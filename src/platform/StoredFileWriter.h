@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+
+// Replaces a file the program keeps (its settings, the drop zone's metadata, a staged import)
+// with new content, whole or not at all. The content goes to a temporary file beside it, and
+// every step is checked: each write, the close and an fsync of the temporary, since a buffered
+// write that fails only when it is flushed must never be renamed over the old file. Only then
+// does the temporary take the file's name. Otherwise the temporary goes and the old file stays
+// byte for byte.
+//
+// The temporary is unnamed where the file system allows it, so a crash leaves nothing behind;
+// it is named only for the instant before the rename. A file that exists keeps its permission
+// bits; a new one gets the usual ones (0666 less the umask). A symbolic link is followed, so
+// the file it points to is replaced and the link stays.
+class StoredFileWriter
+{
+public:
+    // True when path holds exactly bytes; false, with errno telling why, when it could not be
+    // written and the old file (or no file) is still there.
+    static bool replace(const QByteArray &path, const QByteArray &bytes);
+};
