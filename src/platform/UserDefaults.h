@@ -69,8 +69,8 @@ public:
     // could not be written.
     bool flush();
 
-    // How the file is written (whole or not at all), on the writer thread: tests put a writer of their
-    // own here to see when and where the writes happen.
+    // How the file is written (whole or not at all), on the writer thread: tests put a writer of
+    // their own here to see when and where the writes happen.
     using FileWriter = std::function<bool(const QString &path, const QByteArray &bytes)>;
     void setFileWriter(FileWriter writer);
 
