@@ -3,6 +3,7 @@
 #include "platform/UserDefaults.h"
 
 #include "support/EventLoop.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempTree.h"
 
 #include <QDir>
@@ -12,7 +13,6 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 #include <csignal>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -189,14 +189,7 @@ TEST_F(ProgramTest, SettingsThatCannotBeWrittenStayAsTheyWere)
     const QString folder = QFileInfo(UserDefaults::defaultPath()).absolutePath();
     const QStringList entriesBefore = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 
-    // No file can grow, as on a full disk: every write fails with EFBIG instead of the signal.
-    first.setChildProcessModifier([] {
-        struct rlimit limit {};
-        ::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &limit);
-        limit.rlim_cur = 0;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    });
+    limitFileSizeToZero(first);
     first.setProcessEnvironment(programEnvironment());
     first.start(QStringLiteral(VELLUMARCH_PROGRAM), {});
     ASSERT_TRUE(first.waitForStarted(10000));

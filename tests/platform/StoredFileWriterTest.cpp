@@ -9,14 +9,20 @@
 #include "support/FileSizeLimit.h"
 #include "support/TempTree.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 
 namespace {
@@ -96,24 +102,25 @@ TEST(StoredFileWriterTest, AFailureLeavesTheOldItemAndSaysWhy)
     EXPECT_EQ(contentsOf(tree.root()), before);
 }
 
-// Each stored file of the program, saved once with room and then again where no write can
-// succeed: the save says it failed, the old file stays byte for byte and nothing is left beside
-// it. Staged imports have no old file: the stage reports nothing and leaves nothing.
-TEST(StoredFileWriterTest, EveryStoredFileSurvivesAFailedWrite)
+struct StoredFileCase
 {
-    struct Case
-    {
-        const char *name;
-        bool hasAnOldFile; // a staged import always writes a new file in a new folder
-        std::function<bool(const QString &folder, const QString &value)> save;
-    };
-    const auto staging = [](const QString &folder) {
-        DropImportServices services;
-        services.wallClock = &Clock::system();
-        services.staging = DropStagingArea(folder);
-        return services;
-    };
-    const Case cases[] = {
+    const char *name;
+    bool hasAnOldFile; // a staged import always writes a new file in a new folder
+    std::function<bool(const QString &folder, const QString &value)> save;
+};
+
+DropImportServices stagingIn(const QString &folder)
+{
+    DropImportServices services;
+    services.wallClock = &Clock::system();
+    services.staging = DropStagingArea(folder);
+    return services;
+}
+
+// Each stored file of the program, saved by the part that keeps it.
+const std::vector<StoredFileCase> &storedFileCases()
+{
+    static const std::vector<StoredFileCase> cases = {
         {"the writer itself", true,
          [](const QString &folder, const QString &value) {
              return StoredFileWriter::replace(QFile::encodeName(folder + "/file"), value.toUtf8());
@@ -135,27 +142,58 @@ TEST(StoredFileWriterTest, EveryStoredFileSurvivesAFailedWrite)
              return zone.saveMetadata();
          }},
         {"a staged link", false,
-         [&](const QString &folder, const QString &value) {
-             return !DropImportResolver::stageWebLinks({QUrl("https://example.org/" + value)}, value, staging(folder))
-                         .isEmpty();
+         [](const QString &folder, const QString &value) {
+             const QUrl link("https://example.org/" + value);
+             return !DropImportResolver::stageWebLinks({link}, value, stagingIn(folder)).isEmpty();
          }},
         {"a staged picture", false,
-         [&](const QString &folder, const QString &value) {
+         [](const QString &folder, const QString &value) {
              QImage image(64, 64, QImage::Format_RGB32);
              image.fill(Qt::darkCyan);
-             return DropImportResolver::stageImage(image, value, staging(folder)).has_value();
+             return DropImportResolver::stageImage(image, value, stagingIn(folder)).has_value();
          }},
     };
-    for (const Case &c : cases) {
+    return cases;
+}
+
+// The child of the test below: saves one stored file where no file can grow and says whether the
+// save reported success. Its own process, as the program's saves need their threads.
+TEST(StoredFileWriterChild, DISABLED_SavesOneStoredFile)
+{
+    const qsizetype index = qEnvironmentVariableIntValue("STORED_FILE_CASE");
+    const bool saved = storedFileCases().at(size_t(index)).save(qEnvironmentVariable("STORED_FILE_FOLDER"), "second");
+    std::printf("saved=%d\n", int(saved));
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+// Each stored file saved once with room and then again where no write can succeed: the save
+// says it failed, the old file stays byte for byte and nothing is left beside it. A staged
+// import has no old file: it reports nothing and leaves nothing.
+TEST(StoredFileWriterTest, EveryStoredFileSurvivesAFailedWrite)
+{
+    const std::vector<StoredFileCase> &cases = storedFileCases();
+    for (size_t index = 0; index < cases.size(); ++index) {
+        const StoredFileCase &c = cases[index];
         TempTree tree;
         const QString folder = tree.folder("store");
         if (c.hasAnOldFile) {
             ASSERT_TRUE(c.save(folder, "first")) << c.name;
         }
         const auto before = contentsOf(folder);
-        const std::optional<bool> saved = runWithFileSizeLimitZero([&] { return c.save(folder, "second"); });
-        ASSERT_TRUE(saved.has_value()) << c.name << ": the child did not end by itself";
-        EXPECT_FALSE(*saved) << c.name << ": a save that wrote nothing reported success";
+
+        QProcess child;
+        limitFileSizeToZero(child);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("STORED_FILE_CASE", QString::number(index));
+        environment.insert("STORED_FILE_FOLDER", folder);
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {"--gtest_filter=StoredFileWriterChild.DISABLED_SavesOneStoredFile", "--gtest_also_run_disabled_tests"});
+        ASSERT_TRUE(child.waitForFinished(60000)) << c.name;
+        const QByteArray output = child.readAllStandardOutput();
+        ASSERT_TRUE(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0) << c.name << output.constData();
+        EXPECT_TRUE(output.contains("saved=0")) << c.name << ": a save that wrote nothing reported success";
         EXPECT_EQ(contentsOf(folder), before) << c.name;
     }
 }
