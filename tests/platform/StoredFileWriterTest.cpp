@@ -7,6 +7,7 @@
 #include "platform/UserDefaults.h"
 
 #include "support/FileSizeLimit.h"
+#include "support/ScratchVolume.h"
 #include "support/TempTree.h"
 
 #include <QCoreApplication>
@@ -100,6 +101,29 @@ TEST(StoredFileWriterTest, AFailureLeavesTheOldItemAndSaysWhy)
         EXPECT_EQ(errno, c.error) << c.name;
     }
     EXPECT_EQ(contentsOf(tree.root()), before);
+}
+
+TEST(StoredFileWriterTest, AFullDiskLeavesTheOldFile)
+{
+    ScratchVolume volume(1024 * 1024);
+    REQUIRE_SCRATCH_VOLUME(volume);
+    const QByteArray old(4096, 'o');
+    QFile stored(volume.path("defaults.plist"));
+    ASSERT_TRUE(stored.open(QIODevice::WriteOnly) && stored.write(old) == old.size() && stored.flush());
+    stored.close();
+    // The rest of the volume filled, as a person's full disk is.
+    QFile filler(volume.path("filler"));
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray block(64 * 1024, 'f');
+    while (filler.write(block) > 0) {
+    }
+    filler.close();
+    const auto before = contentsOf(volume.path());
+
+    errno = 0;
+    EXPECT_FALSE(StoredFileWriter::replace(QFile::encodeName(stored.fileName()), QByteArray(8192, 'n')));
+    EXPECT_EQ(errno, ENOSPC);
+    EXPECT_EQ(contentsOf(volume.path()), before);
 }
 
 struct StoredFileCase
