@@ -359,7 +359,25 @@ void AppDelegate::quit()
     const QList<MainWindowController *> windows = m_windowControllers;
     for (MainWindowController *controller : windows)
         controller->window()->closeWithoutCheck();
+    // Qt's quit asks every window still shown to close and drops the quit at the first that
+    // declines (Quick Look declines and only hides): none is left shown for it to ask.
+    closeOtherWindows();
     QApplication::quit();
+}
+
+void AppDelegate::closeOtherWindows()
+{
+    QList<QPointer<QWidget>> shown;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->windowType() != Qt::Desktop)
+            shown.append(window);
+    }
+    // Get Info, Quick Look, Settings, About and the workspace manager close as their close
+    // buttons close them (closing one may delete another); one that declines is hidden.
+    for (const QPointer<QWidget> &window : shown) {
+        if (window && !window->close())
+            window->hide();
+    }
 }
 
 void AppDelegate::applicationWillFinishLaunching()

@@ -210,6 +210,8 @@ private:
     // Shows the window and the folder in its active pane.
     void showFolderIn(MainWindowController *window, const QUrl &folder);
     MainWindowController *controllerOfWindow(QWidget *window) const;
+    // At quit: every window shown besides the main windows closes; one that declines is hidden.
+    void closeOtherWindows();
     void buildBaseMainMenu();
     void registerCommands();
     void registerStateObservers();

@@ -18,6 +18,8 @@
 #include "platform/Trash.h"
 #include "platform/UndoManager.h"
 #include "platform/UserDefaults.h"
+#include "platform/ui/PreviewPanel.h"
+#include "info/ui/FileInfoWindowController.h"
 #include "progress/FileOperationProgressTracker.h"
 #include "window/ContentTabsViewController.h"
 #include "window/MainSplitViewController.h"
@@ -35,6 +37,7 @@
 #include <QDialog>
 #include <QMenuBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -86,6 +89,40 @@ protected:
     QUrl shownFolder() const
     {
         return delegate->activeMainWindowController()->activePane()->viewModel()->currentURL();
+    }
+
+    // How the application's event loop ended after the Quit command: its status, and whether the
+    // termination ran (connected as the program connects it).
+    struct QuitRun
+    {
+        int status = -1;
+        bool terminated = false;
+    };
+    static constexpr int quitDroppedStatus = 99;
+
+    // Runs the application's event loop and, once it runs, sends the Quit command as the menu
+    // sends it. A quit that is dropped leaves the loop running: it is ended here with
+    // quitDroppedStatus, and the case fails on that.
+    QuitRun quitFromTheMenu()
+    {
+        QuitRun run;
+        QAction *terminate = MenuItemInfo::findInTree(delegate->mainMenu(), QStringLiteral("terminate:"));
+        EXPECT_TRUE(terminate && terminate->isEnabled());
+        if (!terminate)
+            return run;
+        const QMetaObject::Connection termination =
+            QObject::connect(qApp, &QCoreApplication::aboutToQuit, delegate.get(), [&] {
+                delegate->applicationWillTerminate();
+                run.terminated = true;
+            });
+        QTimer::singleShot(0, terminate, &QAction::trigger);
+        QTimer dropped;
+        dropped.setSingleShot(true);
+        QObject::connect(&dropped, &QTimer::timeout, [] { QCoreApplication::exit(quitDroppedStatus); });
+        dropped.start(60000);
+        run.status = QApplication::exec();
+        QObject::disconnect(termination);
+        return run;
     }
 };
 
@@ -194,6 +231,27 @@ TEST_F(AppDelegateTest, QuitClosesEveryWindowWithoutAQuestion)
     EXPECT_EQ(windowCount(), 0);
     EXPECT_EQ(quitQuestions, 0);
     EXPECT_TRUE(delegate->isQuitting());
+}
+
+// Quick Look declines a close and only hides itself; the quit ends the program all the same,
+// with every other window closed.
+TEST_F(AppDelegateTest, QuitEndsTheProgramWithQuickLookAndAnInfoWindowOpen)
+{
+    const QUrl file = url(tree.file(QStringLiteral("a.txt"), "text"));
+    MainWindowController *window = delegate->openNewWindow(true);
+    makeKey(window);
+    PreviewPanel &panel = PreviewPanel::sharedPreviewPanel();
+    panel.makeKeyAndOrderFront(window->window());
+    FileInfoWindowController::showWindows({file}, false);
+    ASSERT_TRUE(waitUntil([&] { return panel.isVisible() && FileInfoWindowController::openWindows().size() == 1; }));
+
+    const QuitRun run = quitFromTheMenu();
+    EXPECT_EQ(run.status, 0) << "the event loop ended by the quit";
+    EXPECT_TRUE(run.terminated);
+    EXPECT_EQ(windowCount(), 0);
+    EXPECT_FALSE(panel.isVisible());
+    drainEvents();
+    EXPECT_TRUE(FileInfoWindowController::openWindows().isEmpty());
 }
 
 TEST_F(AppDelegateTest, HandOversFromOutside)
