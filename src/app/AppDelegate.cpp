@@ -4,6 +4,7 @@
 
 #include "app/AboutWindowController.h"
 #include "app/OpenSchemeURL.h"
+#include "app/QuitCancellation.h"
 #include "app/SidebarSupportTitlebarController.h"
 #include "browser/BrowserViewModel.h"
 #include "dropzone/DropZoneManager.h"
@@ -21,6 +22,7 @@
 #include "platform/UndoManager.h"
 #include "platform/VolumeMonitor.h"
 #include "platform/ui/MenuItemInfo.h"
+#include "progress/FileOperationProgressTracker.h"
 #include "progress/OperationNotificationCoordinator.h"
 #include "progress/OriginWindow.h"
 #include "sidebar/SidebarViewController.h"
@@ -417,6 +419,9 @@ void AppDelegate::launchStep()
 void AppDelegate::applicationWillTerminate()
 {
     m_launchInputMonitor = false;
+    // A copy cut off by the exit would leave a folder that looks copied and misses files.
+    QuitCancellation::cancelAndWait(FileOperationProgressTracker::shared(),
+                                    FileOperationManager::shared().operationQueue());
     // A workflow that hangs must not hold the application: stopped, its result dropped.
     ExtensionActionManager::shared().terminateRunningActions();
     applyDropZoneCleanup(DropZoneManager::shared(), Settings::shared().dropZoneCleanupMode());

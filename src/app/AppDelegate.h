@@ -108,7 +108,9 @@ public:
     // Launch: queues the launch step (the first window unless one exists already) and, 0.25 s
     // later, the menu step.
     void applicationDidFinishLaunching();
-    // Quitting: the drop zone's clean-up as the setting says, before the process ends.
+    // Quitting: the running file operations cancelled as their Cancel buttons do, their clean-up
+    // waited for (bounded), then the drop zone's clean-up as the setting says, before the process
+    // ends.
     void applicationWillTerminate();
     static void applyDropZoneCleanup(DropZoneManager &dropZone, DropZoneCleanupMode mode);
     // Whether a notification response that arrived before launch decided what to show.

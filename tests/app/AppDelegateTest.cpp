@@ -31,10 +31,13 @@
 #include "support/EventLoop.h"
 #include "support/FileOperationsSettled.h"
 #include "support/FreshStoredDefaults.h"
+#include "support/ScratchVolume.h"
 #include "support/TempTree.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QDirIterator>
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
@@ -123,6 +126,60 @@ protected:
         run.status = QApplication::exec();
         QObject::disconnect(termination);
         return run;
+    }
+
+    // A folder of count small files.
+    static QString folderOfManyFiles(const QString &path, int count)
+    {
+        EXPECT_TRUE(QDir().mkpath(path));
+        for (int i = 0; i < count; ++i) {
+            QFile file(path + QStringLiteral("/file-%1.txt").arg(i));
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write("some text") == 9);
+        }
+        return path;
+    }
+
+    static int entryCount(const QString &folder)
+    {
+        int count = 0;
+        QDirIterator entries(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                             QDirIterator::Subdirectories);
+        while (entries.hasNext()) {
+            entries.next();
+            ++count;
+        }
+        return count;
+    }
+
+    // Starts a copy or a move of a folder of many files into destination, quits once the
+    // destination shows the transfer under way, and checks what a Cancel leaves: the transfer
+    // ended cancelled, the source whole, nothing of it in the destination.
+    void quitWhileTransferring(bool move, const QString &destination)
+    {
+        constexpr int fileCount = 20000;
+        const QString source = folderOfManyFiles(tree.path(QStringLiteral("src/tree")), fileCount);
+        delegate->openNewWindow(true);
+        const QList<QUrl> items{url(source)};
+        FileOperationManager &operations = FileOperationManager::shared();
+        if (move)
+            operations.moveItems(items, url(destination), {});
+        else
+            operations.copyItems(items, url(destination), {});
+        const QString target = destination + QStringLiteral("/tree");
+        ASSERT_TRUE(waitUntil([&] {
+            return QFileInfo::exists(target) && !QDir(target).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        }));
+
+        const QuitRun run = quitFromTheMenu();
+        EXPECT_EQ(run.status, 0);
+        EXPECT_TRUE(run.terminated);
+        const QList<FileOperationResult> results = FileOperationProgressTracker::shared().results().value();
+        ASSERT_EQ(results.size(), 1) << "the transfer had ended when the quit ended";
+        EXPECT_EQ(results.first().outcome, FileOperationOutcome::cancelled)
+            << "the transfer was still under way at the quit";
+        EXPECT_EQ(QDir(destination).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList());
+        EXPECT_EQ(entryCount(source), fileCount);
     }
 };
 
@@ -252,6 +309,20 @@ TEST_F(AppDelegateTest, QuitEndsTheProgramWithQuickLookAndAnInfoWindowOpen)
     EXPECT_FALSE(panel.isVisible());
     drainEvents();
     EXPECT_TRUE(FileInfoWindowController::openWindows().isEmpty());
+}
+
+// A quit cancels a running transfer as its Cancel button does and waits for its clean-up: a
+// folder that looks copied but misses files is never left behind.
+TEST_F(AppDelegateTest, QuitCancelsARunningCopyAndRemovesWhatItCreated)
+{
+    quitWhileTransferring(false, tree.folder(QStringLiteral("dst")));
+}
+
+TEST_F(AppDelegateTest, QuitCancelsARunningMoveAcrossVolumesAndKeepsTheSource)
+{
+    ScratchVolume volume(512 * 1024 * 1024);
+    REQUIRE_SCRATCH_VOLUME(volume);
+    quitWhileTransferring(true, volume.path());
 }
 
 TEST_F(AppDelegateTest, HandOversFromOutside)

@@ -1,0 +1,71 @@
+#!/usr/bin/python3
+"""A quit while a paste copies a folder of many files (SIGTERM, as a logout sends it, and Ctrl+Q)
+cancels the copy as its Cancel button does: the program ends, asking nothing, with no part of the
+folder left in the destination, and the source stays whole."""
+
+import os
+import signal
+import time
+
+import harness
+from harness import check_equal
+
+FILES = 20000  # small files: quick to make, and a copy of them runs for seconds
+
+
+def fixture(root):
+    tree = root / "src" / "tree"
+    tree.mkdir(parents=True)
+    for i in range(FILES):
+        (tree / f"file-{i:05}.txt").write_bytes(b"some text")
+    (root / "dst").mkdir()
+    (root / "dst" / "keep.txt").write_text("keep")
+
+
+def entry_count(folder):
+    total = 0
+    for _, folders, files in os.walk(folder):
+        total += len(folders) + len(files)
+    return total
+
+
+def by_sigterm(app):
+    app.expect_exit = True
+    os.kill(app.process.pid, signal.SIGTERM)
+    app.process.wait(timeout=30)
+    check_equal(app.process.returncode, 0, "the exit status after SIGTERM")
+
+
+def by_ctrl_q(app):
+    app.quit_and_wait()
+
+
+def paste_and_quit(s, quit, how):
+    src = s.fixture / "src"
+    dst = s.fixture / "dst"
+    app, left, right = s.start_with_destination(src / "tree", dst)
+    right.wait_for_rows(["keep.txt"])
+    left.select("tree")
+    app.shortcut("ctrl+c", "Edit", "Copy")
+    right.activate()
+    app.shortcut("ctrl+v", "Edit", "Paste")
+
+    # Under way: the copy's folder holds some of its files.
+    s.wait_for(lambda: (dst / "tree").is_dir() and any(os.scandir(dst / "tree")),
+               "the paste writes into dst/tree")
+    seen = entry_count(dst / "tree")
+    started = time.monotonic()
+    quit(app)
+    harness.log(f"{how}: quit with {seen} of {FILES} files copied; the program ended "
+                f"{time.monotonic() - started:.2f} s later")
+    check_equal(sorted(os.listdir(dst)), ["keep.txt"], f"after {how}, nothing of the copy is left in dst")
+    check_equal(entry_count(src / "tree"), FILES, f"after {how}, the source is whole")
+
+
+def scenario(s):
+    paste_and_quit(s, by_sigterm, "SIGTERM")
+    paste_and_quit(s, by_ctrl_q, "Ctrl+Q")
+
+
+if __name__ == "__main__":
+    harness.main(scenario, fixture)
