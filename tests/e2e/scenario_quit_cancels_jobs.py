@@ -1,16 +1,19 @@
 #!/usr/bin/python3
 """A quit while a paste copies a folder of many files (SIGTERM, as a logout sends it, and Ctrl+Q)
 cancels the copy as its Cancel button does: the program ends, asking nothing, with no part of the
-folder left in the destination, and the source stays whole."""
+folder left in the destination, and the source stays whole. A quit while Compress runs stops the zip
+tool and leaves neither an archive nor the compression's scratch folder."""
 
 import os
 import signal
 import time
 
 import harness
-from harness import check_equal
+from harness import check, check_equal
+from scenario_killed_extract import children_named, is_running, records
 
 FILES = 20000  # small files: quick to make, and a copy of them runs for seconds
+ZEROS = 2 << 30  # a sparse file: quick to make, long enough to compress
 
 
 def fixture(root):
@@ -20,6 +23,9 @@ def fixture(root):
         (tree / f"file-{i:05}.txt").write_bytes(b"some text")
     (root / "dst").mkdir()
     (root / "dst" / "keep.txt").write_text("keep")
+    (root / "big").mkdir()
+    with open(root / "big" / "zeros.bin", "wb") as out:
+        out.truncate(ZEROS)
 
 
 def entry_count(folder):
@@ -62,9 +68,28 @@ def paste_and_quit(s, quit, how):
     check_equal(entry_count(src / "tree"), FILES, f"after {how}, the source is whole")
 
 
+def compress_and_quit(s):
+    folder = s.fixture / "big"
+    app = s.start_program([folder / "zeros.bin"])
+    left = app.pane("left")
+    left.wait_for_rows(["zeros.bin"])
+    left.wait_for_selection(["zeros.bin"])
+    menu = s.context_menu(left.at("zeros.bin"))
+    s.choose_popup_item(menu, lambda title: title.startswith("Compress") and "Password" not in title)
+    tools = s.wait_for(lambda: children_named(app.process.pid, "zip"), "the zip tool runs")
+    started = time.monotonic()
+    by_sigterm(app)
+    harness.log(f"SIGTERM during Compress: the program ended {time.monotonic() - started:.2f} s later")
+    check(not is_running(tools[0]), "the zip tool ended with the program")
+    check_equal(sorted(os.listdir(folder)), ["zeros.bin"], "neither an archive nor a scratch folder is left")
+    check_equal(records(s), [], "no record of a leftover is left")
+    check_equal(os.path.getsize(folder / "zeros.bin"), ZEROS, "the compressed file is whole")
+
+
 def scenario(s):
     paste_and_quit(s, by_sigterm, "SIGTERM")
     paste_and_quit(s, by_ctrl_q, "Ctrl+Q")
+    compress_and_quit(s)
 
 
 if __name__ == "__main__":
