@@ -990,6 +990,41 @@ TEST_F(AppCommandsTest, AKeyForQuickLookClosedMeanwhileGoesToTheWindow)
     EXPECT_TRUE(waitUntil([&] { return pane->container()->areURLsSelected({url(b)}); })) << "Down moved the pane";
 }
 
+// A held Space shows and hides Quick Look with every repeat of the key, and an activation sent for
+// one of those shows may come after the panel hid again. The hidden panel is then never the active
+// window: the main window is, its view has the keys, and Down moves the selection.
+TEST_F(AppCommandsTest, AHiddenQuickLookNeverKeepsTheKeys)
+{
+    const QString a = tree.file(QStringLiteral("a.txt"), "text");
+    const QString b = tree.file(QStringLiteral("b.txt"), "text");
+    PaneContainerWindowPane *pane = keyWindowPaneListing(b);
+    QWidget *window = delegate->activeMainWindowController()->window();
+    pane->focusFileView();
+    pane->scheduleSelection({url(a)});
+    ASSERT_TRUE(waitUntil([&] { return pane->container()->areURLsSelected({url(a)}); }));
+    PreviewPanel &panel = PreviewPanel::sharedPreviewPanel();
+    const auto closePanel = qScopeGuard([&] { panel.orderOut(); });
+    const auto viewHasTheKeys = [&] {
+        return QApplication::activeWindow() == window && pane->container()->isFileViewFocused();
+    };
+    for (int round = 0; round < 20; ++round) {
+        pane->container()->toggleQuickLook();
+        ASSERT_TRUE(panel.isVisible());
+        drainEvents();
+        pane->container()->toggleQuickLook();
+        ASSERT_FALSE(panel.isVisible());
+        drainEvents();
+    }
+    EXPECT_TRUE(waitUntil(viewHasTheKeys)) << "after the panel hid";
+    // The late activation, as the platform reports it.
+    QApplication::setActiveWindow(&panel);
+    EXPECT_TRUE(waitUntil(viewHasTheKeys)) << "after an activation of the hidden panel";
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus);
+    QTest::keyClick(focus, Qt::Key_Down);
+    EXPECT_TRUE(waitUntil([&] { return pane->container()->areURLsSelected({url(b)}); })) << "Down moved the selection";
+}
+
 // The keys that close a window, typed in Quick Look, close only the panel: they are never handed
 // to the main window's Close Tab and Close Window, also when the panel's own items for them do not
 // match (handed there, they closed the main window once the panel was no longer the active one).

@@ -1,6 +1,7 @@
 #include "platform/ui/PreviewPanel.h"
 
 #include "platform/FilePath.h"
+#include "platform/MainQueue.h"
 #include "platform/ui/ModalDialogFocus.h"
 #include "platform/ui/PreviewPanelController.h"
 #include "platform/ui/PreviewView.h"
@@ -128,8 +129,38 @@ bool PreviewPanel::eventFilter(QObject *watched, QEvent *event)
 void PreviewPanel::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && QApplication::activeWindow() == this)
-        ModalDialogFocus::passToBlockingDialog(this);
+    if (event->type() != QEvent::ActivationChange || QApplication::activeWindow() != this)
+        return;
+    // An activation the window manager sent while the panel was shown can arrive after it hid
+    // (a held Space shows and hides it many times a second). The window manager counts the main
+    // window as active then and reports no change that would correct it: the keys would rest
+    // with a window that shows nothing.
+    if (!isVisible()) {
+        handActivationBack();
+        return;
+    }
+    ModalDialogFocus::passToBlockingDialog(this);
+}
+
+bool PreviewPanel::holdsActivationWhileHidden() const
+{
+    // Qt lets go of a window's activation as it hides it, while the window system still names it
+    // until it reports the next one, and reports none when its own active window stayed the same.
+    return !isVisible()
+           && (QApplication::activeWindow() == this
+               || (windowHandle() && QGuiApplication::focusWindow() == windowHandle()));
+}
+
+void PreviewPanel::handActivationBack()
+{
+    // Later, not inside the activation being delivered: that delivery goes on to set the focus.
+    MainQueue::async(this, [this] {
+        QWidget *window = m_mainWindow;
+        if (!holdsActivationWhileHidden() || !window || !window->isVisible())
+            return;
+        QApplication::setActiveWindow(window);
+        window->activateWindow();
+    });
 }
 
 void PreviewPanel::showEvent(QShowEvent *event)
@@ -255,6 +286,9 @@ void PreviewPanel::hideEvent(QHideEvent *event)
         return; // minimised by the window manager: still open
     endControl();
     reloadData();
+    // The main window takes the keys back, its view that had them with them.
+    if (holdsActivationWhileHidden())
+        handActivationBack();
 }
 
 void PreviewPanel::closeEvent(QCloseEvent *event)

@@ -53,7 +53,8 @@ protected:
     void hideEvent(QHideEvent *event) override;
     void showEvent(QShowEvent *event) override;
     // Activated (clicked) while a dialog of its main window is open, the panel hands the keys to
-    // the dialog, which comes in front of it.
+    // the dialog, which comes in front of it. Hidden, it is never the active window: an
+    // activation that names it then goes back to its main window.
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -64,6 +65,10 @@ private:
     bool forwardKey(QKeyEvent *event);
     static bool closesPanel(const QKeyEvent &event);
     void endControl();
+    // Hidden, and still the active window for Qt or for the window system.
+    bool holdsActivationWhileHidden() const;
+    // Activates the main window again, its focus widget (the view that had the keys) with it.
+    void handActivationBack();
 
     PreviewView *m_previewView = nullptr;
     PreviewPanelController *m_controller = nullptr;
