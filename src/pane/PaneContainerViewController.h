@@ -150,6 +150,9 @@ public:
     // Active state, written by the owner.
     // A pane made active while the preview panel is open takes the panel over.
     void setIsActivePane(bool active);
+    // Its window became the active one: as that window's active pane, the pane takes the open
+    // preview panel over from a pane of another window.
+    void windowDidBecomeKey();
     bool isActivePane() const override { return m_isActivePane; }
     void updateActiveIndicator();
     void updateIndicatorBorderColor();
@@ -475,6 +478,8 @@ private:
     bool closeQuickLookItDrives();
     // The panel this pane drives shows its item anew when a listing or a refresh changed it.
     void refreshQuickLookItDrives();
+    // The open panel, driven by another pane, follows this one.
+    void takeOverOpenQuickLook();
     // PaneSelectionHost
     BrowserViewModel &paneModel() const override { return *m_viewModel; }
     PaneFileView *currentFileView() const override { return m_fileView.get(); }

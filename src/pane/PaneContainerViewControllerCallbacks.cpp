@@ -296,7 +296,21 @@ void PaneContainerViewController::setIsActivePane(bool active)
     m_isActivePane = active;
     // The open panel previews what the user works on: it follows the pane that became active,
     // as it would follow the focus along the responder chain.
-    if (!becomesActive || (!m_env.previewPanel && !PreviewPanel::sharedPreviewPanelExists()))
+    if (becomesActive)
+        takeOverOpenQuickLook();
+}
+
+void PaneContainerViewController::windowDidBecomeKey()
+{
+    // A window brought to the front is where the user works now, also when its active pane
+    // stayed the same.
+    if (m_isActivePane)
+        takeOverOpenQuickLook();
+}
+
+void PaneContainerViewController::takeOverOpenQuickLook()
+{
+    if (!m_env.previewPanel && !PreviewPanel::sharedPreviewPanelExists())
         return;
     PreviewPanel &panel = previewPanel();
     if (panel.isVisible() && panel.currentController() != this)

@@ -761,6 +761,12 @@ void MainWindowController::showWindowWithFadeIn(const TabItem &tab, const std::o
     group->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
+void MainWindowController::windowDidBecomeKey()
+{
+    if (WindowPane *pane = activePane(); pane && pane->isActivePane())
+        pane->windowDidBecomeKey();
+}
+
 void MainWindowController::windowDidMove()
 {
     if (m_isAnimatingFadeIn)

@@ -205,6 +205,7 @@ public:
     // Window delegate callbacks, called by the window.
     void windowDidMove();
     void windowDidResize();
+    void windowDidBecomeKey();
     // closeButton: the request came from the window's close button.
     bool windowShouldClose(bool closeButton);
     void windowWillClose();

@@ -87,6 +87,11 @@ void PaneContainerWindowPane::setActivePane(bool active)
     }
 }
 
+void PaneContainerWindowPane::windowDidBecomeKey()
+{
+    m_container->windowDidBecomeKey();
+}
+
 void PaneContainerWindowPane::cancelInlineRename()
 {
     m_container->cancelInlineRename();

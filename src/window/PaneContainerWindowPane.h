@@ -44,6 +44,7 @@ public:
     void cancelInlineRename() override;
     void discardInlineTagEditing() override;
     void focusFileView() override;
+    void windowDidBecomeKey() override;
     bool holdsKeysInFileView() const override;
     bool fileViewContains(const QWidget *widget) const override;
     QList<KeyboardFocusChain::Stop> keyboardStops() override;

@@ -46,8 +46,10 @@ QMenu *VellumarchWindow::createPopupMenu()
 void VellumarchWindow::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && QApplication::activeWindow() == this)
-        ModalDialogFocus::passToBlockingDialog(this);
+    if (event->type() != QEvent::ActivationChange || QApplication::activeWindow() != this)
+        return;
+    if (!ModalDialogFocus::passToBlockingDialog(this) && m_controller)
+        m_controller->windowDidBecomeKey();
 }
 
 void VellumarchWindow::closeEvent(QCloseEvent *event)

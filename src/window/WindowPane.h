@@ -39,6 +39,8 @@ public:
     virtual void cancelInlineRename() = 0;
     virtual void discardInlineTagEditing() = 0;
     virtual void focusFileView() = 0;
+    // The pane's window became the active window (called on its active pane).
+    virtual void windowDidBecomeKey() {}
     // Whether the pane's file view, or an editor inside it, holds the keyboard focus.
     virtual bool holdsKeysInFileView() const { return false; }
     // Whether widget is the pane's file view or lies inside it (an editor, a column, a preview).

@@ -46,6 +46,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QAbstractItemView>
 #include <QToolButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -1096,6 +1097,73 @@ TEST_F(AppCommandsTest, QuickLookFollowingAPaneOfAnotherWindowStaysAboveThatWind
         popup->close();
         drainEvents();
     }
+}
+
+// Quick Look follows the window the person brings to the front: a click on a row of the second
+// window's active pane (active there already) moves the panel to that row, above that window, and
+// the window keys typed in the panel act there (F10 opens its menu; once the first window closed,
+// Ctrl+C copies that row).
+TEST_F(AppCommandsTest, QuickLookFollowsTheWindowBroughtToTheFront)
+{
+    const QString a = tree.file(QStringLiteral("a.txt"), "text");
+    const QString b = tree.file(QStringLiteral("b.txt"), "text");
+    PaneContainerWindowPane *first = keyWindowPaneListing(a);
+    MainWindowController *firstWindow = delegate->activeMainWindowController();
+    PaneContainerWindowPane *second = keyWindowPaneListing(b);
+    MainWindowController *secondWindow = delegate->activeMainWindowController();
+    ASSERT_NE(second, first);
+    second->focusFileView();
+    ASSERT_TRUE(waitUntil([&] { return second->isActivePane(); }));
+
+    QApplication::setActiveWindow(firstWindow->window());
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == firstWindow->window(); }));
+    first->focusFileView();
+    first->scheduleSelection({url(a)});
+    ASSERT_TRUE(waitUntil([&] { return first->container()->areURLsSelected({url(a)}) && first->isActivePane(); }));
+    PreviewPanel &panel = PreviewPanel::sharedPreviewPanel();
+    const auto closePanel = qScopeGuard([&] { panel.orderOut(); });
+    first->container()->toggleQuickLook();
+    ASSERT_TRUE(waitUntil([&] { return panel.shownItem() == url(a); }));
+
+    // The window manager activates the second window on the press, then the click selects b.txt.
+    QApplication::setActiveWindow(secondWindow->window());
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == secondWindow->window(); }));
+    auto *list = qobject_cast<ListViewController *>(second->container()->currentViewController());
+    ASSERT_TRUE(list);
+    QAbstractItemView *view = list->outlineView();
+    const QModelIndexList rows = view->model()->match(view->model()->index(0, 0, view->rootIndex()), Qt::DisplayRole,
+                                                      QStringLiteral("b.txt"), 1, Qt::MatchExactly);
+    ASSERT_EQ(rows.size(), 1);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(rows.first()).center());
+    EXPECT_TRUE(waitUntil([&] { return panel.currentController() == second->container() && panel.shownItem() == url(b); }))
+        << "the panel shows the second window's row";
+    EXPECT_EQ(panel.windowHandle()->transientParent(), secondWindow->window()->windowHandle())
+        << "the panel stays above the second window";
+
+    QApplication::setActiveWindow(&panel);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &panel; }));
+    QTest::keyClick(&panel, Qt::Key_F10);
+    QMenuBar *bar = static_cast<QMainWindow *>(secondWindow->window())->menuBar();
+    EXPECT_TRUE(waitUntil([&] { return bar->activeAction() && QApplication::activePopupWidget(); }))
+        << "F10 opens the second window's menu";
+    while (QWidget *popup = QApplication::activePopupWidget()) {
+        popup->close();
+        drainEvents();
+    }
+
+    firstWindow->window()->close();
+    ASSERT_TRUE(waitUntil([&] { return !firstWindow->window()->isVisible(); }));
+    ASSERT_TRUE(panel.isVisible());
+    QAction *copy = MenuItemInfo::findInTree(delegate->mainMenu(), QStringLiteral("copy:"));
+    ASSERT_TRUE(copy);
+    QApplication::setActiveWindow(&panel);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &panel && copy->isEnabled(); }));
+    QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+    QTest::keyClick(&panel, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([&] {
+        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+        return data && data->urls() == QList<QUrl>{url(b)};
+    })) << "Ctrl+C in the panel copies the second window's row";
 }
 
 // After a menu the keys go back to where they were. A menu opened from Quick Look in front (F10,
