@@ -2,6 +2,7 @@
 
 #include "app/KeysInFlight.h"
 #include "platform/UserInputMonitor.h"
+#include "platform/ui/PreviewPanel.h"
 #include "platform/ui/WindowActivationPress.h"
 #include "views/HeldKeys.h"
 
@@ -10,6 +11,7 @@
 #include <QThread>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 
 Application::Application(int &argc, char **argv)
     : QApplication(argc, argv)
@@ -52,19 +54,42 @@ bool Application::event(QEvent *event)
     return true;
 }
 
-QWindow *Application::windowInPlaceOfHidden(QObject *receiver, const QEvent &event)
+QWindow *Application::hiddenKeyWindow(QObject *receiver, const QEvent &event)
 {
     auto *window = qobject_cast<QWindow *>(receiver);
     if (!window || window->isVisible() || event.spontaneous()
         || (event.type() != QEvent::KeyPress && event.type() != QEvent::KeyRelease))
         return nullptr;
+    return window;
+}
+
+bool Application::isPreviewPanelWindow(const QWindow *window)
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.cbegin(), windows.cend(), [window](const QWidget *widget) {
+        return widget->windowHandle() == window && qobject_cast<const PreviewPanel *>(widget);
+    });
+}
+
+QWindow *Application::windowInPlaceOf(QWindow *hidden)
+{
     // The active window; none is while the window manager has not given the keys on yet, and
     // then the window the hidden one stood above, which it gives them to.
-    for (QWindow *candidate : {QGuiApplication::focusWindow(), window->transientParent()}) {
-        if (candidate && candidate != window && candidate->isVisible())
+    for (QWindow *candidate : {QGuiApplication::focusWindow(), hidden->transientParent()}) {
+        if (candidate && candidate != hidden && candidate->isVisible())
             return candidate;
     }
     return nullptr;
+}
+
+void Application::dropKey(const QEvent &event)
+{
+    // Gone with its window: the inputs held behind it go on now, not once it counts as lost.
+    if (event.type() != QEvent::KeyPress || m_keysInFlight->isReplay(event))
+        return;
+    m_keysInFlight->delivered(static_cast<const QKeyEvent &>(event));
+    if (m_userInputDepth == 0)
+        m_keysInFlight->handled();
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)
@@ -88,10 +113,18 @@ bool Application::notify(QObject *receiver, QEvent *event)
     }
     if (!isUserInputEvent(event))
         return QApplication::notify(receiver, event);
-    // A key handed on to a window hidden meanwhile (Escape closed Quick Look, the Down typed after
-    // it comes to the panel) goes to the window the person types at now.
-    if (QWindow *instead = windowInPlaceOfHidden(receiver, *event))
-        return notify(instead, event);
+    // A key handed on to a window hidden meanwhile. Quick Look's keys are its main window's (Escape
+    // closed the panel, the Down typed after it comes to the panel): they go to the window the
+    // person types at now. A dialog's or an alert's are dropped: a second Return or a Delete typed
+    // in a confirmation is no command for the window under it.
+    if (QWindow *hidden = hiddenKeyWindow(receiver, *event)) {
+        if (!isPreviewPanelWindow(hidden)) {
+            dropKey(*event);
+            return true;
+        }
+        if (QWindow *instead = windowInPlaceOf(hidden))
+            return notify(instead, event);
+    }
     // A release goes on after its press: one whose press waits behind an earlier input waits too
     // (a button that acts on release was left drawn down and not clicked).
     if (event->type() == QEvent::KeyRelease && receiver->isWindowType() && !m_keysInFlight->isReplay(*event)

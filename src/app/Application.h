@@ -32,7 +32,12 @@ protected:
     bool event(QEvent *event) override;
 
 private:
-    static QWindow *windowInPlaceOfHidden(QObject *receiver, const QEvent &event);
+    // The hidden window a key handed on late is for; null for any other event.
+    static QWindow *hiddenKeyWindow(QObject *receiver, const QEvent &event);
+    static bool isPreviewPanelWindow(const QWindow *window);
+    // The window that takes the keys of the hidden one; null when none shows.
+    static QWindow *windowInPlaceOf(QWindow *hidden);
+    void dropKey(const QEvent &event);
 
     UserInputObserver m_observer;
     KeysInFlight *m_keysInFlight = nullptr;

@@ -180,7 +180,7 @@ void KeysInFlight::runHeldInputs()
         Held held = std::move(m_held.front());
         m_held.erase(m_held.begin());
         // A click for a window hidden meanwhile is dropped: nothing there is what was clicked.
-        // (A key for it is sent on to the window that has the keys now, by the application.)
+        // (The application sends a key for it on to the window that has the keys now, or drops it.)
         if (!held.receiver || (isPointerEvent(*held.event) && isHiddenWindow(held.receiver)))
             continue;
         // An input may open a menu that runs its own event loop until it closes (a secondary

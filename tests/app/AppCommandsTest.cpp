@@ -46,6 +46,8 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QAbstractItemView>
 #include <QToolButton>
 #include <QRegularExpression>
@@ -1164,6 +1166,39 @@ TEST_F(AppCommandsTest, QuickLookFollowsTheWindowBroughtToTheFront)
         const QMimeData *data = QGuiApplication::clipboard()->mimeData();
         return data && data->urls() == QList<QUrl>{url(b)};
     })) << "Ctrl+C in the panel copies the second window's row";
+}
+
+// A key the accessibility bridge hands on late for a confirmation that closed meanwhile is
+// dropped: Return typed in it confirms, and the Delete typed right after it never reaches the
+// window under it, where it would move the pane's selection to the Trash.
+TEST_F(AppCommandsTest, AKeyForAConfirmationClosedMeanwhileIsDropped)
+{
+    const QString a = tree.file(QStringLiteral("a.txt"), "text");
+    PaneContainerWindowPane *pane = keyWindowPaneListing(a);
+    QWidget *window = delegate->activeMainWindowController()->window();
+    pane->focusFileView();
+    pane->scheduleSelection({url(a)});
+    ASSERT_TRUE(waitUntil([&] { return pane->container()->areURLsSelected({url(a)}); }));
+    QMessageBox box(QMessageBox::Warning, QString(), QStringLiteral("Go ahead?"), QMessageBox::NoButton, window);
+    QPushButton *confirm = box.addButton(QStringLiteral("Go Ahead"), QMessageBox::AcceptRole);
+    box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(confirm);
+    // The window manager gives the keys back to the main window as the confirmation closes.
+    QObject::connect(&box, &QDialog::finished, window, [window] { QApplication::setActiveWindow(window); });
+    box.open();
+    QApplication::setActiveWindow(&box);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &box; }));
+    {
+        KeyBridgeStandIn bridge;
+        QTest::keyClick(box.windowHandle(), Qt::Key_Return);
+        QTest::keyClick(box.windowHandle(), Qt::Key_Delete);
+        ASSERT_TRUE(bridge.handOn());
+    }
+    EXPECT_TRUE(waitUntil([&] { return !box.isVisible(); }));
+    EXPECT_EQ(box.clickedButton(), confirm) << "Return confirmed";
+    drainEvents();
+    ASSERT_TRUE(waitForFileOperationsToSettle());
+    EXPECT_TRUE(QFile::exists(a)) << "Delete moved the pane's selection to the Trash";
 }
 
 // After a menu the keys go back to where they were. A menu opened from Quick Look in front (F10,
