@@ -132,6 +132,21 @@ protected:
     }
 
     // The active pane of a new key window, listing the tree's root with path in it.
+    // F10 typed in Quick Look, in front, opens the menu of window, the window the panel acts for.
+    static void expectF10InThePanelOpensTheMenuOf(PreviewPanel &panel, MainWindowController &window)
+    {
+        QApplication::setActiveWindow(&panel);
+        ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &panel; }));
+        QTest::keyClick(&panel, Qt::Key_F10);
+        QMenuBar *bar = static_cast<QMainWindow *>(window.window())->menuBar();
+        EXPECT_TRUE(waitUntil([&] { return bar->activeAction() && QApplication::activePopupWidget(); }))
+            << "F10 opens the second window's menu";
+        while (QWidget *popup = QApplication::activePopupWidget()) {
+            popup->close();
+            drainEvents();
+        }
+    }
+
     PaneContainerWindowPane *keyWindowPaneListing(const QString &path)
     {
         delegate->menuStep();
@@ -1089,16 +1104,7 @@ TEST_F(AppCommandsTest, QuickLookFollowingAPaneOfAnotherWindowStaysAboveThatWind
     })) << "the panel follows the second window's pane";
     EXPECT_EQ(panel.windowHandle()->transientParent(), secondWindow->window()->windowHandle());
 
-    QApplication::setActiveWindow(&panel);
-    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &panel; }));
-    QTest::keyClick(&panel, Qt::Key_F10);
-    QMenuBar *bar = static_cast<QMainWindow *>(secondWindow->window())->menuBar();
-    EXPECT_TRUE(waitUntil([&] { return bar->activeAction() && QApplication::activePopupWidget(); }))
-        << "F10 opens the second window's menu";
-    while (QWidget *popup = QApplication::activePopupWidget()) {
-        popup->close();
-        drainEvents();
-    }
+    expectF10InThePanelOpensTheMenuOf(panel, *secondWindow);
 }
 
 // Quick Look follows the window the person brings to the front: a click on a row of the second
@@ -1142,16 +1148,7 @@ TEST_F(AppCommandsTest, QuickLookFollowsTheWindowBroughtToTheFront)
     EXPECT_EQ(panel.windowHandle()->transientParent(), secondWindow->window()->windowHandle())
         << "the panel stays above the second window";
 
-    QApplication::setActiveWindow(&panel);
-    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &panel; }));
-    QTest::keyClick(&panel, Qt::Key_F10);
-    QMenuBar *bar = static_cast<QMainWindow *>(secondWindow->window())->menuBar();
-    EXPECT_TRUE(waitUntil([&] { return bar->activeAction() && QApplication::activePopupWidget(); }))
-        << "F10 opens the second window's menu";
-    while (QWidget *popup = QApplication::activePopupWidget()) {
-        popup->close();
-        drainEvents();
-    }
+    expectF10InThePanelOpensTheMenuOf(panel, *secondWindow);
 
     firstWindow->window()->close();
     ASSERT_TRUE(waitUntil([&] { return !firstWindow->window()->isVisible(); }));
