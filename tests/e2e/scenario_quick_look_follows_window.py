@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 """Quick Look follows the window the person brings to the front. With the panel open on a file of
 the first window, a click on a file in the second window's pane, which is that window's active pane
-already, moves the panel to that file, and the keys typed in the panel act there: Ctrl+C copies the file
-the panel now shows."""
+already, moves the panel to that file and above that window, and the keys typed in the panel act
+there: Ctrl+C copies the file the panel now shows."""
+
+import re
 
 import harness
 from harness import name_of
@@ -55,6 +57,21 @@ def scenario(s):
     s.click(d_row)
     s.wait_for(lambda: name_of(panel) == "d.txt",
                lambda: f"the panel shows the second window's d.txt (it shows {name_of(panel)!r})")
+
+    # It stands above the second window now: the window manager counts it as that window's panel.
+    panel_id, second_id = int(window_id("d.txt")), int(window_id("other"))
+
+    def owner_of_panel():
+        found = re.search(r"window id # (0x[0-9a-f]+)", s._run(["xprop", "-id", str(panel_id), "WM_TRANSIENT_FOR"]))
+        return int(found.group(1), 16) if found else None
+
+    def stacking():
+        return [int(w, 16) for w in re.findall(r"0x[0-9a-f]+", s._run(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"]))]
+
+    s.wait_for(lambda: owner_of_panel() == second_id,
+               lambda: f"the panel belongs to the second window (it belongs to {owner_of_panel()}, not {second_id})")
+    s.wait_for(lambda: stacking().index(panel_id) > stacking().index(second_id),
+               lambda: f"the panel stands above the second window (bottom to top: {stacking()})")
 
     # Ctrl+C typed in the panel copies the file it shows, from the second window's pane.
     s.click(panel)

@@ -5,6 +5,7 @@
 #include "platform/ui/ModalDialogFocus.h"
 #include "platform/ui/PreviewPanelController.h"
 #include "platform/ui/PreviewView.h"
+#include "platform/ui/TransientParent.h"
 #include "platform/ui/ToolWindowShortcuts.h"
 
 #include <QApplication>
@@ -78,7 +79,7 @@ void PreviewPanel::keepAbove(QWidget *mainWindow)
         return;
     if (!windowHandle())
         create();
-    windowHandle()->setTransientParent(mainWindow->windowHandle());
+    TransientParent::set(*windowHandle(), mainWindow->windowHandle());
 }
 
 QWidget *PreviewPanel::mainWindow() const
