@@ -284,10 +284,13 @@ void IconViewController::reloadItems()
     }
     if (keep.isEmpty())
         return;
+    // A key or click that selects before this runs has the last word: the rows it chose are what
+    // the grid draws and the pane acts on.
     ++m_pendingReselects;
-    MainQueue::async(this, [this, keep] {
+    MainQueue::async(this, [this, keep, madeBefore = m_personSelections] {
         --m_pendingReselects;
-        reselect(keep);
+        if (m_personSelections == madeBefore)
+            reselect(keep);
     });
 }
 
@@ -374,9 +377,15 @@ void IconViewController::reselect(const QSet<QByteArray> &paths)
     }
     // Not reported to the pane as a user's change. Files that are gone since leave the model's
     // selection too, so that the grid and the model always select the same items; when every
-    // one is gone, the selection the model reports is empty.
-    if (!rows.isEmpty())
+    // one is gone, the grid keeps what it draws (what the program selected meanwhile, else
+    // nothing), and that is what the model hears.
+    if (!rows.isEmpty()) {
         m_grid->selectRows(rows);
+    } else {
+        kept = selectedFileItems();
+        for (const FileItemPtr &item : std::as_const(kept))
+            keptPaths.insert(FileViewIdentity::pathKey(*item));
+    }
     ByteArraySet modelPaths;
     modelPaths.reserve(std::size_t(m_viewModel->selectedItems().size()));
     for (const FileItemPtr &item : m_viewModel->selectedItems().items())
@@ -460,6 +469,7 @@ void IconViewController::handleUserSelectionChanged(const QItemSelection &select
 {
     if (m_muteSelectionReports)
         return;
+    ++m_personSelections;
     cancelPendingRename();
     if (m_previewTarget) {
         const int previewed = m_previewTarget->row;
@@ -606,6 +616,7 @@ void IconViewController::gridMouseDown(const QPointF &point)
 
 void IconViewController::gridClickedEmptySpace()
 {
+    ++m_personSelections;
     cancelPendingRename();
     // The click's keys first: the pane hears of the person's click in the view that holds them.
     m_grid->setFocus(Qt::MouseFocusReason);
@@ -617,6 +628,7 @@ void IconViewController::gridClickedEmptySpace()
 
 void IconViewController::gridMarqueeSelectionChanged(const QSet<int> &rows)
 {
+    ++m_personSelections;
     reportSelection(itemsAtRows(rows));
 }
 

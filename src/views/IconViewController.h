@@ -235,6 +235,8 @@ private:
     bool m_mustReloadFully = false;
     bool m_muteSelectionReports = false;
     int m_pendingReselects = 0;
+    // Counts the selections the person made: a reselect queued before the latest one is void.
+    quint64 m_personSelections = 0;
 
     Scheduler::TimerId m_pendingRename = 0;
     QString m_renameOriginalName;

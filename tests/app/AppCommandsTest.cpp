@@ -35,6 +35,7 @@
 #include "support/TempTree.h"
 #include "support/ui/KeyBridgeStandIn.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
@@ -843,6 +844,69 @@ TEST_F(AppCommandsTest, KeysSentWithCtrlDownActInTheFolderEntered)
             }
             QObject::disconnect(drawn);
         }
+    }
+}
+
+// Keys the screen reader's bridge hands on as the view first shows the rows of the folder
+// Ctrl+Down entered, before the view's next turn, act on those rows and stay the pane's selection:
+// End selects the folder's last file, Ctrl+C with it copies that file, and so does a Ctrl+C on its
+// own afterwards (the view then put back the selection of the folder left, which it no longer
+// shows: the file stayed drawn while the pane held nothing).
+TEST_F(AppCommandsTest, KeysHandedOnAsTheFolderEnteredShowsStayItsSelection)
+{
+    tree.file(QStringLiteral("sub/one.txt"));
+    tree.file(QStringLiteral("sub/three.txt"));
+    const QString last = tree.file(QStringLiteral("sub/two.txt"));
+    const QString sub = tree.path(QStringLiteral("sub"));
+    PaneContainerWindowPane *pane = keyWindowPaneListing(sub);
+    QWindow *handle = delegate->activeMainWindowController()->window()->windowHandle();
+    QAction *copy = MenuItemInfo::findInTree(delegate->mainMenu(), QStringLiteral("copy:"));
+    ASSERT_TRUE(copy);
+    for (const ViewMode mode : {ViewMode::icon, ViewMode::list}) {
+        SCOPED_TRACE(testing::Message() << "view " << int(mode));
+        ASSERT_TRUE(pane->viewModel()->navigate(url(tree.root()), true));
+        ASSERT_TRUE(waitUntil([&] { return somethingListed(pane, sub); }));
+        pane->viewModel()->changeViewMode(mode);
+        ASSERT_TRUE(waitUntil([&] {
+            const PaneFileView *view = pane->container()->fileView();
+            return view && view->mode() == mode && view->widget()->isVisible();
+        }));
+        ASSERT_TRUE(waitUntil([&] {
+            const QWidget *focus = QApplication::focusWidget();
+            if (!pane->container()->areURLsSelected({url(sub)}) || !pane->holdsKeysInFileView())
+                pane->container()->selectURLsInCurrentView({url(sub)}, true, false);
+            return pane->container()->areURLsSelected({url(sub)}) && pane->holdsKeysInFileView() && focus
+                   && focus->isActiveWindow() && copy->isEnabled();
+        }));
+        drainEvents();
+        QWidget *shown = pane->container()->fileView()->widget();
+        auto *rows = qobject_cast<QAbstractItemView *>(shown);
+        if (!rows)
+            rows = shown->findChild<QAbstractItemView *>();
+        ASSERT_TRUE(rows && rows->model());
+        QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+
+        KeyBridgeStandIn bridge;
+        QTest::keyClick(handle, Qt::Key_End);
+        QTest::keyClick(handle, Qt::Key_C, Qt::ControlModifier);
+        ASSERT_GT(bridge.heldKeyCount(), 0);
+        bool handedOn = false;
+        const QMetaObject::Connection shows =
+            QObject::connect(rows->model(), &QAbstractItemModel::modelReset, rows, [&] {
+                if (FilePath::standardizedUrl(pane->viewModel()->currentURL()) == FilePath::standardizedUrl(url(sub)))
+                    handedOn = bridge.handOn() || handedOn;
+            });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::ControlModifier);
+        const bool shownInTime = waitUntil([&] { return handedOn; });
+        QObject::disconnect(shows);
+        ASSERT_TRUE(shownInTime) << "the view showed the folder entered";
+
+        EXPECT_TRUE(waitUntil([&] { return clipboardURLs() == QList<QUrl>{url(last)}; })) << "Ctrl+C with End";
+        drainEvents();
+        EXPECT_EQ(pane->container()->selectedURLs(), QList<QUrl>{url(last)});
+        QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+        EXPECT_TRUE(waitUntil([&] { return clipboardURLs() == QList<QUrl>{url(last)}; })) << "Ctrl+C on its own";
     }
 }
 

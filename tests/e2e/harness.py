@@ -1393,6 +1393,21 @@ class App:
         self.session.wait_for(agree, lambda: f"the pane acts on the selection it draws ({describe()})", timeout=timeout)
 
 
+def _listed_counts(folder):
+    """The counts of a folder's items the status bar may show: without the hidden ones (a dot name
+    or a name its .hidden file lists), and with them, for a pane that shows hidden files."""
+    try:
+        names = [entry.name for entry in folder.iterdir()]
+    except OSError:
+        return ()
+    try:
+        listed_hidden = set((folder / ".hidden").read_text(errors="replace").splitlines())
+    except OSError:
+        listed_hidden = set()
+    shown = [name for name in names if not name.startswith(".") and name not in listed_hidden]
+    return (len(shown), len(names))
+
+
 _STATUS_COUNT = re.compile(r"^\s*(?:([\d,.\u202f\u00a0]+) of |)([\d,.\u202f\u00a0]+)(?: selected| items?\b)")
 
 
@@ -1580,25 +1595,61 @@ class Pane:
 
     def selection_agrees_with_count(self, selected, total):
         """Whether the rows drawn selected are what a status bar reading "selected of total" counts:
-        that many rows, or, with none counted, no row or one folder (whose items the bar counts).
+        that many rows, or, with none counted, no row or one folder, whose items the bar counts then.
         A row's kind is read where the view tells it: a folder row of the list view can be
         expanded, a folder chosen in the column view has its column open beside it; the icon view
-        does not tell, and its single row passes either way."""
+        does not tell, and its row is looked up on disk in the folder the pane shows. A folder row
+        of the list or icon view found there must have as many items as the bar counts (a pane
+        that held nothing would count the folder around it); a row not found there (in a search,
+        or inside an open folder of the list) is held to its kind alone, and an icon row of no
+        known kind passes either way."""
         drawn = self._drawn_selection_rows()
         if len(drawn) != 1:
             return len(drawn) == (selected or 0) and not (selected == 0 and drawn)
         item, column = drawn[0]
         kind = self.view_kind()
-        if kind == "icons":
-            return selected in (0, 1)
+        if kind == "columns":
+            columns = self.columns()
+            opened = column is not None and column + 1 < len(columns)
+            if not opened:
+                return selected == 1
+            # The bar counts the open folder's items: the rows of its column.
+            return selected == 0 and total == len(columns[column + 1])
+        entry = self._entry_on_disk(name_of(item))
         if kind == "list":
-            return (selected == 0) == has_state(item, "expandable")
-        columns = self.columns()
-        opened = column is not None and column + 1 < len(columns)
-        if not opened:
+            is_folder = has_state(item, "expandable")
+        else:
+            is_folder = entry.is_dir() if entry is not None else None
+        if is_folder is None:
+            return selected in (0, 1)
+        if not is_folder:
             return selected == 1
-        # The bar counts the open folder's items: the rows of its column.
-        return selected == 0 and total == len(columns[column + 1])
+        return selected == 0 and (entry is None or not entry.is_dir() or total in _listed_counts(entry))
+
+    def folder(self):
+        """The folder the pane shows, as its header's folder button tells it (the button's
+        description is the folder's path); None while the header shows tabs instead."""
+        pane = self.accessible()
+        _, pane_y, _, _ = extents(pane)
+        for button in find_all(pane, by_role("push button"), prune=_prune_views):
+            if extents(button)[1] >= pane_y + 40:
+                continue
+            try:
+                path = pathlib.Path(button.description or "")
+            except Exception:  # noqa: BLE001 - the button went with a reload
+                continue
+            if path.is_absolute() and path.is_dir():
+                return path
+        return None
+
+    def _entry_on_disk(self, name):
+        """The path of the row named name in the folder the pane shows; None where the pane does
+        not tell its folder or the folder holds no such entry."""
+        folder = self.folder()
+        if folder is None or not name or "/" in name:
+            return None
+        entry = folder / name
+        return entry if entry.exists() or entry.is_symlink() else None
 
     def at(self, name):
         """A locator of the row named name, for clicks and drags: it waits until no operation runs
