@@ -304,7 +304,7 @@ void OperationNotificationCoordinator::handleRecordedResult(const FileOperationR
 
 void OperationNotificationCoordinator::postResultNotification(const FileOperationResult &result)
 {
-    if (!shouldNotify(result) || m_issuedIDs.contains(result.id))
+    if (m_withdrawn || !shouldNotify(result) || m_issuedIDs.contains(result.id))
         return;
     m_issuedIDs.insert(result.id);
     QVariantMap userInfo = {{operationIDKey, uuidText(result.id)}, {sessionIDKey, m_sessionID}};
@@ -339,6 +339,9 @@ void OperationNotificationCoordinator::pruneIssuedNotifications(const QSet<QUuid
 
 void OperationNotificationCoordinator::withdrawIssuedNotifications()
 {
+    // The quit then cancels the running jobs and waits for them: a job that ends in that wait
+    // posts nothing that would outlive the program.
+    m_withdrawn = true;
     if (m_issuedIDs.isEmpty())
         return;
     m_transport.removeNotifications(notificationIdentifiers(m_issuedIDs));

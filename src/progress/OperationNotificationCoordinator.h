@@ -57,7 +57,8 @@ public:
     bool shouldNotify(const FileOperationResult &result) const;
     // A click on a notification (or its details button) with the notification's userInfo.
     void handleResponse(const QVariantMap &userInfo, const QString &actionIdentifier);
-    // Withdraws every notification this run posted; runs when the application quits.
+    // Withdraws every notification this run posted, and posts none after; runs when the
+    // application quits.
     void withdrawIssuedNotifications();
 
     static QStringList notificationIdentifiers(const QSet<QUuid> &ids);
@@ -94,6 +95,7 @@ private:
     bool m_isSetUp = false;
     QSet<QUuid> m_seenIDs;
     QSet<QUuid> m_issuedIDs;
+    bool m_withdrawn = false;
     bool m_requestingPermission = false;
     bool m_permissionRequestedThisSession = false;
     bool m_launchReady = false;

@@ -394,6 +394,12 @@ TEST_F(NotificationCoordinatorTest, QuittingWithdrawsIssuedNotifications)
     coordinator.withdrawIssuedNotifications();
     ASSERT_EQ(transport.removed.size(), 1);
     EXPECT_EQ(transport.removed.first(), QStringList{transport.added.first().identifier});
+
+    // A job the quit cancels, with items that failed, ends after the withdrawal: it leaves no
+    // notification behind.
+    finish(0, 1, true);
+    drainEvents();
+    EXPECT_EQ(transport.added.size(), 1);
 }
 
 } // namespace
