@@ -133,6 +133,27 @@ protected:
     }
 
     // The active pane of a new key window, listing the tree's root with path in it.
+    // Shows the tree's root in the pane in mode with the folder chosen and the keys in the view; it
+    // is chosen again until the view shows the root's rows and has the keys, and Copy is enabled.
+    void chooseFolderInTheRootShownAs(PaneContainerWindowPane *pane, ViewMode mode, const QString &folder, QAction *copy)
+    {
+        ASSERT_TRUE(pane->viewModel()->navigate(url(tree.root()), true));
+        ASSERT_TRUE(waitUntil([&] { return somethingListed(pane, folder); }));
+        pane->viewModel()->changeViewMode(mode);
+        ASSERT_TRUE(waitUntil([&] {
+            const PaneFileView *view = pane->container()->fileView();
+            return view && view->mode() == mode && view->widget()->isVisible();
+        }));
+        ASSERT_TRUE(waitUntil([&] {
+            const QWidget *focus = QApplication::focusWidget();
+            if (!pane->container()->areURLsSelected({url(folder)}) || !pane->holdsKeysInFileView())
+                pane->container()->selectURLsInCurrentView({url(folder)}, true, false);
+            return pane->container()->areURLsSelected({url(folder)}) && pane->holdsKeysInFileView() && focus
+                   && focus->isActiveWindow() && copy->isEnabled();
+        }));
+        drainEvents();
+    }
+
     // F10 typed in Quick Look, in front, opens the menu of window, the window the panel acts for.
     static void expectF10InThePanelOpensTheMenuOf(PreviewPanel &panel, MainWindowController &window)
     {
@@ -794,22 +815,8 @@ TEST_F(AppCommandsTest, KeysSentWithCtrlDownActInTheFolderEntered)
     for (const ViewMode mode : {ViewMode::list, ViewMode::icon, ViewMode::column}) {
         for (const Then then : {Then::end, Then::endAndCopy, Then::homeAndDelete}) {
             SCOPED_TRACE(testing::Message() << int(mode) << " case " << int(then));
-            ASSERT_TRUE(pane->viewModel()->navigate(url(tree.root()), true));
-            ASSERT_TRUE(waitUntil([&] { return somethingListed(pane, sub); }));
-            pane->viewModel()->changeViewMode(mode);
-            ASSERT_TRUE(waitUntil([&] {
-                const PaneFileView *view = pane->container()->fileView();
-                return view && view->mode() == mode && view->widget()->isVisible();
-            }));
-            // Chosen again until the view shows the folder's rows and has the keys.
-            ASSERT_TRUE(waitUntil([&] {
-                const QWidget *focus = QApplication::focusWidget();
-                if (!pane->container()->areURLsSelected({url(sub)}) || !pane->holdsKeysInFileView())
-                    pane->container()->selectURLsInCurrentView({url(sub)}, true, false);
-                return pane->container()->areURLsSelected({url(sub)}) && pane->holdsKeysInFileView() && focus
-                       && focus->isActiveWindow() && copy->isEnabled();
-            }));
-            drainEvents();
+            chooseFolderInTheRootShownAs(pane, mode, sub, copy);
+            ASSERT_FALSE(HasFatalFailure());
             QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
             // Ctrl+C once Copy is drawn disabled: the selection went with the folder left.
             bool copySent = false;
@@ -864,21 +871,8 @@ TEST_F(AppCommandsTest, KeysHandedOnAsTheFolderEnteredShowsStayItsSelection)
     ASSERT_TRUE(copy);
     for (const ViewMode mode : {ViewMode::icon, ViewMode::list}) {
         SCOPED_TRACE(testing::Message() << "view " << int(mode));
-        ASSERT_TRUE(pane->viewModel()->navigate(url(tree.root()), true));
-        ASSERT_TRUE(waitUntil([&] { return somethingListed(pane, sub); }));
-        pane->viewModel()->changeViewMode(mode);
-        ASSERT_TRUE(waitUntil([&] {
-            const PaneFileView *view = pane->container()->fileView();
-            return view && view->mode() == mode && view->widget()->isVisible();
-        }));
-        ASSERT_TRUE(waitUntil([&] {
-            const QWidget *focus = QApplication::focusWidget();
-            if (!pane->container()->areURLsSelected({url(sub)}) || !pane->holdsKeysInFileView())
-                pane->container()->selectURLsInCurrentView({url(sub)}, true, false);
-            return pane->container()->areURLsSelected({url(sub)}) && pane->holdsKeysInFileView() && focus
-                   && focus->isActiveWindow() && copy->isEnabled();
-        }));
-        drainEvents();
+        chooseFolderInTheRootShownAs(pane, mode, sub, copy);
+        ASSERT_FALSE(HasFatalFailure());
         QWidget *shown = pane->container()->fileView()->widget();
         auto *rows = qobject_cast<QAbstractItemView *>(shown);
         if (!rows)
