@@ -685,10 +685,12 @@ void ListViewController::onSelectionChanged()
 {
     if (m_muteSelectionReport)
         return;
-    // A selection the user makes ends the wait for items still to be reselected.
+    // A selection the user makes ends the wait for items still to be reselected, and for the
+    // place the list had before the reload: the list is where the person took it.
     if (!m_applyingReselection) {
         m_pendingReselect.clear();
         m_reselectReportOwed = false;
+        m_pendingScrollValue.reset();
     }
     afterSelectionChange();
     // The person's click or key changed the rows (the list's own selections are muted or
