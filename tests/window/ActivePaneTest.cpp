@@ -432,9 +432,14 @@ TEST_F(ActivePaneTest, AnArchiveResultWaitsForAnOpenPopupToClose)
                 focusLeft();
                 if (!keysInView) {
                     drainEvents(); // the view's own later focus moves are over
-                    field.setFocus(Qt::OtherFocusReason);
-                    drainEvents();
-                    ASSERT_TRUE(field.hasFocus());
+                    // The last round's popup may still be handing the window its activation back
+                    // on a loaded machine: the field takes the keys once the window has them.
+                    ASSERT_TRUE(waitUntil([&] {
+                        QApplication::setActiveWindow(field.window());
+                        field.setFocus(Qt::OtherFocusReason);
+                        drainEvents();
+                        return field.hasFocus();
+                    }));
                     ASSERT_TRUE(left->isActivePane());
                 }
                 QFrame popup(split.get(), Qt::Popup);
