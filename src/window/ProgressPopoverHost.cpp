@@ -1,8 +1,10 @@
 #include "window/ProgressPopoverHost.h"
 
 #include "platform/ui/PopoverPlacement.h"
+#include "platform/ui/PopoverWindowKeys.h"
 #include "progress/ui/ProgressPopoverViewController.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
@@ -66,4 +68,10 @@ bool ProgressPopoverHost::event(QEvent *event)
     if (event->type() == QEvent::LayoutRequest && isVisible())
         placeBelowAnchor();
     return handled;
+}
+
+void ProgressPopoverHost::keyPressEvent(QKeyEvent *event)
+{
+    if (!PopoverWindowKeys::pass(this, *event))
+        QFrame::keyPressEvent(event);
 }

@@ -13,6 +13,7 @@
 #include "window/VellumarchWindow.h"
 #include "support/EventLoop.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -114,6 +115,49 @@ TEST_F(ProgressPopoverHostTest, AClosedPopoverLeavesNothingBehind)
     drainEvents();
     EXPECT_EQ(popoverLists(), 0);
     EXPECT_FALSE(controller->isProgressPopoverVisible());
+}
+
+// The popover holds the keyboard while it is open; the window's menu keys still act: a key bound
+// to a window command closes the popover and runs the command, while a plain key (Delete, which
+// trashes the window's selection) stays the popover's.
+TEST_F(ProgressPopoverHostTest, TheWindowsMenuKeysActThroughAnOpenPopover)
+{
+    struct Case
+    {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool runsCommand;
+    };
+    const Case cases[] = {
+        {"Ctrl+Q", Qt::Key_Q, Qt::ControlModifier, true},
+        {"a function key", Qt::Key_F12, Qt::NoModifier, true},
+        {"Delete", Qt::Key_Delete, Qt::NoModifier, false},
+        {"a letter", Qt::Key_Q, Qt::NoModifier, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto *command = new QAction(controller->window());
+        command->setShortcut(QKeySequence(c.key | c.modifiers));
+        controller->window()->addAction(command);
+        int runs = 0;
+        QObject::connect(command, &QAction::triggered, command, [&runs] { ++runs; });
+
+        controller->toggleProgressPopover(progressItem);
+        ASSERT_TRUE(waitUntil([&] { return popoverShown() && QApplication::activePopupWidget() == controller->progressPopover(); }));
+        // The keys go where the popup sends them: its focus widget, else the popup itself.
+        QWidget *keys = QApplication::focusWidget();
+        if (!keys || keys->window() != controller->progressPopover())
+            keys = controller->progressPopover();
+        QTest::keyClick(keys, c.key, c.modifiers);
+
+        EXPECT_EQ(runs, c.runsCommand ? 1 : 0);
+        EXPECT_EQ(popoverShown(), !c.runsCommand);
+        if (popoverShown())
+            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return !QApplication::activePopupWidget(); }));
+        delete command;
+    }
 }
 
 // The window's popover retries a failed item through the file operations: Retry copies the

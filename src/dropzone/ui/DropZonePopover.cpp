@@ -1,8 +1,10 @@
 #include "dropzone/ui/DropZonePopover.h"
 
 #include "platform/ui/PopoverPlacement.h"
+#include "platform/ui/PopoverWindowKeys.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -41,4 +43,10 @@ bool DropZonePopover::event(QEvent *event)
     if (event->type() == QEvent::LayoutRequest && isVisible())
         placeAboveAnchor();
     return handled;
+}
+
+void DropZonePopover::keyPressEvent(QKeyEvent *event)
+{
+    if (!PopoverWindowKeys::pass(this, *event))
+        QFrame::keyPressEvent(event);
 }

@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QShortcutEvent>
 #include <QWidget>
+#include <utility>
 
 namespace {
 
@@ -49,27 +50,30 @@ QAction *commandBoundTo(QWidget *window, const QKeySequence &keys)
     return nullptr;
 }
 
-bool openMenuOfMnemonic(QWidget *window, const QKeySequence &keys)
+std::pair<QMenuBar *, QAction *> menuOfMnemonic(QWidget *window, const QKeySequence &keys)
 {
     for (QMenuBar *bar : window->findChildren<QMenuBar *>()) {
         if (!bar->isVisible())
             continue;
         for (QAction *title : bar->actions()) {
             if (title->menu() && title->isEnabled() && title->isVisible()
-                && QKeySequence::mnemonic(title->text()) == keys) {
-                bar->setActiveAction(title);
-                return true;
-            }
+                && QKeySequence::mnemonic(title->text()) == keys)
+                return {bar, title};
         }
     }
-    return false;
+    return {nullptr, nullptr};
+}
+
+bool isCommandKeyPress(QWidget *mainWindow, const QKeyEvent &key)
+{
+    return mainWindow && key.type() == QEvent::KeyPress && key.key() != Qt::Key_unknown;
 }
 
 } // namespace
 
 bool ToolWindowShortcuts::run(QWidget *mainWindow, const QKeyEvent &key)
 {
-    if (!mainWindow || key.type() != QEvent::KeyPress || key.key() == Qt::Key_unknown)
+    if (!isCommandKeyPress(mainWindow, key))
         return false;
     const QKeySequence keys(key.keyCombination());
     if (QAction *command = commandBoundTo(mainWindow, keys)) {
@@ -77,5 +81,17 @@ bool ToolWindowShortcuts::run(QWidget *mainWindow, const QKeyEvent &key)
         QCoreApplication::sendEvent(command, &shortcut);
         return true;
     }
-    return openMenuOfMnemonic(mainWindow, keys);
+    const auto [bar, title] = menuOfMnemonic(mainWindow, keys);
+    if (!bar)
+        return false;
+    bar->setActiveAction(title);
+    return true;
+}
+
+bool ToolWindowShortcuts::isBound(QWidget *mainWindow, const QKeyEvent &key)
+{
+    if (!isCommandKeyPress(mainWindow, key))
+        return false;
+    const QKeySequence keys(key.keyCombination());
+    return commandBoundTo(mainWindow, keys) || menuOfMnemonic(mainWindow, keys).first;
 }

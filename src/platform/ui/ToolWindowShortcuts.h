@@ -16,4 +16,6 @@ public:
     // it), and a menu title's mnemonic opens its menu. False when the key is bound to nothing
     // there.
     static bool run(QWidget *mainWindow, const QKeyEvent &key);
+    // Whether run() would act on key in mainWindow, without acting.
+    static bool isBound(QWidget *mainWindow, const QKeyEvent &key);
 };

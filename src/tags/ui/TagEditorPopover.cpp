@@ -1,8 +1,10 @@
 #include "tags/ui/TagEditorPopover.h"
 
+#include "platform/ui/PopoverWindowKeys.h"
 #include "tags/ui/TagEditorPopoverViewController.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -56,4 +58,10 @@ void TagEditorPopover::place(const QSize &contentSize)
         frame.moveTop(std::clamp(frame.top(), available.top(), std::max(available.top(), available.bottom() - size.height() + 1)));
     }
     setGeometry(frame);
+}
+
+void TagEditorPopover::keyPressEvent(QKeyEvent *event)
+{
+    if (!PopoverWindowKeys::pass(this, *event))
+        QFrame::keyPressEvent(event);
 }

@@ -20,6 +20,9 @@ public:
     // anchorRect is in anchorView's coordinates; edge is the side of it the popover goes to.
     void showRelativeTo(const QRect &anchorRect, QWidget *anchorView, Qt::Edge edge);
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void place(const QSize &size);
 
