@@ -399,7 +399,10 @@ void MainWindowController::refreshStatusBar()
     const quint64 generation = ++m_statusCountGeneration;
     const bool folderIsListed = !describesSelectedFolder && !model->isSearchMode() && !model->isLoading()
                                 && FilePath::standardizedUrl(folder) == FilePath::standardizedUrl(model->currentURL());
-    if (folderIsListed) {
+    // Search results reach below the folder: the selection is counted among the results shown,
+    // never against the folder's own entries (which read "48 of 8 selected").
+    const bool showsSearchResults = !describesSelectedFolder && model->isSearchMode();
+    if (folderIsListed || showsSearchResults) {
         // The model's listing of the shown folder is the count, hidden files as it shows them.
         m_statusCountPending = false;
         applyStatusCounts(selected, model->items().size());

@@ -197,6 +197,30 @@ TEST_F(StatusBarTest, CountsFollowTheShownFolderASelectedFolderAndHiddenFiles)
     EXPECT_EQ(itemText(), items(0));
 }
 
+// A search reaches below the folder: what is selected among its results is counted against the
+// results shown, not against the folder's own entries.
+TEST_F(StatusBarTest, AmongSearchResultsTheSelectionIsCountedAgainstTheResults)
+{
+    for (const char *name : {"a.txt", "b.txt", "c.txt", "d.txt", "e.txt", "match-1.txt", "match-2.txt"})
+        tree.file(QStringLiteral("folder/") + name);
+    tree.file("folder/sub/match-3.txt");
+    tree.file("folder/sub/f.txt");
+    Settings::shared().setSearchInRightPane(false);
+    open();
+    showFolder(tree.path("folder"));
+    ASSERT_EQ(itemText(), items(8));
+
+    controller->searchFieldTextChanged(QStringLiteral("match"));
+    BrowserViewModel *model = pane()->viewModel();
+    ASSERT_TRUE(waitUntil([&] { return model->isSearchMode() && !model->isLoading() && model->items().size() == 3; }, 10000))
+        << model->items().size() << " results";
+    model->setSelectedItems(FileItemSet(model->items()));
+
+    EXPECT_EQ(itemText(), L10n::format(QStringLiteral("status.items.selectedFormat"), {"3", "3"}));
+    select({"match-1.txt"});
+    EXPECT_EQ(itemText(), L10n::format(QStringLiteral("status.items.selectedFormat"), {"3", "1"}));
+}
+
 TEST_F(StatusBarTest, HidingAndShowingTheBarIsStoredAndAHiddenBarOnlyUpdatesTheToolbar)
 {
     open(false);
