@@ -750,7 +750,8 @@ void ColumnTableView::menuNeedsUpdate(const QPoint &viewportPos)
         const QRect rect = m_tableView->visualRect(m_model->index(row));
         return FileViewContextMenu::toWindow(*viewport, QRect(0, rect.top(), viewport->width(), rect.height()));
     };
-    const QModelIndex clicked = m_tableView->indexAt(viewportPos);
+    const QModelIndex clicked =
+        FileViewContextMenu::namesPlace(*viewport, viewportPos) ? m_tableView->indexAt(viewportPos) : QModelIndex();
     FileItemList items;
     QRect anchor;
     if (clicked.isValid()) {

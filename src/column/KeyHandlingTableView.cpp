@@ -174,9 +174,8 @@ void KeyHandlingTableView::contextMenuEvent(QContextMenuEvent *event)
     event->accept();
     if (event->reason() == QContextMenuEvent::Mouse || !m_column)
         return;
-    const QRect current = visualRect(currentIndex());
-    const QPoint pos = current.isValid() ? current.center() : QPoint(0, 0);
-    m_column->showContextMenu(pos, viewport()->mapToGlobal(pos));
+    const QPoint pos = FileViewContextMenu::keyboardRequestPoint(*this);
+    m_column->showContextMenu(pos, FileViewContextMenu::popupPoint(*viewport(), pos));
 }
 
 void KeyHandlingTableView::wheelEvent(QWheelEvent *event)

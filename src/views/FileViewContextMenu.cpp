@@ -2,6 +2,7 @@
 
 #include "platform/ui/MenuAlternates.h"
 
+#include <QAbstractItemView>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QCursor>
@@ -52,4 +53,23 @@ bool FileViewContextMenu::openFromKeys(QWidget &view, const QKeyEvent &event)
     QContextMenuEvent request(QContextMenuEvent::Keyboard, pos, view.mapToGlobal(pos), event.modifiers());
     QCoreApplication::sendEvent(&view, &request);
     return true;
+}
+
+QPoint FileViewContextMenu::keyboardRequestPoint(const QAbstractItemView &view)
+{
+    const QItemSelectionModel *selection = view.selectionModel();
+    if (!selection || !selection->hasSelection())
+        return QPoint(-1, -1);
+    const QRect current = view.visualRect(view.currentIndex());
+    return current.isValid() ? current.center() : QPoint(0, 0);
+}
+
+bool FileViewContextMenu::namesPlace(const QWidget &viewport, const QPoint &viewportPoint)
+{
+    return viewport.rect().contains(viewportPoint);
+}
+
+QPoint FileViewContextMenu::popupPoint(const QWidget &viewport, const QPoint &viewportPoint)
+{
+    return viewport.mapToGlobal(namesPlace(viewport, viewportPoint) ? viewportPoint : QPoint(0, 0));
 }

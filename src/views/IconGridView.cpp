@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QNativeGestureEvent>
@@ -645,6 +646,18 @@ void IconGridView::wheelEvent(QWheelEvent *event)
         return;
     }
     QAbstractItemView::wheelEvent(event);
+}
+
+bool IconGridView::event(QEvent *event)
+{
+    // A menu asked for by keys is about the selection, or the folder with nothing selected, not
+    // about the item the keys would move from next.
+    if (event->type() == QEvent::ContextMenu && contextMenuPolicy() == Qt::CustomContextMenu
+        && static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard) {
+        emit customContextMenuRequested(FileViewContextMenu::keyboardRequestPoint(*this));
+        return true;
+    }
+    return QAbstractItemView::event(event);
 }
 
 bool IconGridView::viewportEvent(QEvent *event)

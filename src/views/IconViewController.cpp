@@ -102,7 +102,7 @@ IconViewController::IconViewController(Services services, QWidget *parent)
     connect(m_model, &QAbstractItemModel::layoutChanged, this, &IconViewController::dismissMediaPreview);
     connect(m_grid, &QWidget::customContextMenuRequested, this, [this](const QPoint &point) {
         const std::unique_ptr<QMenu> menu = makeContextMenu(point);
-        menu->exec(m_grid->viewport()->mapToGlobal(point));
+        menu->exec(FileViewContextMenu::popupPoint(*m_grid->viewport(), point));
     });
 
     setupObservers();
@@ -763,7 +763,9 @@ std::unique_ptr<QMenu> IconViewController::makeContextMenu(const QPoint &viewpor
 {
     auto menu = std::make_unique<QMenu>(this);
     QWidget *viewport = m_grid->viewport();
-    const int hit = m_viewModel ? m_grid->rowAt(m_grid->toContent(viewportPoint)) : -1;
+    const int hit = m_viewModel && FileViewContextMenu::namesPlace(*viewport, viewportPoint)
+                        ? m_grid->rowAt(m_grid->toContent(viewportPoint))
+                        : -1;
     QRect anchor;
     if (hit >= 0 && hit < m_model->rowCount()) {
         // An unselected item becomes the only selected one, visibly; the pane learns of it

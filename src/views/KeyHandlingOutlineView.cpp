@@ -144,9 +144,8 @@ void KeyHandlingOutlineView::contextMenuEvent(QContextMenuEvent *event)
     KeyHandlingOutlineViewDelegate *delegate = keyDelegate();
     if (!delegate)
         return;
-    const QRect current = visualRect(currentIndex());
-    const QPoint pos = current.isValid() ? current.center() : QPoint(0, 0);
-    delegate->showContextMenu(pos, viewport()->mapToGlobal(pos));
+    const QPoint pos = FileViewContextMenu::keyboardRequestPoint(*this);
+    delegate->showContextMenu(pos, FileViewContextMenu::popupPoint(*viewport(), pos));
     event->accept();
 }
 

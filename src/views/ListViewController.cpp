@@ -1100,7 +1100,9 @@ bool ListViewController::handleEnterKey()
 void ListViewController::menuNeedsUpdate(const QPoint &viewportPos)
 {
     m_contextMenu->clear();
-    const QModelIndex clicked = m_outlineView->indexAt(viewportPos).siblingAtColumn(0);
+    const QModelIndex clicked = FileViewContextMenu::namesPlace(*m_outlineView->viewport(), viewportPos)
+                                    ? m_outlineView->indexAt(viewportPos).siblingAtColumn(0)
+                                    : QModelIndex();
     QItemSelectionModel *selection = m_outlineView->selectionModel();
     auto rowAnchor = [this](const QModelIndex &row) {
         const QRect rect = m_outlineView->visualRect(row);

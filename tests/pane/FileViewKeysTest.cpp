@@ -8,11 +8,13 @@
 #include "platform/NotificationCenter.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -102,6 +104,51 @@ TEST_F(FileViewKeysTest, ShiftF10AsksForTheContextMenu)
         QTest::keyClick(view, Qt::Key_F10, Qt::ControlModifier);
         EXPECT_EQ(requests.count, 1) << "only Shift+F10 asks";
         view->removeEventFilter(&requests);
+    }
+}
+
+// A menu asked for by keys is about the selection; with nothing selected it is the folder's own,
+// as after a click on empty space, even where the view keeps a current item for the next key:
+// that item is neither drawn selected nor made the pane's selection.
+TEST_F(FileViewKeysTest, TheMenuKeysWithNothingSelectedOpenTheFoldersMenu)
+{
+    struct Case
+    {
+        const char *name;
+        bool selectCurrent;
+    };
+    const Case cases[] = {{"nothing selected", false}, {"the current item selected", true}};
+    for (ViewMode mode : allModes) {
+        QAbstractItemView *view = showView(mode);
+        ASSERT_NE(view, nullptr) << nameOf(mode);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(testing::Message() << nameOf(mode) << ", " << c.name);
+            view->selectionModel()->clear();
+            const QModelIndex current = view->model()->index(1, 0, view->rootIndex());
+            view->selectionModel()->setCurrentIndex(
+                current, c.selectCurrent ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
+                                         : QItemSelectionModel::NoUpdate);
+            pane->viewModel()->setSelectedItems(
+                c.selectCurrent ? FileItemSet{pane->viewModel()->items().at(1)} : FileItemSet{});
+            drainEvents();
+
+            // The icon view runs its menu modally: it is closed as soon as it shows.
+            int menusShown = 0;
+            QTimer closer;
+            QObject::connect(&closer, &QTimer::timeout, &closer, [&] {
+                if (QWidget *menu = QApplication::activePopupWidget()) {
+                    ++menusShown;
+                    menu->close();
+                }
+            });
+            closer.start(5);
+            QTest::keyClick(view, Qt::Key_F10, Qt::ShiftModifier);
+            ASSERT_TRUE(waitUntil([&] { return menusShown > 0 && !QApplication::activePopupWidget(); }));
+            closer.stop();
+
+            EXPECT_EQ(selectedRows(*view), c.selectCurrent ? QList<int>{1} : QList<int>{});
+            EXPECT_EQ(pane->viewModel()->selectedItemCount(), c.selectCurrent ? 1 : 0);
+        }
     }
 }
 
