@@ -103,7 +103,9 @@ SmartRenameViewController::SmartRenameViewController(const SmartRenameSourceItem
     connectEdits();
     recompute();
     m_listing->start();
-    setFocusProxy(m_findField);
+    // The keys start in Find. Not as the sheet's focus proxy: Tab then stood on the sheet itself
+    // in its place before the rules and went to Find, so the Replace check box was never reached.
+    m_findField->setFocus();
 }
 
 SmartRenameViewController::~SmartRenameViewController() = default;

@@ -8,6 +8,8 @@
 #include "support/TempTree.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -101,6 +103,37 @@ TEST_F(SmartRenameViewControllerTest, CancelAndClosingNeverApply)
     sheet->close();
     sheet.reset();
     EXPECT_TRUE(applied.isEmpty());
+}
+
+// Tab walks every control of the sheet: each rule's check box comes before its fields, so the
+// keyboard can turn a rule on and off, and the walk goes round from the buttons to the first rule.
+TEST_F(SmartRenameViewControllerTest, TabWalksEveryControlInReadingOrder)
+{
+    auto sheet = controller({item("a.txt")});
+    sheet->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet.get()));
+    EXPECT_EQ(QApplication::focusWidget(), sheet->findField()) << "the keys start in Find";
+    sheet->cancelButton()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == sheet->cancelButton(); }));
+
+    QList<QWidget *> walk;
+    for (int step = 0; step < 64 && (walk.isEmpty() || walk.constLast() != sheet->cancelButton()); ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        walk << QApplication::focusWidget();
+    }
+    const auto describe = [&] {
+        QStringList names;
+        for (QWidget *widget : walk)
+            names << QString::fromLatin1(widget ? widget->metaObject()->className() : "none");
+        return names.join(QStringLiteral(", ")).toStdString();
+    };
+    ASSERT_EQ(walk.constLast(), sheet->cancelButton()) << describe();
+    for (QCheckBox *check : sheet->findChildren<QCheckBox *>())
+        EXPECT_TRUE(walk.contains(check)) << check->text().toStdString() << " is left out: " << describe();
+    const qsizetype find = walk.indexOf(sheet->findField());
+    ASSERT_GT(find, 0) << describe();
+    EXPECT_TRUE(qobject_cast<QCheckBox *>(walk.at(find - 1))) << "the Replace check box comes before Find: " << describe();
+    EXPECT_EQ(walk.indexOf(sheet->executeButton()), 0) << describe();
 }
 
 TEST_F(SmartRenameViewControllerTest, NoRenameWhileAConflictStands)
