@@ -1,5 +1,6 @@
 #include "column/ColumnTableView.h"
 
+#include "platform/L10n.h"
 #include "browser/RefreshedRows.h"
 
 #include "browser/BrowserViewModel.h"
@@ -80,6 +81,7 @@ void ColumnTableView::setupViews()
     m_model = new ColumnItemModel(this);
     m_cellView = new ColumnCellView(m_cellServices, this);
     m_tableView = new KeyHandlingTableView(this);
+    m_tableView->setAccessibleName(L10n::text(QStringLiteral("paneMode.column")));
     m_tableView->setColumnTableView(this);
     m_tableView->setModel(m_model);
     m_tableView->setItemDelegate(m_cellView);

@@ -1,5 +1,6 @@
 #include "sidebar/SidebarViewController.h"
 
+#include "platform/L10n.h"
 #include "browser/UrlHelpers.h"
 #include "model/AppNotification.h"
 #include "model/Settings.h"
@@ -68,6 +69,7 @@ void SidebarViewController::setUpOutlineView()
     layout->setContentsMargins(0, 0, 0, 0);
     m_model = new SidebarItemModel(this);
     m_outline = new SidebarOutlineView(this, this);
+    m_outline->setAccessibleName(L10n::text(QStringLiteral("sidebar.accessibleName")));
     m_itemDelegate = new SidebarItemDelegate(m_outline);
     m_outline->setModel(m_model);
     m_outline->setItemDelegate(m_itemDelegate);

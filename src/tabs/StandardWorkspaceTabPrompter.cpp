@@ -41,9 +41,11 @@ QDialog *makeDialog(QWidget *window, const QString &title, const QString &messag
     return dialog;
 }
 
-QLineEdit *addField(QDialog *dialog, QVBoxLayout *fields, const QString &text, int width)
+// label: the dialog's message above the field, which a screen reader names the field by.
+QLineEdit *addField(QDialog *dialog, QVBoxLayout *fields, const QString &text, int width, const QString &label)
 {
     auto *field = new QLineEdit(text, dialog);
+    field->setAccessibleName(label);
     field->setFixedSize(width, 24);
     field->selectAll();
     fields->addWidget(field);
@@ -78,10 +80,10 @@ void StandardWorkspaceTabPrompter::promptRename(QWidget *window, const QString &
     if (!window)
         return;
     QVBoxLayout *fields = nullptr;
-    QDialog *dialog = makeDialog(window, L10n::text(QStringLiteral("workspace.rename.title")),
-                                 L10n::text(QStringLiteral("workspace.rename.prompt")),
+    const QString prompt = L10n::text(QStringLiteral("workspace.rename.prompt"));
+    QDialog *dialog = makeDialog(window, L10n::text(QStringLiteral("workspace.rename.title")), prompt,
                                  QStringLiteral("common.ok"), fields);
-    QLineEdit *field = addField(dialog, fields, currentTitle, 280);
+    QLineEdit *field = addField(dialog, fields, currentTitle, 280, prompt);
     present(dialog, window, [field, done](bool accepted) {
         done(accepted ? std::optional<QString>(field->text()) : std::nullopt);
     });
@@ -93,7 +95,7 @@ void StandardWorkspaceTabPrompter::promptWorkspaceSetName(QWidget *window, const
 {
     QVBoxLayout *fields = nullptr;
     QDialog *dialog = makeDialog(window, title, message, QStringLiteral("common.save"), fields);
-    QLineEdit *field = addField(dialog, fields, proposedName, 320);
+    QLineEdit *field = addField(dialog, fields, proposedName, 320, message);
     present(dialog, window, [field, done](bool accepted) {
         done(accepted ? std::optional<QString>(field->text()) : std::nullopt);
     });
@@ -107,7 +109,7 @@ void StandardWorkspaceTabPrompter::promptSaveWorkspace(QWidget *window, const QS
 {
     QVBoxLayout *fields = nullptr;
     QDialog *dialog = makeDialog(window, title, message, QStringLiteral("common.save"), fields);
-    QLineEdit *field = addField(dialog, fields, proposedName, 340);
+    QLineEdit *field = addField(dialog, fields, proposedName, 340, message);
     auto *destination = new QComboBox(dialog);
     destination->setFixedSize(340, 26);
     destination->addItem(L10n::text(QStringLiteral("dialog.saveWorkspace.destination.new")));

@@ -1,5 +1,6 @@
 #include "views/ListViewController.h"
 
+#include "platform/L10n.h"
 #include "browser/BrowserViewModel.h"
 #include "dropzone/DropZoneManager.h"
 #include "model/AppNotification.h"
@@ -107,6 +108,8 @@ ListViewController::~ListViewController()
 void ListViewController::setupOutlineView()
 {
     m_outlineView = new KeyHandlingOutlineView(this);
+    // A screen reader names each file view by what it shows, as the icon view is named.
+    m_outlineView->setAccessibleName(L10n::text(QStringLiteral("paneMode.list")));
     m_model = new ListItemModel(this);
     m_cellDelegate = new FileItemCellDelegate(m_cellServices, this);
     m_cellDelegate->setEditDelegate(this, this);

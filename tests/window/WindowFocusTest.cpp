@@ -286,6 +286,36 @@ TEST_F(WindowFocusTest, TabReachesEveryControlThatDrawsAFocusMark)
     }
 }
 
+// A screen reader names each file view by what it shows (the icon view by its mode), and the
+// sidebar as such: a row read out says where it is.
+TEST_F(WindowFocusTest, AScreenReaderNamesEachViewAndTheSidebar)
+{
+    const auto nameOf = [](QWidget *widget) {
+        QAccessibleInterface *reader = widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
+        return reader ? reader->text(QAccessible::Name) : QString();
+    };
+    const auto keysView = [&] {
+        QWidget *focus = QApplication::focusWidget();
+        return inFileView(focus) ? focus : nullptr;
+    };
+    EXPECT_EQ(nameOf(controller->splitViewController()->sidebarViewController()->outlineView()),
+              L10n::text(QStringLiteral("sidebar.accessibleName")));
+    const struct
+    {
+        ViewMode mode;
+        const char *name;
+    } cases[] = {{ViewMode::list, "paneMode.list"}, {ViewMode::icon, "paneMode.icon"}, {ViewMode::column, "paneMode.column"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        pane()->viewModel()->changeViewMode(c.mode);
+        ASSERT_TRUE(waitUntil([&] {
+            pane()->focusFileView();
+            return fileView() && fileView()->mode() == c.mode && qobject_cast<QAbstractItemView *>(keysView());
+        }));
+        EXPECT_EQ(nameOf(keysView()), L10n::text(QString::fromLatin1(c.name)));
+    }
+}
+
 // A click on the chrome of the pane beside (its path bar, its header's background, one of its tab
 // pills), which draws no focus mark, leaves the keys in a view: the path bar navigates that pane
 // without activating it, so the keys stay in the active pane's view; the header and the pill
