@@ -8,9 +8,10 @@
 // The order Tab and Shift+Tab take through a main window: the file views of the panes (left,
 // right, then bottom) with the controls of each pane that draw a focus mark (the search bar's
 // buttons above the view, the column preview's tag buttons in it), the status bar's icon-size
-// slider, the sidebar, the toolbar's search field and progress button, and round again. Controls
-// that draw no focus mark (pane headers, path bars, most toolbar buttons) are the pointer's: Qt's
-// own chain ran through them, so the right pane took five presses to reach.
+// slider, the sidebar, the toolbar's controls in its order (its buttons, the navigation and view
+// controls as one stop each, the search field, the progress button), and round again. Controls
+// that draw no focus mark (pane headers, path bars) are the pointer's: Qt's own chain ran through
+// them, so the right pane took five presses to reach.
 class KeyboardFocusChain
 {
 public:

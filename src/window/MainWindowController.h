@@ -127,6 +127,9 @@ public:
     // icons, which its step activates first.
     QList<KeyboardFocusChain::Stop> keyboardFocusStops(bool forward = true);
     QList<WindowPane *> panesInTabOrder() const;
+    // The Tab stop of the toolbar item of that identifier: its view or navigation control, or
+    // its button; none for the search field, the progress item and spaces.
+    std::optional<KeyboardFocusChain::Stop> toolbarControlStop(const QString &identifier) const;
     // The pane after whose stops the icon-size slider's stop stands; none for no slider stop.
     WindowPane *iconSizeSliderPane(bool forward) const;
     // The slider's stop for pane; for a pane not yet active, its step activates the pane first.

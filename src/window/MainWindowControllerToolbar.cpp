@@ -23,6 +23,7 @@
 #include "window/MainSplitViewController.h"
 #include "window/MainToolbarItems.h"
 #include "window/ProgressPopoverHost.h"
+#include "window/ToolbarButton.h"
 #include "window/SegmentedControl.h"
 #include "window/StatusLookups.h"
 #include "window/ToolbarCustomizationDialog.h"
@@ -195,7 +196,8 @@ QList<KeyboardFocusChain::Stop> MainWindowController::keyboardFocusStops(bool fo
     if (m_splitViewController)
         if (SidebarViewController *sidebar = m_splitViewController->sidebarViewController())
             stops.append({sidebar, [sidebar] { sidebar->outlineView()->setFocus(Qt::TabFocusReason); }});
-    // The toolbar's controls in the toolbar's order; its buttons draw no focus mark.
+    // The toolbar's controls in the toolbar's order: the view control is the only way to switch
+    // views, so every control is reached by the keys too.
     for (const QString &identifier : m_toolbarItemIdentifiers) {
         if (identifier == MainToolbarItems::search && m_searchField)
             stops.append(KeyboardFocusChain::control(m_searchField));
@@ -203,8 +205,30 @@ QList<KeyboardFocusChain::Stop> MainWindowController::keyboardFocusStops(bool fo
             stops.append({m_progressToolbarView, [view = m_progressToolbarView] {
                               view->keyboardControl()->setFocus(Qt::TabFocusReason);
                           }});
+        else if (const std::optional<KeyboardFocusChain::Stop> stop = toolbarControlStop(identifier))
+            stops.append(*stop);
     }
     return stops;
+}
+
+std::optional<KeyboardFocusChain::Stop> MainWindowController::toolbarControlStop(const QString &identifier) const
+{
+    QAction *item = m_toolbarItems.value(identifier);
+    QWidget *widget = item && m_toolbar ? m_toolbar->widgetForAction(item) : nullptr;
+    if (!widget)
+        return std::nullopt;
+    auto *segments = qobject_cast<SegmentedControl *>(widget);
+    if (!segments)
+        segments = widget->findChild<SegmentedControl *>();
+    if (segments) {
+        const QPointer<SegmentedControl> control(segments);
+        return KeyboardFocusChain::Stop{
+            segments, [control] { if (control) control->takeKeys(); },
+            [control] { return control && control->isVisible() && control->acceptsKeys(); }};
+    }
+    if (auto *button = qobject_cast<ToolbarButton *>(widget))
+        return KeyboardFocusChain::control(button);
+    return std::nullopt;
 }
 
 ProgressToolbarItemView *MainWindowController::progressToolbarView() const
@@ -302,11 +326,10 @@ void MainWindowController::showToolbarCustomization()
 QToolButton *MainWindowController::makeToolbarButton(const QString &symbol, const QString &accessibilityKey,
                                                      void (MainWindowController::*action)())
 {
-    auto *button = new QToolButton;
+    auto *button = new ToolbarButton;
     button->setFixedSize(toolbarButtonWidth, toolbarButtonHeight);
     button->setAutoRaise(true);
     button->setIconSize(QSize(16, 16));
-    button->setFocusPolicy(Qt::NoFocus);
     if (!symbol.isEmpty())
         button->setIcon(firstAvailableSymbol(symbol.split(QLatin1Char('|'))));
     if (!accessibilityKey.isEmpty())

@@ -428,6 +428,19 @@ class Session:
             pass
         return None
 
+    def tab_to(self, keys, arrived, what, limit=16):
+        """Presses keys (Tab or shift+Tab) until arrived() holds, passing over the toolbar's buttons
+        and its navigation and view controls on the way: which of them take the keys depends on the
+        selection and the history of the active pane. Fails when the keys land anywhere else first."""
+        for _ in range(limit):
+            before = self.focused()
+            self.key(keys)
+            landed = self.wait_for(lambda: arrived() or _moved_to_toolbar_control(before, self.focused()),
+                                   f"{keys} takes the keyboard on towards {what}")
+            if arrived():
+                return landed
+        raise Failure(f"{keys} pressed {limit} times never reached {what}")
+
     def _accessibility_bus_ready(self):
         out = self._run(["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
                          "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus"])
@@ -1422,6 +1435,28 @@ def shown_submenu(item):
         if role_of(child) == "popup menu" and has_state(child, "showing"):
             return child
     return None
+
+
+def _moved_to_toolbar_control(before, focused):
+    """Whether the keyboard left before for a button or a segment of the window's toolbar."""
+    if focused is None or role_of(focused) not in ("push button", "toggle button", "check box"):
+        return False
+    try:
+        if before is not None and (name_of(focused), extents(focused)) == (name_of(before), extents(before)):
+            return False
+    except Exception:  # noqa: BLE001
+        return False
+    node = focused
+    for _ in range(8):
+        try:
+            node = node.parent
+        except Exception:  # noqa: BLE001
+            return False
+        if node is None:
+            return False
+        if role_of(node) == "tool bar":
+            return True
+    return False
 
 
 def _inside_pane(accessible):

@@ -32,8 +32,8 @@ def scenario(s):
     s.wait_for(lambda: app.window_title() == "left", "the left pane is active (the window is titled 'left')")
 
     # Tab walks the window's stops: the left pane's view, the right pane's (which becomes the active
-    # pane), the sidebar, the search field, the progress button, and round to the left pane;
-    # Shift+Tab walks back.
+    # pane), the sidebar, the toolbar's controls with the search field and the progress button, and
+    # round to the left pane; Shift+Tab walks back.
     def focus_place():
         focused = s.focused()
         if focused is None:
@@ -59,8 +59,7 @@ def scenario(s):
     for keys, places in (("Tab", ["right", "sidebar", "search", "progress", "left"]),
                          ("shift+Tab", ["progress", "search", "sidebar", "right", "left"])):
         for place in places:
-            s.key(keys)
-            s.wait_for(lambda: focus_place() == place, f"{keys} takes the keyboard to the {place}")
+            s.tab_to(keys, lambda: focus_place() == place, f"the {place}")
             if place in ("left", "right"):
                 s.wait_for(lambda: app.window_title() == place, f"the {place} pane is active after {keys}")
             # Tab into a pane's view: a view holds the keys, and its pane acts.

@@ -33,10 +33,17 @@ def scenario(s):
     app.check_one_acting_pane()
     s.type_text("found")
     s.wait_for(lambda: sorted(n for n, _ in right.columns()[0]) == ["found.txt"], "the results list found.txt alone")
-    # Shift+Tab goes back from the search field by the sidebar into the right pane's results.
-    s.key("shift+Tab")
-    s.wait_for(lambda: not right.keys_in_columns() and harness.role_of(s.focused()) != "text",
-               "Shift+Tab takes the keyboard to the sidebar")
+    # Shift+Tab goes back from the search field, past the toolbar's controls, by the sidebar into the
+    # right pane's results.
+    def keys_in_sidebar():
+        focused = s.focused()
+        if focused is None:
+            return False
+        x, y, w, h = harness.extents(focused)
+        sx, sy, sw, sh = harness.extents(app.sidebar())
+        return sx <= x + w // 2 < sx + sw and sy <= y + h // 2 < sy + sh
+
+    s.tab_to("shift+Tab", keys_in_sidebar, "the sidebar")
     app.check_one_acting_pane()
     s.key("shift+Tab")
     s.wait_for(right.keys_in_columns, "Shift+Tab takes the keyboard into the results")

@@ -31,14 +31,12 @@ def scenario(s):
         return dict(columns[0]) if columns else {}
 
     def tab_into_left_pane():
-        # From the search field, Tab goes by the toolbar's progress button round to the left
-        # pane's view, with no click on a row.
+        # From the search field, Tab goes by the toolbar's Share and progress buttons round to the
+        # left pane's view, with no click on a row.
         s.click(app.search_field())
         s.wait_for(lambda: harness.role_of(s.focused()) == "text", "the search field has the keyboard")
         app.check_one_acting_pane()
-        s.key("Tab")
-        s.wait_for(lambda: harness.name_of(s.focused()) in harness.IDLE_PROGRESS_NAMES,
-                   "Tab takes the keyboard to the progress button")
+        s.tab_to("Tab", lambda: harness.name_of(s.focused()) in harness.IDLE_PROGRESS_NAMES, "the progress button")
         app.check_one_acting_pane()
         s.key("Tab")
         s.wait_for(left.keys_in_columns, "Tab takes the keyboard into the left pane's columns")

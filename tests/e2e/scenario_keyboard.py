@@ -99,14 +99,12 @@ def scenario(s):
                "Down selects the first item of the column")
     app.check_one_acting_pane()
 
-    # (d) Tab goes from the search field to the idle progress button.
+    # (d) Tab goes from the search field, past the toolbar's Share, to the idle progress button.
     field = app.search_field()
     s.click(field)
     s.wait_for(lambda: role_of(s.focused()) == "text", "the search field has the keyboard")
     app.check_one_acting_pane()
-    s.key("Tab")
-    s.wait_for(lambda: name_of(s.focused()) in harness.IDLE_PROGRESS_NAMES,
-               "Tab takes the keyboard to the progress button")
+    s.tab_to("Tab", lambda: name_of(s.focused()) in harness.IDLE_PROGRESS_NAMES, "the progress button")
     app.check_one_acting_pane()
 
 

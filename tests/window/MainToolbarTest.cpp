@@ -17,6 +17,7 @@
 #include "window/VellumarchWindow.h"
 #include "support/EventLoop.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -271,6 +272,53 @@ TEST_F(MainToolbarTest, TheDropZoneBadgeCountsWaitingItemsAndShowsAtMost99Plus)
     ASSERT_TRUE(waitUntil([&] { return static_cast<bool>(container->badge()->isVisible()); }));
     controller->window()->showMinimized();
     ASSERT_TRUE(waitUntil([&] { return static_cast<bool>(container->badge()->isHidden()); }));
+}
+
+// The view control is the only way to switch views, so the keys work it: Tab stops on its
+// selected segment, Left and Right move between segments without acting, Space or Return
+// switches the active pane's view. A toolbar button acts on Return as on Space, and a click on
+// either leaves the keys where they were.
+TEST_F(MainToolbarTest, TheViewControlAndTheButtonsWorkFromTheKeys)
+{
+    open();
+    QApplication::setActiveWindow(controller->window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(controller->window()));
+    WindowPane *active = controller->splitViewController()->paneToActOn();
+    SegmentedControl *views = controller->viewModeControl();
+    ASSERT_EQ(active->viewModel()->viewMode(), ViewMode::list);
+    const auto keysOn = [&](int segment) { return QApplication::focusWidget() == views->segmentButton(segment); };
+
+    views->takeKeys();
+    ASSERT_TRUE(waitUntil([&] { return keysOn(0); }));
+    // keysOnSegment -1: the new view may take the keys (the column view takes them as it shows).
+    struct Step
+    {
+        Qt::Key key;
+        int keysOnSegment;
+        ViewMode mode;
+    };
+    const Step steps[] = {
+        {Qt::Key_Left, 0, ViewMode::list},  {Qt::Key_Right, 1, ViewMode::list}, {Qt::Key_Space, 1, ViewMode::icon},
+        {Qt::Key_Right, 2, ViewMode::icon}, {Qt::Key_Return, -1, ViewMode::column},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(QKeySequence(step.key).toString().toStdString());
+        QTest::keyClick(QApplication::focusWidget(), step.key);
+        EXPECT_TRUE(waitUntil([&] {
+            return (step.keysOnSegment < 0 || keysOn(step.keysOnSegment)) && active->viewModel()->viewMode() == step.mode;
+        }))
+            << "view mode " << int(active->viewModel()->viewMode()) << ", keys on " << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+    }
+    EXPECT_EQ(views->selectedSegment(), 2);
+
+    QToolButton *threePanes = controller->threePaneModeButton();
+    threePanes->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == threePanes; }));
+    QTest::keyClick(threePanes, Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return controller->splitViewController()->isThreePaneMode(); }));
+
+    for (QWidget *control : {static_cast<QWidget *>(views->segmentButton(0)), static_cast<QWidget *>(threePanes)})
+        EXPECT_FALSE(control->focusPolicy() & Qt::ClickFocus) << control->accessibleName().toStdString();
 }
 
 TEST_F(MainToolbarTest, TheThreePaneButtonShowsTheModeOfItsOwnWindow)

@@ -31,6 +31,7 @@
 #include "tags/TagColor.h"
 #include "tags/TagManager.h"
 #include "window/MainSplitViewController.h"
+#include "window/SegmentedControl.h"
 #include "views/FocusSelectionLook.h"
 #include "window/VellumarchWindow.h"
 #include "platform/Trash.h"
@@ -252,13 +253,19 @@ TEST_F(WindowFocusTest, TabReachesEveryControlThatDrawsAFocusMark)
             expected << left << controller->statusBarIconSizeSliderOverlay() << right;
             break;
         }
-        expected << sidebar << search << progress;
+        // The toolbar in its order: Back and Forward, the view control (one stop each, at a
+        // segment), the three-pane button; Tags, Smart Rename and Share are off with nothing
+        // selected.
+        expected << sidebar << controller->navigationControl() << controller->viewModeControl()
+                 << controller->threePaneModeButton() << search << progress;
 
         // Where the focus is, as the entry of expected holding it.
         auto place = [&]() -> QWidget * {
             QWidget *focus = QApplication::focusWidget();
             if (expected.contains(focus))
                 return focus;
+            if (focus && expected.contains(focus->parentWidget()))
+                return focus->parentWidget();
             if (inRightPane(focus))
                 return right;
             return left->isAncestorOf(focus) ? left : focus;
