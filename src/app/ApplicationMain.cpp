@@ -10,7 +10,9 @@
 #include "app/TerminationSignals.h"
 #include "views/ScreenReaderFocus.h"
 #include "platform/FilePath.h"
+#include "fileops/BackgroundRunner.h"
 #include "fileops/FileOperationManager.h"
+#include "fileops/PartialFiles.h"
 #include "fileops/ui/MessageBoxConflictPrompter.h"
 #include "model/AppLanguage.h"
 #include "model/Settings.h"
@@ -25,6 +27,7 @@
 
 #include <QDBusConnection>
 #include <QElapsedTimer>
+#include <QFile>
 #include <cstdio>
 #include <memory>
 #include <sys/stat.h>
@@ -177,6 +180,12 @@ int runVellumarch(int argc, char **argv)
     TerminationSignals signalsToQuit;
     QObject::connect(&signalsToQuit, &TerminationSignals::quitRequested, &delegate, [&delegate] { delegate.quit(); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, [&delegate] { delegate.applicationWillTerminate(); });
+
+    // A save of the settings cut off by a kill, a crash or a power cut leaves its temporary beside
+    // them where the file system cannot make unnamed files: it goes once its writer is known to
+    // be gone. The folder is read on a worker.
+    const QByteArray settingsFolder = FilePath::parent(QFile::encodeName(UserDefaults::defaultPath()));
+    BackgroundRunner::pool().run([settingsFolder] { PartialFiles::removeAbandonedIn(settingsFolder); }, [] {});
 
     if (!urls.isEmpty() && !delegate.openURLsFromOutside(urls))
         std::fprintf(stderr, "vellumarch: nothing to show; opening the usual window\n");

@@ -1,10 +1,12 @@
 #include "platform/StoredFileWriter.h"
 
+#include "fileops/PartialFiles.h"
 #include "platform/DescriptorWriter.h"
 #include "platform/FilePath.h"
 #include "platform/TemporaryName.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
@@ -16,16 +18,42 @@ namespace {
 
 constexpr mode_t permissionBits = S_ISUID | S_ISGID | S_ISVTX | S_IRWXU | S_IRWXG | S_IRWXO;
 
-// The file a write to path lands in: the target of a symbolic link, else path itself.
+constexpr int maximumLinkHops = 40; // as the kernel's own bound on a path's links
+
+// The file a write to path lands in: the name a chain of symbolic links ends at, which need not
+// exist yet (a link may be made before its file, as dotfile managers make them), else path
+// itself. Empty with errno set when a link cannot be read or the chain does not end.
 QByteArray fileBehindLinks(const QByteArray &path)
 {
-    struct stat info {};
-    if (::lstat(path.constData(), &info) == 0 && S_ISLNK(info.st_mode)) {
-        const QByteArray target = FilePath::resolved(path);
-        if (!target.isEmpty())
-            return target;
+    QByteArray current = path;
+    for (int hop = 0; hop <= maximumLinkHops; ++hop) {
+        struct stat info {};
+        if (::lstat(current.constData(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            // The folder's own links resolved, so that a ".." in a link's text means what the
+            // kernel takes it to mean.
+            const QByteArray folder = FilePath::resolved(FilePath::parent(current));
+            return folder.isEmpty() ? current : FilePath::join(folder, FilePath::lastComponent(current));
+        }
+        char target[PATH_MAX];
+        const ssize_t length = ::readlink(current.constData(), target, sizeof target);
+        if (length < 0)
+            return {};
+        if (size_t(length) == sizeof target) {
+            errno = ENAMETOOLONG;
+            return {};
+        }
+        const QByteArray text(target, length);
+        current = text.startsWith('/') ? text : FilePath::join(FilePath::parent(current), text);
     }
-    return path;
+    errno = ELOOP;
+    return {};
+}
+
+// The file systems that keep no Unix permissions (vfat, exFAT and NTFS through FUSE, some network
+// shares) refuse a permission change with one of these: the file then has what they give it.
+bool hasNoUnixPermissions(int error)
+{
+    return error == EPERM || error == ENOSYS || error == EOPNOTSUPP || error == ENOTSUP;
 }
 
 // Sets a temporary's permission bits to those of the file it replaces, when there is one.
@@ -34,7 +62,7 @@ bool takeOldPermissions(int fd, int folderFd, const QByteArray &name)
     struct stat old {};
     if (::fstatat(folderFd, name.constData(), &old, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT;
-    return ::fchmod(fd, old.st_mode & permissionBits) == 0;
+    return ::fchmod(fd, old.st_mode & permissionBits) == 0 || hasNoUnixPermissions(errno);
 }
 
 // An unnamed file in the folder; -1 with errno set when the file system cannot make one.
@@ -103,24 +131,39 @@ private:
         m_fd = createUnnamedBeside(m_folderFd);
         if (m_fd >= 0 || !cannotMakeUnnamed(errno))
             return m_fd >= 0;
-        return takeFreshName([this](const QByteArray &name) {
+        return createNamed();
+    }
+
+    // Where the file system makes no unnamed files the temporary has a name for the whole save:
+    // a copy's temporary name, recorded as this process's before it exists and locked while the
+    // save runs, so that what a save cut off by a kill leaves is removed as a killed copy's
+    // temporaries are.
+    bool createNamed()
+    {
+        PartialFiles::recordTemporaries();
+        const bool made = takeFreshName(TemporaryName::unique, [this](const QByteArray &name) {
             m_fd = ::openat(m_folderFd, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
             return m_fd >= 0;
         });
+        if (made)
+            PartialFiles::lockTemporary(m_fd);
+        return made;
     }
 
-    // An unnamed temporary takes a name of its own only now that it is complete.
+    // An unnamed temporary takes a name of its own only now that it is complete, for the instant
+    // before the rename.
     bool nameTemporary()
     {
         return !m_temporaryName.isEmpty()
-               || takeFreshName([this](const QByteArray &name) { return nameUnnamedFile(m_fd, m_folderFd, name); });
+               || takeFreshName(TemporaryName::forStagedItem,
+                                [this](const QByteArray &name) { return nameUnnamedFile(m_fd, m_folderFd, name); });
     }
 
-    // Gives the temporary the first free name that make succeeds with.
-    bool takeFreshName(const std::function<bool(const QByteArray &name)> &make)
+    // Gives the temporary the first free name of those freshName gives that make succeeds with.
+    bool takeFreshName(QByteArray (*freshName)(), const std::function<bool(const QByteArray &name)> &make)
     {
         for (int attempt = 0; attempt < 8; ++attempt) {
-            const QByteArray name = TemporaryName::forStagedItem();
+            const QByteArray name = freshName();
             if (make(name)) {
                 m_temporaryName = name;
                 return true;
@@ -153,6 +196,9 @@ private:
 
 bool StoredFileWriter::replace(const QByteArray &path, const QByteArray &bytes)
 {
-    StoredFileReplacement replacement(fileBehindLinks(FilePath::absolute(path)), bytes);
+    const QByteArray file = fileBehindLinks(FilePath::absolute(path));
+    if (file.isEmpty())
+        return false;
+    StoredFileReplacement replacement(file, bytes);
     return replacement.run();
 }

@@ -10,9 +10,12 @@
 // byte for byte.
 //
 // The temporary is unnamed where the file system allows it, so a crash leaves nothing behind;
-// it is named only for the instant before the rename. A file that exists keeps its permission
-// bits; a new one gets the usual ones (0666 less the umask). A symbolic link is followed, so
-// the file it points to is replaced and the link stays.
+// it is named only for the instant before the rename. Where the file system makes no unnamed
+// files it is named for the whole save, with a copy's temporary name recorded as this process's
+// (PartialFiles), so that what a killed save leaves is removed as a killed copy's temporaries
+// are. A file that exists keeps its permission bits where the file system keeps such bits; a
+// new one gets the usual ones (0666 less the umask). A symbolic link is followed, also one whose
+// file does not exist yet, so the file it points to is written and the link stays.
 class StoredFileWriter
 {
 public:

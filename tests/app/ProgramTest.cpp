@@ -1,11 +1,14 @@
 // The program as a person starts it: real processes, a real socket, real signals.
 #include "app/InstanceChannel.h"
+#include "platform/TemporaryName.h"
 #include "platform/UserDefaults.h"
 
 #include "support/EventLoop.h"
 #include "support/FileSizeLimit.h"
+#include "support/PermissionlessFileSystem.h"
 #include "support/TempTree.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +16,7 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 #include <csignal>
+#include <cstdio>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -218,6 +222,74 @@ TEST_F(ProgramTest, SettingsThatCannotBeWrittenStayAsTheyWere)
     EXPECT_TRUE(errors.contains("vellumarch: the settings could not be written")) << errors.constData();
     EXPECT_EQ(storedNow(), before);
     EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), entriesBefore);
+}
+
+// The names of copy and save temporaries in the settings' folder.
+QStringList temporariesBesideTheSettings()
+{
+    QStringList temporaries;
+    const QString folder = QFileInfo(UserDefaults::defaultPath()).absolutePath();
+    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot))
+        if (TemporaryName::isTemporary(QFile::encodeName(name)))
+            temporaries << name;
+    return temporaries;
+}
+
+// The child of the case below: saves a large setting again and again, each save of it a few
+// megabytes on the named temporary of a file system that makes no unnamed files, until killed.
+// It writes in the home of the case that started it, whose program then starts there.
+TEST(ProgramChild, DISABLED_SavesTheSettingsUntilKilled)
+{
+    for (const char *variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
+        qputenv(variable, qgetenv(QByteArray("STARTING_") + variable));
+    std::printf("filtered=%d\n", int(permissionlessFileSystemInForce()));
+    std::fflush(stdout);
+    UserDefaults defaults(UserDefaults::defaultPath());
+    const QString large(4 * 1024 * 1024, QLatin1Char('s'));
+    for (int round = 0;; ++round) {
+        defaults.setValue("aLargeSetting", QStringList({large, QString::number(round)}));
+        defaults.flush();
+    }
+}
+
+// A save cut off by a kill where the file system makes no unnamed files leaves its named
+// temporary beside the settings; the next start removes it, as it removes a killed copy's.
+TEST_F(ProgramTest, TheNextStartRemovesWhatAKilledSaveOfTheSettingsLeft)
+{
+    QProcess saver;
+    actAsPermissionlessFileSystem(saver);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
+        environment.insert(QStringLiteral("STARTING_") + QLatin1String(variable), qEnvironmentVariable(variable));
+    saver.setProcessEnvironment(environment);
+    saver.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=ProgramChild.DISABLED_SavesTheSettingsUntilKilled", "--gtest_also_run_disabled_tests"});
+    ASSERT_TRUE(saver.waitForStarted(10000));
+    ASSERT_TRUE(waitUntil([&] {
+        saver.waitForReadyRead(10);
+        return saver.peek(1 << 16).contains("filtered=");
+    }));
+    if (!saver.peek(1 << 16).contains("filtered=1")) {
+        saver.kill();
+        saver.waitForFinished(10000);
+        GTEST_SKIP() << "this machine cannot filter a child's system calls (seccomp)";
+    }
+    // Stopped while a temporary is there, then killed: the save is cut off inside.
+    const pid_t pid = pid_t(saver.processId());
+    bool cutOff = false;
+    while (!cutOff && saver.state() == QProcess::Running) {
+        ASSERT_TRUE(waitUntil([] { return !temporariesBesideTheSettings().isEmpty(); }));
+        ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+        cutOff = !temporariesBesideTheSettings().isEmpty();
+        ASSERT_EQ(::kill(pid, cutOff ? SIGKILL : SIGCONT), 0);
+    }
+    ASSERT_TRUE(saver.waitForFinished(10000));
+    ASSERT_TRUE(cutOff);
+    ASSERT_FALSE(temporariesBesideTheSettings().isEmpty()) << "the killed save left its temporary";
+
+    startFirst();
+    EXPECT_TRUE(waitUntil([] { return temporariesBesideTheSettings().isEmpty(); }))
+        << temporariesBesideTheSettings().join(' ').toStdString();
 }
 
 } // namespace

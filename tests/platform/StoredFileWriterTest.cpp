@@ -4,9 +4,12 @@
 #include "fileops/DropImportServices.h"
 #include "fileops/DropImportStaging.h"
 #include "platform/Clock.h"
+#include "platform/FilePath.h"
+#include "platform/TemporaryName.h"
 #include "platform/UserDefaults.h"
 
 #include "support/FileSizeLimit.h"
+#include "support/PermissionlessFileSystem.h"
 #include "support/ScratchVolume.h"
 #include "support/TempTree.h"
 
@@ -54,6 +57,8 @@ TEST(StoredFileWriterTest, ReplacesWholeAndKeepsWhatTheFileWas)
     TempTree tree;
     const mode_t umask = ::umask(022);
     ::umask(umask);
+    tree.folder("dotfiles");
+    tree.symlink("dotfiles/hop.plist", "chained.plist");
     struct Case
     {
         const char *name;
@@ -66,6 +71,11 @@ TEST(StoredFileWriterTest, ReplacesWholeAndKeepsWhatTheFileWas)
         {"a file with its own mode", tree.file("private.plist", "old"), tree.path("private.plist"), 0640},
         {"a link to the file", tree.symlink("link.plist", tree.file("dotfiles/target.plist", "old")),
          tree.path("dotfiles/target.plist"), 0604},
+        {"a link to a file not made yet", tree.symlink("later.plist", tree.path("dotfiles/later.plist")),
+         tree.path("dotfiles/later.plist"), 0666 & ~umask},
+        {"a relative link to a link to a file not made yet",
+         tree.symlink("chain.plist", "dotfiles/hop.plist"),
+         tree.path("dotfiles/chained.plist"), 0666 & ~umask},
     };
     ASSERT_EQ(::chmod(QFile::encodeName(cases[1].path).constData(), 0640), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(cases[2].written).constData(), 0604), 0);
@@ -74,9 +84,10 @@ TEST(StoredFileWriterTest, ReplacesWholeAndKeepsWhatTheFileWas)
         EXPECT_EQ(tree.read(c.written.mid(tree.root().size() + 1)), "new content") << c.name;
         EXPECT_EQ(permissionsOf(c.written), c.mode) << c.name;
     }
-    EXPECT_TRUE(QFileInfo(tree.path("link.plist")).isSymLink()) << "the link stays a link";
+    for (const char *link : {"link.plist", "later.plist", "chain.plist", "dotfiles/hop.plist"})
+        EXPECT_TRUE(QFileInfo(tree.path(link)).isSymLink()) << link << " stays a link";
     EXPECT_EQ(QDir(tree.root()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList({"dotfiles", "link.plist", "new.plist", "private.plist"}))
+              QStringList({"chain.plist", "dotfiles", "later.plist", "link.plist", "new.plist", "private.plist"}))
         << "no temporary is left";
 }
 
@@ -131,6 +142,9 @@ struct StoredFileCase
     const char *name;
     bool hasAnOldFile; // a staged import always writes a new file in a new folder
     std::function<bool(const QString &folder, const QString &value)> save;
+    // Whether what is stored in folder reads back as value; none for a staged import, which
+    // names its file anew each time.
+    std::function<bool(const QString &folder, const QString &value)> holds;
 };
 
 DropImportServices stagingIn(const QString &folder)
@@ -148,12 +162,20 @@ const std::vector<StoredFileCase> &storedFileCases()
         {"the writer itself", true,
          [](const QString &folder, const QString &value) {
              return StoredFileWriter::replace(QFile::encodeName(folder + "/file"), value.toUtf8());
+         },
+         [](const QString &folder, const QString &value) {
+             QFile file(folder + "/file");
+             return file.open(QIODevice::ReadOnly) && file.readAll() == value.toUtf8();
          }},
         {"the settings", true,
          [](const QString &folder, const QString &value) {
              UserDefaults defaults(folder + "/Vellumarch/defaults.plist");
              defaults.setValue("favourites", QStringList({value, "/home"}));
              return defaults.flush();
+         },
+         [](const QString &folder, const QString &value) {
+             const UserDefaults defaults(folder + "/Vellumarch/defaults.plist");
+             return defaults.stringArrayForKey("favourites") == QStringList({value, "/home"});
          }},
         {"the drop zone's metadata", true,
          [](const QString &folder, const QString &value) {
@@ -164,29 +186,53 @@ const std::vector<StoredFileCase> &storedFileCases()
                                                DropZoneManager::FileOperation::Move});
              });
              return zone.saveMetadata();
+         },
+         [](const QString &folder, const QString &value) {
+             DropZoneManager zone(folder + "/DropZone");
+             zone.loadMetadata();
+             return zone.metadata().files.contains(value);
          }},
         {"a staged link", false,
          [](const QString &folder, const QString &value) {
              const QUrl link("https://example.org/" + value);
              return !DropImportResolver::stageWebLinks({link}, value, stagingIn(folder)).isEmpty();
-         }},
+         },
+         {}},
         {"a staged picture", false,
          [](const QString &folder, const QString &value) {
              QImage image(64, 64, QImage::Format_RGB32);
              image.fill(Qt::darkCyan);
              return DropImportResolver::stageImage(image, value, stagingIn(folder)).has_value();
-         }},
+         },
+         {}},
     };
     return cases;
 }
 
-// The child of the test below: saves one stored file where no file can grow and says whether the
-// save reported success. Its own process, as the program's saves need their threads.
+// Starts child (set up by the caller) as the child below for the case at index, saving in
+// folder, and returns what it printed.
+QByteArray saveInChild(QProcess &child, size_t index, const QString &folder)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("STORED_FILE_CASE", QString::number(index));
+    environment.insert("STORED_FILE_FOLDER", folder);
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=StoredFileWriterChild.DISABLED_SavesOneStoredFile", "--gtest_also_run_disabled_tests"});
+    EXPECT_TRUE(child.waitForFinished(60000));
+    const QByteArray output = child.readAllStandardOutput();
+    EXPECT_TRUE(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0) << output.constData();
+    return output;
+}
+
+// The child of the tests below: saves one stored file where the test made the file system hard
+// to write to and says whether the save reported success, and whether the system-call filter is in
+// force. Its own process, as the program's saves need their threads.
 TEST(StoredFileWriterChild, DISABLED_SavesOneStoredFile)
 {
     const qsizetype index = qEnvironmentVariableIntValue("STORED_FILE_CASE");
     const bool saved = storedFileCases().at(size_t(index)).save(qEnvironmentVariable("STORED_FILE_FOLDER"), "second");
-    std::printf("saved=%d\n", int(saved));
+    std::printf("saved=%d filtered=%d\n", int(saved), int(permissionlessFileSystemInForce()));
     std::fflush(stdout);
     std::_Exit(0);
 }
@@ -208,17 +254,38 @@ TEST(StoredFileWriterTest, EveryStoredFileSurvivesAFailedWrite)
 
         QProcess child;
         limitFileSizeToZero(child);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("STORED_FILE_CASE", QString::number(index));
-        environment.insert("STORED_FILE_FOLDER", folder);
-        child.setProcessEnvironment(environment);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {"--gtest_filter=StoredFileWriterChild.DISABLED_SavesOneStoredFile", "--gtest_also_run_disabled_tests"});
-        ASSERT_TRUE(child.waitForFinished(60000)) << c.name;
-        const QByteArray output = child.readAllStandardOutput();
-        ASSERT_TRUE(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0) << c.name << output.constData();
+        const QByteArray output = saveInChild(child, index, folder);
         EXPECT_TRUE(output.contains("saved=0")) << c.name << ": a save that wrote nothing reported success";
         EXPECT_EQ(contentsOf(folder), before) << c.name;
+    }
+}
+
+// Each stored file saved again where the file system keeps no Unix permissions and makes no
+// unnamed files (a home folder on a FUSE vfat volume): the permission copy that it refuses does
+// not fail the save, the new content is there whole, and the named temporary is gone.
+TEST(StoredFileWriterTest, EveryStoredFileSavesWhereTheFileSystemKeepsNoPermissions)
+{
+    const std::vector<StoredFileCase> &cases = storedFileCases();
+    for (size_t index = 0; index < cases.size(); ++index) {
+        const StoredFileCase &c = cases[index];
+        TempTree tree;
+        const QString folder = tree.folder("store");
+        if (c.hasAnOldFile) {
+            ASSERT_TRUE(c.save(folder, "first")) << c.name;
+        }
+
+        QProcess child;
+        actAsPermissionlessFileSystem(child);
+        const QByteArray output = saveInChild(child, index, folder);
+        if (!output.contains("filtered=1"))
+            GTEST_SKIP() << "this machine cannot filter a child's system calls (seccomp)";
+        EXPECT_TRUE(output.contains("saved=1")) << c.name << ": " << output.constData();
+        if (c.holds) {
+            EXPECT_TRUE(c.holds(folder, "second")) << c.name;
+        }
+        for (const auto &[name, content] : contentsOf(folder))
+            EXPECT_FALSE(TemporaryName::isTemporary(FilePath::lastComponent(QByteArray::fromStdString(name))))
+                << c.name << ": " << name << " left";
     }
 }
 
