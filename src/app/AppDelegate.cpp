@@ -5,6 +5,7 @@
 #include "app/AboutWindowController.h"
 #include "app/OpenSchemeURL.h"
 #include "app/QuitCancellation.h"
+#include "app/QuitQuestionFilter.h"
 #include "app/SidebarSupportTitlebarController.h"
 #include "browser/BrowserViewModel.h"
 #include "dropzone/DropZoneManager.h"
@@ -357,7 +358,7 @@ void AppDelegate::redo()
 
 void AppDelegate::quit()
 {
-    m_quitting = true;
+    beginQuit();
     const QList<MainWindowController *> windows = m_windowControllers;
     for (MainWindowController *controller : windows)
         controller->window()->closeWithoutCheck();
@@ -416,8 +417,22 @@ void AppDelegate::launchStep()
     offerFullDiskAccessIfNeeded();
 }
 
+void AppDelegate::beginQuit()
+{
+    m_quitting = true;
+    // A question of an operation that shows up now would open on an empty screen, and its own
+    // event loop would hold the quit: Cancel is what the quit does with the operations anyway.
+    FileOperationManager::shared().setQuestionsAnsweredCancel(true);
+    // Any other dialog an operation opens from now on (the offer after a failed Extract, a
+    // workflow's failure report) is answered the same way, unseen.
+    if (!m_quitQuestionFilter)
+        m_quitQuestionFilter = std::make_unique<QuitQuestionFilter>();
+}
+
 void AppDelegate::applicationWillTerminate()
 {
+    // The last window closed by hand ends the program without quit().
+    beginQuit();
     m_launchInputMonitor = false;
     // A copy cut off by the exit would leave a folder that looks copied and misses files.
     QuitCancellation::cancelAndWait(FileOperationProgressTracker::shared(),

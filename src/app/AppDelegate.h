@@ -26,6 +26,7 @@ class QKeySequence;
 class QMenuBar;
 class QShortcutEvent;
 class QWidget;
+class QuitQuestionFilter;
 class Scheduler;
 class WindowPane;
 
@@ -98,7 +99,8 @@ public:
     void closeWindow();
     void undo();
     void redo();
-    // Closes every window without any question and ends the application.
+    // Closes every window without any question and ends the application. From then on every
+    // question a file operation would ask is answered Cancel without being shown.
     void quit();
     bool isQuitting() const { return m_quitting; }
 
@@ -108,9 +110,9 @@ public:
     // Launch: queues the launch step (the first window unless one exists already) and, 0.25 s
     // later, the menu step.
     void applicationDidFinishLaunching();
-    // Quitting: the running file operations cancelled as their Cancel buttons do, their clean-up
-    // waited for (bounded), then the drop zone's clean-up as the setting says, before the process
-    // ends.
+    // Quitting: questions of file operations answered Cancel from now on (as quit() does), the
+    // running file operations cancelled as their Cancel buttons do, their clean-up waited for
+    // (bounded), then the drop zone's clean-up as the setting says, before the process ends.
     void applicationWillTerminate();
     static void applyDropZoneCleanup(DropZoneManager &dropZone, DropZoneCleanupMode mode);
     // Whether a notification response that arrived before launch decided what to show.
@@ -212,6 +214,8 @@ private:
     // Shows the window and the folder in its active pane.
     void showFolderIn(MainWindowController *window, const QUrl &folder);
     MainWindowController *controllerOfWindow(QWidget *window) const;
+    // The quit has begun: isQuitting(), and the questions of file operations answered Cancel.
+    void beginQuit();
     // At quit: every window shown besides the main windows closes; one that declines is hidden.
     void closeOtherWindows();
     void buildBaseMainMenu();
@@ -246,6 +250,8 @@ private:
     QPointer<MainWindowController> m_lastActiveMainWindow;
     bool m_launchInputMonitor = false;
     bool m_quitting = false;
+    // From the quit on: no dialog reaches the screen.
+    std::unique_ptr<QuitQuestionFilter> m_quitQuestionFilter;
     bool m_didConfigureMainMenu = false;
     bool m_observingSupportVisibility = false;
     bool m_menuRefreshPending = false;

@@ -429,6 +429,10 @@ qint64 FileOperationManager::totalByteCount(const QUrl &url)
 
 ConflictPrompter::Answer FileOperationManager::promptConflictResolution(const ConflictInfo &conflict, int remainingCount)
 {
+    if (m_questionsAnsweredCancel) {
+        Log::write(QStringLiteral("FileOperationManager"), QStringLiteral("quitting; conflict answered Cancel"));
+        return {};
+    }
     if (!m_prompter) {
         Log::write(QStringLiteral("FileOperationManager"), QStringLiteral("no conflict prompter; cancelling"));
         return {};
@@ -438,6 +442,9 @@ ConflictPrompter::Answer FileOperationManager::promptConflictResolution(const Co
 
 ConflictResolution FileOperationManager::askFromWorker(const ConflictInfo &conflict)
 {
+    // A worker does not wait for a main queue that the end of the quit stops running.
+    if (m_questionsAnsweredCancel)
+        return ConflictResolution::cancel;
     if (MainQueue::isMainThread())
         return promptConflictResolution(conflict, 0).resolution;
     auto answer = std::make_shared<std::promise<ConflictResolution>>();

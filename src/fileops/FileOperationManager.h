@@ -17,6 +17,7 @@
 #include <QSet>
 #include <QThreadPool>
 #include <QUrl>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -54,6 +55,12 @@ public:
     // Replaceable services: where conflict questions go, which clipboard is used, and which
     // window started the current action. The manager shares ownership of what it is given.
     void setConflictPrompter(std::shared_ptr<ConflictPrompter> prompter);
+    // Once the quit has begun, every conflict question an operation would ask (a name taken at
+    // the destination, a merge's clash of a folder and a file, a put back's taken name) is
+    // answered Cancel at once and nothing is shown: the quit's bounded wait for the cancelled
+    // operations runs the main queue, where a question's own event loop would hold the quit with
+    // no window left. The quit sets it for good; a test that quits puts the questions back.
+    void setQuestionsAnsweredCancel(bool answered) { m_questionsAnsweredCancel = answered; }
     void setClipboard(std::shared_ptr<ClipboardAccess> clipboard);
     void setOriginWindowProvider(std::function<std::optional<QUuid>()> provider);
     // Removes the drop-zone records of items a drop moved out of the drop zone ({where it was,
@@ -230,6 +237,8 @@ private:
     mutable std::shared_ptr<const QSet<QByteArray>> m_cutPaths;
     std::shared_ptr<ClipboardAccess> m_clipboard;
     std::shared_ptr<ConflictPrompter> m_prompter;
+    // Read by the workers that ask from a running merge.
+    std::atomic_bool m_questionsAnsweredCancel = false;
     std::function<std::optional<QUuid>()> m_originWindowProvider;
     std::function<void(const QList<MovedPair> &)> m_dropZoneRecordRemover;
     std::function<std::optional<bool>(const QByteArray &)> m_volumeLocality;

@@ -6,9 +6,11 @@
 
 #include "platform/ui/MenuItemInfo.h"
 
+#include "archive/ui/DialogPasswordPrompter.h"
 #include "browser/BrowserViewModel.h"
 #include "dropzone/DropZoneManager.h"
 #include "fileops/FileOperationManager.h"
+#include "fileops/ui/MessageBoxConflictPrompter.h"
 #include "model/AppNotification.h"
 #include "model/Settings.h"
 #include "pane/PathBarView.h"
@@ -42,7 +44,11 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
+#include <chrono>
+#include <future>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -72,6 +78,8 @@ protected:
 
     void TearDown() override
     {
+        // A case that quit leaves the shared operations asking again.
+        FileOperationManager::shared().setQuestionsAnsweredCancel(false);
         waitForFileOperationsToSettle();
         delegate.reset();
         drainEvents();
@@ -323,6 +331,84 @@ TEST_F(AppDelegateTest, QuitCancelsARunningMoveAcrossVolumesAndKeepsTheSource)
     ScratchVolume volume(512 * 1024 * 1024);
     REQUIRE_SCRATCH_VOLUME(volume);
     quitWhileTransferring(true, volume.path());
+}
+
+// Questions that come only once the quit has begun, while it waits for a busy operation and runs
+// the main queue meanwhile: a paste whose name is taken at the destination (its names were looked
+// for on a worker), and the offer that a failed Extract makes. Each is answered Cancel without
+// reaching the screen, the quit ends, and the item already at the destination stays as it was.
+TEST_F(AppDelegateTest, AQuestionThatComesWhileTheQuitWaitsIsAnsweredCancelUnseen)
+{
+    const QUrl source = url(tree.file(QStringLiteral("src/f00000"), "the new one"));
+    const QString destination = tree.folder(QStringLiteral("dst"));
+    tree.file(QStringLiteral("dst/f00000"), "the person's own");
+    FileOperationManager &operations = FileOperationManager::shared();
+    operations.setConflictPrompter(std::make_shared<MessageBoxConflictPrompter>());
+    std::optional<bool> answer; // true: the question's action was taken
+    struct Case
+    {
+        const char *name;
+        // Asks once the quit has begun and calls answered with the answer.
+        std::function<void(const std::function<void(bool)> &answered)> ask;
+    };
+    const Case cases[] = {
+        {"a paste's name conflict",
+         [&](const std::function<void(bool)> &answered) {
+             operations.copyItems({source}, url(destination),
+                                  [answered](bool success, const QList<QUrl> &) { answered(success); });
+         }},
+        {"a failed Extract's offer",
+         [&](const std::function<void(bool)> &answered) {
+             QTimer::singleShot(0, [answered] {
+                 answered(DialogPasswordPrompter().offerCleanExtraction(QStringLiteral("Extract"),
+                                                                        QStringLiteral("Try again?")));
+             });
+         }},
+    };
+    for (const Case &c : cases) {
+        delegate = std::make_unique<AppDelegate>();
+        FileOperationManager::shared().setQuestionsAnsweredCancel(false);
+        delegate->openNewWindow(true);
+        answer.reset();
+        // An operation still at work when the quit comes, which ends once the question was
+        // answered: the quit waits for it meanwhile.
+        auto answeredPromise = std::make_shared<std::promise<void>>();
+        const std::shared_future<void> answeredFuture = answeredPromise->get_future().share();
+        operations.operationQueue().start([answeredFuture] { answeredFuture.wait_for(std::chrono::seconds(30)); });
+        const QMetaObject::Connection asking =
+            QObject::connect(qApp, &QCoreApplication::aboutToQuit, delegate.get(), [&] {
+                c.ask([&answer, answeredPromise](bool taken) {
+                    answer = taken;
+                    answeredPromise->set_value();
+                });
+            });
+        // A dialog that reaches the screen is counted and closed, so that the quit can end for the
+        // case to fail.
+        int shown = 0;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            for (QWidget *window : QApplication::topLevelWidgets())
+                if (auto *dialog = qobject_cast<QDialog *>(window);
+                    dialog && dialog->windowHandle() && dialog->windowHandle()->isVisible()) {
+                    ++shown;
+                    dialog->reject();
+                }
+        });
+        watch.start(20);
+
+        const QuitRun run = quitFromTheMenu();
+        watch.stop();
+        QObject::disconnect(asking);
+        EXPECT_EQ(run.status, 0) << c.name << ": the quit's wait returned";
+        EXPECT_TRUE(run.terminated) << c.name;
+        EXPECT_EQ(shown, 0) << c.name << ": shown after the quit had begun";
+        EXPECT_EQ(answer, std::optional<bool>(false)) << c.name << ": answered Cancel";
+        waitForFileOperationsToSettle();
+    }
+    operations.setConflictPrompter(nullptr);
+    EXPECT_EQ(tree.read(QStringLiteral("dst/f00000")), "the person's own");
+    EXPECT_EQ(QDir(destination).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList({QStringLiteral("f00000")}));
 }
 
 TEST_F(AppDelegateTest, HandOversFromOutside)

@@ -192,6 +192,43 @@ TEST_F(CopyOperationTest, CancelAtAQuestionCopiesNothing)
     EXPECT_EQ(lastResult().outcome, FileOperationOutcome::cancelled);
 }
 
+// Answers Merge, and the quit begins as it does: the merge's own question then comes from its
+// worker while the main queue is no longer run, as after the quit's wait.
+class MergeThenQuitPrompter final : public ConflictPrompter
+{
+public:
+    explicit MergeThenQuitPrompter(FileOperationManager &manager) : m_manager(manager) {}
+    int asked = 0;
+
+    Answer promptConflictResolution(const ConflictInfo &, int) override
+    {
+        ++asked;
+        m_manager.setQuestionsAnsweredCancel(true);
+        return {ConflictResolution::merge, false};
+    }
+
+private:
+    FileOperationManager &m_manager;
+};
+
+TEST_F(CopyOperationTest, AMergeAsksNothingFromItsWorkerOnceTheQuitHasBegun)
+{
+    tree.file(QStringLiteral("src/d/clash/inside.txt"), "a folder in the source");
+    tree.file(QStringLiteral("dst/d/clash"), "a file in the destination");
+    auto quitting = std::make_shared<MergeThenQuitPrompter>(manager);
+    manager.setConflictPrompter(quitting);
+    Completion done;
+    manager.copyItems(urls({QStringLiteral("src/d")}), url(QStringLiteral("dst")), recorder(done));
+    ASSERT_TRUE(waitUntil([&] { return quitting->asked == 1; }));
+    // The worker ends without the main queue: it did not wait there for an answer.
+    EXPECT_TRUE(manager.operationQueue().waitForDone(30000));
+    ASSERT_TRUE(waitUntil([&] { return done.called; }));
+    EXPECT_FALSE(done.success);
+    EXPECT_EQ(quitting->asked, 1);
+    EXPECT_EQ(tree.read(QStringLiteral("dst/d/clash")), "a file in the destination");
+    EXPECT_FALSE(tree.exists(QStringLiteral("dst/d/clash 1")));
+}
+
 TEST_F(CopyOperationTest, CopyIntoItsOwnFolderNeverLosesTheSource)
 {
     tree.file(QStringLiteral("dir/report.pdf"), "r");
