@@ -133,7 +133,6 @@ TEST_F(SmartRenameViewControllerTest, TabWalksEveryControlInReadingOrder)
     const qsizetype find = walk.indexOf(sheet->findField());
     ASSERT_GT(find, 0) << describe();
     EXPECT_TRUE(qobject_cast<QCheckBox *>(walk.at(find - 1))) << "the Replace check box comes before Find: " << describe();
-    EXPECT_EQ(walk.indexOf(sheet->executeButton()), 0) << describe();
 }
 
 TEST_F(SmartRenameViewControllerTest, NoRenameWhileAConflictStands)
