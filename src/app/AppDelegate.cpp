@@ -9,7 +9,9 @@
 #include "app/SidebarSupportTitlebarController.h"
 #include "browser/BrowserViewModel.h"
 #include "dropzone/DropZoneManager.h"
+#include "fileops/BackgroundRunner.h"
 #include "fileops/FileOperationManager.h"
+#include "fileops/PartialFiles.h"
 #include "info/ui/FileInfoWindowController.h"
 #include "model/AppNotification.h"
 #include "model/Settings.h"
@@ -69,6 +71,7 @@ AppDelegate::AppDelegate(QObject *parent, Scheduler *scheduler)
 
 AppDelegate::~AppDelegate()
 {
+    *m_leftoverCopiesPassStopped = true;
     FileOperationManager::shared().setOriginWindowProvider({});
     TagManager::shared().setOriginWindowProvider({});
     if (qApp)
@@ -395,6 +398,7 @@ void AppDelegate::applicationWillFinishLaunching()
 void AppDelegate::applicationDidFinishLaunching()
 {
     DropZoneManager::shared().ensureDropZoneFolder();
+    startLeftoverCopiesPass();
     MainQueue::async(this, [this] { launchStep(); });
     m_scheduler.after(menuStepDelayMs, this, [this] { menuStep(); });
     // The desktop's volume services answer slowly; the first window goes on screen without its
@@ -404,6 +408,13 @@ void AppDelegate::applicationDidFinishLaunching()
                                              [this](const Notification &) { recordActiveFolderAsRecent(); });
     // A window opened by a hand-over before launch completed: its folder is recent already.
     recordActiveFolderAsRecent();
+}
+
+void AppDelegate::startLeftoverCopiesPass()
+{
+    BackgroundRunner::pool().run(
+        [stopped = m_leftoverCopiesPassStopped] { PartialFiles::removeAbandonedCopies([stopped] { return stopped->load(); }); },
+        [] {});
 }
 
 void AppDelegate::launchStep()
@@ -433,6 +444,7 @@ void AppDelegate::applicationWillTerminate()
 {
     // The last window closed by hand ends the program without quit().
     beginQuit();
+    *m_leftoverCopiesPassStopped = true;
     m_launchInputMonitor = false;
     // A copy cut off by the exit would leave a folder that looks copied and misses files.
     QuitCancellation::cancelAndWait(FileOperationProgressTracker::shared(),

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -211,6 +212,8 @@ protected:
 
 private:
     void launchStep();
+    // What copies cut off by a kill or a logout left goes, in the background; the quit stops it.
+    void startLeftoverCopiesPass();
     // Shows the window and the folder in its active pane.
     void showFolderIn(MainWindowController *window, const QUrl &folder);
     MainWindowController *controllerOfWindow(QWidget *window) const;
@@ -255,6 +258,8 @@ private:
     bool m_didConfigureMainMenu = false;
     bool m_observingSupportVisibility = false;
     bool m_menuRefreshPending = false;
+    // Set at quit: the pass of leftover copies ends where it is (the next start goes on).
+    std::shared_ptr<std::atomic<bool>> m_leftoverCopiesPassStopped = std::make_shared<std::atomic<bool>>(false);
 
     std::unique_ptr<QMenu> m_ownMainMenu;
     QPointer<QMenu> m_mainMenu;

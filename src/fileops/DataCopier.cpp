@@ -4,6 +4,7 @@
 #include "fileops/CopyWorkers.h"
 #include "fileops/PartialFiles.h"
 #include "fileops/UniqueFd.h"
+#include "fileops/WorkingItemClaim.h"
 #include "platform/FilePath.h"
 #include "platform/InFlightFiles.h"
 #include "platform/TemporaryName.h"
@@ -223,6 +224,7 @@ FileError DataCopier::copy(const QByteArray &sourcePath, const QByteArray &desti
     m_copied.clear();
     m_refused.clear();
     m_topFolder = {0, 0};
+    m_destinationClaim.reset();
     m_step = 0;
     m_walkDepth = 0;
     m_failedStep = noFailure;
@@ -267,8 +269,23 @@ FileError DataCopier::copy(const QByteArray &sourcePath, const QByteArray &desti
         fail(++m_step, walked);
     workers.waitUntilIdle(); // nothing of this copy is written once it returns
     m_workers = nullptr;
-    const std::lock_guard lock(m_mutex);
-    return m_failure;
+    FileError failure;
+    {
+        const std::lock_guard lock(m_mutex);
+        failure = m_failure;
+    }
+    // A complete folder whose record stayed would be taken for a leftover once this process ends.
+    if (!failure && !m_options.holdDestinationRecord && !releaseDestination())
+        return FileError::system(errno, destination);
+    return failure;
+}
+
+bool DataCopier::releaseDestination()
+{
+    if (m_destinationClaim && !m_destinationClaim->dropRecord())
+        return false;
+    m_destinationClaim.reset();
+    return true;
 }
 
 FileError DataCopier::copyEntry(const Place &from, const struct stat &info, const Place &to,
@@ -681,6 +698,12 @@ FileError DataCopier::copyFolder(const Place &from, const struct stat &info, con
         if (::fstat(folder->target.get(), &created) != 0)
             return FileError::system(errno, to.path);
         m_topFolder = {created.st_dev, created.st_ino};
+        // Recorded with its source before its first entry. A record that cannot be written is
+        // reported and the copy goes on, as it did before records were kept.
+        WorkingItemRecord contents;
+        contents.copiedFrom = from.path;
+        m_destinationClaim = PartialFiles::claim(UniqueFd(::fcntl(folder->target.get(), F_DUPFD_CLOEXEC, 0)), to.path,
+                                                 contents);
     }
     folder->targetPath = to.path;
 

@@ -53,8 +53,14 @@
 // thread copies it, possibly on several at once. A copy that fails or is cancelled removes the
 // temporary files it was writing and leaves the rest of what it wrote; createdDestination()
 // tells the caller whether the destination item is this copy's own (and so may be removed).
+// A folder the copy makes as the destination is recorded as this process's working item, with
+// the source it copies (PartialFiles), before its first entry: a copy cut off where no clean-up
+// follows (a kill, a quit whose wait ran out) leaves a folder the next start proves its own and
+// removes. The record goes once the folder is complete; after a failure, it goes with the
+// copier once the caller removed the folder, and stays for whatever the removal left.
 // Not thread-safe: one copier per worker.
 class CopyWorkers;
+class WorkingItemClaim;
 
 class DataCopier
 {
@@ -80,6 +86,9 @@ public:
         bool cloneData = true;
         // The seam where a test changes the source, or holds the copy, meanwhile.
         DataArrived dataArrived = nullptr;
+        // The destination folder's record stays after a complete copy until
+        // releaseDestination(): a move lets it go only as its source starts to go.
+        bool holdDestinationRecord = false;
     };
 
     // What a copied source entry looked like when it was copied.
@@ -122,6 +131,9 @@ public:
     FileError copy(const QByteArray &source, const QByteArray &destination);
 
     bool createdDestination() const { return m_createdDestination; }
+    // After a complete copy with holdDestinationRecord: the destination is the caller's to keep,
+    // and its record goes. False, with errno set and the record kept, when it could not go.
+    bool releaseDestination();
     const CopiedEntries &copiedEntries() const { return m_copied; }
     // The entries left out of the last copy, in the order met.
     const std::vector<Refusal> &refused() const { return m_refused; }
@@ -181,6 +193,7 @@ private:
     std::atomic<bool> m_emptyPathRefused = false; // linkat(AT_EMPTY_PATH) refused: link through /proc
     bool m_createdItemsInherit = true; // the destination folder may hand down ACL entries
     FileId m_topFolder{0, 0};
+    std::shared_ptr<WorkingItemClaim> m_destinationClaim; // the destination folder's record, while it counts
     std::vector<Refusal> m_refused;
 
     // The walk (the calling thread only).

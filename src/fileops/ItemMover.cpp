@@ -72,6 +72,9 @@ FileError ItemMover::moveByCopy(const QByteArray &source, const QByteArray &dest
     m_copiedAcrossVolumes = true;
     DataCopier::Options options{m_isCancelled, true};
     options.dataArrived = m_dataArrived;
+    // Until the source starts to go, the copy is the next start's to remove should the move be
+    // cut off: the source is still whole then.
+    options.holdDestinationRecord = true;
     DataCopier copier(options);
     if (FileError error = copier.copy(source, destination)) {
         if (copier.createdDestination())
@@ -86,6 +89,11 @@ FileError ItemMover::moveByCopy(const QByteArray &source, const QByteArray &dest
     if (m_isCancelled && m_isCancelled()) {
         ItemRemover::removeTree(destination);
         return FileError::cancelled();
+    }
+    if (!copier.releaseDestination()) {
+        const int error = errno;
+        ItemRemover::removeTree(destination); // recorded still: the source must stay whole
+        return FileError::system(error, destination);
     }
     m_refused = copier.refused(); // the destination stays from here on
     if (FileError error = ItemRemover::removeCopiedSource(source, copier.copiedEntries())) {

@@ -10,7 +10,9 @@
 // disk, after which exactly the copied source entries are removed. A failed or cancelled copy
 // removes its partial destination and leaves the source as it was. Special files inside a
 // folder moved across volumes are left out (refused()) and stay at the source, in their
-// folders; everything else moves.
+// folders; everything else moves. The copy's folder stays recorded (see DataCopier) until the
+// source starts to go, so a move cut off before that leaves the source whole and the copy to
+// the next start's removal.
 class ItemMover
 {
 public:

@@ -12,6 +12,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/magic.h>
+#include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
@@ -142,6 +143,7 @@ std::shared_ptr<WorkingItemClaim> claimWithContents(UniqueFd fd, const QByteArra
     record.scratchArchiveName = contents.scratchArchiveName;
     record.scratchFirstMember = contents.scratchFirstMember;
     record.scratchFileExpected = contents.scratchFileExpected;
+    record.copiedFrom = contents.copiedFrom;
     if (!record.describeItem(fd.get()))
         return nullptr;
     record.path = FilePath::absolute(path);
@@ -151,9 +153,10 @@ std::shared_ptr<WorkingItemClaim> claimWithContents(UniqueFd fd, const QByteArra
 
 } // namespace
 
-std::shared_ptr<WorkingItemClaim> PartialFiles::claim(UniqueFd fd, const QByteArray &path)
+std::shared_ptr<WorkingItemClaim> PartialFiles::claim(UniqueFd fd, const QByteArray &path,
+                                                       const WorkingItemRecord &contents)
 {
-    return claimWithContents(std::move(fd), path, {});
+    return claimWithContents(std::move(fd), path, contents);
 }
 
 std::shared_ptr<WorkingItemClaim> PartialFiles::claimFolder(const QByteArray &path, const WorkingItemRecord &contents)
@@ -178,13 +181,17 @@ void PartialFiles::lockTemporary(int fd)
     lockForWriting(fd);
 }
 
-bool PartialFiles::removeIfAbandoned(int dirFd, const char *name)
+namespace {
+
+enum class WorkingItemKind { folder, file, temporary };
+
+// Removes name in dirFd, an item of the kind given, when a record proves it a working item of
+// ours whose writer is gone (see PartialFiles::removeIfAbandoned); whether it went.
+bool removeRecordedItem(int dirFd, const char *name, WorkingItemKind kind, const PartialFiles::StopCheck &stopped)
 {
     const QByteArray entry(name);
-    const bool isFolder = ArchiveWorkingName::isWorkingFolder(entry);
-    const bool isTemporary = TemporaryName::isPartialFile(entry);
-    if (!isFolder && !isTemporary && !ArchiveWorkingName::isPartialArchive(entry))
-        return false;
+    const bool isFolder = kind == WorkingItemKind::folder;
+    const bool isTemporary = kind == WorkingItemKind::temporary;
     if (isTemporary && TemporaryName::tokenOf(entry) == TemporaryName::processToken())
         return false; // a copy of this process is writing it
     // Never blocks: a name that became a FIFO is opened without waiting and then refused.
@@ -201,18 +208,77 @@ bool PartialFiles::removeIfAbandoned(int dirFd, const char *name)
     const WorkingItemRecords::Entry *proof = proofFor(*records, entry, isTemporary, fd.get(), opened);
     if (!proof || !writerIsGone(proof->record.writer, fd.get()) || !isStillNamed(dirFd, name, opened))
         return false;
+    const QByteArray recordPath = WorkingItemRecords::folder() + '/' + proof->fileName;
     if (isFolder) {
         // Only what the record proves ours goes, then the folder once empty; what stays is the
-        // person's, and so is the folder that holds it: its record goes either way.
-        const bool removed = ProvenFolderContents::removeFrom(fd.get(), proof->record)
+        // person's, and so is the folder that holds it: its record goes either way, unless the
+        // sweep was stopped before it had looked at everything.
+        const bool removed = ProvenFolderContents::removeFrom(fd.get(), proof->record, stopped)
                              && isStillNamed(dirFd, name, opened) && ::unlinkat(dirFd, name, AT_REMOVEDIR) == 0;
-        WorkingItemRecords::drop(WorkingItemRecords::folder() + '/' + proof->fileName);
+        if (removed || !stopped || !stopped())
+            WorkingItemRecords::drop(recordPath);
         return removed;
     }
     const bool removed = ::unlinkat(dirFd, name, 0) == 0;
     if (removed && proof->record.isItem())
-        WorkingItemRecords::drop(WorkingItemRecords::folder() + '/' + proof->fileName);
+        WorkingItemRecords::drop(recordPath);
     return removed;
+}
+
+// The name in dirFd (opened as described by folder) of the folder a copy record names, when it
+// is there.
+std::optional<QByteArray> copyFolderNameIn(int dirFd, const struct stat &folder, const WorkingItemRecord &record)
+{
+    if (!record.isItem() || record.copiedFrom.isEmpty() || record.device != folder.st_dev)
+        return std::nullopt;
+    const QByteArray name = FilePath::lastComponent(record.path);
+    struct stat named;
+    if (name.isEmpty() || ::fstatat(dirFd, name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0
+        || named.st_dev != record.device || named.st_ino != record.inode)
+        return std::nullopt;
+    return name;
+}
+
+} // namespace
+
+bool PartialFiles::removeIfAbandoned(int dirFd, const char *name)
+{
+    const QByteArray entry(name);
+    if (ArchiveWorkingName::isWorkingFolder(entry))
+        return removeRecordedItem(dirFd, name, WorkingItemKind::folder, {});
+    if (TemporaryName::isPartialFile(entry))
+        return removeRecordedItem(dirFd, name, WorkingItemKind::temporary, {});
+    if (ArchiveWorkingName::isPartialArchive(entry))
+        return removeRecordedItem(dirFd, name, WorkingItemKind::file, {});
+    return false;
+}
+
+void PartialFiles::removeAbandonedCopiesIn(int dirFd)
+{
+    struct stat folder;
+    if (::fstat(dirFd, &folder) != 0)
+        return;
+    const WorkingItemRecords::Snapshot records = WorkingItemRecords::shared().current();
+    for (const WorkingItemRecords::Entry &entry : *records)
+        if (const std::optional<QByteArray> name = copyFolderNameIn(dirFd, folder, entry.record))
+            removeRecordedItem(dirFd, name->constData(), WorkingItemKind::folder, {});
+}
+
+void PartialFiles::removeAbandonedCopies(const StopCheck &stopped)
+{
+    const WorkingItemRecords::Snapshot records = WorkingItemRecords::shared().current();
+    for (const WorkingItemRecords::Entry &entry : *records) {
+        if (stopped && stopped())
+            return;
+        if (!entry.record.isItem() || entry.record.copiedFrom.isEmpty())
+            continue;
+        const UniqueFd parent(::open(FilePath::parent(entry.record.path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        struct stat folder;
+        if (!parent.isValid() || ::fstat(parent.get(), &folder) != 0)
+            continue; // not there now (a volume not mounted): the listing of its folder sees to it later
+        if (const std::optional<QByteArray> name = copyFolderNameIn(parent.get(), folder, entry.record))
+            removeRecordedItem(parent.get(), name->constData(), WorkingItemKind::folder, stopped);
+    }
 }
 
 void PartialFiles::removeAbandonedIn(const QByteArray &folder)

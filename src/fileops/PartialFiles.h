@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <functional>
 #include <memory>
 
 #include "fileops/WorkingItemRecord.h"
@@ -11,7 +12,9 @@ class WorkingItemClaim;
 // The items an operation writes under a working name before the result takes its final name:
 // the files a copy writes under a temporary name (TemporaryName::isPartialFile) on file systems
 // that cannot make unnamed files, and the folders and files of the archive commands
-// (ArchiveWorkingName). What a killed program left of them is removed, and nothing else: an item
+// (ArchiveWorkingName); and the folders a copy makes under their final names, recorded with the
+// source they copy until they are complete. What a killed program left of them is removed, and
+// nothing else: an item
 // counts as a leftover only when a record written when it was made proves it ours
 // (WorkingItemRecords) and its writer is known to be gone. A name alone proves nothing, since
 // anybody can give an item any name.
@@ -24,11 +27,16 @@ class WorkingItemClaim;
 class PartialFiles
 {
 public:
+    // Asked now and then by a sweep that may run long: true ends it where it is.
+    using StopCheck = std::function<bool()>;
+
     // Locks the item fd is open on and records it as this process's, found at path (where it is,
     // or the name it is about to take): the claim, which the writer keeps while it uses the item.
     // Null with errno set only when fd cannot be examined; a record that cannot be written is
-    // reported, and the item is then merely never taken for a leftover.
-    static std::shared_ptr<WorkingItemClaim> claim(UniqueFd fd, const QByteArray &path);
+    // reported, and the item is then merely never taken for a leftover. contents: as for
+    // claimFolder (a copy's folder: WorkingItemRecord::copiedFrom).
+    static std::shared_ptr<WorkingItemClaim> claim(UniqueFd fd, const QByteArray &path,
+                                                   const WorkingItemRecord &contents = {});
     // Opens the folder just made at path and claims it; null with errno set when it cannot.
     // contents: what of the folder's contents the record proves ours (see WorkingItemRecord:
     // sourceArchive, scratchArchiveName); a folder recorded without any keeps all it holds.
@@ -50,4 +58,11 @@ public:
     static bool removeIfAbandoned(int dirFd, const char *name);
     // The same for every entry of the folder at path. Reads the folder: workers only.
     static void removeAbandonedIn(const QByteArray &folder);
+    // The same for the folders of killed copies (recorded with their source) that are entries of
+    // the folder dirFd, whatever their names: for the listing of that folder. Workers only.
+    static void removeAbandonedCopiesIn(int dirFd);
+    // The pass at start: the same for every recorded folder of a killed copy, wherever it is.
+    // stopped ends the pass early (at a quit); a folder it left part of the way keeps its record
+    // for the next pass. Reads the folders: workers only.
+    static void removeAbandonedCopies(const StopCheck &stopped = {});
 };

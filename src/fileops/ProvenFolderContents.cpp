@@ -4,9 +4,11 @@
 #include "archive/ZipEntryStreamer.h"
 #include "archive/ZipExtractionCheck.h"
 #include "fileops/FolderEntryNames.h"
+#include "fileops/PartialFiles.h"
 #include "fileops/UniqueFd.h"
 #include "fileops/WorkingItemRecord.h"
 #include "platform/Log.h"
+#include "platform/TemporaryName.h"
 
 #include <QSet>
 #include <algorithm>
@@ -325,11 +327,133 @@ std::optional<std::vector<QByteArray>> entryNamesIn(int folderFd)
     return names;
 }
 
+using StopCheck = ProvenFolderContents::StopCheck;
+
+bool isStopped(const StopCheck &stopped)
+{
+    return stopped && stopped();
+}
+
+bool isSameEntry(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether the files open as a and b hold the same size bytes, compared piece by piece.
+bool holdSameBytes(int a, int b, qint64 size, const StopCheck &stopped)
+{
+    for (qint64 at = 0; at < size;) {
+        if (isStopped(stopped))
+            return false;
+        const qint64 wanted = std::min(readChunk, size - at);
+        const std::optional<QByteArray> left = ZipDirectoryReader::readAt(a, at, wanted);
+        const std::optional<QByteArray> right = ZipDirectoryReader::readAt(b, at, wanted);
+        if (!left || !right || left->size() != wanted || *left != *right)
+            return false;
+        at += wanted;
+    }
+    return true;
+}
+
+// A file in a copy's folder is the copy's when the entry of its name in the source's folder is a
+// plain file, not this very one, with the same bytes: the copy wrote them, or a person saved what
+// the source already holds.
+ContentProof equalsSourceFile(int sourceFolderFd, const QByteArray &name, const StopCheck &stopped)
+{
+    return [sourceFolderFd, name, &stopped](int fd, const struct stat &info) {
+        const UniqueFd source(
+            ::openat(sourceFolderFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        struct stat opened;
+        return source.isValid() && ::fstat(source.get(), &opened) == 0 && S_ISREG(opened.st_mode)
+               && opened.st_size == info.st_size && !isSameEntry(opened, info)
+               && holdSameBytes(fd, source.get(), info.st_size, stopped);
+    };
+}
+
+// The target of the link name in the folder; none when it is no link or cannot be read.
+std::optional<QByteArray> copiedLinkTarget(int folderFd, const QByteArray &name)
+{
+    QByteArray target(256, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t length = ::readlinkat(folderFd, name.constData(), target.data(), size_t(target.size()));
+        if (length < 0)
+            return std::nullopt;
+        if (length < target.size())
+            return target.left(length);
+        if (target.size() > 1024 * 1024)
+            return std::nullopt;
+        target.resize(target.size() * 2);
+    }
+}
+
+// A link in a copy's folder is the copy's when its source's entry is a link to the same target.
+void removeCopiedLink(int folderFd, int sourceFolderFd, const QByteArray &name, const struct stat &found)
+{
+    if (found.st_uid != ::geteuid())
+        return;
+    const std::optional<QByteArray> target = copiedLinkTarget(folderFd, name);
+    const std::optional<QByteArray> source = copiedLinkTarget(sourceFolderFd, name);
+    struct stat now;
+    if (target && source && *target == *source
+        && ::fstatat(folderFd, name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && isSameEntry(now, found))
+        ::unlinkat(folderFd, name.constData(), 0);
+}
+
+void removeCopiedEntries(int folderFd, int sourceFolderFd, const StopCheck &stopped);
+
+// A folder in a copy's folder, when its source's entry is a folder too: what of it is the copy's,
+// then the folder itself once that left it empty.
+void removeCopiedFolder(int parentFd, int sourceParentFd, const QByteArray &name, const StopCheck &stopped)
+{
+    const UniqueFd folder(::openat(parentFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    const UniqueFd source(::openat(sourceParentFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat opened, sourceInfo;
+    if (!folder.isValid() || !source.isValid() || ::fstat(folder.get(), &opened) != 0 || opened.st_uid != ::geteuid()
+        || ::fstat(source.get(), &sourceInfo) != 0 || isSameEntry(opened, sourceInfo))
+        return;
+    removeCopiedEntries(folder.get(), source.get(), stopped);
+    if (!isStopped(stopped))
+        ::unlinkat(parentFd, name.constData(), AT_REMOVEDIR); // only when empty
+}
+
+// Each entry of a copy's folder against the entry of the same name in its source's folder.
+void removeCopiedEntries(int folderFd, int sourceFolderFd, const StopCheck &stopped)
+{
+    for (const QByteArray &name : entryNamesIn(folderFd).value_or(std::vector<QByteArray>())) {
+        if (isStopped(stopped))
+            return;
+        struct stat found;
+        if (::fstatat(folderFd, name.constData(), &found, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (S_ISDIR(found.st_mode))
+            removeCopiedFolder(folderFd, sourceFolderFd, name, stopped);
+        else if (S_ISLNK(found.st_mode))
+            removeCopiedLink(folderFd, sourceFolderFd, name, found);
+        else if (S_ISREG(found.st_mode) && TemporaryName::isPartialFile(name))
+            PartialFiles::removeIfAbandoned(folderFd, name.constData()); // by the record of its own writer
+        else if (S_ISREG(found.st_mode))
+            removeProvenFile(folderFd, name, equalsSourceFile(sourceFolderFd, name, stopped));
+    }
+}
+
+// The copy's folder, open as folderFd, against its source.
+void removeCopiedContents(int folderFd, const QByteArray &sourcePath, const StopCheck &stopped)
+{
+    // As the copy opened it: a link on the way is followed, the folder itself is not.
+    const UniqueFd source(::open(sourcePath.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat opened, sourceInfo;
+    if (source.isValid() && ::fstat(folderFd, &opened) == 0 && ::fstat(source.get(), &sourceInfo) == 0
+        && !isSameEntry(opened, sourceInfo))
+        removeCopiedEntries(folderFd, source.get(), stopped);
+}
+
 } // namespace
 
-bool ProvenFolderContents::removeFrom(int folderFd, const WorkingItemRecord &record)
+bool ProvenFolderContents::removeFrom(int folderFd, const WorkingItemRecord &record, const StopCheck &stopped)
 {
-    if (record.sourceArchive) {
+    if (!record.copiedFrom.isEmpty()) {
+        removeCopiedContents(folderFd, record.copiedFrom, stopped);
+    } else if (record.sourceArchive) {
         if (const std::optional<Members> members = archiveMembers(*record.sourceArchive))
             removeMembers(folderFd, *members);
     } else if (!record.scratchArchiveName.isEmpty()) {

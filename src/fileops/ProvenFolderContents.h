@@ -2,6 +2,7 @@
 
 #include "fileops/WorkingItemRecord.h"
 
+#include <functional>
 #include <optional>
 
 // Empties a killed writer's working folder only as far as its record proves the contents ours,
@@ -25,14 +26,25 @@
 //   file that is not empty goes under either name only when it is that very file, since a
 //   person's zip of the same members in the same order starts with the same bytes. A record of
 //   an older run names no file, or no member either: then the bytes decide, or any local header.
+// - A copy's folder: walked beside the source folder the record names, entry by entry at the same
+//   place below each. A file goes when its bytes equal those of its source's file (a plain file
+//   of the same size, read through to the end), or when it is a temporary a killed copy left
+//   (PartialFiles, by its own record); a link when its source is a link to the same target; a
+//   folder, when its source is a folder too, once that leaves it empty. A file whose source is
+//   gone or changed stays, and so does everything the person put there, with the folders that
+//   hold it.
 // - Anything else (an older record that names no contents): nothing inside is removed.
-// Workers only: reads the archive's directory.
+// Workers only: reads the archive's directory, or every file of a copy with its source.
 class ProvenFolderContents
 {
 public:
+    using StopCheck = std::function<bool()>;
+
     // folderFd: the working folder, opened without following links. Returns whether the
-    // folder is empty now, so that it may go too.
-    static bool removeFrom(int folderFd, const WorkingItemRecord &record);
+    // folder is empty now, so that it may go too. stopped is asked as a copy's folder is walked
+    // (between entries, and between the pieces of a file compared): true leaves the rest as it
+    // is.
+    static bool removeFrom(int folderFd, const WorkingItemRecord &record, const StopCheck &stopped = {});
     // In a compression's scratch folder (folderFd) while the zip tool writes: the identity of the
     // tool's scratch file, when the folder holds exactly one file of its name and that file is as
     // the tool makes it (a plain file of this user, 0600, with one link); else none.

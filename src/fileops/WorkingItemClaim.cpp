@@ -17,6 +17,14 @@ WorkingItemClaim::~WorkingItemClaim()
         WorkingItemRecords::drop(m_recordPath);
 }
 
+bool WorkingItemClaim::dropRecord()
+{
+    if (!WorkingItemRecords::drop(m_recordPath))
+        return false;
+    m_recordPath.clear();
+    return true;
+}
+
 bool WorkingItemClaim::recordScratchFile(const WorkingItemRecord::FileIdentity &file)
 {
     if (m_recordPath.isEmpty() || !m_record.isItem() || m_record.scratchFirstMember.isEmpty())

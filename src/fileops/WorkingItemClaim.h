@@ -22,6 +22,11 @@ public:
 
     int fd() const { return m_lock.get(); }
 
+    // For an item made under its final name (a copy's folder): it is complete and the person's
+    // now, so its record goes at once, while the item stays. False, with errno set and the
+    // record kept, when the record could not be removed.
+    bool dropRecord();
+
     // For a compression's scratch folder: writes the record again with the zip tool's scratch
     // file added (WorkingItemRecord::scratchFile). False, with the record as it was, when it has
     // none to add to or could not be written.

@@ -66,7 +66,9 @@ QByteArray WorkingItemRecord::encode() const
                 + '\n';
     else
         text += "temporaries " + temporariesToken + '\n';
-    if (isItem() && sourceArchive) {
+    if (isItem() && !copiedFrom.isEmpty()) {
+        text += "copied " + copiedFrom.toHex() + '\n';
+    } else if (isItem() && sourceArchive) {
         text += "extracted " + QByteArray::number(quint64(sourceArchive->device)) + ' '
                 + QByteArray::number(quint64(sourceArchive->inode)) + ' ' + QByteArray::number(sourceArchive->size) + ' '
                 + QByteArray::number(sourceArchive->modifiedSeconds) + ' '
@@ -117,6 +119,13 @@ std::optional<WorkingItemRecord::FileIdentity> fileIdentityFrom(const QList<QByt
 // exactly such a line.
 bool decodeContents(const QByteArray &line, WorkingItemRecord &record)
 {
+    if (const auto copied = fieldsOf(line, "copied", 1)) {
+        const auto path = bytesFromHex(copied->at(0));
+        if (!path || !path->startsWith('/') || path->contains('\0') || path->size() > PATH_MAX)
+            return false;
+        record.copiedFrom = *path;
+        return true;
+    }
     if (const auto archive = fieldsOf(line, "extracted", 6)) {
         const auto device = numberFrom(archive->at(0));
         const auto inode = numberFrom(archive->at(1));

@@ -15,7 +15,7 @@
 class WorkingItemRecord
 {
 public:
-    // Room for two paths of PATH_MAX bytes in hexadecimal (the item's and a member's).
+    // Room for two paths of PATH_MAX bytes in hexadecimal (the item's and a member's or a source's).
     static constexpr qsizetype maximumSize = 32 * 1024;
 
     // Which file an item is: a file system that frees an inode number gives it to the next file
@@ -79,6 +79,10 @@ public:
     // run's. False in records written before it was kept (their rule is the first member's
     // alone), and for any other item; kept only beside scratchFirstMember.
     bool scratchFileExpected = false;
+    // A copy's folder (made by a copy, a move across volumes or a duplicate) holds copies of the
+    // entries of the folder at this absolute path, the source it copies, at the same places below
+    // it: an entry whose content equals its source's is the copy's. Empty for any other item.
+    QByteArray copiedFrom;
 
     bool isItem() const { return temporariesToken.isEmpty(); }
     // Fills in the identity (device, inode, birth) of the item open as fd; false when it cannot

@@ -97,11 +97,15 @@ bool WorkingItemRecords::putInPlace(const WorkingItemRecord &record, const QByte
     return true;
 }
 
-void WorkingItemRecords::drop(const QByteArray &path)
+bool WorkingItemRecords::drop(const QByteArray &path)
 {
-    if (!path.isEmpty() && ::unlink(path.constData()) != 0 && errno != ENOENT)
-        Log::warning(QStringLiteral("WorkingItems"), QStringLiteral("Cannot remove a record"),
-                     {{QStringLiteral("errno"), errno}});
+    if (path.isEmpty() || ::unlink(path.constData()) == 0 || errno == ENOENT)
+        return true;
+    const int error = errno;
+    Log::warning(QStringLiteral("WorkingItems"), QStringLiteral("Cannot remove a record"),
+                 {{QStringLiteral("errno"), error}});
+    errno = error;
+    return false;
 }
 
 WorkingItemRecords::Snapshot WorkingItemRecords::current()

@@ -44,8 +44,9 @@ public:
     // reader finds the old record or the new one, never neither. False when it could not; the
     // old record then stays.
     static bool rewrite(const QByteArray &path, const WorkingItemRecord &record);
-    // Removes the record file at path (one write() returned).
-    static void drop(const QByteArray &path);
+    // Removes the record file at path (one write() returned). False, with errno set, when a
+    // record there could not be removed.
+    static bool drop(const QByteArray &path);
 
     // The records as they are now.
     Snapshot current();

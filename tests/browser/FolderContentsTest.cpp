@@ -167,6 +167,40 @@ TEST_F(FolderContentsTest, AListingRemovesOnlyTheProvenLeftoversOfKilledWriters)
     EXPECT_EQ(listed, expected);
 }
 
+// A folder a killed copy was making, whatever its name, goes as the folder that holds it is
+// listed, as far as its source proves its entries the copy's; a person's file keeps its folder,
+// and a folder a running copy makes, or one without a record, stays whole.
+TEST_F(FolderContentsTest, AListingRemovesWhatAKilledCopyProvablyWrote)
+{
+    WriterProcess killed;
+    killed.end();
+    tree.file("source/Photos/a.jpg", "photo a");
+    tree.file("source/Photos/album/b.jpg", "photo b");
+    WorkingItemRecord copied;
+    copied.copiedFrom = QFile::encodeName(tree.path("source/Photos"));
+    const auto copyInto = [&](const QString &name) {
+        tree.file("dest/" + name + "/a.jpg", "photo a");
+        tree.file("dest/" + name + "/album/b.jpg", "photo b");
+        return tree.path("dest/" + name);
+    };
+    EXPECT_FALSE(WriterProcess::recordItem(copyInto("Photos"), killed.identity(), copied).isEmpty());
+    EXPECT_FALSE(WriterProcess::recordItem(copyInto("Photos 2"), killed.identity(), copied).isEmpty());
+    tree.file("dest/Photos 2/album/mine.txt", "my notes");
+    const QString running = copyInto("Photos 3");
+    const auto claim = PartialFiles::claim(UniqueFd(::open(QFile::encodeName(running).constData(), O_RDONLY | O_CLOEXEC)),
+                                           QFile::encodeName(running), copied);
+    ASSERT_TRUE(claim);
+    copyInto("Photos 4");
+
+    EXPECT_EQ(namesOf(folderItem("dest")->children(false)), QStringList({"Photos 2", "Photos 3", "Photos 4"}));
+    EXPECT_EQ(QDir(tree.path("dest/Photos 2")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"album"}));
+    EXPECT_EQ(QDir(tree.path("dest/Photos 2/album")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList({"mine.txt"}));
+    for (const QString &whole : {QString("Photos 3"), QString("Photos 4")})
+        EXPECT_EQ(tree.read("dest/" + whole + "/album/b.jpg"), "photo b") << whole.toStdString();
+    EXPECT_EQ(tree.read("source/Photos/album/b.jpg"), "photo b");
+}
+
 TEST_F(FolderContentsTest, ListingIsFlatAndCarriesAttributes)
 {
     tree.file("sub/deep/inner.txt");

@@ -1,11 +1,14 @@
 // A copy or a move across volumes that is killed part of the way leaves nothing behind: no
 // partial file under a final name, and no file at all where the file system makes unnamed files;
 // where it cannot, the temporary file left behind is removed by the next listing of its folder.
+// A folder the copy was making is removed by the next start, as far as its source proves its
+// entries the copy's.
 // The copying runs in a child process (this test program run again with one disabled case
 // selected), which is killed with SIGKILL at chosen moments.
 #include "fileops/DataCopier.h"
 #include "fileops/ItemMover.h"
 #include "fileops/PartialFiles.h"
+#include "fileops/WorkingItemRecords.h"
 #include "platform/InFlightFiles.h"
 #include "platform/TemporaryName.h"
 
@@ -14,8 +17,12 @@
 #include "support/TempTree.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
+#include <QMap>
+#include <atomic>
 #include <csignal>
+#include <iostream>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -33,8 +40,9 @@ constexpr qint64 fileSize = 40 * qint64(DataCopier::chunkSize);
 
 // In the child: copies (or moves) VELLUMARCH_CRASH_SOURCE to VELLUMARCH_CRASH_TARGET, and at
 // the cancel check numbered VELLUMARCH_CRASH_STOP (0: the first check that finds all the data
-// written under the temporary name) writes 'k' to the parent and waits to be killed. A copy that
-// ends first writes 'd'.
+// written under the temporary name; -1: the first check that finds the target a folder opened
+// up, complete) writes 'k' to the parent and waits to be killed. A copy that ends first writes
+// 'd'.
 TEST(CopyCrashChild, DISABLED_TransfersUntilKilled)
 {
     const QString source = QString::fromLocal8Bit(qgetenv("VELLUMARCH_CRASH_SOURCE"));
@@ -49,10 +57,14 @@ TEST(CopyCrashChild, DISABLED_TransfersUntilKilled)
         return InFlightFiles::sizeOf(QFile::encodeName(QFileInfo(target).absoluteFilePath())).value_or(0) == fileSize
             || lstatOf(QFile::decodeName(temporary)).st_size == fileSize;
     };
-    int checks = 0;
+    const auto complete = [&] {
+        const struct stat info = lstatOf(target);
+        return S_ISDIR(info.st_mode) && (info.st_mode & 0777) != 0700;
+    };
+    std::atomic<int> checks = 0; // the files of a folder are copied on several threads
     const DataCopier::CancelCheck check = [&] {
-        ++checks;
-        if (stop > 0 ? checks == stop : allWritten()) {
+        const int count = ++checks;
+        if (stop > 0 ? count == stop : stop < 0 ? complete() : allWritten()) {
             const char killMe = 'k';
             if (::write(reportFd, &killMe, 1) == 1)
                 for (;;)
@@ -163,6 +175,156 @@ TEST(CopyCrashTest, AKilledTransferLeavesNothingBehind)
     }
     if (killed == 0)
         GTEST_SKIP() << "every copy ended before its stop (the file system clones data): no kill took place";
+}
+
+} // namespace
+
+namespace {
+
+// What is below root: each entry's relative path with its bytes, a link's target or a folder's
+// mark.
+QMap<QString, QByteArray> contentsBelow(const QString &root)
+{
+    QMap<QString, QByteArray> contents;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = path.mid(root.size() + 1);
+        const QFileInfo info = it.fileInfo();
+        contents[relative] = info.isSymLink() ? "-> " + readLink(path) : info.isDir() ? QByteArray("<folder>") : readFile(path);
+    }
+    return contents;
+}
+
+bool writeCopyTestFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() && file.flush();
+}
+
+void removeCopyRecords()
+{
+    QDir(QFile::decodeName(WorkingItemRecords::folder())).removeRecursively();
+}
+
+QStringList copyRecordFiles()
+{
+    return QDir(QFile::decodeName(WorkingItemRecords::folder())).entryList(QDir::Files | QDir::Hidden);
+}
+
+// Each case starts without records (a program runs its cases one after the other).
+class KilledFolderCopyTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const QString source = tree.folder(QStringLiteral("source/photos"));
+        ASSERT_EQ(::chmod(QFile::encodeName(source).constData(), 0755), 0);
+        for (int folder = 0; folder < folders; ++folder)
+            for (int file = 0; file < filesPerFolder; ++file)
+                tree.file(QStringLiteral("source/photos/album-%1/photo-%2.jpg").arg(folder).arg(file),
+                          QByteArray::number(folder * 1000 + file).repeated(100));
+        tree.file(QStringLiteral("source/photos/album-0/deeper/notes.txt"), "deep");
+        tree.symlink(QStringLiteral("source/photos/album-0/latest"), QStringLiteral("photo-1.jpg"));
+        original = contentsBelow(tree.path(QStringLiteral("source/photos")));
+    }
+
+    static constexpr int folders = 4;
+    static constexpr int filesPerFolder = 60;
+    TempTree tree;
+    QMap<QString, QByteArray> original;
+};
+
+// A copy killed part of the way leaves its folder under its final name; the pass at the next
+// start removes what of it the copy wrote, and only that. What a person saved into the folder
+// meanwhile stays, with the folders that hold it, and so does a copy whose source has since
+// changed; a move across volumes cut off after its copy loses the copy and keeps its source; a
+// complete copy is never touched. The source is whole every time.
+TEST_F(KilledFolderCopyTest, TheNextStartRemovesWhatTheKilledCopyWrote)
+{
+    ScratchVolume volume(64 * 1024 * 1024);
+    enum class After { nothing, personSaves, sourceChanges };
+    struct Case
+    {
+        const char *name;
+        int stop;
+        bool move = false;
+        bool named = false;
+        After after = After::nothing;
+    };
+    const QString source = tree.path(QStringLiteral("source/photos"));
+    for (const Case &c : {Case{"killed midway", 150}, Case{"killed midway, named temporaries", 150, false, true},
+                          Case{"a person saved files into it", 150, false, false, After::personSaves},
+                          Case{"a source file changed", 150, false, false, After::sourceChanges},
+                          Case{"a move cut off after its copy", -1, true}, Case{"complete", 1000000}}) {
+        SCOPED_TRACE(c.name);
+        removeCopyRecords();
+        if (c.move && !volume.isMounted()) {
+            std::cout << "skipped '" << c.name << "': " << volume.message().toStdString() << std::endl;
+            continue;
+        }
+        const QString folder = c.move ? volume.path(QStringLiteral("moved")) : tree.path(QStringLiteral("copies"));
+        QDir(folder).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString target = folder + QStringLiteral("/photos");
+        const char reported = runChildKilledAt(source, target, c.stop, c.move, c.named);
+        ASSERT_EQ(reported, c.stop > 1000 ? 'd' : 'k');
+        if (reported == 'd') {
+            PartialFiles::removeAbandonedCopies();
+            EXPECT_EQ(contentsBelow(target), original) << "a complete copy stays whole";
+            EXPECT_EQ(modeOf(target), mode_t(0755));
+            EXPECT_EQ(copyRecordFiles(), QStringList()) << "a complete copy keeps no record";
+            continue;
+        }
+        const QMap<QString, QByteArray> left = contentsBelow(target);
+        ASSERT_TRUE(exists(target)) << "the kill left the copy's folder";
+        EXPECT_EQ(copyRecordFiles().size(), c.named ? 2 : 1) << "the folder is recorded (and the copy's temporaries)";
+        if (!c.move) {
+            ASSERT_LT(left.size(), original.size()) << "the copy was cut off part of the way";
+        }
+
+        QMap<QString, QByteArray> stays;
+        if (c.after == After::personSaves) {
+            // Into a folder the copy made, under a name the source has too, and a folder of their own.
+            const QString album = target + QStringLiteral("/album-0");
+            ASSERT_TRUE(QDir().mkpath(album));
+            const QString mine = album + QStringLiteral("/photo-59.jpg");
+            QFile::remove(mine);
+            ASSERT_TRUE(writeCopyTestFile(mine, "my own photo"));
+            ASSERT_TRUE(writeCopyTestFile(target + QStringLiteral("/mine/list.txt"), "my list"));
+            stays = {{"album-0", "<folder>"}, {"album-0/photo-59.jpg", "my own photo"}, {"mine", "<folder>"},
+                     {"mine/list.txt", "my list"}};
+        } else if (c.after == After::sourceChanges) {
+            const auto copied = std::find_if(left.keyValueBegin(), left.keyValueEnd(),
+                                             [](const auto &entry) { return entry.first.endsWith(".jpg"); });
+            ASSERT_NE(copied, left.keyValueEnd()) << "the copy wrote a file before the kill";
+            const QString changed = copied->first;
+            ASSERT_TRUE(writeCopyTestFile(source + '/' + changed, "changed since"));
+            const QString album = changed.section('/', 0, 0);
+            stays = {{album, "<folder>"}, {changed, copied->second}};
+        }
+        PartialFiles::removeAbandonedCopies();
+        EXPECT_EQ(contentsBelow(target), stays);
+        EXPECT_EQ(exists(target), !stays.isEmpty());
+        EXPECT_EQ(copyRecordFiles().size(), c.named ? 1 : 0) << "the folder's record goes (the temporaries' stays)";
+        QMap<QString, QByteArray> sourceNow = contentsBelow(source);
+        if (c.after == After::sourceChanges) {
+            for (auto it = stays.keyValueBegin(); it != stays.keyValueEnd(); ++it) {
+                if (it->second != "<folder>")
+                    sourceNow[it->first] = original[it->first];
+            }
+        }
+        EXPECT_EQ(sourceNow, original) << "the source is whole";
+        if (c.after == After::sourceChanges) {
+            for (auto it = stays.keyValueBegin(); it != stays.keyValueEnd(); ++it) {
+                if (it->second != "<folder>") {
+                    ASSERT_TRUE(writeCopyTestFile(source + '/' + it->first, original[it->first]));
+                }
+            }
+        }
+    }
 }
 
 } // namespace

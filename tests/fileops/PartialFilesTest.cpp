@@ -747,6 +747,16 @@ TEST_F(PartialFilesTest, OnlyWellFormedRecordsAreRead)
     }
     expecting.scratchFile.reset();
     const QByteArray expectingText = expecting.encode();
+    WorkingItemRecord copy = item;
+    copy.copiedFrom = "/home/me/Photos \n\xff";
+    const QByteArray copyText = copy.encode();
+    const std::optional<WorkingItemRecord> copyRead = WorkingItemRecord::decode(copyText);
+    ASSERT_TRUE(copyRead);
+    EXPECT_EQ(copyRead->copiedFrom, copy.copiedFrom);
+    EXPECT_EQ(copyRead->path, item.path);
+    EXPECT_TRUE(copyRead->scratchArchiveName.isEmpty());
+    EXPECT_FALSE(copyRead->sourceArchive);
+    EXPECT_TRUE(WorkingItemRecord::decode(text)->copiedFrom.isEmpty()) << "a record without the line is read as before";
     WorkingItemRecord temporaries;
     temporaries.writer = item.writer;
     temporaries.temporariesToken = "0123456789abcdef";
@@ -794,6 +804,12 @@ TEST_F(PartialFilesTest, OnlyWellFormedRecordsAreRead)
                                   text + "scratch " + QByteArray("Report.zip").toHex() + " expected\n",
                                   QByteArray(expectingText).replace(" expected", " Expected"),
                                   expectingText.chopped(1) + " 1 2 3 4\n",
-                                  expectingText.chopped(1) + " expected\n"})
+                                  expectingText.chopped(1) + " expected\n",
+                                  text + "copied " + QByteArray("relative/path").toHex() + '\n',
+                                  text + "copied " + QByteArray("/a\0b", 4).toHex() + '\n',
+                                  text + "copied\n",
+                                  copyText.chopped(1) + ' ' + pathHex + '\n',
+                                  copyText + "scratch " + QByteArray("Report.zip").toHex() + '\n',
+                                  QByteArray(copyText).replace("copied ", "Copied ")})
         EXPECT_FALSE(WorkingItemRecord::decode(bad)) << bad.toStdString();
 }

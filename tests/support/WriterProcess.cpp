@@ -68,6 +68,7 @@ QByteArray WriterProcess::recordItem(const QString &path, const ProcessIdentity 
     record.scratchFirstMember = contents.scratchFirstMember;
     record.scratchFile = contents.scratchFile;
     record.scratchFileExpected = contents.scratchFileExpected;
+    record.copiedFrom = contents.copiedFrom;
     return WorkingItemRecords::write(record);
 }
 
