@@ -401,6 +401,24 @@ void removeCopiedLink(int folderFd, int sourceFolderFd, const QByteArray &name, 
 
 void removeCopiedEntries(int folderFd, int sourceFolderFd, const StopCheck &stopped);
 
+// A folder the copy completed has its source's mode, which may deny its owner writing (a
+// read-only folder): it is given owner write, through its descriptor, while what the copy wrote
+// into it goes. Set-id and sticky bits leave it as it is. Whether its mode was changed.
+bool openUpCopiedFolder(int folderFd, const struct stat &opened, const struct stat &source)
+{
+    const mode_t mode = opened.st_mode & 07777;
+    return (mode & (S_ISUID | S_ISGID | S_ISVTX | S_IWUSR)) == 0 && mode == (source.st_mode & 07777)
+           && ::fchmod(folderFd, mode | S_IWUSR) == 0;
+}
+
+// Gives a folder opened up for the removal its mode back, as it stays.
+void restoreCopiedFolderMode(int folderFd, const struct stat &opened)
+{
+    if (::fchmod(folderFd, opened.st_mode & 07777) != 0)
+        Log::warning(QString(), QStringLiteral("Mode of a folder kept from a copy's leftover not restored: ")
+                                    + QString::fromLocal8Bit(std::strerror(errno)));
+}
+
 // A folder in a copy's folder, when its source's entry is a folder too: what of it is the copy's,
 // then the folder itself once that left it empty.
 void removeCopiedFolder(int parentFd, int sourceParentFd, const QByteArray &name, const StopCheck &stopped)
@@ -411,9 +429,11 @@ void removeCopiedFolder(int parentFd, int sourceParentFd, const QByteArray &name
     if (!folder.isValid() || !source.isValid() || ::fstat(folder.get(), &opened) != 0 || opened.st_uid != ::geteuid()
         || ::fstat(source.get(), &sourceInfo) != 0 || isSameEntry(opened, sourceInfo))
         return;
+    const bool openedUp = openUpCopiedFolder(folder.get(), opened, sourceInfo);
     removeCopiedEntries(folder.get(), source.get(), stopped);
-    if (!isStopped(stopped))
-        ::unlinkat(parentFd, name.constData(), AT_REMOVEDIR); // only when empty
+    const bool gone = !isStopped(stopped) && ::unlinkat(parentFd, name.constData(), AT_REMOVEDIR) == 0; // only when empty
+    if (openedUp && !gone)
+        restoreCopiedFolderMode(folder.get(), opened);
 }
 
 // Each entry of a copy's folder against the entry of the same name in its source's folder.
@@ -442,9 +462,15 @@ void removeCopiedContents(int folderFd, const QByteArray &sourcePath, const Stop
     // As the copy opened it: a link on the way is followed, the folder itself is not.
     const UniqueFd source(::open(sourcePath.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     struct stat opened, sourceInfo;
-    if (source.isValid() && ::fstat(folderFd, &opened) == 0 && ::fstat(source.get(), &sourceInfo) == 0
-        && !isSameEntry(opened, sourceInfo))
-        removeCopiedEntries(folderFd, source.get(), stopped);
+    if (!source.isValid() || ::fstat(folderFd, &opened) != 0 || ::fstat(source.get(), &sourceInfo) != 0
+        || isSameEntry(opened, sourceInfo))
+        return;
+    const bool openedUp = openUpCopiedFolder(folderFd, opened, sourceInfo);
+    removeCopiedEntries(folderFd, source.get(), stopped);
+    // Emptied, it goes with the mode it has now.
+    const std::optional<std::vector<QByteArray>> left = entryNamesIn(folderFd);
+    if (openedUp && (isStopped(stopped) || !left || !left->empty()))
+        restoreCopiedFolderMode(folderFd, opened);
 }
 
 } // namespace

@@ -30,9 +30,10 @@
 //   place below each. A file goes when its bytes equal those of its source's file (a plain file
 //   of the same size, read through to the end), or when it is a temporary a killed copy left
 //   (PartialFiles, by its own record); a link when its source is a link to the same target; a
-//   folder, when its source is a folder too, once that leaves it empty. A file whose source is
-//   gone or changed stays, and so does everything the person put there, with the folders that
-//   hold it.
+//   folder, when its source is a folder too, once that leaves it empty (a read-only folder of its
+//   source's mode is given owner write for that, and its mode back if it stays). A file whose
+//   source is gone or changed stays, and so does everything the person put there, with the
+//   folders that hold it.
 // - Anything else (an older record that names no contents): nothing inside is removed.
 // Workers only: reads the archive's directory, or every file of a copy with its source.
 class ProvenFolderContents

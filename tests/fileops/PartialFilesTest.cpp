@@ -54,6 +54,13 @@ WorkingItemRecord::SourceArchive describedArchive(const QString &path)
     return described.value_or(WorkingItemRecord::SourceArchive{});
 }
 
+struct stat lstatOfPath(const QString &path)
+{
+    struct stat info {};
+    ::lstat(bytesOf(path).constData(), &info);
+    return info;
+}
+
 constexpr uid_t nobody = 65534;
 
 // Gives the folder at path, and all it holds, to the user (and group) owner.
@@ -573,6 +580,49 @@ TEST_F(PartialFilesTest, AWholeMemberItsOwnerMayNotReadIsProvenAndRemoved)
         ASSERT_EQ(::chmod(bytesOf(file).constData(), 0600), 0);
         EXPECT_EQ(tree.read(QDir(tree.root()).relativeFilePath(file)), row.contents) << row.label;
     }
+}
+
+// A copy's read-only folders (the source's mode, which the copy gives a folder once it is
+// complete) are opened up for the removal of what the copy wrote into them, as an ordinary user
+// needs; one that keeps a person's file gets its mode back.
+TEST_F(PartialFilesTest, AKilledCopysReadOnlyFoldersLoseWhatTheCopyWrote)
+{
+    WriterProcess killed;
+    killed.end();
+    const QString theirs = tree.folder(QStringLiteral("theirs"));
+    for (const QString &root : {QStringLiteral("theirs/source"), QStringLiteral("theirs/copy")}) {
+        tree.file(root + QStringLiteral("/done/a.txt"), "a");
+        tree.file(root + QStringLiteral("/kept/a.txt"), "a");
+    }
+    tree.file(QStringLiteral("theirs/copy/kept/mine.txt"), "mine");
+    WorkingItemRecord contents;
+    contents.copiedFrom = bytesOf(tree.path(QStringLiteral("theirs/source")));
+    ASSERT_FALSE(WriterProcess::recordItem(tree.path(QStringLiteral("theirs/copy")), killed.identity(), contents).isEmpty());
+    const QString records = QFile::decodeName(WorkingItemRecords::folder());
+    // The records folder is this process's again afterwards, for the cases that follow.
+    const auto giveRecordsBack = qScopeGuard([&, owner = ::geteuid(), group = ::getegid()] {
+        if (owner == 0)
+            giveTo(records, owner, group);
+    });
+    if (::geteuid() == 0) {
+        giveToNobody(theirs);
+        giveToNobody(records);
+    }
+    for (const QString &folder : {QStringLiteral("source/done"), QStringLiteral("source/kept"), QStringLiteral("copy/done"),
+                                  QStringLiteral("copy/kept")})
+        ASSERT_EQ(::chmod(bytesOf(theirs + '/' + folder).constData(), 0555), 0);
+    const auto writable = qScopeGuard([&] {
+        for (const QString &folder : {QStringLiteral("source/done"), QStringLiteral("source/kept"), QStringLiteral("copy/kept")})
+            ::chmod(bytesOf(theirs + '/' + folder).constData(), 0755);
+    });
+
+    ASSERT_EQ(runAsOrdinaryUser([] { PartialFiles::removeAbandonedCopies(); }), 0);
+
+    EXPECT_FALSE(QFileInfo::exists(tree.path(QStringLiteral("theirs/copy/done"))));
+    EXPECT_EQ(QDir(tree.path(QStringLiteral("theirs/copy/kept"))).entryList(QDir::Files), QStringList({"mine.txt"}));
+    EXPECT_EQ(lstatOfPath(tree.path(QStringLiteral("theirs/copy/kept"))).st_mode & 07777, mode_t(0555));
+    EXPECT_EQ(tree.read(QStringLiteral("theirs/source/done/a.txt")), "a");
+    EXPECT_EQ(tree.read(QStringLiteral("theirs/source/kept/a.txt")), "a");
 }
 
 // A record proves something only while it can: one whose item is gone and whose writer ended is
