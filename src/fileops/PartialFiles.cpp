@@ -290,6 +290,7 @@ void PartialFiles::removeAbandonedIn(const QByteArray &folder)
             ::close(dirFd);
         return;
     }
+    removeAbandonedCopiesIn(dirFd);
     while (const dirent *entry = ::readdir(dir))
         removeIfAbandoned(dirFd, entry->d_name);
     ::closedir(dir);

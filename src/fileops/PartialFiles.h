@@ -56,7 +56,8 @@ public:
     // folder itself once that leaves it empty. Anything else stays. Returns whether it removed
     // the item.
     static bool removeIfAbandoned(int dirFd, const char *name);
-    // The same for every entry of the folder at path. Reads the folder: workers only.
+    // The same for every entry of the folder at path, the folders of killed copies in it too
+    // (removeAbandonedCopiesIn). Reads the folder: workers only.
     static void removeAbandonedIn(const QByteArray &folder);
     // The same for the folders of killed copies (recorded with their source) that are entries of
     // the folder dirFd, whatever their names: for the listing of that folder. Workers only.

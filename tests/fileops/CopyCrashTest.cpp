@@ -6,6 +6,7 @@
 // The copying runs in a child process (this test program run again with one disabled case
 // selected), which is killed with SIGKILL at chosen moments.
 #include "fileops/DataCopier.h"
+#include "fileops/FolderMerger.h"
 #include "fileops/ItemMover.h"
 #include "fileops/PartialFiles.h"
 #include "fileops/WorkingItemRecords.h"
@@ -38,11 +39,14 @@ namespace {
 constexpr int reportFd = 3;
 constexpr qint64 fileSize = 40 * qint64(DataCopier::chunkSize);
 
-// In the child: copies (or moves) VELLUMARCH_CRASH_SOURCE to VELLUMARCH_CRASH_TARGET, and at
-// the cancel check numbered VELLUMARCH_CRASH_STOP (0: the first check that finds all the data
-// written under the temporary name; -1: the first check that finds the target a folder opened
-// up, complete) writes 'k' to the parent and waits to be killed. A copy that ends first writes
-// 'd'.
+enum class Transfer { copy, move, merge };
+
+// In the child: copies, moves or merges (a copy into the existing folder)
+// VELLUMARCH_CRASH_SOURCE to VELLUMARCH_CRASH_TARGET, and at the cancel check numbered
+// VELLUMARCH_CRASH_STOP (0: the first check that finds all the data written under the temporary
+// name; -1: the first check that finds the target a folder opened up, complete; for a merge, the
+// first check from that number on that finds a folder the merge made recorded) writes 'k' to the
+// parent and waits to be killed. A transfer that ends first writes 'd'.
 TEST(CopyCrashChild, DISABLED_TransfersUntilKilled)
 {
     const QString source = QString::fromLocal8Bit(qgetenv("VELLUMARCH_CRASH_SOURCE"));
@@ -61,10 +65,16 @@ TEST(CopyCrashChild, DISABLED_TransfersUntilKilled)
         const struct stat info = lstatOf(target);
         return S_ISDIR(info.st_mode) && (info.st_mode & 0777) != 0700;
     };
+    const auto transfer = Transfer(qgetenv("VELLUMARCH_CRASH_TRANSFER").toInt());
+    const QDir records(QFile::decodeName(WorkingItemRecords::folder()), QStringLiteral("*.record"));
+    const auto atStop = [&](int count) {
+        if (transfer == Transfer::merge)
+            return count >= stop && !records.entryList(QDir::Files).isEmpty();
+        return stop > 0 ? count == stop : stop < 0 ? complete() : allWritten();
+    };
     std::atomic<int> checks = 0; // the files of a folder are copied on several threads
     const DataCopier::CancelCheck check = [&] {
-        const int count = ++checks;
-        if (stop > 0 ? count == stop : stop < 0 ? complete() : allWritten()) {
+        if (atStop(++checks)) {
             const char killMe = 'k';
             if (::write(reportFd, &killMe, 1) == 1)
                 for (;;)
@@ -74,8 +84,10 @@ TEST(CopyCrashChild, DISABLED_TransfersUntilKilled)
     };
     DataCopier::Options options{check, false};
     options.unnamedFiles = qgetenv("VELLUMARCH_CRASH_NAMED") != "1";
-    if (qgetenv("VELLUMARCH_CRASH_MOVE") == "1")
+    if (transfer == Transfer::move)
         ItemMover(check).move(QFile::encodeName(source), QFile::encodeName(target));
+    else if (transfer == Transfer::merge)
+        FolderMerger(check, {}).mergeCopy(QFile::encodeName(source), QFile::encodeName(target));
     else
         DataCopier(options).copy(QFile::encodeName(source), QFile::encodeName(target));
     const char done = 'd';
@@ -84,7 +96,7 @@ TEST(CopyCrashChild, DISABLED_TransfersUntilKilled)
 
 // Runs the child up to its stop and kills it there. Returns what it reported: 'k' when it was
 // killed at the stop, 'd' when the copy ended first.
-char runChildKilledAt(const QString &source, const QString &target, int stop, bool move, bool named)
+char runChildKilledAt(const QString &source, const QString &target, int stop, Transfer transfer, bool named)
 {
     int report[2];
     if (::pipe2(report, O_CLOEXEC) != 0)
@@ -96,7 +108,7 @@ char runChildKilledAt(const QString &source, const QString &target, int stop, bo
     qputenv("VELLUMARCH_CRASH_SOURCE", QFile::encodeName(source));
     qputenv("VELLUMARCH_CRASH_TARGET", QFile::encodeName(target));
     qputenv("VELLUMARCH_CRASH_STOP", QByteArray::number(stop));
-    qputenv("VELLUMARCH_CRASH_MOVE", move ? "1" : "0");
+    qputenv("VELLUMARCH_CRASH_TRANSFER", QByteArray::number(int(transfer)));
     qputenv("VELLUMARCH_CRASH_NAMED", named ? "1" : "0");
     qputenv("VELLUMARCH_CRASH_DATA", qgetenv("XDG_DATA_HOME"));
     char program[] = "/proc/self/exe";
@@ -154,7 +166,8 @@ TEST(CopyCrashTest, AKilledTransferLeavesNothingBehind)
                                       : tree.path(QStringLiteral("copies-%1-%2").arg(c.stop).arg(c.named));
         ASSERT_TRUE(QDir().mkpath(folder));
         const QString target = folder + QStringLiteral("/large.bin");
-        const char reported = runChildKilledAt(tree.path(QStringLiteral("source/large.bin")), target, c.stop, c.move, c.named);
+        const char reported = runChildKilledAt(tree.path(QStringLiteral("source/large.bin")), target, c.stop,
+                                               c.move ? Transfer::move : Transfer::copy, c.named);
         ASSERT_NE(reported, '?') << "the child never reported, stop " << c.stop;
         if (reported == 'k') {
             ++killed;
@@ -227,6 +240,8 @@ protected:
                 tree.file(QStringLiteral("source/photos/album-%1/photo-%2.jpg").arg(folder).arg(file),
                           QByteArray::number(folder * 1000 + file).repeated(100));
         tree.file(QStringLiteral("source/photos/album-0/deeper/notes.txt"), "deep");
+        tree.file(QStringLiteral("source/photos/album-small/a.jpg"), "a");
+        tree.file(QStringLiteral("source/photos/album-small/b.jpg"), "b");
         tree.symlink(QStringLiteral("source/photos/album-0/latest"), QStringLiteral("photo-1.jpg"));
         original = contentsBelow(tree.path(QStringLiteral("source/photos")));
     }
@@ -240,8 +255,9 @@ protected:
 // A copy killed part of the way leaves its folder under its final name; the pass at the next
 // start removes what of it the copy wrote, and only that. What a person saved into the folder
 // meanwhile stays, with the folders that hold it, and so does a copy whose source has since
-// changed; a move across volumes cut off after its copy loses the copy and keeps its source; a
-// complete copy is never touched. The source is whole every time.
+// changed; a move across volumes cut off after its copy loses the copy and keeps its source; of a
+// merge into an existing folder only the folder it was making goes; a complete copy is never
+// touched. The source is whole every time.
 TEST_F(KilledFolderCopyTest, TheNextStartRemovesWhatTheKilledCopyWrote)
 {
     ScratchVolume volume(64 * 1024 * 1024);
@@ -250,26 +266,32 @@ TEST_F(KilledFolderCopyTest, TheNextStartRemovesWhatTheKilledCopyWrote)
     {
         const char *name;
         int stop;
-        bool move = false;
+        Transfer transfer = Transfer::copy;
         bool named = false;
         After after = After::nothing;
     };
     const QString source = tree.path(QStringLiteral("source/photos"));
-    for (const Case &c : {Case{"killed midway", 150}, Case{"killed midway, named temporaries", 150, false, true},
-                          Case{"a person saved files into it", 150, false, false, After::personSaves},
-                          Case{"a source file changed", 150, false, false, After::sourceChanges},
-                          Case{"a move cut off after its copy", -1, true}, Case{"complete", 1000000}}) {
+    for (const Case &c : {Case{"killed midway", 150}, Case{"killed midway, named temporaries", 150, Transfer::copy, true},
+                          Case{"a person saved files into it", 150, Transfer::copy, false, After::personSaves},
+                          Case{"a source file changed", 150, Transfer::copy, false, After::sourceChanges},
+                          Case{"a move cut off after its copy", -1, Transfer::move},
+                          Case{"a merge into an existing folder", 150, Transfer::merge}, Case{"complete", 1000000}}) {
         SCOPED_TRACE(c.name);
         removeCopyRecords();
-        if (c.move && !volume.isMounted()) {
+        const bool move = c.transfer == Transfer::move;
+        if (move && !volume.isMounted()) {
             std::cout << "skipped '" << c.name << "': " << volume.message().toStdString() << std::endl;
             continue;
         }
-        const QString folder = c.move ? volume.path(QStringLiteral("moved")) : tree.path(QStringLiteral("copies"));
+        const QString folder = move ? volume.path(QStringLiteral("moved")) : tree.path(QStringLiteral("copies"));
         QDir(folder).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(folder));
         const QString target = folder + QStringLiteral("/photos");
-        const char reported = runChildKilledAt(source, target, c.stop, c.move, c.named);
+        if (c.transfer == Transfer::merge) {
+            ASSERT_TRUE(writeCopyTestFile(target + QStringLiteral("/existing.txt"), "mine"));
+            ASSERT_TRUE(writeCopyTestFile(target + QStringLiteral("/album-small/mine.txt"), "mine"));
+        }
+        const char reported = runChildKilledAt(source, target, c.stop, c.transfer, c.named);
         ASSERT_EQ(reported, c.stop > 1000 ? 'd' : 'k');
         if (reported == 'd') {
             PartialFiles::removeAbandonedCopies();
@@ -281,11 +303,30 @@ TEST_F(KilledFolderCopyTest, TheNextStartRemovesWhatTheKilledCopyWrote)
         const QMap<QString, QByteArray> left = contentsBelow(target);
         ASSERT_TRUE(exists(target)) << "the kill left the copy's folder";
         EXPECT_EQ(copyRecordFiles().size(), c.named ? 2 : 1) << "the folder is recorded (and the copy's temporaries)";
-        if (!c.move) {
+        if (!move) {
             ASSERT_LT(left.size(), original.size()) << "the copy was cut off part of the way";
         }
 
+        if (c.transfer == Transfer::merge) {
+            PartialFiles::removeAbandonedCopies();
+            EXPECT_EQ(readFile(target + QStringLiteral("/existing.txt")), "mine");
+            EXPECT_EQ(readFile(target + QStringLiteral("/album-small/mine.txt")), "mine");
+            int made = 0;
+            for (const QString &name : entriesOf(target)) {
+                if (name == QStringLiteral("existing.txt") || name == QStringLiteral("album-small"))
+                    continue;
+                ++made;
+                EXPECT_EQ(contentsBelow(target + '/' + name), contentsBelow(source + '/' + name))
+                    << name.toStdString() << ": a folder the merge made is whole or gone";
+            }
+            EXPECT_LT(made, folders) << "the folder the kill cut off went";
+            EXPECT_EQ(copyRecordFiles(), QStringList());
+            EXPECT_EQ(contentsBelow(source), original) << "the source is whole";
+            continue;
+        }
+
         QMap<QString, QByteArray> stays;
+        QString changed; // in the source, since the kill
         if (c.after == After::personSaves) {
             // Into a folder the copy made, under a name the source has too, and a folder of their own.
             const QString album = target + QStringLiteral("/album-0");
@@ -300,29 +341,20 @@ TEST_F(KilledFolderCopyTest, TheNextStartRemovesWhatTheKilledCopyWrote)
             const auto copied = std::find_if(left.keyValueBegin(), left.keyValueEnd(),
                                              [](const auto &entry) { return entry.first.endsWith(".jpg"); });
             ASSERT_NE(copied, left.keyValueEnd()) << "the copy wrote a file before the kill";
-            const QString changed = copied->first;
+            changed = copied->first;
             ASSERT_TRUE(writeCopyTestFile(source + '/' + changed, "changed since"));
-            const QString album = changed.section('/', 0, 0);
-            stays = {{album, "<folder>"}, {changed, copied->second}};
+            stays = {{changed.section('/', 0, 0), "<folder>"}, {changed, copied->second}};
         }
         PartialFiles::removeAbandonedCopies();
         EXPECT_EQ(contentsBelow(target), stays);
         EXPECT_EQ(exists(target), !stays.isEmpty());
         EXPECT_EQ(copyRecordFiles().size(), c.named ? 1 : 0) << "the folder's record goes (the temporaries' stays)";
-        QMap<QString, QByteArray> sourceNow = contentsBelow(source);
-        if (c.after == After::sourceChanges) {
-            for (auto it = stays.keyValueBegin(); it != stays.keyValueEnd(); ++it) {
-                if (it->second != "<folder>")
-                    sourceNow[it->first] = original[it->first];
-            }
-        }
-        EXPECT_EQ(sourceNow, original) << "the source is whole";
-        if (c.after == After::sourceChanges) {
-            for (auto it = stays.keyValueBegin(); it != stays.keyValueEnd(); ++it) {
-                if (it->second != "<folder>") {
-                    ASSERT_TRUE(writeCopyTestFile(source + '/' + it->first, original[it->first]));
-                }
-            }
+        QMap<QString, QByteArray> expectedSource = original;
+        if (!changed.isEmpty())
+            expectedSource[changed] = "changed since";
+        EXPECT_EQ(contentsBelow(source), expectedSource) << "the source is whole";
+        if (!changed.isEmpty()) {
+            ASSERT_TRUE(writeCopyTestFile(source + '/' + changed, original[changed]));
         }
     }
 }

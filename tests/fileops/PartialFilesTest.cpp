@@ -616,7 +616,7 @@ TEST_F(PartialFilesTest, AKilledCopysReadOnlyFoldersLoseWhatTheCopyWrote)
             ::chmod(bytesOf(theirs + '/' + folder).constData(), 0755);
     });
 
-    ASSERT_EQ(runAsOrdinaryUser([] { PartialFiles::removeAbandonedCopies(); }), 0);
+    ASSERT_EQ(runAsOrdinaryUser([&] { sweep(theirs); }), 0);
 
     EXPECT_FALSE(QFileInfo::exists(tree.path(QStringLiteral("theirs/copy/done"))));
     EXPECT_EQ(QDir(tree.path(QStringLiteral("theirs/copy/kept"))).entryList(QDir::Files), QStringList({"mine.txt"}));
