@@ -78,6 +78,24 @@ void giveToNobody(const QString &path)
     openTraversal(path);
 }
 
+// Run as root, gives folder (and all it holds) and the records folder to "nobody", whom
+// runAsOrdinaryUser becomes. The records folder is this process's again when the returned guard
+// goes, for the cases that follow.
+[[nodiscard]] auto giveToOrdinaryUser(const QString &folder)
+{
+    const QString records = QFile::decodeName(WorkingItemRecords::folder());
+    const uid_t owner = ::geteuid();
+    const gid_t group = ::getegid();
+    if (owner == 0) {
+        giveToNobody(folder);
+        giveToNobody(records);
+    }
+    return qScopeGuard([records, owner, group] {
+        if (owner == 0)
+            giveTo(records, owner, group);
+    });
+}
+
 // Runs work in a child process that is an ordinary user, as a person runs the program: root
 // reads any file, so only an unprivileged owner meets a file it may not read. Run as root (as
 // the tests are), the child becomes "nobody", to whom the caller gave the fixture; else it stays
@@ -546,17 +564,9 @@ TEST_F(PartialFilesTest, AWholeMemberItsOwnerMayNotReadIsProvenAndRemoved)
             ASSERT_EQ(::link(bytesOf(file).constData(), bytesOf(secondNames.back()).constData()), 0);
         }
     }
-    const QString records = QFile::decodeName(WorkingItemRecords::folder());
-    // The records folder is this process's again afterwards, for the cases that follow.
-    const auto giveRecordsBack = qScopeGuard([&, owner = ::geteuid(), group = ::getegid()] {
-        if (owner == 0)
-            giveTo(records, owner, group);
-    });
-    if (::geteuid() == 0) {
-        giveToNobody(theirs);
-        giveToNobody(records);
+    const auto recordsBack = giveToOrdinaryUser(theirs);
+    if (::geteuid() == 0)
         openTraversal(archive);
-    }
     for (size_t i = 0; i < folders.size(); ++i)
         ASSERT_EQ(::chmod(bytesOf(folders[i] + QStringLiteral("/private.txt")).constData(), rows[i].mode), 0);
 
@@ -598,16 +608,7 @@ TEST_F(PartialFilesTest, AKilledCopysReadOnlyFoldersLoseWhatTheCopyWrote)
     WorkingItemRecord contents;
     contents.copiedFrom = bytesOf(tree.path(QStringLiteral("theirs/source")));
     ASSERT_FALSE(WriterProcess::recordItem(tree.path(QStringLiteral("theirs/copy")), killed.identity(), contents).isEmpty());
-    const QString records = QFile::decodeName(WorkingItemRecords::folder());
-    // The records folder is this process's again afterwards, for the cases that follow.
-    const auto giveRecordsBack = qScopeGuard([&, owner = ::geteuid(), group = ::getegid()] {
-        if (owner == 0)
-            giveTo(records, owner, group);
-    });
-    if (::geteuid() == 0) {
-        giveToNobody(theirs);
-        giveToNobody(records);
-    }
+    const auto recordsBack = giveToOrdinaryUser(theirs);
     for (const QString &folder : {QStringLiteral("source/done"), QStringLiteral("source/kept"), QStringLiteral("copy/done"),
                                   QStringLiteral("copy/kept")})
         ASSERT_EQ(::chmod(bytesOf(theirs + '/' + folder).constData(), 0555), 0);
