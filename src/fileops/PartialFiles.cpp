@@ -212,10 +212,11 @@ bool removeRecordedItem(int dirFd, const char *name, WorkingItemKind kind, const
     if (isFolder) {
         // Only what the record proves ours goes, then the folder once empty; what stays is the
         // person's, and so is the folder that holds it: its record goes either way, unless the
-        // sweep was stopped before it had looked at everything.
+        // sweep was stopped before it had looked at everything or what proves the contents (a
+        // copy's source) cannot be read now.
         const bool removed = ProvenFolderContents::removeFrom(fd.get(), proof->record, stopped)
                              && isStillNamed(dirFd, name, opened) && ::unlinkat(dirFd, name, AT_REMOVEDIR) == 0;
-        if (removed || !stopped || !stopped())
+        if (removed || (!(stopped && stopped()) && ProvenFolderContents::canProveNow(proof->record)))
             WorkingItemRecords::drop(recordPath);
         return removed;
     }

@@ -456,11 +456,17 @@ void removeCopiedEntries(int folderFd, int sourceFolderFd, const StopCheck &stop
     }
 }
 
+// A copy's source folder, opened as the copy opened it: a link on the way is followed, the folder
+// itself is not.
+UniqueFd openCopySource(const QByteArray &sourcePath)
+{
+    return UniqueFd(::open(sourcePath.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+}
+
 // The copy's folder, open as folderFd, against its source.
 void removeCopiedContents(int folderFd, const QByteArray &sourcePath, const StopCheck &stopped)
 {
-    // As the copy opened it: a link on the way is followed, the folder itself is not.
-    const UniqueFd source(::open(sourcePath.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    const UniqueFd source = openCopySource(sourcePath);
     struct stat opened, sourceInfo;
     if (!source.isValid() || ::fstat(folderFd, &opened) != 0 || ::fstat(source.get(), &sourceInfo) != 0
         || isSameEntry(opened, sourceInfo))
@@ -493,6 +499,11 @@ bool ProvenFolderContents::removeFrom(int folderFd, const WorkingItemRecord &rec
     }
     const std::optional<std::vector<QByteArray>> left = entryNamesIn(folderFd);
     return left && left->empty();
+}
+
+bool ProvenFolderContents::canProveNow(const WorkingItemRecord &record)
+{
+    return record.copiedFrom.isEmpty() || openCopySource(record.copiedFrom).isValid();
 }
 
 std::optional<WorkingItemRecord::FileIdentity> ProvenFolderContents::zipToolScratchFileIn(int folderFd)

@@ -46,6 +46,10 @@ public:
     // (between entries, and between the pieces of a file compared): true leaves the rest as it
     // is.
     static bool removeFrom(int folderFd, const WorkingItemRecord &record, const StopCheck &stopped = {});
+    // Whether what the record's proof rests on can be read now, so that a folder that stays after
+    // removeFrom() holds nothing provable: false only for a copy's folder whose source folder
+    // cannot be opened (a volume not mounted, say), which may be provable later.
+    static bool canProveNow(const WorkingItemRecord &record);
     // In a compression's scratch folder (folderFd) while the zip tool writes: the identity of the
     // tool's scratch file, when the folder holds exactly one file of its name and that file is as
     // the tool makes it (a plain file of this user, 0600, with one link); else none.

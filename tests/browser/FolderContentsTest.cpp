@@ -199,6 +199,14 @@ TEST_F(FolderContentsTest, AListingRemovesWhatAKilledCopyProvablyWrote)
     for (const QString &whole : {QString("Photos 3"), QString("Photos 4")})
         EXPECT_EQ(tree.read("dest/" + whole + "/album/b.jpg"), "photo b") << whole.toStdString();
     EXPECT_EQ(tree.read("source/Photos/album/b.jpg"), "photo b");
+
+    // A source that cannot be read now (its volume not mounted, say) proves nothing yet; its copy
+    // stays with its record until it can.
+    ASSERT_TRUE(QDir(tree.path("source")).rename("Photos", "Photos elsewhere"));
+    EXPECT_FALSE(WriterProcess::recordItem(copyInto("Photos 5"), killed.identity(), copied).isEmpty());
+    EXPECT_EQ(namesOf(folderItem("dest")->children(false)), QStringList({"Photos 2", "Photos 3", "Photos 4", "Photos 5"}));
+    ASSERT_TRUE(QDir(tree.path("source")).rename("Photos elsewhere", "Photos"));
+    EXPECT_EQ(namesOf(folderItem("dest")->children(false)), QStringList({"Photos 2", "Photos 3", "Photos 4"}));
 }
 
 TEST_F(FolderContentsTest, ListingIsFlatAndCarriesAttributes)
