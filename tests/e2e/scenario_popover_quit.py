@@ -8,8 +8,8 @@ import time
 
 import harness
 from harness import check, check_equal
-from scenario_killed_extract import children_named, is_running, records
-from scenario_quit_cancels_jobs import ZEROS
+from scenario_killed_extract import is_running, records
+from scenario_quit_cancels_jobs import ZEROS, start_compress
 
 
 def fixture(root):
@@ -25,13 +25,7 @@ def visible_windows(s, pid):
 
 def scenario(s):
     folder = s.fixture / "big"
-    app = s.start_program([folder / "zeros.bin"])
-    left = app.pane("left")
-    left.wait_for_rows(["zeros.bin"])
-    left.wait_for_selection(["zeros.bin"])
-    menu = s.context_menu(left.at("zeros.bin"))
-    s.choose_popup_item(menu, lambda title: title.startswith("Compress") and "Password" not in title)
-    tools = s.wait_for(lambda: children_named(app.process.pid, "zip"), "the zip tool runs")
+    app, tools = start_compress(s, folder)
 
     # The running job's progress ring opens the popover, a pop-up window of its own.
     before = visible_windows(s, app.process.pid)

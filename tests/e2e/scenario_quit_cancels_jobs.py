@@ -68,15 +68,21 @@ def paste_and_quit(s, quit, how):
     check_equal(entry_count(src / "tree"), FILES, f"after {how}, the source is whole")
 
 
-def compress_and_quit(s):
-    folder = s.fixture / "big"
+def start_compress(s, folder):
+    """Starts the program on folder's zeros.bin and Compress on it: the program and the zip tools
+    it runs, once they run."""
     app = s.start_program([folder / "zeros.bin"])
     left = app.pane("left")
     left.wait_for_rows(["zeros.bin"])
     left.wait_for_selection(["zeros.bin"])
     menu = s.context_menu(left.at("zeros.bin"))
     s.choose_popup_item(menu, lambda title: title.startswith("Compress") and "Password" not in title)
-    tools = s.wait_for(lambda: children_named(app.process.pid, "zip"), "the zip tool runs")
+    return app, s.wait_for(lambda: children_named(app.process.pid, "zip"), "the zip tool runs")
+
+
+def compress_and_quit(s):
+    folder = s.fixture / "big"
+    app, tools = start_compress(s, folder)
     started = time.monotonic()
     by_sigterm(app)
     harness.log(f"SIGTERM during Compress: the program ended {time.monotonic() - started:.2f} s later")
