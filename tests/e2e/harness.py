@@ -1446,31 +1446,25 @@ def _moved_to_toolbar_control(before, focused):
             return False
     except Exception:  # noqa: BLE001
         return False
-    node = focused
-    for _ in range(8):
+    return any(role_of(node) == "tool bar" for node in _ancestors(focused, 8))
+
+
+def _ancestors(accessible, limit):
+    """The accessible's parents, nearest first, at most limit of them; the walk ends where a parent
+    cannot be read."""
+    node = accessible
+    for _ in range(limit):
         try:
             node = node.parent
         except Exception:  # noqa: BLE001
-            return False
+            return
         if node is None:
-            return False
-        if role_of(node) == "tool bar":
-            return True
-    return False
+            return
+        yield node
 
 
 def _inside_pane(accessible):
-    node = accessible
-    for _ in range(60):
-        try:
-            node = node.parent
-        except Exception:  # noqa: BLE001
-            return False
-        if node is None:
-            return False
-        if name_of(node) in PANE_NAMES.values():
-            return True
-    return False
+    return any(name_of(node) in PANE_NAMES.values() for node in _ancestors(accessible, 60))
 
 
 IDLE_PROGRESS_NAMES = ("No errors", "Some items failed")

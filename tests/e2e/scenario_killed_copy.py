@@ -10,7 +10,7 @@ import time
 import harness
 from harness import check, check_equal
 from scenario_killed_extract import records
-from scenario_quit_cancels_jobs import entry_count
+from scenario_quit_cancels_jobs import entry_count, start_paste
 
 ALBUMS = 10
 FILES_PER_ALBUM = 2000  # small files: quick to make, and a copy of them runs for seconds
@@ -30,14 +30,8 @@ def fixture(root):
 
 def paste_and_kill(s):
     """Pastes src/tree into dst and kills the program part of the way."""
-    src = s.fixture / "src"
     dst = s.fixture / "dst"
-    app, left, right = s.start_with_destination(src / "tree", dst)
-    right.wait_for_rows(["keep.txt"])
-    left.select("tree")
-    app.shortcut("ctrl+c", "Edit", "Copy")
-    right.activate()
-    app.shortcut("ctrl+v", "Edit", "Paste")
+    app = start_paste(s)
 
     s.wait_for(lambda: (dst / "tree").is_dir() and entry_count(dst / "tree") > 100, "the paste writes into dst/tree")
     app.kill()

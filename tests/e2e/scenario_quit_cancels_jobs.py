@@ -46,15 +46,21 @@ def by_ctrl_q(app):
     app.quit_and_wait()
 
 
-def paste_and_quit(s, quit, how):
-    src = s.fixture / "src"
-    dst = s.fixture / "dst"
-    app, left, right = s.start_with_destination(src / "tree", dst)
+def start_paste(s):
+    """Starts the program on src/tree beside dst and pastes the tree into dst: the program."""
+    app, left, right = s.start_with_destination(s.fixture / "src" / "tree", s.fixture / "dst")
     right.wait_for_rows(["keep.txt"])
     left.select("tree")
     app.shortcut("ctrl+c", "Edit", "Copy")
     right.activate()
     app.shortcut("ctrl+v", "Edit", "Paste")
+    return app
+
+
+def paste_and_quit(s, quit, how):
+    src = s.fixture / "src"
+    dst = s.fixture / "dst"
+    app = start_paste(s)
 
     # Under way: the copy's folder holds some of its files.
     s.wait_for(lambda: (dst / "tree").is_dir() and any(os.scandir(dst / "tree")),
