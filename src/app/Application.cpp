@@ -57,8 +57,7 @@ bool Application::event(QEvent *event)
 QWindow *Application::hiddenKeyWindow(QObject *receiver, const QEvent &event)
 {
     auto *window = qobject_cast<QWindow *>(receiver);
-    if (!window || window->isVisible() || event.spontaneous()
-        || (event.type() != QEvent::KeyPress && event.type() != QEvent::KeyRelease))
+    if (!window || window->isVisible() || (event.type() != QEvent::KeyPress && event.type() != QEvent::KeyRelease))
         return nullptr;
     return window;
 }
@@ -113,17 +112,22 @@ bool Application::notify(QObject *receiver, QEvent *event)
     }
     if (!isUserInputEvent(event))
         return QApplication::notify(receiver, event);
-    // A key handed on to a window hidden meanwhile. Quick Look's keys are its main window's (Escape
-    // closed the panel, the Down typed after it comes to the panel): they go to the window the
-    // person types at now. A dialog's or an alert's are dropped: a second Return or a Delete typed
-    // in a confirmation is no command for the window under it.
+    // A key for a window that is hidden. Quick Look's keys are its main window's: they go to the
+    // window the person types at now, as if typed there, whether the accessibility bridge hands
+    // them on late (Escape closed the panel, the Down typed after it comes to the panel) or the
+    // window system sends them. That one sends each key to the window that last took its focus, and
+    // a focus event for the panel that came after it hid leaves the hidden panel that window, with
+    // no other to follow while the main window stays focused for the window manager. A dialog's or
+    // an alert's handed on late are dropped: a second Return or a Delete typed in a confirmation is
+    // no command for the window under it.
     if (QWindow *hidden = hiddenKeyWindow(receiver, *event)) {
-        if (!isPreviewPanelWindow(hidden)) {
+        if (isPreviewPanelWindow(hidden)) {
+            if (QWindow *instead = windowInPlaceOf(hidden))
+                return notify(instead, event);
+        } else if (!event->spontaneous()) {
             dropKey(*event);
             return true;
         }
-        if (QWindow *instead = windowInPlaceOf(hidden))
-            return notify(instead, event);
     }
     // A release goes on after its press: one whose press waits behind an earlier input waits too
     // (a button that acts on release was left drawn down and not clicked).

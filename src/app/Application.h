@@ -32,7 +32,7 @@ protected:
     bool event(QEvent *event) override;
 
 private:
-    // The hidden window a key handed on late is for; null for any other event.
+    // The hidden window a key is for; null for any other event.
     static QWindow *hiddenKeyWindow(QObject *receiver, const QEvent &event);
     static bool isPreviewPanelWindow(const QWindow *window);
     // The window that takes the keys of the hidden one; null when none shows.

@@ -1066,6 +1066,62 @@ TEST_F(AppCommandsTest, AKeyForQuickLookClosedMeanwhileGoesToTheWindow)
     EXPECT_TRUE(waitUntil([&] { return pane->container()->areURLsSelected({url(b)}); })) << "Down moved the pane";
 }
 
+// The window system sends a key to the window that last took its focus. A focus event for Quick
+// Look that comes after the panel hid (a held Space shows and hides it many times a second) leaves
+// the hidden panel that window, while the window manager counts the main window as focused and
+// sends no other: every key then comes for the hidden panel. The keys are the main window's, as if
+// typed there: Down moves the pane's selection by one row.
+TEST_F(AppCommandsTest, AKeyTheWindowSystemSendsToTheHiddenQuickLookMovesTheSelectionOnce)
+{
+    const QString a = tree.file(QStringLiteral("a.txt"), "text");
+    const QString b = tree.file(QStringLiteral("b.txt"), "text");
+    const QString c = tree.file(QStringLiteral("c.txt"), "text");
+    PaneContainerWindowPane *pane = keyWindowPaneListing(c);
+    QWidget *window = delegate->activeMainWindowController()->window();
+    pane->focusFileView();
+    pane->scheduleSelection({url(a)});
+    ASSERT_TRUE(waitUntil([&] { return pane->container()->areURLsSelected({url(a)}); }));
+    PreviewPanel &panel = PreviewPanel::sharedPreviewPanel();
+    const auto closePanel = qScopeGuard([&] { panel.orderOut(); });
+    panel.makeKeyAndOrderFront(pane->container()->fileView()->widget());
+    QApplication::setActiveWindow(&panel);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &panel && panel.shownItem() == url(a); }));
+    panel.orderOut();
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == window && pane->container()->isFileViewFocused(); }));
+    QTest::keyClick(panel.windowHandle(), Qt::Key_Down);
+    EXPECT_TRUE(waitUntil([&] { return pane->container()->areURLsSelected({url(b)}); })) << "Down moved the pane";
+    drainEvents();
+    EXPECT_TRUE(pane->container()->areURLsSelected({url(b)})) << "Down moved the pane by one row";
+}
+
+// Escape and Down typed in Quick Look as one burst, both sent by the window system to the panel
+// before the program has run anything the first set going: Escape closes the panel, and Down, which
+// reaches the panel after it hid, moves the pane's selection.
+TEST_F(AppCommandsTest, EscapeAndDownTogetherInQuickLookCloseItAndMoveTheSelection)
+{
+    const QString a = tree.file(QStringLiteral("a.txt"), "text");
+    const QString b = tree.file(QStringLiteral("b.txt"), "text");
+    const QString c = tree.file(QStringLiteral("c.txt"), "text");
+    PaneContainerWindowPane *pane = keyWindowPaneListing(c);
+    pane->focusFileView();
+    pane->scheduleSelection({url(a)});
+    ASSERT_TRUE(waitUntil([&] { return pane->container()->areURLsSelected({url(a)}); }));
+    PreviewPanel &panel = PreviewPanel::sharedPreviewPanel();
+    const auto closePanel = qScopeGuard([&] { panel.orderOut(); });
+    panel.makeKeyAndOrderFront(pane->container()->fileView()->widget());
+    QApplication::setActiveWindow(&panel);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &panel && panel.shownItem() == url(a); }));
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Down}) {
+        qt_handleKeyEvent(panel.windowHandle(), QEvent::KeyPress, key, Qt::NoModifier);
+        qt_handleKeyEvent(panel.windowHandle(), QEvent::KeyRelease, key, Qt::NoModifier);
+    }
+    EXPECT_TRUE(waitUntil([&] { return !panel.isVisible(); })) << "Escape closed the panel";
+    EXPECT_TRUE(waitUntil([&] { return pane->container()->areURLsSelected({url(b)}); })) << "Down moved the pane";
+    drainEvents();
+    EXPECT_TRUE(pane->container()->areURLsSelected({url(b)})) << "Down moved the pane by one row";
+}
+
 // A held Space shows and hides Quick Look with every repeat of the key, and an activation sent for
 // one of those shows may come after the panel hid again. The hidden panel is then never the active
 // window: the main window is, its view has the keys, and Down moves the selection.
