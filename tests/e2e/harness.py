@@ -12,6 +12,15 @@ runs them in parallel. What a session brings up, all private to the scenario:
   - the program, started with QT_QPA_PLATFORM=xcb and QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1, its stderr
     kept in a file.
 
+Without the bridge (`--without-bridge`; CMake runs the scenarios listed in tests/e2e/CMakeLists.txt
+this way too, as e2e.<name>.without_bridge): no accessibility bus runs, the program starts with the
+accessibility variables unset and finds no bus address (neither on the session bus nor on the root
+window), so no bridge holds its keys and hands them on late, as for most people. The scenario then
+sees what a person without a screen reader sees: `s.bridge` is False, the accessibility tree is not
+there (App.root fails), and checks read the clipboard (s.clipboard_names), files on disk, windows
+as the window manager lists them (s.client_windows, s.active_window, s.owner_of, app.top_windows,
+app.wait_for_window) and screenshots. A scenario reads `s.bridge` where the two ways differ.
+
 The scenario finds controls the way a screen reader does (pyatspi: roles, names, states, screen
 extents) and acts only through real input (xdotool: keys, clicks, drags with several small moves).
 It checks the disk as well as the screen. It never sleeps for a fixed time: `wait_for` polls a
@@ -48,7 +57,7 @@ The pieces (see each one's docstring):
     choose_popup_item(menu, title), focused(), run_tool(["getfattr", ...]). Targets are
     accessibles, (x, y) points, or locators.
   - App: main_window(), window_title(), pane("left" | "right" | "bottom"), choose_menu_item("Edit",
-    "Undo Rename"), open_menu("Edit") and open_menu_by_keys("alt+e", "Edit") (the open menu's
+    "Undo Rename"), busy_for(seconds) (the program held still, as on a loaded machine), open_menu("Edit") and open_menu_by_keys("alt+e", "Edit") (the open menu's
     popup), open_submenu(popup, "Saved Workspaces"), menu_item_titles("Edit") [(title without keys,
     enabled)], shortcut("ctrl+c", "Edit", "Copy") (keys once their menu item is enabled), toolbar_button("List"),
     sidebar_row("Documents"), search_field(), window_named("Settings"), wait_for_alert_button("Keep Both"),
@@ -226,8 +235,10 @@ def _read_line_from_fd(fd, deadline, what):
 class Session:
     """One scenario's private desktop: display, window manager, buses, folders, the program."""
 
-    def __init__(self, program, artifacts, name, screen_size=SCREEN_SIZE):
+    def __init__(self, program, artifacts, name, screen_size=SCREEN_SIZE, bridge=True):
         self.program = program
+        # Whether the program runs with the accessibility bridge and the harness reads its tree.
+        self.bridge = bridge
         self.screen_size = screen_size
         self.artifacts = pathlib.Path(artifacts)
         self.name = name
@@ -255,16 +266,17 @@ class Session:
     # ---- bring-up
 
     def start_desktop(self):
-        for tool in ("Xvfb", "openbox", "xdotool", "dbus-daemon", "xprop", "import"):
+        for tool in ("Xvfb", "openbox", "xdotool", "dbus-daemon", "xprop", "import", "xclip"):
             _require_tool(tool)
         launcher = "/usr/libexec/at-spi-bus-launcher"
-        if not os.access(launcher, os.X_OK):
+        if self.bridge and not os.access(launcher, os.X_OK):
             raise Skip("at-spi-bus-launcher is missing (package at-spi2-core)")
-        try:
-            import gi  # noqa: F401
-            gi.require_version("Atspi", "2.0")
-        except (ImportError, ValueError) as error:
-            raise Skip(f"the AT-SPI Python bindings are missing (python3-pyatspi): {error}")
+        if self.bridge:
+            try:
+                import gi  # noqa: F401
+                gi.require_version("Atspi", "2.0")
+            except (ImportError, ValueError) as error:
+                raise Skip(f"the AT-SPI Python bindings are missing (python3-pyatspi): {error}")
 
         for sub in ("", ".config", ".local/share", ".cache", ".local/state"):
             (self.home / sub).mkdir(parents=True, exist_ok=True)
@@ -322,6 +334,15 @@ class Session:
         self.processes.append(("openbox", wm))
         self.wait_for(lambda: "window id" in self._run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]),
                       "openbox manages the display", timeout=30)
+
+        if not self.bridge:
+            # Nothing tells the program of an accessibility bus: its launcher, which writes the
+            # bus's address on the root window and registers it on the session bus, never runs.
+            address = self._run(["xprop", "-root", "AT_SPI_BUS"])
+            check("not found" in address or "no such atom" in address,
+                  "no accessibility bus address on the root window")
+            log("without the accessibility bridge")
+            return
 
         # The accessibility bus; its launcher also starts the registry.
         atspi = subprocess.Popen([launcher, "--launch-immediately"], env=self.env, stdout=subprocess.DEVNULL,
@@ -465,6 +486,30 @@ class Session:
             return None
         return int(pid.group(1)), title.group(1)
 
+    def client_windows(self):
+        """[(window id, process id, title)] of the windows the window manager shows, bottom to top
+        (a hidden window is not listed)."""
+        root = self._run(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"])
+        windows = []
+        for ident in re.findall(r"0x[0-9a-f]+", root):
+            client = self._run(["xprop", "-id", ident, "_NET_WM_PID", "_NET_WM_NAME"])
+            pid = re.search(r"_NET_WM_PID\(CARDINAL\) = (\d+)", client)
+            title = re.search(r'_NET_WM_NAME\(UTF8_STRING\) = "(.*)"', client)
+            windows.append((int(ident, 16), int(pid.group(1)) if pid else None, title.group(1) if title else ""))
+        return windows
+
+    def active_window(self):
+        """The id of the window the window manager counts as focused; None for none."""
+        match = re.search(r"window id # (0x[0-9a-f]+)", self._run(["xprop", "-root", "_NET_ACTIVE_WINDOW"]))
+        if not match or int(match.group(1), 16) == 0:
+            return None
+        return int(match.group(1), 16)
+
+    def owner_of(self, window):
+        """The window a window is transient for (WM_TRANSIENT_FOR), as the window manager reads it."""
+        found = re.search(r"window id # (0x[0-9a-f]+)", self._run(["xprop", "-id", str(window), "WM_TRANSIENT_FOR"]))
+        return int(found.group(1), 16) if found else None
+
     def run_tool(self, argv, binary=False):
         """Runs a command-line tool (getfattr, unzip…) in the scenario's environment; returns its
         output (bytes when binary)."""
@@ -479,11 +524,9 @@ class Session:
         index = len(self.apps)
         label = label or ("program" if index == 0 else f"program-{index + 1}")
         env = dict(self.env)
-        env.update({
-            "QT_QPA_PLATFORM": "xcb",
-            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
-            "QT_ACCESSIBILITY": "1",
-        })
+        env["QT_QPA_PLATFORM"] = "xcb"
+        if self.bridge:
+            env.update({"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "QT_ACCESSIBILITY": "1"})
         env.update(extra_env or {})
         self._show_status_bar()
         stderr_path = self.artifacts / f"{label}.stderr.txt"
@@ -659,7 +702,7 @@ class Session:
     def _check_record_after_input(self):
         """Every running program's pane with the keys acts on what it draws, once the input has
         settled; a program on its way out, or showing no browser window, is passed over."""
-        if not self.check_record_after_input:
+        if not self.check_record_after_input or not self.bridge:
             return
         for app in self.apps:
             if app.expect_exit or app.process.poll() is not None or app.browser_window_now() is None:
@@ -1020,13 +1063,31 @@ class App:
 
     @property
     def root(self):
+        check(self.session.bridge, "the accessibility tree is read only with the bridge: this run is without it")
         root = self.accessible_or_none()
         check(root is not None, f"{self.label} is not on the accessibility bus")
         return root
 
     def wait_ready(self):
+        if not self.session.bridge:
+            self.wait_for_window(lambda title: True, f"{self.label} shows a window", timeout=60)
+            check(not self.session._accessibility_bus_ready(), "no accessibility bus runs for the program")
+            return
         self.session.wait_for(lambda: self.accessible_or_none() is not None and self.windows(),
                               f"{self.label} shows a window on the accessibility bus", timeout=60)
+
+    def top_windows(self):
+        """[(window id, title)] of the program's windows the window manager shows, bottom to top."""
+        return [(ident, title) for ident, pid, title in self.session.client_windows() if pid == self.process.pid]
+
+    def wait_for_window(self, title, what=None, timeout=DEFAULT_TIMEOUT):
+        """The id of a shown window of the program titled title (or whose title the callable title
+        accepts), once the window manager shows it."""
+        matches = title if callable(title) else (lambda t: t == title)
+
+        def shown():
+            return next((ident for ident, name in reversed(self.top_windows()) if matches(name)), None)
+        return self.session.wait_for(shown, what or f"a window titled '{title}' shows", timeout=timeout)
 
     def windows(self):
         """The program's top-level windows (frames, dialogs, and plain windows Qt calls fillers)."""
@@ -1059,6 +1120,17 @@ class App:
             return (active or browsers or [None])[0]
         self._window = self.session.wait_for(find_window, "the browser window")
         return self._window
+
+    def busy_for(self, seconds):
+        """Holds the program still for `seconds`, as a machine busy with other work does: the input
+        sent meanwhile, and what the window manager did meanwhile, reach it together afterwards.
+        Part of the input's pace, never a wait for the program."""
+        log(f"{self.label} busy for {seconds} s")
+        os.kill(self.process.pid, signal.SIGSTOP)
+        try:
+            self.session.xdotool("sleep", seconds)
+        finally:
+            os.kill(self.process.pid, signal.SIGCONT)
 
     def kill(self):
         """Ends the program with SIGKILL, as a crash or a power cut would, and waits for it."""
@@ -1219,7 +1291,16 @@ class App:
     def wait_for_active_window(self, window=None, timeout=DEFAULT_TIMEOUT):
         """Waits until window (any window of the program, without one) is the active window both
         for the program and for the window manager, whose key bindings (alt+F4) act on the client
-        it counts as focused: on a busy machine it may learn of a new focus after the program."""
+        it counts as focused: on a busy machine it may learn of a new focus after the program.
+        Without the bridge, window is a title (or None) and the window manager alone is asked."""
+        if not self.session.bridge:
+            def managed_active():
+                managed = self.session.window_manager_active_window()
+                return managed is not None and managed[0] == self.process.pid \
+                    and (window is None or managed[1] == window)
+            self.session.wait_for(managed_active, f"the window '{window}' of {self.label} is active", timeout=timeout)
+            return
+
         def active():
             candidates = [window] if window is not None else self.windows()
             if not any(has_state(w, "showing") and has_state(w, "active") for w in candidates):
@@ -1864,12 +1945,14 @@ def main(scenario, fixture=None, screen_size=SCREEN_SIZE):
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
     parser.add_argument("--artifacts", required=True)
+    parser.add_argument("--without-bridge", action="store_true",
+                        help="run the program without the accessibility bridge (see the top of harness.py)")
     options = parser.parse_args()
     name = pathlib.Path(sys.argv[0]).stem.removeprefix("scenario_")
     artifacts = pathlib.Path(options.artifacts)
     if artifacts.exists():
         shutil.rmtree(artifacts, ignore_errors=True)
-    session = Session(os.path.abspath(options.program), artifacts, name, screen_size)
+    session = Session(os.path.abspath(options.program), artifacts, name, screen_size, bridge=not options.without_bridge)
     status = 0
     started = time.monotonic()
     try:
