@@ -2,12 +2,12 @@
 """Quick Look follows the window the person brings to the front. With the panel open on a file of
 the first window, a click on a file in the second window's pane, which is that window's active pane
 already, moves the panel to that file and above that window, and the keys typed in the panel act
-there: Ctrl+C copies the file the panel now shows."""
-
-import re
+there: Ctrl+C copies the file the panel now shows. A window opened from the panel (Ctrl+N) is the
+window brought to the front as well: once the window manager has placed it, the panel stands above
+it and shows its active pane's selection."""
 
 import harness
-from harness import name_of
+from harness import check_equal, name_of
 
 
 def fixture(root):
@@ -61,17 +61,16 @@ def scenario(s):
     # It stands above the second window now: the window manager counts it as that window's panel.
     panel_id, second_id = int(window_id("d.txt")), int(window_id("other"))
 
-    def owner_of_panel():
-        found = re.search(r"window id # (0x[0-9a-f]+)", s._run(["xprop", "-id", str(panel_id), "WM_TRANSIENT_FOR"]))
-        return int(found.group(1), 16) if found else None
-
     def stacking():
-        return [int(w, 16) for w in re.findall(r"0x[0-9a-f]+", s._run(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"]))]
+        return [ident for ident, _, _ in s.client_windows()]
 
-    s.wait_for(lambda: owner_of_panel() == second_id,
-               lambda: f"the panel belongs to the second window (it belongs to {owner_of_panel()}, not {second_id})")
-    s.wait_for(lambda: stacking().index(panel_id) > stacking().index(second_id),
-               lambda: f"the panel stands above the second window (bottom to top: {stacking()})")
+    def check_panel_above(owner_id, what):
+        s.wait_for(lambda: s.owner_of(panel_id) == owner_id,
+                   lambda: f"the panel belongs to {what} (it belongs to {s.owner_of(panel_id)}, not {owner_id})")
+        s.wait_for(lambda: stacking().index(panel_id) > stacking().index(owner_id),
+                   lambda: f"the panel stands above {what} (bottom to top: {stacking()}, panel {panel_id})")
+
+    check_panel_above(second_id, "the second window")
 
     # Ctrl+C typed in the panel copies the file it shows, from the second window's pane.
     s.click(panel)
@@ -79,6 +78,25 @@ def scenario(s):
     s.key("ctrl+c")
     s.wait_for(lambda: s.clipboard_names() == ["d.txt"],
                lambda: f"Ctrl+C in the panel copies d.txt (the clipboard holds {s.clipboard_names()})")
+
+    # A third window, opened by the keys typed in the panel: the panel follows it and stands above it
+    # once the window manager has placed it over the others.
+    windows_before = {ident for ident, _, _ in s.client_windows()}
+    s.key("ctrl+n")
+    third_id = s.wait_for(lambda: next((ident for ident, pid, title in s.client_windows()
+                                        if pid == app.process.pid and ident not in windows_before
+                                        and ident != panel_id), None),
+                          "a third window shows")
+    s.wait_for(lambda: s.active_window() in (third_id, panel_id), "the third window comes to the front")
+    check_panel_above(third_id, "the third window")
+    # The new window's active pane shows the home folder with nothing selected: the panel shows
+    # nothing, where it showed the second window's d.txt.
+    third_pane = app.pane("left")
+    s.wait_for(lambda: third_pane.path_bar()[-1:] == ["home"] and app.window_title() == "home",
+               "the third window shows the home folder in its active pane")
+    check_equal(third_pane.selected_names(), [], "the third window's active pane selects nothing")
+    s.wait_for(lambda: name_of(panel) == "",
+               lambda: f"the panel shows the third window's selection, nothing (it shows {name_of(panel)!r})")
 
 
 if __name__ == "__main__":

@@ -112,8 +112,15 @@ void PreviewPanel::placeOver(QWidget *mainWindow)
 
 bool PreviewPanel::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Show && watched->isWidgetType() && watched == mainWindow())
-        keepAbove(mainWindow());
+    if (watched->isWidgetType() && watched == mainWindow()) {
+        if (event->type() == QEvent::Show)
+            keepAbove(mainWindow());
+        // The window manager puts a window it shows (a new window the panel followed) on top of
+        // every other, the panel included, and only then activates it: the panel goes above it
+        // again, as above a window brought to the front.
+        else if (event->type() == QEvent::WindowActivate)
+            raise();
+    }
     // The arrows go to the pane first, whatever control of the panel has the keys (the play
     // button a movie showed, a page): they move through the files as they do in the pane.
     if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && watched != this) {
