@@ -17,9 +17,10 @@ this way too, as e2e.<name>.without_bridge): no accessibility bus runs, the prog
 accessibility variables unset and finds no bus address (neither on the session bus nor on the root
 window), so no bridge holds its keys and hands them on late, as for most people. The scenario then
 sees what a person without a screen reader sees: `s.bridge` is False, the accessibility tree is not
-there (App.root fails), and checks read the clipboard (s.clipboard_names), files on disk, windows
+there (App.root fails), and checks read the clipboard (s.clipboard_names, s.wait_for_copy), files on disk, windows
 as the window manager lists them (s.client_windows, s.active_window, s.owner_of, app.top_windows,
-app.wait_for_window) and screenshots. A scenario reads `s.bridge` where the two ways differ.
+app.wait_for_window) and screenshots (s.screen()); s.initial_left_pane(mode, folder) stores the view and folder a
+new window's left pane opens in. A scenario reads `s.bridge` where the two ways differ.
 
 The scenario finds controls the way a screen reader does (pyatspi: roles, names, states, screen
 extents) and acts only through real input (xdotool: keys, clicks, drags with several small moves).
@@ -104,6 +105,7 @@ Run one scenario by hand:  ctest -R e2e.browse --output-on-failure   (from the b
 
 import argparse
 import ctypes
+import json
 import os
 import pathlib
 import plistlib
@@ -614,6 +616,37 @@ class Session:
         return [line.strip().rsplit("/", 1)[-1] for line in text.splitlines()
                 if line.strip() and not line.startswith("#")]
 
+    def wait_for_copy(self, expected, what, typing=None):
+        """Presses Ctrl+C until the clipboard holds the files named in expected, as a person copies
+        again who sees them selected while the program had not selected them yet (a folder still
+        being listed); returns once it does. typing: a name typed before each Ctrl+C to select its
+        item, again until the folder's items are listed to select it among."""
+        def copied():
+            if typing:
+                self.type_text(typing)
+            self.key("ctrl+c")
+            return self.wait_for(lambda: self.clipboard_names() == expected, "the copy", timeout=2)
+        self.wait_for(copied, lambda: f"{what} (the clipboard holds {self.clipboard_names()})")
+
+    def screen(self):
+        """What the screen shows now, as a Screen (the pixels of a screenshot)."""
+        return Screen(self._run(["import", "-window", "root", "-depth", "8", "ppm:-"], binary=True))
+
+    def initial_left_pane(self, mode, folder):
+        """Stores the settings that open the left pane of a new window in mode ("list", "icons" or
+        "columns") on folder, the status bar shown: before start_program, where the toolbar's view
+        control cannot be found (without the bridge)."""
+        modes = {"list": 0, "icons": 1, "columns": 2}
+        panes = {
+            "left": {"mode": modes[mode], "directoryPath": str(folder)},
+            "right": {"mode": modes["columns"], "directoryPath": str(self.home)},
+            "bottom": {"isVisible": False, "mode": modes["columns"], "directoryPath": str(self.home)},
+        }
+        settings = self.home / ".config" / "Vellumarch" / "defaults.plist"
+        settings.parent.mkdir(parents=True, exist_ok=True)
+        settings.write_bytes(plistlib.dumps({"showStatusBar": True,
+                                             "initialPaneSettings": json.dumps(panes).encode()}))
+
     def xdotool(self, *args):
         self._run(["xdotool", *[str(a) for a in args]], check_status=True)
 
@@ -859,6 +892,25 @@ class Session:
                     process.kill()
                     process.wait()
         shutil.rmtree(self.work, ignore_errors=True)
+
+
+class Screen:
+    """A screenshot's pixels (binary PPM, 8 bits a channel), to find what only the screen shows."""
+
+    def __init__(self, ppm):
+        magic, size, depth, self.pixels = ppm.split(b"\n", 3)
+        check(magic == b"P6" and depth == b"255", "the screenshot is an 8-bit PPM image")
+        self.width, self.height = (int(n) for n in size.split())
+
+    def pixel(self, x, y):
+        offset = (y * self.width + x) * 3
+        return self.pixels[offset:offset + 3]
+
+    def changed_points(self, other, box):
+        """The points inside box (x, y, width, height) whose pixel differs in other."""
+        x0, y0, w, h = box
+        return [(x, y) for y in range(y0, y0 + h) for x in range(x0, x0 + w)
+                if self.pixel(x, y) != other.pixel(x, y)]
 
 
 # --------------------------------------------------------------------------------------------

@@ -21,6 +21,8 @@ def fixture(root):
 
 def scenario(s):
     harness._require_tool("xclip")  # the clipboard is read with it
+    if not s.bridge:
+        return scenario_without_bridge(s)
     top = s.fixture / "top"
     app = s.start_program([top / "f1"])
     left = app.pane("left")
@@ -42,6 +44,24 @@ def scenario(s):
 
         s.key("ctrl+bracketleft")
         left.wait_for_rows(folders)
+
+
+def scenario_without_bridge(s):
+    # A folder is chosen by typing its name and checked by copying it; the window is titled after
+    # the folder its active pane shows.
+    top = s.fixture / "top"
+    app = s.start_program([top / "f1"])
+    app.wait_for_active_window("top")
+    for i in range(1, FOLDERS + 1):
+        s.wait_for_copy([f"f{i}"], f"f{i} is selected", typing=f"f{i}" if i > 1 else None)
+        s.key("ctrl+Down")
+        app.wait_for_active_window(f"f{i}")
+        s.keys_together("End", "ctrl+c")
+        s.wait_for(lambda: s.clipboard_names() == [f"last{i}.txt"],
+                   lambda: f"Ctrl+C sent with End copies last{i}.txt, the file End chose "
+                           f"(the clipboard holds {s.clipboard_names()})")
+        s.key("ctrl+bracketleft")
+        app.wait_for_active_window("top")
 
 
 if __name__ == "__main__":

@@ -75,12 +75,7 @@ def scenario_without_bridge(s):
     main = app.wait_for_window("docs")
     app.wait_for_active_window("docs")
 
-    # The window shows before the folder is listed and its file selected; until then Ctrl+C
-    # copies nothing, and the person, who sees the file selected, copies again.
-    def copies_first_file():
-        s.key("ctrl+c")
-        return s.wait_for(lambda: s.clipboard_names() == [names[0]], "the copy", timeout=2)
-    s.wait_for(copies_first_file, f"Ctrl+C copies {names[0]}, selected at the start")
+    s.wait_for_copy([names[0]], f"Ctrl+C copies {names[0]}, selected at the start")
 
     def panel():
         return next((ident for ident, title in app.top_windows() if ident != main and title in names), None)

@@ -24,6 +24,8 @@ def fixture(root):
 
 def scenario(s):
     harness._require_tool("xclip")  # the clipboard is read with it
+    if not s.bridge:
+        return scenario_without_bridge(s)
     s.check_record_after_input = True
     top = s.fixture / "top"
     app = s.start_program([top / "f1"])
@@ -44,6 +46,26 @@ def scenario(s):
                    f"Ctrl+C sent with End copies {last}, the file End chose (the clipboard held {before})")
         s.key("ctrl+bracketleft")
         left.wait_for_rows(folders)
+
+
+def scenario_without_bridge(s):
+    # The window opens on top in the icon view; a folder is chosen by typing its name and checked by
+    # copying it, and the window is titled after the folder its active pane shows.
+    top = s.fixture / "top"
+    s.initial_left_pane("icons", top)
+    app = s.start_program()
+    app.wait_for_active_window("top")
+    for round_ in range(ROUNDS):
+        i = round_ % FOLDERS + 1
+        last = f"last{i}.txt"
+        s.wait_for_copy([f"f{i}"], f"f{i} is selected", typing=f"f{i}")
+        s.keys_together("ctrl+Down", "End", "ctrl+c")
+        app.wait_for_active_window(f"f{i}")
+        s.wait_for(lambda: s.clipboard_names() == [last],
+                   lambda: f"Ctrl+C sent with End copies {last}, the file End chose "
+                           f"(the clipboard holds {s.clipboard_names()})")
+        s.key("ctrl+bracketleft")
+        app.wait_for_active_window("top")
 
 
 if __name__ == "__main__":

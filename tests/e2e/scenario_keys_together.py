@@ -12,6 +12,8 @@ def fixture(root):
 
 
 def scenario(s):
+    if not s.bridge:
+        return scenario_without_bridge(s)
     app, left = s.start_in_deep_columns()
     chosen = left.selected_in_column
     app.check_one_acting_pane(keys_in_view=True)
@@ -27,6 +29,21 @@ def scenario(s):
     s.wait_for(lambda: chosen(0) == ["L1b"] and chosen(1) == ["other.txt"],
                f"the keys go back to the first column and into L1b (columns: {left.columns()})")
     app.check_one_acting_pane(keys_in_view=True)
+
+
+def scenario_without_bridge(s):
+    # The window opens on the deep tree in the column view; L1a is chosen by typing its name, and
+    # where the keys went is read back by copying.
+    s.initial_left_pane("columns", s.fixture / "deep")
+    app = s.start_program()
+    app.wait_for_active_window()
+    s.wait_for_copy(["L1a"], "L1a is selected in the first column", typing="L1a")
+
+    s.keys_together("Right", "Right", "Right", "Down")
+    s.wait_for_copy(["file1.txt"], "the four keys reach file1.txt three columns deeper")
+
+    s.keys_together("Left", "Left", "Left", "Down", "Right")
+    s.wait_for_copy(["other.txt"], "the keys go back to the first column and into L1b")
 
 
 if __name__ == "__main__":

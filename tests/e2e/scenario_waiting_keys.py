@@ -49,6 +49,8 @@ def fixture(root):
 
 
 def scenario(s):
+    if not s.bridge:
+        return scenario_without_bridge(s)
     s.check_record_after_input = True
     click_after_keys(s, "top", registry_slow=False).quit_and_wait()
     click_after_keys(s, "quick", registry_slow=True)
@@ -87,6 +89,53 @@ def click_after_keys(s, top, registry_slow):
     s.wait_for(lambda: chosen() not in (["c.txt"], ["d.txt"]), "Up moves the selection")
     check(chosen() == ["a.txt"], f"the Down sent before the click never acts (selected: {chosen()})")
     return app
+
+
+def scenario_without_bridge(s):
+    # Without a screen reader's registry only the first way applies. The window opens on top in the
+    # column view; a file is chosen by typing its name and read back by copying, and c.txt is found
+    # on the screen as a person finds it: where the selection moves when c.txt is chosen after a.txt.
+    s.initial_left_pane("columns", s.fixture / "top")
+    app = s.start_program()
+    app.wait_for_active_window("top")
+    window = app.wait_for_window("top")
+    s.xdotool("windowmove", "--sync", window, 0, 0, "windowsize", "--sync", window, WINDOW_WIDTH, SCREEN_SIZE[1] - 100)
+    s.wait_for_copy(["a.txt"], "a.txt is selected in the first column", typing="a.txt")
+    with_a = settled_screen(s)
+    s.wait_for_copy(["c.txt"], "c.txt is selected in the first column", typing="c.txt")
+    c_txt = lower_of_two_rows(with_a, settled_screen(s))
+    s.wait_for_copy(["a.txt"], "a.txt is selected again", typing="a.txt")
+
+    started = time.monotonic()
+    s.keys_together("Up", "Right", "Down")
+    s.click(c_txt)
+    log(f"clicked c.txt {time.monotonic() - started:.2f} s after the keys")
+    s.wait_for_copy(["c.txt"], "the click selects c.txt")
+    # Up acts after whatever the program still had queued: from c.txt it selects a.txt, where a
+    # Down delivered after the click would have left d.txt (and Up c.txt).
+    s.key("Up")
+    s.wait_for_copy(["a.txt"], "the Down sent before the click never acts: Up selects a.txt")
+
+
+def settled_screen(s):
+    """The screen once two screenshots in a row agree (the last change drawn)."""
+    shots = [s.screen()]
+
+    def settled():
+        shots.append(s.screen())
+        return shots[-1].pixels == shots[-2].pixels and shots[-1]
+    return s.wait_for(settled, "the screen settles")
+
+
+def lower_of_two_rows(before, after):
+    """The centre of the lower of two adjacent rows of the first column, one drawn selected before
+    and the other after: the leftmost strip that changed spans both rows."""
+    changed = before.changed_points(after, (0, 0, ROOM_FOR_COLUMNS, before.height))
+    check(changed, "choosing c.txt after a.txt changes the screen")
+    left = min(x for x, _ in changed)
+    strip = [y for x, y in changed if x < left + 40]
+    top, bottom = min(strip), max(strip)
+    return left + 60, top + (bottom - top) * 3 // 4
 
 
 if __name__ == "__main__":
