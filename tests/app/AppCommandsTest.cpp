@@ -178,6 +178,24 @@ protected:
         return pane;
     }
 
+    // a.txt, b.txt and c.txt listed in the key window's pane, a.txt selected with the keys in the
+    // view, and Quick Look shown on it as the active window.
+    PaneContainerWindowPane *quickLookOnTheFirstOfThree()
+    {
+        const QString a = tree.file(QStringLiteral("a.txt"), "text");
+        tree.file(QStringLiteral("b.txt"), "text");
+        const QString c = tree.file(QStringLiteral("c.txt"), "text");
+        PaneContainerWindowPane *pane = keyWindowPaneListing(c);
+        pane->focusFileView();
+        pane->scheduleSelection({url(a)});
+        EXPECT_TRUE(waitUntil([&] { return pane->container()->areURLsSelected({url(a)}); }));
+        PreviewPanel &panel = PreviewPanel::sharedPreviewPanel();
+        panel.makeKeyAndOrderFront(pane->container()->fileView()->widget());
+        QApplication::setActiveWindow(&panel);
+        EXPECT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &panel && panel.shownItem() == url(a); }));
+        return pane;
+    }
+
     QUrl shownFolder() const { return delegate->activeMainWindowController()->activePane()->viewModel()->currentURL(); }
     static QStringList recent() { return Settings::shared().recentFolderPaths(); }
 };
@@ -1073,26 +1091,19 @@ TEST_F(AppCommandsTest, AKeyForQuickLookClosedMeanwhileGoesToTheWindow)
 // typed there: Down moves the pane's selection by one row.
 TEST_F(AppCommandsTest, AKeyTheWindowSystemSendsToTheHiddenQuickLookMovesTheSelectionOnce)
 {
-    const QString a = tree.file(QStringLiteral("a.txt"), "text");
-    const QString b = tree.file(QStringLiteral("b.txt"), "text");
-    const QString c = tree.file(QStringLiteral("c.txt"), "text");
-    PaneContainerWindowPane *pane = keyWindowPaneListing(c);
-    QWidget *window = delegate->activeMainWindowController()->window();
-    pane->focusFileView();
-    pane->scheduleSelection({url(a)});
-    ASSERT_TRUE(waitUntil([&] { return pane->container()->areURLsSelected({url(a)}); }));
     PreviewPanel &panel = PreviewPanel::sharedPreviewPanel();
     const auto closePanel = qScopeGuard([&] { panel.orderOut(); });
-    panel.makeKeyAndOrderFront(pane->container()->fileView()->widget());
-    QApplication::setActiveWindow(&panel);
-    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &panel && panel.shownItem() == url(a); }));
+    PaneContainerWindowPane *pane = quickLookOnTheFirstOfThree();
+    ASSERT_FALSE(HasFailure());
+    const QUrl b = url(tree.path(QStringLiteral("b.txt")));
+    QWidget *window = delegate->activeMainWindowController()->window();
     panel.orderOut();
     QApplication::setActiveWindow(window);
     ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == window && pane->container()->isFileViewFocused(); }));
     QTest::keyClick(panel.windowHandle(), Qt::Key_Down);
-    EXPECT_TRUE(waitUntil([&] { return pane->container()->areURLsSelected({url(b)}); })) << "Down moved the pane";
+    EXPECT_TRUE(waitUntil([&] { return pane->container()->areURLsSelected({b}); })) << "Down moved the pane";
     drainEvents();
-    EXPECT_TRUE(pane->container()->areURLsSelected({url(b)})) << "Down moved the pane by one row";
+    EXPECT_TRUE(pane->container()->areURLsSelected({b})) << "Down moved the pane by one row";
 }
 
 // Escape and Down typed in Quick Look as one burst, both sent by the window system to the panel
@@ -1100,26 +1111,19 @@ TEST_F(AppCommandsTest, AKeyTheWindowSystemSendsToTheHiddenQuickLookMovesTheSele
 // reaches the panel after it hid, moves the pane's selection.
 TEST_F(AppCommandsTest, EscapeAndDownTogetherInQuickLookCloseItAndMoveTheSelection)
 {
-    const QString a = tree.file(QStringLiteral("a.txt"), "text");
-    const QString b = tree.file(QStringLiteral("b.txt"), "text");
-    const QString c = tree.file(QStringLiteral("c.txt"), "text");
-    PaneContainerWindowPane *pane = keyWindowPaneListing(c);
-    pane->focusFileView();
-    pane->scheduleSelection({url(a)});
-    ASSERT_TRUE(waitUntil([&] { return pane->container()->areURLsSelected({url(a)}); }));
     PreviewPanel &panel = PreviewPanel::sharedPreviewPanel();
     const auto closePanel = qScopeGuard([&] { panel.orderOut(); });
-    panel.makeKeyAndOrderFront(pane->container()->fileView()->widget());
-    QApplication::setActiveWindow(&panel);
-    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &panel && panel.shownItem() == url(a); }));
+    PaneContainerWindowPane *pane = quickLookOnTheFirstOfThree();
+    ASSERT_FALSE(HasFailure());
+    const QUrl b = url(tree.path(QStringLiteral("b.txt")));
     for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Down}) {
         qt_handleKeyEvent(panel.windowHandle(), QEvent::KeyPress, key, Qt::NoModifier);
         qt_handleKeyEvent(panel.windowHandle(), QEvent::KeyRelease, key, Qt::NoModifier);
     }
     EXPECT_TRUE(waitUntil([&] { return !panel.isVisible(); })) << "Escape closed the panel";
-    EXPECT_TRUE(waitUntil([&] { return pane->container()->areURLsSelected({url(b)}); })) << "Down moved the pane";
+    EXPECT_TRUE(waitUntil([&] { return pane->container()->areURLsSelected({b}); })) << "Down moved the pane";
     drainEvents();
-    EXPECT_TRUE(pane->container()->areURLsSelected({url(b)})) << "Down moved the pane by one row";
+    EXPECT_TRUE(pane->container()->areURLsSelected({b})) << "Down moved the pane by one row";
 }
 
 // A held Space shows and hides Quick Look with every repeat of the key, and an activation sent for
