@@ -12,6 +12,7 @@
 #include "fileops/BackgroundRunner.h"
 #include "fileops/FileOperationManager.h"
 #include "fileops/PartialFiles.h"
+#include "fileops/WorkingItemRecords.h"
 #include "info/ui/FileInfoWindowController.h"
 #include "model/AppNotification.h"
 #include "model/Settings.h"
@@ -445,6 +446,9 @@ void AppDelegate::applicationWillTerminate()
     // The last window closed by hand ends the program without quit().
     beginQuit();
     *m_leftoverCopiesPassStopped = true;
+    // A listing may be proving a killed copy's folder, and the process ends only once every
+    // worker has: the proof ends where it is and the next start goes on.
+    WorkingItemRecords::shared().setSweepsEnded(true);
     m_launchInputMonitor = false;
     // A copy cut off by the exit would leave a folder that looks copied and misses files.
     QuitCancellation::cancelAndWait(FileOperationProgressTracker::shared(),

@@ -259,17 +259,19 @@ void PartialFiles::removeAbandonedCopiesIn(int dirFd)
     struct stat folder;
     if (::fstat(dirFd, &folder) != 0)
         return;
+    const StopCheck ended = [] { return WorkingItemRecords::shared().sweepsEnded(); };
     const WorkingItemRecords::Snapshot records = WorkingItemRecords::shared().current();
     for (const WorkingItemRecords::Entry &entry : *records)
         if (const std::optional<QByteArray> name = copyFolderNameIn(dirFd, folder, entry.record))
-            removeRecordedItem(dirFd, name->constData(), WorkingItemKind::folder, {});
+            removeRecordedItem(dirFd, name->constData(), WorkingItemKind::folder, ended);
 }
 
-void PartialFiles::removeAbandonedCopies(const StopCheck &stopped)
+void PartialFiles::removeAbandonedCopies(const StopCheck &stop)
 {
+    const StopCheck stopped = [&stop] { return WorkingItemRecords::shared().sweepsEnded() || (stop && stop()); };
     const WorkingItemRecords::Snapshot records = WorkingItemRecords::shared().current();
     for (const WorkingItemRecords::Entry &entry : *records) {
-        if (stopped && stopped())
+        if (stopped())
             return;
         if (!entry.record.isItem() || entry.record.copiedFrom.isEmpty())
             continue;

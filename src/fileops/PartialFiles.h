@@ -60,10 +60,11 @@ public:
     // (removeAbandonedCopiesIn). Reads the folder: workers only.
     static void removeAbandonedIn(const QByteArray &folder);
     // The same for the folders of killed copies (recorded with their source) that are entries of
-    // the folder dirFd, whatever their names: for the listing of that folder. Workers only.
+    // the folder dirFd, whatever their names: for the listing of that folder. Ends where it is
+    // once WorkingItemRecords::sweepsEnded(). Workers only.
     static void removeAbandonedCopiesIn(int dirFd);
     // The pass at start: the same for every recorded folder of a killed copy, wherever it is.
-    // stopped ends the pass early (at a quit); a folder it left part of the way keeps its record
-    // for the next pass. Reads the folders: workers only.
+    // stopped, or WorkingItemRecords::sweepsEnded(), ends the pass early (at a quit); a folder it
+    // left part of the way keeps its record for the next pass. Reads the folders: workers only.
     static void removeAbandonedCopies(const StopCheck &stopped = {});
 };

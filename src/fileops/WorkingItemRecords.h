@@ -3,6 +3,7 @@
 #include "fileops/WorkingItemRecord.h"
 
 #include <QByteArray>
+#include <atomic>
 #include <ctime>
 #include <memory>
 #include <mutex>
@@ -51,6 +52,12 @@ public:
     // The records as they are now.
     Snapshot current();
 
+    // Whether the sweeps that prove killed copies' folders (a listing's, the pass at start) are to
+    // end where they are: set as the process ends, which waits for every worker, and a proof reads
+    // whole files. What a sweep leaves keeps its record for the next start.
+    void setSweepsEnded(bool ended) { m_sweepsEnded = ended; }
+    bool sweepsEnded() const { return m_sweepsEnded; }
+
 private:
     // Writes record beside path under an unfinished name, then renames it to path (renameat2's
     // flags); false, with nothing left, when it could not.
@@ -62,6 +69,7 @@ private:
     static bool isObsolete(const WorkingItemRecord &record, const struct timespec &written);
 
     std::mutex m_mutex;
+    std::atomic<bool> m_sweepsEnded = false;
     QByteArray m_folder;
     struct stat m_folderInfo {};
     // Read in the same moment the folder last changed: a change within the file system's

@@ -3,6 +3,7 @@
 #include "fileops/PartialFiles.h"
 #include "fileops/UniqueFd.h"
 #include "fileops/WorkingItemClaim.h"
+#include "fileops/WorkingItemRecords.h"
 #include "platform/ArchiveWorkingName.h"
 #include "platform/FilePath.h"
 #include "platform/TemporaryName.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QtConcurrent>
 #include <cerrno>
 #include <cstring>
@@ -206,6 +208,16 @@ TEST_F(FolderContentsTest, AListingRemovesWhatAKilledCopyProvablyWrote)
     EXPECT_FALSE(WriterProcess::recordItem(copyInto("Photos 5"), killed.identity(), copied).isEmpty());
     EXPECT_EQ(namesOf(folderItem("dest")->children(false)), QStringList({"Photos 2", "Photos 3", "Photos 4", "Photos 5"}));
     ASSERT_TRUE(QDir(tree.path("source")).rename("Photos elsewhere", "Photos"));
+    EXPECT_EQ(namesOf(folderItem("dest")->children(false)), QStringList({"Photos 2", "Photos 3", "Photos 4"}));
+
+    // As the process ends it waits for every worker, and a proof reads whole files: a listing
+    // then proves nothing, and the copy keeps its record for the next start.
+    EXPECT_FALSE(WriterProcess::recordItem(copyInto("Photos 6"), killed.identity(), copied).isEmpty());
+    WorkingItemRecords::shared().setSweepsEnded(true);
+    const auto resume = qScopeGuard([] { WorkingItemRecords::shared().setSweepsEnded(false); });
+    EXPECT_EQ(namesOf(folderItem("dest")->children(false)), QStringList({"Photos 2", "Photos 3", "Photos 4", "Photos 6"}));
+    EXPECT_EQ(tree.read("dest/Photos 6/album/b.jpg"), "photo b");
+    WorkingItemRecords::shared().setSweepsEnded(false);
     EXPECT_EQ(namesOf(folderItem("dest")->children(false)), QStringList({"Photos 2", "Photos 3", "Photos 4"}));
 }
 
