@@ -167,6 +167,8 @@ void ColumnViewController::rebuildFromCurrentDirectory()
     if (m_viewModel)
         m_viewModel->setActiveDirectoryURL(root);
     m_firstColumnAwaitsItems = true;
+    // A chain of column 0 alone: what a search publishes again later keeps what is opened from it.
+    m_shownSearch = modelSearch();
     rebuildColumnViews(true);
     firstColumnTookPaneItems();
 }

@@ -3,6 +3,8 @@
 #include "browser/FileItem.h"
 #include "browser/FolderListing.h"
 #include "browser/LocationList.h"
+#include "browser/SearchAttribute.h"
+#include "browser/SearchScope.h"
 #include "column/ColumnFolderListing.h"
 #include "column/ColumnTableViewDelegate.h"
 #include "fileops/OperationSelectionReceiver.h"
@@ -324,6 +326,18 @@ private:
     // pane hears of the rows it shows as of a read, so that what counts them counts the final ones.
     void reloadColumnsFiltered(bool rereadRoot, const std::optional<QSet<QByteArray>> &onlyFolders,
                                bool rowsAreARead = false);
+    // The search whose results column 0 shows at the head of a chain cut back for them.
+    struct ShownSearch
+    {
+        QString query;
+        SearchScope scope = SearchScope::currentFolder;
+        SearchAttribute attributes;
+        bool operator==(const ShownSearch &) const = default;
+    };
+    std::optional<ShownSearch> modelSearch() const;
+    // Whether the model's items that column 0 takes now are the first results of a search: the
+    // chain still shows where the search began.
+    bool takesNewSearchResults(bool readRoot) const;
     PathKeySet selectionToKeep(int columnIndex) const;
     void applyKeptSelection(ColumnTableView *column, const PathKeySet &keep);
     void checkPaneSelectionOnceSettled();
@@ -373,6 +387,7 @@ private:
     bool m_suppressSelectionDelegateCallbacks = false;
     bool m_suppressTableSelectionDidChangeCallbacks = false;
     bool m_needsScrollToLeftEdge = true;
+    std::optional<ShownSearch> m_shownSearch;
     std::optional<QDateTime> m_lastTransferReloadTime;
     QSet<QByteArray> m_lastPresentationPaths;
     std::optional<Scheduler::TimerId> m_pendingAppActiveReload;

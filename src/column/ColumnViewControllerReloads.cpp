@@ -157,6 +157,22 @@ void ColumnViewController::refreshRootItems()
     updatePreviewOnceColumnsShowTheirRows();
 }
 
+std::optional<ColumnViewController::ShownSearch> ColumnViewController::modelSearch() const
+{
+    if (!m_viewModel || !m_viewModel->isSearchMode())
+        return std::nullopt;
+    return ShownSearch{m_viewModel->searchQuery(), m_viewModel->searchScope(), m_viewModel->searchAttributes()};
+}
+
+bool ColumnViewController::takesNewSearchResults(bool readRoot) const
+{
+    // The same search published again (a folder changed, the window came back) keeps the chain
+    // opened from its results; the model's items not yet replaced by results change nothing.
+    const std::optional<ShownSearch> search = modelSearch();
+    return search && !readRoot && search != m_shownSearch && !m_columnData.isEmpty()
+           && !m_columnData[0].isSharedWith(m_viewModel->items());
+}
+
 PathKeySet ColumnViewController::selectionToKeep(int columnIndex) const
 {
     // Path keys, not URLs: a column may keep thousands selected, and this runs for every column
@@ -200,6 +216,15 @@ void ColumnViewController::reloadColumnsFiltered(bool rereadRoot, const std::opt
     const bool readRoot = rereadRoot || m_hasDeferredRootFileSystemReadWhileRenaming;
     m_hasDeferredReloadWhileRenaming = false;
     m_hasDeferredRootFileSystemReadWhileRenaming = false;
+    if (takesNewSearchResults(readRoot)) {
+        // Kept, the deeper columns would go on listing folders of the place the search began,
+        // with a preview of a file that is no result, and hold the view scrolled to them: the
+        // results in column 0 out of sight to the left, out of the keys' reach. The chain goes
+        // back to column 0, scrolled into sight, as when the pane shows its root folder.
+        rebuildFromCurrentDirectory();
+        dropUnshownItemsSoon();
+        return;
+    }
 
     // The first column shows the pane's items. When they are the very list its table shows already
     // (one publication heard twice: by the pane and by its notice), what it keeps is what it

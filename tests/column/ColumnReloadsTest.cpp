@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScrollBar>
 
 namespace {
 
@@ -137,6 +138,47 @@ TEST_F(ColumnReloadsTest, AReloadDuringANameEditWaitsAndKeepsTheRootRead)
     EXPECT_FALSE(view->hasDeferredReloadWhileRenaming());
     EXPECT_TRUE(shownNames(0).contains("late.txt")) << "the root was read from disk";
     EXPECT_TRUE(shownNames(1).contains("late.txt")) << "every column, the filter is not kept";
+}
+
+// A search typed while the chain is deep: its results show in column 0, scrolled into sight, with
+// no column or preview left of the place it began. The same search published again (a folder
+// changed) keeps what was opened from its results; a new query shows its own.
+TEST_F(ColumnReloadsTest, ASearchShowsItsResultsInTheFirstColumnInSight)
+{
+    tree.file(QStringLiteral("A/B/C/c1.txt"));
+    view->resize(360, 300);
+    choose(0, "A");
+    choose(1, "A/B");
+    choose(2, "A/B/C");
+    choose(3, "A/B/C/c1.txt");
+    ASSERT_EQ(columnCount(), 4);
+    const QScrollBar *strip = view->scrollView()->horizontalScrollBar();
+    ASSERT_TRUE(waitUntil([&] { return strip->value() > 0; }));
+
+    const auto publish = [&](const QString &query, const QStringList &results) {
+        model->updateSearchQuery(query);
+        FileItemList items;
+        for (const QString &result : results)
+            items.append(FileItem::make(urlOf(result)));
+        model->setItems(items);
+        view->reloadColumns(); // as the pane does when its model publishes
+        settle();
+    };
+    publish("1", {"A/B/b1.txt", "A/B/C/c1.txt"});
+    EXPECT_EQ(columnCount(), 1);
+    EXPECT_EQ(shownNames(0), (QStringList{"b1.txt", "c1.txt"}));
+    EXPECT_EQ(view->previewView(), nullptr);
+    EXPECT_EQ(strip->value(), 0);
+
+    publish("a", {"A", "A/a1.txt"});
+    choose(0, "A");
+    ASSERT_EQ(columnCount(), 2);
+    publish("a", {"A", "A/a1.txt"});
+    EXPECT_EQ(columnCount(), 2) << "the same search published again";
+    EXPECT_EQ(keys(view->selectedURLChain()), keysOf({"A"}));
+    publish("a1", {"A/a1.txt"});
+    EXPECT_EQ(columnCount(), 1);
+    EXPECT_EQ(shownNames(0), QStringList{"a1.txt"});
 }
 
 TEST_F(ColumnReloadsTest, DirectoryChangedReloadsOnlyForNoObjectOrThisModel)

@@ -250,9 +250,8 @@ TEST_F(PaneSearchTest, TheSelectionIsWhatTheViewShowsAsResultsComeAndGo)
     }
 
     // A file selected three folders deep in the column view: the results replace the first
-    // column, which no longer lists the folder the deeper columns lead from. They stay on screen
-    // with their selection, but what they select is no longer the pane's: nothing is selected,
-    // and Move to Trash trashes nothing.
+    // column, and the chain goes back to it. What the deeper columns selected is no longer the
+    // pane's: nothing is selected, and Move to Trash trashes nothing.
     const QString deep = QStringLiteral("one/two/three/gamma.txt");
     tree.file(deep);
     auto pane = makeSearchPane();
@@ -273,7 +272,7 @@ TEST_F(PaneSearchTest, TheSelectionIsWhatTheViewShowsAsResultsComeAndGo)
     settle();
     time.advance(500);
     settle();
-    EXPECT_EQ(columns->columnViews().size(), 4) << "a reload keeps the chain";
+    EXPECT_EQ(columns->columnViews().size(), 1) << "the results show from the first column";
     EXPECT_EQ(selectedNames(*pane), QStringList()) << "deep in the search results";
     pane->deleteSelectedItems();
     ASSERT_TRUE(waitForFileOperationsToSettle());
