@@ -42,6 +42,7 @@
 #include "views/IconViewController.h"
 #include "views/ListViewController.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -499,6 +500,20 @@ bool PaneContainerViewController::isFileViewFocused() const
 {
     QWidget *focused = QApplication::focusWidget();
     return m_fileView && focused && m_fileView->widget()->isAncestorOf(focused);
+}
+
+bool PaneContainerViewController::keysAreInFileViewItems() const
+{
+    // An item view or what it holds (a row's name editor); not the view's own controls beside
+    // its items (the column preview's tag balls and Remove All Tags), whose sections come and go.
+    if (!isFileViewFocused())
+        return false;
+    for (QWidget *widget = QApplication::focusWidget(); widget && widget != m_fileView->widget();
+         widget = widget->parentWidget()) {
+        if (qobject_cast<QAbstractItemView *>(widget))
+            return true;
+    }
+    return false;
 }
 
 // Model subscriptions ----------------------------------------------------------------------------

@@ -202,6 +202,9 @@ public:
     void focusFileView() override;
     // The keyboard focus is in the file view (or its open name editor).
     bool isFileViewFocused() const;
+    // The keyboard focus is in one of the file view's item views (a column, a row's name
+    // editor), not on one of the view's own controls (the column preview's tag balls).
+    bool keysAreInFileViewItems() const;
     void applyPaneHeaderVisibility();
     QUrl displayedDirectoryURL() const;
     void updateHeaderFolderButton(const QUrl &folder);

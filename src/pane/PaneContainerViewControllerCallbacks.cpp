@@ -387,9 +387,9 @@ void PaneContainerViewController::keyPressEvent(QKeyEvent *event)
         return;
     }
     // Delete is the file view's own key: in the pane's other controls (its path bar, its tab
-    // pills) it means nothing, and a text field keeps it for its text.
+    // pills) and the view's own buttons it means nothing, and a text field keeps it for its text.
     if (FileViewKeyMap::command(*event) == FileViewKeyMap::Command::moveToTrash
-        && (key != Qt::Key_Delete || isFileViewFocused())) {
+        && (key != Qt::Key_Delete || keysAreInFileViewItems())) {
         if (m_env.deleteSelectedItems)
             m_env.deleteSelectedItems(*this);
         else

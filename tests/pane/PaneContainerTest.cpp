@@ -443,6 +443,8 @@ TEST_F(PaneContainerTest, TagChangesRedrawAndDeactivationCancelsRenamesInEveryPa
 // Keys the pane answers itself, and the preview panel that only the active pane drives.
 TEST_F(PaneContainerTest, KeysAndPreviewPanelControl)
 {
+    // Where the window's keys are when the key comes.
+    enum class Keys { inFileView, nowhere, onPreviewTagBall };
     struct Case
     {
         const char *name;
@@ -453,7 +455,7 @@ TEST_F(PaneContainerTest, KeysAndPreviewPanelControl)
         bool editing;
         int deletes;
         bool accepted;
-        bool viewFocused = true;
+        Keys keys = Keys::inFileView;
     };
     const QList<Case> cases = {
         {"space with a selection", true, Qt::Key_Space, Qt::NoModifier, true, false, 0, true},
@@ -466,29 +468,44 @@ TEST_F(PaneContainerTest, KeysAndPreviewPanelControl)
         {"delete from the file view deletes", true, Qt::Key_Delete, Qt::NoModifier, false, false, 1, true},
         {"shift+delete passes on", true, Qt::Key_Delete, Qt::ShiftModifier, false, false, 0, false},
         // From the pane's other controls (its path bar, its tab pills) Delete means nothing.
-        {"delete from elsewhere passes on", true, Qt::Key_Delete, Qt::NoModifier, false, false, 0, false, false},
+        {"delete from elsewhere passes on", true, Qt::Key_Delete, Qt::NoModifier, false, false, 0, false, Keys::nowhere},
+        // Nor from the view's own controls: a tag ball of the column preview is a button.
+        {"delete on a preview tag ball passes on", true, Qt::Key_Delete, Qt::NoModifier, false, false, 0, false,
+         Keys::onPreviewTagBall},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         panel.orderOut();
         deleteCommands = 0;
         auto pane = makePane();
-        if (c.selection)
+        if (c.keys == Keys::onPreviewTagBall) {
+            ColumnViewController *columns = columnViewListingTheFolder(*pane);
+            ASSERT_NE(columns, nullptr);
+            pane->fileView()->selectItems({url(QStringLiteral("a.txt"))}, true, false);
+            ASSERT_TRUE(waitUntil([&] {
+                return columns->previewView() && !columns->previewView()->isReadingItemDetails()
+                       && !columns->previewView()->keyboardControls().isEmpty();
+            }));
+            columns->previewView()->keyboardControls().constFirst()->setFocus();
+        } else if (c.selection) {
             pane->selectURLsInCurrentView({url(QStringLiteral("a.txt"))}, true, false);
+        }
         drainEvents();
-        if (!c.viewFocused && QApplication::focusWidget())
+        if (c.keys == Keys::nowhere && QApplication::focusWidget())
             QApplication::focusWidget()->clearFocus();
         if (c.selection) {
-            ASSERT_EQ(pane->isFileViewFocused(), c.viewFocused);
+            ASSERT_EQ(pane->isFileViewFocused(), c.keys != Keys::nowhere);
         }
         QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers);
         press.setAccepted(false);
         QCoreApplication::sendEvent(pane.get(), &press);
         EXPECT_EQ(press.isAccepted(), c.accepted);
         EXPECT_EQ(panel.isVisible(), c.panelShown);
-        auto *list = qobject_cast<ListViewController *>(pane->currentViewController());
-        EXPECT_EQ(list->outlineView()->isEditingName(), c.editing);
+        if (auto *list = qobject_cast<ListViewController *>(pane->currentViewController())) {
+            EXPECT_EQ(list->outlineView()->isEditingName(), c.editing);
+        }
         EXPECT_EQ(deleteCommands, c.deletes);
+        EXPECT_TRUE(tree.exists(QStringLiteral("a.txt")));
         owner.panes.clear();
     }
 }
