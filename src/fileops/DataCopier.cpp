@@ -71,6 +71,38 @@ bool unsupportedAttributes(int error)
     return error == ENOTSUP || error == EOPNOTSUPP;
 }
 
+// Whether a mode or time change that the destination refused leaves the item as the volume
+// gives it, as cp does, rather than failing it. A volume that keeps no Unix permissions answers
+// ENOSYS (a FUSE daemon without the handler) or EOPNOTSUPP (gvfs's paths to phones and shares);
+// kernel FAT answers EPERM (for the special mode bits, unless mounted quiet). EPERM counts only
+// because every item a copy changes is its own new one, made with a restrictive mode: left as
+// made, it is never wider than its source.
+bool refusedByTheVolume(int error)
+{
+    return error == ENOSYS || unsupportedAttributes(error) || error == EPERM;
+}
+
+// Gives a copy's own new item its mode; 0, or the error that fails the item. A volume that
+// refuses set-user-ID, set-group-ID and sticky bits is asked again without them.
+int setOwnItemMode(int fd, mode_t mode)
+{
+    if (::fchmod(fd, mode) == 0)
+        return 0;
+    if (errno == EPERM && (mode & (S_ISUID | S_ISGID | S_ISVTX)) && ::fchmod(fd, mode & ACCESSPERMS) == 0)
+        return 0;
+    return refusedByTheVolume(errno) ? 0 : errno;
+}
+
+// Gives a copy's own new item its source's times: the open item fd, or the link name in the
+// folder fd; 0, or the error that fails the item.
+int setOwnItemTimes(int fd, const char *name, const struct stat &info)
+{
+    const struct timespec times[2] = {info.st_atim, info.st_mtim};
+    if ((name ? ::utimensat(fd, name, times, AT_SYMLINK_NOFOLLOW) : ::futimens(fd, times)) == 0)
+        return 0;
+    return refusedByTheVolume(errno) ? 0 : errno;
+}
+
 // Gives the complete file at temporary its final name, never replacing an item of that name.
 bool renameWithoutReplacing(int dirFd, const char *temporary, const char *name)
 {
@@ -560,9 +592,8 @@ FileError DataCopier::copyRangeByReadWrite(int in, int out, off_t offset, off_t 
 
 FileError DataCopier::applyAttributes(int out, const struct stat &info, const QByteArray &targetPath, int in)
 {
-    const struct timespec times[2] = {info.st_atim, info.st_mtim};
-    if (::futimens(out, times) != 0)
-        return FileError::system(errno, targetPath);
+    if (const int error = setOwnItemTimes(out, nullptr, info))
+        return FileError::system(error, targetPath);
     const QList<QByteArray> names = attributeNames(in);
     if (FileError error = copyExtendedAttributes(in, out, names, targetPath))
         return error;
@@ -584,8 +615,8 @@ FileError DataCopier::applyModeAndAccessLists(int out, const struct stat &info, 
     mode_t mode = keptMode(info);
     if (hasAccessList)
         mode = (mode & ~mode_t(S_IRWXG)) | owningGroupBits(accessList, mode & S_IRWXG);
-    if (::fchmod(out, mode) != 0)
-        return FileError::system(errno, targetPath);
+    if (const int error = setOwnItemMode(out, mode))
+        return FileError::system(error, targetPath);
 
     const auto carry = [&](const char *name, bool present, const QByteArray &value) -> FileError {
         if (!present && !m_createdItemsInherit)
@@ -661,9 +692,8 @@ FileError DataCopier::copyLink(const Place &from, const struct stat &info, const
         return FileError::system(errno, to.path);
     if (topLevel)
         m_createdDestination = true;
-    const struct timespec times[2] = {info.st_atim, info.st_mtim};
-    if (::utimensat(to.dirFd, to.name, times, AT_SYMLINK_NOFOLLOW) != 0)
-        return FileError::system(errno, to.path);
+    if (const int error = setOwnItemTimes(to.dirFd, to.name, info))
+        return FileError::system(error, to.path);
     record(info);
     return {};
 }

@@ -34,7 +34,9 @@
 //   program cut, grew or rewrote it meanwhile) fails as changed, and its copy never gets a name;
 // - times, then user.* extended attributes, then the mode, then the POSIX ACLs (a folder's
 //   default ACL too) are applied last; where an ACL cannot be carried, the group bits are
-//   narrowed to what the ACL granted the owning group, never widened to its mask;
+//   narrowed to what the ACL granted the owning group, never widened to its mask; a volume that
+//   keeps no Unix permissions (FUSE vfat, gvfs's paths to phones and shares, kernel FAT for the
+//   special bits) and refuses a mode or time change leaves the item as it gives it, as cp does;
 // - symbolic links are recreated, never followed; sockets, FIFOs and devices are refused: as
 //   the item itself, the copy fails; inside a folder, only that entry is left out (see
 //   refused()) and the rest is copied;

@@ -5,15 +5,19 @@
 
 #include "FileTestUtil.h"
 #include "ScratchVolume.h"
+#include "support/PermissionlessFileSystem.h"
 #include "support/ReflinkVolume.h"
 #include "support/TempTree.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QProcess>
 #include <QTimeZone>
 #include <QDir>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
@@ -475,6 +479,81 @@ TEST(DataCopierTest, AnAccessControlListThatCannotBeCarriedNeverWidensAccess)
         const FileError error = DataCopier().copy(QFile::encodeName(source), QFile::encodeName(target));
         ASSERT_FALSE(error) << c.name << " " << error.description().toStdString();
         EXPECT_EQ(modeOf(target), c.copyMode) << c.name;
+    }
+}
+
+// The child of the case below: copies the file and the folder in COPY_FROM to COPY_TO, where the
+// case made the file system refuse changes of mode or times, and says how each copy ended and
+// whether the system-call filter is in force.
+TEST(DataCopierChild, DISABLED_CopiesAFileAndAFolder)
+{
+    const QByteArray from = qgetenv("COPY_FROM");
+    const QByteArray to = qgetenv("COPY_TO");
+    for (const char *name : {"file", "folder"}) {
+        const FileError error = DataCopier().copy(from + '/' + name, to + '/' + name);
+        std::printf("%s=%s\n", name, error ? qPrintable(QString::number(error.code())) : "copied");
+    }
+    std::printf("filtered=%d\n", int(permissionlessFileSystemInForce()));
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+// A copy onto a volume that keeps no Unix permissions (FUSE vfat, gvfs's paths to phones and
+// shares, kernel FAT for the special bits): a mode or time change the volume refuses leaves the
+// item as the volume gives it, and the copy, data whole, succeeds; any other refusal fails it.
+TEST(DataCopierTest, AVolumeWithoutUnixPermissionsTakesTheCopyAsItKeepsIt)
+{
+    TempTree tree;
+    tree.file(QStringLiteral("src/file"), "the file's data", oldTime);
+    tree.file(QStringLiteral("src/folder/inside"), "inside the folder", oldTime);
+    setMode(tree.path(QStringLiteral("src/file")), 0640);
+    setMode(tree.path(QStringLiteral("src/folder/inside")), 0604);
+    setMode(tree.path(QStringLiteral("src/folder")), 03775); // set-group-ID and sticky, as a shared folder
+    struct Case
+    {
+        const char *name;
+        PermissionRefusals refusals;
+        bool copies;
+        mode_t fileMode, folderMode; // as the copy leaves them
+        bool timesKept;
+    };
+    const Case cases[] = {
+        {"a FUSE daemon without chmod", {ENOSYS, 0, 0}, true, 0600, 0700, true},
+        {"gvfs", {EOPNOTSUPP, 0, 0}, true, 0600, 0700, true},
+        {"no times either", {ENOSYS, 0, ENOSYS}, true, 0600, 0700, false},
+        {"times refused, modes kept", {0, 0, EOPNOTSUPP}, true, 0640, 03775, false},
+        {"kernel FAT refusing the special bits", {0, EPERM, 0}, true, 0640, 0775, true},
+        {"a refusal for another reason", {EACCES, 0, 0}, false, 0, 0, false},
+    };
+    for (const Case &c : cases) {
+        const QString destination = tree.folder(QLatin1String("dst ") + QLatin1String(c.name));
+        QProcess child;
+        actAsPermissionlessFileSystem(child, c.refusals);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("COPY_FROM", tree.path(QStringLiteral("src")));
+        environment.insert("COPY_TO", destination);
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {"--gtest_filter=DataCopierChild.DISABLED_CopiesAFileAndAFolder", "--gtest_also_run_disabled_tests"});
+        ASSERT_TRUE(child.waitForFinished(60000)) << c.name;
+        const QByteArray output = child.readAllStandardOutput();
+        if (!output.contains("filtered=1"))
+            GTEST_SKIP() << "this machine cannot filter a child's system calls (seccomp)";
+        if (!c.copies) {
+            EXPECT_TRUE(output.contains("file=" + QByteArray::number(EACCES))) << c.name << ": " << output.constData();
+            EXPECT_TRUE(output.contains("folder=" + QByteArray::number(EACCES))) << c.name << ": " << output.constData();
+            continue;
+        }
+        EXPECT_TRUE(output.contains("file=copied\nfolder=copied")) << c.name << ": " << output.constData();
+        for (const char *name : {"file", "folder/inside"}) {
+            const QString copy = destination + QLatin1Char('/') + QLatin1String(name);
+            EXPECT_EQ(readFile(copy), readFile(tree.path(QStringLiteral("src/") + QLatin1String(name)))) << c.name << " " << name;
+            EXPECT_EQ(lstatOf(copy).st_mtim.tv_sec == oldTime.toSecsSinceEpoch(), c.timesKept) << c.name << " " << name;
+        }
+        EXPECT_EQ(modeOf(destination + QStringLiteral("/file")), c.fileMode) << c.name;
+        EXPECT_EQ(modeOf(destination + QStringLiteral("/folder")), c.folderMode) << c.name;
+        EXPECT_EQ(QDir(destination).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList({"file", "folder"})) << c.name << ": nothing but the copies";
     }
 }
 
