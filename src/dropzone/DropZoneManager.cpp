@@ -6,6 +6,7 @@
 #include "platform/FilePath.h"
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
+#include "platform/StoredFileReader.h"
 #include "platform/StoredFileWriter.h"
 #include "platform/Trash.h"
 
@@ -143,18 +144,17 @@ void DropZoneManager::ensureDropZoneFolder()
 
 void DropZoneManager::loadMetadata()
 {
-    const QString path = metadataFilePath();
-    if (!anythingAt(path)) {
-        setMetadata({});
-        return;
-    }
-    QFile file(path);
+    QFile file;
     QString error;
     std::optional<DropZoneMetadataCodec::Decoded> decoded;
-    if (!file.open(QIODevice::ReadOnly))
-        error = file.errorString();
-    else
+    if (StoredFileReader::open(metadataFilePath(), &file)) {
         decoded = DropZoneMetadataCodec::decode(file.readAll(), &error);
+    } else if (errno != ENOENT) {
+        error = systemError(errno);
+    } else {
+        setMetadata({}); // none yet, also behind a link whose file the first save makes
+        return;
+    }
     if (!decoded) {
         Log::warning(component, QStringLiteral("メタデータ読み込み失敗: ") + error);
         // Unreadable is not empty: the file is kept aside before anything replaces it.

@@ -20,20 +20,45 @@ constexpr mode_t permissionBits = S_ISUID | S_ISGID | S_ISVTX | S_IRWXU | S_IRWX
 
 constexpr int maximumLinkHops = 40; // as the kernel's own bound on a path's links
 
-// The file a write to path lands in: the name a chain of symbolic links ends at, which need not
-// exist yet (a link may be made before its file, as dotfile managers make them), else path
-// itself. Empty with errno set when a link cannot be read or the chain does not end.
-QByteArray fileBehindLinks(const QByteArray &path)
+// Where a write lands: a folder with every link in it resolved, and a name in it.
+struct StoredFilePlace
+{
+    QByteArray folder;
+    QByteArray name;
+};
+
+// Splits path at its last '/' as bytes, with the folder part resolved by the kernel (realpath),
+// so that a ".." after a linked folder goes where the kernel takes it, never where the path's
+// text points. Empty, with errno set, when the folder cannot be resolved.
+StoredFilePlace placeOf(const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
+    const QByteArray resolved = FilePath::resolved(folder);
+    if (resolved.isEmpty())
+        return {};
+    return {resolved, path.mid(slash + 1)};
+}
+
+// The place a write to path lands in, as the kernel resolves it: the name a chain of symbolic
+// links ends at, which need not exist yet (a link may be made before its file, as dotfile
+// managers make them), else path itself. A link's text is taken against the real folder of the
+// link. Empty with errno set when a folder or a link cannot be read or the chain does not end.
+StoredFilePlace placeBehindLinks(const QByteArray &path)
 {
     QByteArray current = path;
     for (int hop = 0; hop <= maximumLinkHops; ++hop) {
-        struct stat info {};
-        if (::lstat(current.constData(), &info) != 0 || !S_ISLNK(info.st_mode)) {
-            // The folder's own links resolved, so that a ".." in a link's text means what the
-            // kernel takes it to mean.
-            const QByteArray folder = FilePath::resolved(FilePath::parent(current));
-            return folder.isEmpty() ? current : FilePath::join(folder, FilePath::lastComponent(current));
+        const StoredFilePlace place = placeOf(current);
+        if (place.folder.isEmpty())
+            return {};
+        if (place.name.isEmpty() || place.name == "." || place.name == "..") {
+            errno = EISDIR;
+            return {};
         }
+        current = FilePath::join(place.folder, place.name);
+        struct stat info {};
+        if (::lstat(current.constData(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return place; // no file yet, a file or anything the write then fails on
         char target[PATH_MAX];
         const ssize_t length = ::readlink(current.constData(), target, sizeof target);
         if (length < 0)
@@ -43,7 +68,7 @@ QByteArray fileBehindLinks(const QByteArray &path)
             return {};
         }
         const QByteArray text(target, length);
-        current = text.startsWith('/') ? text : FilePath::join(FilePath::parent(current), text);
+        current = text.startsWith('/') ? text : FilePath::join(place.folder, text);
     }
     errno = ELOOP;
     return {};
@@ -94,8 +119,8 @@ bool nameUnnamedFile(int fd, int folderFd, const QByteArray &name)
 class StoredFileReplacement
 {
 public:
-    StoredFileReplacement(const QByteArray &path, const QByteArray &bytes)
-        : m_folder(FilePath::parent(path)), m_name(FilePath::lastComponent(path)), m_bytes(bytes)
+    StoredFileReplacement(const StoredFilePlace &place, const QByteArray &bytes)
+        : m_folder(place.folder), m_name(place.name), m_bytes(bytes)
     {
     }
     ~StoredFileReplacement()
@@ -196,9 +221,9 @@ private:
 
 bool StoredFileWriter::replace(const QByteArray &path, const QByteArray &bytes)
 {
-    const QByteArray file = fileBehindLinks(FilePath::absolute(path));
-    if (file.isEmpty())
+    const StoredFilePlace place = placeBehindLinks(path);
+    if (place.folder.isEmpty())
         return false;
-    StoredFileReplacement replacement(file, bytes);
+    StoredFileReplacement replacement(place, bytes);
     return replacement.run();
 }

@@ -14,8 +14,10 @@
 // files it is named for the whole save, with a copy's temporary name recorded as this process's
 // (PartialFiles), so that what a killed save leaves is removed as a killed copy's temporaries
 // are. A file that exists keeps its permission bits where the file system keeps such bits; a
-// new one gets the usual ones (0666 less the umask). A symbolic link is followed, also one whose
-// file does not exist yet, so the file it points to is written and the link stays.
+// new one gets the usual ones (0666 less the umask). A symbolic link is followed as the kernel
+// follows it, also one whose file does not exist yet, so the file it points to is written and the
+// link stays: its text is taken against the link's real folder (a "../x" beside a linked folder
+// leads out of the folder it links to); a chain of links that does not end fails with ELOOP.
 class StoredFileWriter
 {
 public:

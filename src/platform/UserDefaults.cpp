@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/PropertyList.h"
+#include "platform/StoredFileReader.h"
 #include "platform/StoredFileWriter.h"
 
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QStandardPaths>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -88,12 +90,12 @@ UserDefaults::~UserDefaults()
 
 void UserDefaults::load()
 {
-    QFile file(m_path);
-    if (!file.exists())
-        return;
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (!StoredFileReader::open(m_path, &file)) {
+        if (errno == ENOENT)
+            return; // no settings yet, also behind a link whose file the first save makes
         Log::warning(QStringLiteral("UserDefaults"), QStringLiteral("cannot read defaults"),
-                   {{QStringLiteral("error"), file.errorString()}});
+                   {{QStringLiteral("error"), QString::fromLocal8Bit(std::strerror(errno))}});
         m_fileUnreadable = true;
         return;
     }

@@ -165,14 +165,30 @@ TEST_F(DropZoneStoreTest, TruncatedOrForeignFilesReadAsEmptyAndAreKept)
     }
 }
 
+// No file, and a link whose file is not made yet: an empty record, and the next save makes the
+// file (behind the link, which stays).
 TEST_F(DropZoneStoreTest, MissingFileIsAnEmptyRecordWithoutALogLine)
 {
+    for (const bool behindALink : {false, true}) {
+        const QString target = tree.path("dotfiles/dropzone_metadata.json");
+        if (behindALink) {
+            tree.folder("dotfiles");
+            tree.symlink("data/Vellumarch/DropZone/dropzone_metadata.json", target);
+        }
+        manager.modifyMetadata([](DropZoneManager::Metadata &m) { m.files.insert("x", FileEntry{{}, at(1, 0, 0), Operation::Copy}); });
+        testing::internal::CaptureStderr();
+        manager.loadMetadata();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "behind a link " << behindALink;
+        EXPECT_TRUE(manager.metadata().files.isEmpty()) << "behind a link " << behindALink;
+        EXPECT_FALSE(QFileInfo::exists(metadataFile())) << "behind a link " << behindALink;
+    }
     manager.modifyMetadata([](DropZoneManager::Metadata &m) { m.files.insert("x", FileEntry{{}, at(1, 0, 0), Operation::Copy}); });
-    testing::internal::CaptureStderr();
-    manager.loadMetadata();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_TRUE(manager.metadata().files.isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(metadataFile()));
+    EXPECT_TRUE(manager.saveMetadata());
+    EXPECT_TRUE(QFileInfo(metadataFile()).isSymLink());
+    DropZoneManager reader(folder());
+    reader.loadMetadata();
+    EXPECT_TRUE(reader.metadata().files.contains("x"));
+    EXPECT_EQ(entriesIn(tree.path("data/Vellumarch")), QStringList({"DropZone"})) << "nothing kept aside";
 }
 
 TEST_F(DropZoneStoreTest, FailedSaveIsLoggedAndKeepsTheRecord)

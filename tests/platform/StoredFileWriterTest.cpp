@@ -59,6 +59,12 @@ TEST(StoredFileWriterTest, ReplacesWholeAndKeepsWhatTheFileWas)
     ::umask(umask);
     tree.folder("dotfiles");
     tree.symlink("dotfiles/hop.plist", "chained.plist");
+    // A settings folder that is a link into another tree, whose files are links by "../..":
+    // the kernel takes ".." from the folder linked to, not from the link's own text.
+    tree.folder("elsewhere/config/Vellumarch");
+    tree.symlink("home/.config", "../elsewhere/config");
+    tree.symlink("elsewhere/config/Vellumarch/defaults.plist", "../../shared/defaults.plist");
+    tree.symlink("elsewhere/config/Vellumarch/later.plist", "../../shared/later.plist");
     struct Case
     {
         const char *name;
@@ -76,25 +82,40 @@ TEST(StoredFileWriterTest, ReplacesWholeAndKeepsWhatTheFileWas)
         {"a relative link to a link to a file not made yet",
          tree.symlink("chain.plist", "dotfiles/hop.plist"),
          tree.path("dotfiles/chained.plist"), 0666 & ~umask},
+        {"a link by ../.. reached through a linked folder", tree.path("home/.config/Vellumarch/defaults.plist"),
+         tree.file("elsewhere/shared/defaults.plist", "old"), 0640},
+        {"a link by ../.. through a linked folder to a file not made yet", tree.path("home/.config/Vellumarch/later.plist"),
+         tree.path("elsewhere/shared/later.plist"), 0666 & ~umask},
     };
     ASSERT_EQ(::chmod(QFile::encodeName(cases[1].path).constData(), 0640), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(cases[2].written).constData(), 0604), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(cases[5].written).constData(), 0640), 0);
     for (const Case &c : cases) {
         EXPECT_TRUE(StoredFileWriter::replace(QFile::encodeName(c.path), "new content")) << c.name;
         EXPECT_EQ(tree.read(c.written.mid(tree.root().size() + 1)), "new content") << c.name;
         EXPECT_EQ(permissionsOf(c.written), c.mode) << c.name;
     }
-    for (const char *link : {"link.plist", "later.plist", "chain.plist", "dotfiles/hop.plist"})
+    for (const char *link : {"link.plist", "later.plist", "chain.plist", "dotfiles/hop.plist",
+                             "elsewhere/config/Vellumarch/defaults.plist", "elsewhere/config/Vellumarch/later.plist"})
         EXPECT_TRUE(QFileInfo(tree.path(link)).isSymLink()) << link << " stays a link";
     EXPECT_EQ(QDir(tree.root()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList({"chain.plist", "dotfiles", "later.plist", "link.plist", "new.plist", "private.plist"}))
+              QStringList({"chain.plist", "dotfiles", "elsewhere", "home", "later.plist", "link.plist", "new.plist",
+                           "private.plist"}))
         << "no temporary is left";
+    EXPECT_EQ(QDir(tree.path("home")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({".config"}))
+        << "nothing where the links' text points";
+    EXPECT_EQ(QDir(tree.path("elsewhere/shared")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"defaults.plist", "later.plist"}));
 }
 
 TEST(StoredFileWriterTest, AFailureLeavesTheOldItemAndSaysWhy)
 {
     TempTree tree;
     tree.file("Settings/in the way/keep", "mine");
+    tree.symlink("Settings/folder.plist", "in the way");
+    tree.symlink("Settings/loop.plist", "round.plist");
+    tree.symlink("Settings/round.plist", "loop.plist");
     const auto before = contentsOf(tree.root());
     struct Case
     {
@@ -105,6 +126,8 @@ TEST(StoredFileWriterTest, AFailureLeavesTheOldItemAndSaysWhy)
     const Case cases[] = {
         {"a missing folder", tree.path("Missing/defaults.plist"), ENOENT},
         {"a folder at the name", tree.path("Settings/in the way"), EISDIR},
+        {"a link to a folder", tree.path("Settings/folder.plist"), EISDIR},
+        {"a loop of links", tree.path("Settings/loop.plist"), ELOOP},
     };
     for (const Case &c : cases) {
         errno = 0;

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QPoint>
 #include <QFile>
+#include <QFileInfo>
 #include <QTimeZone>
 #include <QThread>
 #include <condition_variable>
@@ -226,6 +227,25 @@ TEST_F(UserDefaultsTest, BadFilesReadAsEmptyAndAreKeptAsideBeforeTheNextWrite)
         }
         EXPECT_TRUE(UserDefaults(file).boolForKey("new"));
     }
+}
+
+// Settings behind a link whose file is not made yet (a dotfile manager's link, made before its
+// file): no settings yet, not unreadable ones; the first save makes the file and the link stays.
+TEST_F(UserDefaultsTest, ALinkToSettingsNotMadeYetLeadsTheFirstSaveToItsFile)
+{
+    const QString target = tree.folder("dotfiles") + "/defaults.plist";
+    tree.symlink("config/defaults.plist", target);
+    {
+        UserDefaults defaults(path());
+        ASSERT_TRUE(defaults.setValue("kept", 7));
+        EXPECT_TRUE(defaults.flush());
+    }
+    EXPECT_TRUE(QFileInfo(path()).isSymLink());
+    EXPECT_TRUE(QFileInfo(target).isFile());
+    EXPECT_EQ(UserDefaults(path()).integerForKey("kept"), 7);
+    EXPECT_EQ(QDir(tree.path("config")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"defaults.plist"}))
+        << "nothing kept aside";
 }
 
 TEST_F(UserDefaultsTest, UnexpectedValueTypesReadAsAbsent)
