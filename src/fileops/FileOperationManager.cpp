@@ -358,8 +358,8 @@ void FileOperationManager::pasteItems(const QUrl &destinationFolder, TransferCom
     forgetItemsOnceClipboardTaken();
     const QList<QUrl> pasteboard = localFilesOnly(m_clipboard->readURLs());
     const bool cut = m_clipboardOperation == ClipboardOperation::cut;
-    auto clearingCompletion = [this, completion](bool success, const QList<QUrl> &urls) {
-        clearClipboardAfterCutPaste(success, urls, completion);
+    auto clearingCompletion = [this, completion, cutItems = m_clipboardURLs](bool success, const QList<QUrl> &urls) {
+        clearClipboardAfterCutPaste(cutItems, success, urls, completion);
     };
     if (!pasteboard.isEmpty()) {
         if (cut && pasteboard == m_clipboardURLs)
@@ -398,10 +398,11 @@ void FileOperationManager::forgetItemsOnceClipboardTaken()
         NotificationCenter::shared().post(AppNotification::cutStateChanged);
 }
 
-void FileOperationManager::clearClipboardAfterCutPaste(bool success, const QList<QUrl> &urls,
-                                                      const TransferCompletion &completion)
+void FileOperationManager::clearClipboardAfterCutPaste(const QList<QUrl> &cutItems, bool success,
+                                                      const QList<QUrl> &urls, const TransferCompletion &completion)
 {
-    if (success) {
+    // Only the cut this paste moved ends with it: a cut made while it moved stays a cut.
+    if (success && m_clipboardOperation == ClipboardOperation::cut && m_clipboardURLs == cutItems) {
         m_clipboardURLs.clear();
         m_clipboardOperation = ClipboardOperation::copy;
         NotificationCenter::shared().post(AppNotification::cutStateChanged);

@@ -84,7 +84,8 @@ public:
     // Paste has something to paste: local files on the system clipboard, or the items this
     // manager copied or cut while the clipboard still holds them.
     bool hasItemsToPaste() const;
-    void clearClipboardAfterCutPaste(bool success, const QList<QUrl> &urls, const TransferCompletion &completion);
+    void clearClipboardAfterCutPaste(const QList<QUrl> &cutItems, bool success, const QList<QUrl> &urls,
+                                     const TransferCompletion &completion);
 
     // Transfers into one folder; each returns at once and completes on the main queue (a move
     // with nothing to move completes before it returns).

@@ -56,6 +56,33 @@ TEST_F(ClipboardTest, PasteOfACutMovesOnceThenCopiesNoMore)
     EXPECT_FALSE(tree.exists(QStringLiteral("two/a")));
 }
 
+// A cut made while the paste of an earlier cut still moves stays a cut once that move ends: the
+// next paste moves it.
+TEST_F(ClipboardTest, ACutMadeWhileAnotherMoveRunsStaysACut)
+{
+    tree.file(QStringLiteral("src/a"), "a");
+    tree.file(QStringLiteral("src/b"), "b");
+    tree.folder(QStringLiteral("one"));
+    tree.folder(QStringLiteral("two"));
+    manager.cutToClipboard(urls({QStringLiteral("src/a")}));
+    Completion first;
+    manager.pasteItems(url(QStringLiteral("one")), recorder(first));
+    ASSERT_FALSE(first.called) << "the move of a ends on the main queue, after b is cut";
+    manager.cutToClipboard(urls({QStringLiteral("src/b")}));
+    ASSERT_TRUE(waitUntil([&] { return first.called; }));
+    EXPECT_TRUE(first.success);
+    EXPECT_EQ(manager.clipboardURLs(), urls({QStringLiteral("src/b")}));
+    EXPECT_EQ(manager.clipboardOperation(), FileOperationManager::ClipboardOperation::cut);
+
+    Completion second;
+    manager.pasteItems(url(QStringLiteral("two")), recorder(second));
+    ASSERT_TRUE(waitUntil([&] { return second.called; }));
+    EXPECT_TRUE(second.success);
+    EXPECT_EQ(tree.read(QStringLiteral("two/b")), "b");
+    EXPECT_FALSE(tree.exists(QStringLiteral("src/b"))) << "b was moved, not copied";
+    EXPECT_TRUE(manager.clipboardURLs().isEmpty());
+}
+
 TEST_F(ClipboardTest, PasteTakesLocalFilesOnlyAndReportsWhenThereIsNothing)
 {
     tree.folder(QStringLiteral("dst"));
