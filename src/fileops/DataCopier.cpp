@@ -732,6 +732,8 @@ FileError DataCopier::copyFolder(const Place &from, const struct stat &info, con
         // reported and the copy goes on, as it did before records were kept.
         WorkingItemRecord contents;
         contents.copiedFrom = from.path;
+        // A record held past the copy's end is a move's, whose source goes only after it.
+        contents.copyIsMove = m_options.holdDestinationRecord;
         m_destinationClaim = PartialFiles::claim(UniqueFd(::fcntl(folder->target.get(), F_DUPFD_CLOEXEC, 0)), to.path,
                                                  contents);
     }

@@ -1,11 +1,13 @@
 #include "fileops/PartialFiles.h"
 
+#include "fileops/FinishedCopy.h"
 #include "fileops/ProvenFolderContents.h"
 #include "fileops/UniqueFd.h"
 #include "fileops/WorkingItemClaim.h"
 #include "fileops/WorkingItemRecords.h"
 #include "platform/ArchiveWorkingName.h"
 #include "platform/FilePath.h"
+#include "platform/Log.h"
 #include "platform/TemporaryName.h"
 
 #include <cerrno>
@@ -144,6 +146,7 @@ std::shared_ptr<WorkingItemClaim> claimWithContents(UniqueFd fd, const QByteArra
     record.scratchFirstMember = contents.scratchFirstMember;
     record.scratchFileExpected = contents.scratchFileExpected;
     record.copiedFrom = contents.copiedFrom;
+    record.copyIsMove = contents.copyIsMove;
     if (!record.describeItem(fd.get()))
         return nullptr;
     record.path = FilePath::absolute(path);
@@ -185,6 +188,40 @@ namespace {
 
 enum class WorkingItemKind { folder, file, temporary };
 
+// One line for each folder a sweep looked at: counts only, never a name (they are the person's).
+void logSweep(const QString &what, qint64 removed, qint64 kept)
+{
+    Log::warning(QStringLiteral("WorkingItems"), what,
+                 {{QStringLiteral("removed"), removed}, {QStringLiteral("kept"), kept}});
+}
+
+// A killed copy's folder that holds every entry of its source is a finished copy, whoever
+// finished it: it stays as it is, opened up as the copy would have at its end, and its record
+// goes. Kept too while that cannot be told yet (the sweep stopped, the source not there), with
+// its record. Whether the folder is kept. A move's copy is not kept for being complete: its
+// source is whole, the move did not happen.
+bool keepsFinishedCopy(int folderFd, const WorkingItemRecord &record, const QByteArray &recordPath,
+                       const PartialFiles::StopCheck &stopped)
+{
+    if (record.copiedFrom.isEmpty() || record.copyIsMove)
+        return false;
+    qint64 entries = 0;
+    switch (FinishedCopy::check(folderFd, record.copiedFrom, stopped, &entries)) {
+    case FinishedCopy::Verdict::incomplete:
+        return false;
+    case FinishedCopy::Verdict::undecided:
+        return !ProvenFolderContents::canProveNow(record) || (stopped && stopped());
+    case FinishedCopy::Verdict::complete:
+        break;
+    }
+    if (!FinishedCopy::openUp(folderFd, record.copiedFrom))
+        Log::warning(QStringLiteral("WorkingItems"), QStringLiteral("Cannot give a finished copy its source's mode"),
+                     {{QStringLiteral("errno"), errno}});
+    logSweep(QStringLiteral("A killed copy's folder is complete"), 0, entries + 1);
+    WorkingItemRecords::drop(recordPath);
+    return true;
+}
+
 // Removes name in dirFd, an item of the kind given, when a record proves it a working item of
 // ours whose writer is gone (see PartialFiles::removeIfAbandoned); whether it went.
 bool removeRecordedItem(int dirFd, const char *name, WorkingItemKind kind, const PartialFiles::StopCheck &stopped)
@@ -210,13 +247,24 @@ bool removeRecordedItem(int dirFd, const char *name, WorkingItemKind kind, const
         return false;
     const QByteArray recordPath = WorkingItemRecords::folder() + '/' + proof->fileName;
     if (isFolder) {
+        // Another sweep proving the same folder holds its lock (writerIsGone): one at a time.
+        if (keepsFinishedCopy(fd.get(), proof->record, recordPath, stopped))
+            return false;
         // Only what the record proves ours goes, then the folder once empty; what stays is the
         // person's, and so is the folder that holds it: its record goes either way, unless the
         // sweep was stopped before it had looked at everything or what proves the contents (a
         // copy's source) cannot be read now.
-        const bool removed = ProvenFolderContents::removeFrom(fd.get(), proof->record, stopped)
+        qint64 entriesRemoved = 0;
+        const bool removed = ProvenFolderContents::removeFrom(fd.get(), proof->record, stopped, &entriesRemoved)
                              && isStillNamed(dirFd, name, opened) && ::unlinkat(dirFd, name, AT_REMOVEDIR) == 0;
-        if (removed || (!(stopped && stopped()) && ProvenFolderContents::canProveNow(proof->record)))
+        const bool wasStopped = stopped && stopped();
+        if (wasStopped) // the rest is left for the next start, as it is: nothing more is walked now
+            Log::warning(QStringLiteral("WorkingItems"), QStringLiteral("A killed writer's folder swept in part"),
+                         {{QStringLiteral("removed"), entriesRemoved}});
+        else
+            logSweep(QStringLiteral("A killed writer's folder swept"), entriesRemoved + (removed ? 1 : 0),
+                     removed ? 0 : ProvenFolderContents::entriesBelow(fd.get()) + 1);
+        if (removed || (!wasStopped && ProvenFolderContents::canProveNow(proof->record)))
             WorkingItemRecords::drop(recordPath);
         return removed;
     }

@@ -53,8 +53,10 @@ public:
     // a working name, owned by this user, a regular file with no other link or (for the archive
     // commands' working folders) a folder, proven by a record as above, and no lock held on it.
     // Of a folder only the contents its record proves ours go (ProvenFolderContents), and the
-    // folder itself once that leaves it empty. Anything else stays. Returns whether it removed
-    // the item.
+    // folder itself once that leaves it empty; a copy's folder that holds every entry of its
+    // source is a finished copy and stays whole (FinishedCopy), but for a move's. Anything else
+    // stays. Each folder looked at is logged with counts only. Returns whether it removed the
+    // item.
     static bool removeIfAbandoned(int dirFd, const char *name);
     // The same for every entry of the folder at path, the folders of killed copies in it too
     // (removeAbandonedCopiesIn). Reads the folder: workers only.

@@ -127,21 +127,21 @@ bool removeIfUnchanged(int folderFd, const QByteArray &name, const struct stat &
 // say) is opened for its proof by giving the owner read permission, through a handle on that
 // very file, and gets its exact mode back unless it goes. Set-id and sticky bits, which the unzip
 // tool never restores, leave it as it is: a change of mode could lose them.
-void removeUnreadableProvenFile(int folderFd, const QByteArray &name, const struct stat &found,
+bool removeUnreadableProvenFile(int folderFd, const QByteArray &name, const struct stat &found,
                                 const ContentProof &proves)
 {
     const mode_t mode = found.st_mode & 07777;
     if ((mode & (S_ISUID | S_ISGID | S_ISVTX | S_IRUSR)) != 0)
-        return;
+        return false;
     const UniqueFd handle(::openat(folderFd, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     struct stat held;
     if (!handle.isValid() || ::fstat(handle.get(), &held) != 0 || !isSameUnchangedFile(found, held)
         || held.st_mode != found.st_mode || held.st_uid != found.st_uid)
-        return;
+        return false;
     char viaHandle[64];
     std::snprintf(viaHandle, sizeof viaHandle, "/proc/self/fd/%d", handle.get());
     if (::chmod(viaHandle, mode | S_IRUSR) != 0)
-        return;
+        return false;
     bool removed = false;
     {
         const UniqueFd fd(::open(viaHandle, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -152,28 +152,27 @@ void removeUnreadableProvenFile(int folderFd, const QByteArray &name, const stru
     if (!removed && ::chmod(viaHandle, mode) != 0)
         Log::warning(QString(), QStringLiteral("Mode of an unproven leftover not restored: ")
                                     + QString::fromLocal8Bit(std::strerror(errno)));
+    return removed;
 }
 
 // Removes name in the folder when it is a plain file of this user with no other link whose
 // content proves it ours, and only while it is still that file, unchanged. A file its owner may
 // not read is opened up for the proof only at unreadableSize (the size of a whole member, the
-// one its archived mode is given to); else it stays.
-void removeProvenFile(int folderFd, const QByteArray &name, const ContentProof &proves,
+// one its archived mode is given to); else it stays. Whether it went.
+bool removeProvenFile(int folderFd, const QByteArray &name, const ContentProof &proves,
                       std::optional<qint64> unreadableSize = std::nullopt)
 {
     struct stat found;
     if (::fstatat(folderFd, name.constData(), &found, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(found.st_mode)
         || found.st_uid != ::geteuid() || found.st_nlink != 1)
-        return;
+        return false;
     const UniqueFd fd(::openat(folderFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (!fd.isValid()) {
-        if (errno == EACCES && unreadableSize == qint64(found.st_size))
-            removeUnreadableProvenFile(folderFd, name, found, proves);
-        return;
-    }
+    if (!fd.isValid())
+        return errno == EACCES && unreadableSize == qint64(found.st_size)
+               && removeUnreadableProvenFile(folderFd, name, found, proves);
     struct stat opened;
-    if (::fstat(fd.get(), &opened) == 0 && isSameUnchangedFile(found, opened) && proves(fd.get(), opened))
-        removeIfUnchanged(folderFd, name, opened);
+    return ::fstat(fd.get(), &opened) == 0 && isSameUnchangedFile(found, opened) && proves(fd.get(), opened)
+           && removeIfUnchanged(folderFd, name, opened);
 }
 
 // The CRC-32 of the first size bytes of the file; none when they cannot all be read.
@@ -228,22 +227,25 @@ ContentProof holdsMember(int archiveFd, const ZipEntry &entry)
     };
 }
 
-void removeMembers(int folderFd, const Members &members)
+// The number of entries removed.
+qint64 removeMembers(int folderFd, const Members &members)
 {
+    qint64 removed = 0;
     for (const auto &[relative, entry] : members.files) {
         const UniqueFd parent = openMemberFolder(folderFd, memberParent(relative));
         if (parent.isValid())
-            removeProvenFile(parent.get(), memberName(relative), holdsMember(members.archive.get(), entry),
-                             qint64(entry.uncompressedSize));
+            removed += removeProvenFile(parent.get(), memberName(relative), holdsMember(members.archive.get(), entry),
+                                        qint64(entry.uncompressedSize));
     }
     std::vector<QByteArray> folders(members.folders.begin(), members.folders.end());
     // The deepest first, so that a folder emptied of its subfolders can go too.
     std::ranges::sort(folders, [](const QByteArray &a, const QByteArray &b) { return a.count('/') > b.count('/'); });
     for (const QByteArray &folder : folders) {
         const UniqueFd parent = openMemberFolder(folderFd, memberParent(folder));
-        if (parent.isValid())
-            ::unlinkat(parent.get(), memberName(folder).constData(), AT_REMOVEDIR); // only when empty
+        if (parent.isValid() && ::unlinkat(parent.get(), memberName(folder).constData(), AT_REMOVEDIR) == 0) // only when empty
+            ++removed;
     }
+    return removed;
 }
 
 // The zip tool's scratch file: "zi" and six letters or digits.
@@ -387,19 +389,20 @@ std::optional<QByteArray> copiedLinkTarget(int folderFd, const QByteArray &name)
 }
 
 // A link in a copy's folder is the copy's when its source's entry is a link to the same target.
-void removeCopiedLink(int folderFd, int sourceFolderFd, const QByteArray &name, const struct stat &found)
+// Whether it went.
+bool removeCopiedLink(int folderFd, int sourceFolderFd, const QByteArray &name, const struct stat &found)
 {
     if (found.st_uid != ::geteuid())
-        return;
+        return false;
     const std::optional<QByteArray> target = copiedLinkTarget(folderFd, name);
     const std::optional<QByteArray> source = copiedLinkTarget(sourceFolderFd, name);
     struct stat now;
-    if (target && source && *target == *source
-        && ::fstatat(folderFd, name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && isSameEntry(now, found))
-        ::unlinkat(folderFd, name.constData(), 0);
+    return target && source && *target == *source
+           && ::fstatat(folderFd, name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && isSameEntry(now, found)
+           && ::unlinkat(folderFd, name.constData(), 0) == 0;
 }
 
-void removeCopiedEntries(int folderFd, int sourceFolderFd, const StopCheck &stopped);
+qint64 removeCopiedEntries(int folderFd, int sourceFolderFd, const StopCheck &stopped);
 
 // A folder the copy completed has its source's mode, which may deny its owner writing (a
 // read-only folder): it is given owner write, through its descriptor, while what the copy wrote
@@ -420,40 +423,44 @@ void restoreCopiedFolderMode(int folderFd, const struct stat &opened)
 }
 
 // A folder in a copy's folder, when its source's entry is a folder too: what of it is the copy's,
-// then the folder itself once that left it empty.
-void removeCopiedFolder(int parentFd, int sourceParentFd, const QByteArray &name, const StopCheck &stopped)
+// then the folder itself once that left it empty. The number of entries removed.
+qint64 removeCopiedFolder(int parentFd, int sourceParentFd, const QByteArray &name, const StopCheck &stopped)
 {
     const UniqueFd folder(::openat(parentFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     const UniqueFd source(::openat(sourceParentFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     struct stat opened, sourceInfo;
     if (!folder.isValid() || !source.isValid() || ::fstat(folder.get(), &opened) != 0 || opened.st_uid != ::geteuid()
         || ::fstat(source.get(), &sourceInfo) != 0 || isSameEntry(opened, sourceInfo))
-        return;
+        return 0;
     const bool openedUp = openUpCopiedFolder(folder.get(), opened, sourceInfo);
-    removeCopiedEntries(folder.get(), source.get(), stopped);
+    const qint64 removed = removeCopiedEntries(folder.get(), source.get(), stopped);
     const bool gone = !isStopped(stopped) && ::unlinkat(parentFd, name.constData(), AT_REMOVEDIR) == 0; // only when empty
     if (openedUp && !gone)
         restoreCopiedFolderMode(folder.get(), opened);
+    return removed + (gone ? 1 : 0);
 }
 
-// Each entry of a copy's folder against the entry of the same name in its source's folder.
-void removeCopiedEntries(int folderFd, int sourceFolderFd, const StopCheck &stopped)
+// Each entry of a copy's folder against the entry of the same name in its source's folder. The
+// number of entries removed.
+qint64 removeCopiedEntries(int folderFd, int sourceFolderFd, const StopCheck &stopped)
 {
+    qint64 removed = 0;
     for (const QByteArray &name : entryNamesIn(folderFd).value_or(std::vector<QByteArray>())) {
         if (isStopped(stopped))
-            return;
+            break;
         struct stat found;
         if (::fstatat(folderFd, name.constData(), &found, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
         if (S_ISDIR(found.st_mode))
-            removeCopiedFolder(folderFd, sourceFolderFd, name, stopped);
+            removed += removeCopiedFolder(folderFd, sourceFolderFd, name, stopped);
         else if (S_ISLNK(found.st_mode))
-            removeCopiedLink(folderFd, sourceFolderFd, name, found);
+            removed += removeCopiedLink(folderFd, sourceFolderFd, name, found);
         else if (S_ISREG(found.st_mode) && TemporaryName::isPartialFile(name))
-            PartialFiles::removeIfAbandoned(folderFd, name.constData()); // by the record of its own writer
+            removed += PartialFiles::removeIfAbandoned(folderFd, name.constData()); // by the record of its own writer
         else if (S_ISREG(found.st_mode))
-            removeProvenFile(folderFd, name, equalsSourceFile(sourceFolderFd, name, stopped));
+            removed += removeProvenFile(folderFd, name, equalsSourceFile(sourceFolderFd, name, stopped));
     }
+    return removed;
 }
 
 // A copy's source folder, opened as the copy opened it: a link on the way is followed, the folder
@@ -463,42 +470,62 @@ UniqueFd openCopySource(const QByteArray &sourcePath)
     return UniqueFd(::open(sourcePath.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
 }
 
-// The copy's folder, open as folderFd, against its source.
-void removeCopiedContents(int folderFd, const QByteArray &sourcePath, const StopCheck &stopped)
+// The copy's folder, open as folderFd, against its source. The number of entries removed.
+qint64 removeCopiedContents(int folderFd, const QByteArray &sourcePath, const StopCheck &stopped)
 {
     const UniqueFd source = openCopySource(sourcePath);
     struct stat opened, sourceInfo;
     if (!source.isValid() || ::fstat(folderFd, &opened) != 0 || ::fstat(source.get(), &sourceInfo) != 0
         || isSameEntry(opened, sourceInfo))
-        return;
+        return 0;
     const bool openedUp = openUpCopiedFolder(folderFd, opened, sourceInfo);
-    removeCopiedEntries(folderFd, source.get(), stopped);
+    const qint64 removed = removeCopiedEntries(folderFd, source.get(), stopped);
     // Emptied, it goes with the mode it has now.
     const std::optional<std::vector<QByteArray>> left = entryNamesIn(folderFd);
     if (openedUp && (isStopped(stopped) || !left || !left->empty()))
         restoreCopiedFolderMode(folderFd, opened);
+    return removed;
 }
 
 } // namespace
 
-bool ProvenFolderContents::removeFrom(int folderFd, const WorkingItemRecord &record, const StopCheck &stopped)
+bool ProvenFolderContents::removeFrom(int folderFd, const WorkingItemRecord &record, const StopCheck &stopped,
+                                      qint64 *removed)
 {
+    qint64 count = 0;
     if (!record.copiedFrom.isEmpty()) {
-        removeCopiedContents(folderFd, record.copiedFrom, stopped);
+        count = removeCopiedContents(folderFd, record.copiedFrom, stopped);
     } else if (record.sourceArchive) {
         if (const std::optional<Members> members = archiveMembers(*record.sourceArchive))
-            removeMembers(folderFd, *members);
+            count = removeMembers(folderFd, *members);
     } else if (!record.scratchArchiveName.isEmpty()) {
         const ScratchProof proof{record.scratchFirstMember, record.scratchFile, record.scratchFileExpected};
         for (const QByteArray &name : entryNamesIn(folderFd).value_or(std::vector<QByteArray>())) {
             if (name == record.scratchArchiveName)
-                removeProvenFile(folderFd, name, isZipToolArchive(proof));
+                count += removeProvenFile(folderFd, name, isZipToolArchive(proof));
             else if (isZipScratchName(name))
-                removeProvenFile(folderFd, name, isZipToolScratchFile(proof));
+                count += removeProvenFile(folderFd, name, isZipToolScratchFile(proof));
         }
     }
+    if (removed)
+        *removed = count;
     const std::optional<std::vector<QByteArray>> left = entryNamesIn(folderFd);
     return left && left->empty();
+}
+
+qint64 ProvenFolderContents::entriesBelow(int folderFd)
+{
+    qint64 count = 0;
+    for (const QByteArray &name : entryNamesIn(folderFd).value_or(std::vector<QByteArray>())) {
+        ++count;
+        struct stat found;
+        if (::fstatat(folderFd, name.constData(), &found, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(found.st_mode))
+            continue;
+        const UniqueFd folder(::openat(folderFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (folder.isValid())
+            count += entriesBelow(folder.get());
+    }
+    return count;
 }
 
 bool ProvenFolderContents::canProveNow(const WorkingItemRecord &record)

@@ -44,8 +44,11 @@ public:
     // folderFd: the working folder, opened without following links. Returns whether the
     // folder is empty now, so that it may go too. stopped is asked as a copy's folder is walked
     // (between entries, and between the pieces of a file compared): true leaves the rest as it
-    // is.
-    static bool removeFrom(int folderFd, const WorkingItemRecord &record, const StopCheck &stopped = {});
+    // is. removed: set to the number of entries removed.
+    static bool removeFrom(int folderFd, const WorkingItemRecord &record, const StopCheck &stopped = {},
+                           qint64 *removed = nullptr);
+    // The number of entries below the folder, all the way down (for the log of what a sweep left).
+    static qint64 entriesBelow(int folderFd);
     // Whether what the record's proof rests on can be read now, so that a folder that stays after
     // removeFrom() holds nothing provable: false only for a copy's folder whose source folder
     // cannot be opened (a volume not mounted, say), which may be provable later.

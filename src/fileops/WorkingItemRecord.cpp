@@ -16,6 +16,8 @@ constexpr char recordHeader[] = "Vellumarch working item 1";
 // Ends the scratch line of a run that names the zip tool's scratch file from its first member's start
 // while the file is not named yet.
 constexpr char scratchFileExpectedMark[] = "expected";
+// Ends the copy line of a move's copy.
+constexpr char movedCopyMark[] = "move";
 
 bool isLowerHex(const QByteArray &text)
 {
@@ -67,7 +69,7 @@ QByteArray WorkingItemRecord::encode() const
     else
         text += "temporaries " + temporariesToken + '\n';
     if (isItem() && !copiedFrom.isEmpty()) {
-        text += "copied " + copiedFrom.toHex() + '\n';
+        text += "copied " + copiedFrom.toHex() + (copyIsMove ? QByteArray(" ") + movedCopyMark : QByteArray()) + '\n';
     } else if (isItem() && sourceArchive) {
         text += "extracted " + QByteArray::number(quint64(sourceArchive->device)) + ' '
                 + QByteArray::number(quint64(sourceArchive->inode)) + ' ' + QByteArray::number(sourceArchive->size) + ' '
@@ -119,11 +121,17 @@ std::optional<WorkingItemRecord::FileIdentity> fileIdentityFrom(const QList<QByt
 // exactly such a line.
 bool decodeContents(const QByteArray &line, WorkingItemRecord &record)
 {
-    if (const auto copied = fieldsOf(line, "copied", 1)) {
+    // The mark of a move's copy was added later: records without it are still read.
+    std::optional<QList<QByteArray>> copied = fieldsOf(line, "copied", 2);
+    if (!copied)
+        copied = fieldsOf(line, "copied", 1);
+    if (copied) {
         const auto path = bytesFromHex(copied->at(0));
-        if (!path || !path->startsWith('/') || path->contains('\0') || path->size() > PATH_MAX)
+        if (!path || !path->startsWith('/') || path->contains('\0') || path->size() > PATH_MAX
+            || (copied->size() == 2 && copied->at(1) != movedCopyMark))
             return false;
         record.copiedFrom = *path;
+        record.copyIsMove = copied->size() == 2;
         return true;
     }
     if (const auto archive = fieldsOf(line, "extracted", 6)) {

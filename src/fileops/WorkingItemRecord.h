@@ -83,6 +83,10 @@ public:
     // entries of the folder at this absolute path, the source it copies, at the same places below
     // it: an entry whose content equals its source's is the copy's. Empty for any other item.
     QByteArray copiedFrom;
+    // Whether that copy is the first half of a move across volumes, whose source stays whole
+    // until the copy is complete and flushed: its folder is never kept for being complete, since
+    // the move did not happen. False in records written before it was kept.
+    bool copyIsMove = false;
 
     bool isItem() const { return temporariesToken.isEmpty(); }
     // Fills in the identity (device, inode, birth) of the item open as fd; false when it cannot

@@ -178,6 +178,7 @@ TEST_F(FolderContentsTest, AListingRemovesWhatAKilledCopyProvablyWrote)
     killed.end();
     tree.file("source/Photos/a.jpg", "photo a");
     tree.file("source/Photos/album/b.jpg", "photo b");
+    tree.file("source/Photos/c.jpg", "photo c"); // the kill came before it was copied
     WorkingItemRecord copied;
     copied.copiedFrom = QFile::encodeName(tree.path("source/Photos"));
     const auto copyInto = [&](const QString &name) {

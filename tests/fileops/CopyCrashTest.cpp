@@ -16,11 +16,13 @@
 #include "FileTestUtil.h"
 #include "ScratchVolume.h"
 #include "support/TempTree.h"
+#include "support/WriterProcess.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QMap>
+#include <QProcess>
 #include <atomic>
 #include <csignal>
 #include <iostream>
@@ -257,11 +259,15 @@ protected:
 // meanwhile stays, with the folders that hold it, and so does a copy whose source has since
 // changed; a move across volumes cut off after its copy loses the copy and keeps its source; of a
 // merge into an existing folder only the folder it was making goes; a complete copy is never
-// touched. The source is whole every time.
+// touched, neither one whose record outlived it nor one another program finished after the kill.
+// The source is whole every time.
 TEST_F(KilledFolderCopyTest, TheNextStartRemovesWhatTheKilledCopyWrote)
 {
     ScratchVolume volume(64 * 1024 * 1024);
-    enum class After { nothing, personSaves, sourceChanges };
+    // otherProgramFinishes: cp, as a person runs it, copies the source into the killed copy's
+    // folder, whose top stays at the 0700 the copy made it with. recordStays: the copy ended,
+    // but was killed before its record went (the record is written as it would have stayed).
+    enum class After { nothing, personSaves, sourceChanges, otherProgramFinishes, recordStays };
     struct Case
     {
         const char *name;
@@ -275,7 +281,11 @@ TEST_F(KilledFolderCopyTest, TheNextStartRemovesWhatTheKilledCopyWrote)
                           Case{"a person saved files into it", 150, Transfer::copy, false, After::personSaves},
                           Case{"a source file changed", 150, Transfer::copy, false, After::sourceChanges},
                           Case{"a move cut off after its copy", -1, Transfer::move},
-                          Case{"a merge into an existing folder", 150, Transfer::merge}, Case{"complete", 1000000}}) {
+                          Case{"a merge into an existing folder", 150, Transfer::merge}, Case{"complete", 1000000},
+                          Case{"finished by another program after the kill", 150, Transfer::copy, false,
+                               After::otherProgramFinishes},
+                          Case{"killed after its last entry, before the record went", 1000000, Transfer::copy, false,
+                               After::recordStays}}) {
         SCOPED_TRACE(c.name);
         removeCopyRecords();
         const bool move = c.transfer == Transfer::move;
@@ -293,6 +303,26 @@ TEST_F(KilledFolderCopyTest, TheNextStartRemovesWhatTheKilledCopyWrote)
         }
         const char reported = runChildKilledAt(source, target, c.stop, c.transfer, c.named);
         ASSERT_EQ(reported, c.stop > 1000 ? 'd' : 'k');
+        if (c.after == After::otherProgramFinishes) {
+            ASSERT_LT(contentsBelow(target).size(), original.size()) << "the copy was cut off part of the way";
+            ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-R"), source + QStringLiteral("/."), target}), 0);
+            ASSERT_EQ(modeOf(target), mode_t(0700));
+        }
+        if (c.after == After::recordStays) {
+            WriterProcess killed;
+            killed.end();
+            WorkingItemRecord contents;
+            contents.copiedFrom = QFile::encodeName(source);
+            ASSERT_FALSE(WriterProcess::recordItem(target, killed.identity(), contents).isEmpty());
+        }
+        if (c.after == After::otherProgramFinishes || c.after == After::recordStays) {
+            PartialFiles::removeAbandonedCopies();
+            EXPECT_EQ(contentsBelow(target), original) << "a finished copy stays whole";
+            EXPECT_EQ(modeOf(target), mode_t(0755)) << "and has its source's mode";
+            EXPECT_EQ(copyRecordFiles(), QStringList()) << "its record goes";
+            EXPECT_EQ(contentsBelow(source), original) << "the source is whole";
+            continue;
+        }
         if (reported == 'd') {
             PartialFiles::removeAbandonedCopies();
             EXPECT_EQ(contentsBelow(target), original) << "a complete copy stays whole";

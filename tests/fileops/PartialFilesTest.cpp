@@ -605,6 +605,7 @@ TEST_F(PartialFilesTest, AKilledCopysReadOnlyFoldersLoseWhatTheCopyWrote)
         tree.file(root + QStringLiteral("/kept/a.txt"), "a");
     }
     tree.file(QStringLiteral("theirs/copy/kept/mine.txt"), "mine");
+    tree.file(QStringLiteral("theirs/source/later.txt"), "the kill came before it"); // the copy is not complete
     WorkingItemRecord contents;
     contents.copiedFrom = bytesOf(tree.path(QStringLiteral("theirs/source")));
     ASSERT_FALSE(WriterProcess::recordItem(tree.path(QStringLiteral("theirs/copy")), killed.identity(), contents).isEmpty());
@@ -808,6 +809,12 @@ TEST_F(PartialFilesTest, OnlyWellFormedRecordsAreRead)
     EXPECT_TRUE(copyRead->scratchArchiveName.isEmpty());
     EXPECT_FALSE(copyRead->sourceArchive);
     EXPECT_TRUE(WorkingItemRecord::decode(text)->copiedFrom.isEmpty()) << "a record without the line is read as before";
+    EXPECT_FALSE(copyRead->copyIsMove);
+    WorkingItemRecord move = copy;
+    move.copyIsMove = true;
+    const QByteArray moveText = move.encode();
+    ASSERT_TRUE(WorkingItemRecord::decode(moveText));
+    EXPECT_TRUE(WorkingItemRecord::decode(moveText)->copyIsMove);
     WorkingItemRecord temporaries;
     temporaries.writer = item.writer;
     temporaries.temporariesToken = "0123456789abcdef";
@@ -860,6 +867,8 @@ TEST_F(PartialFilesTest, OnlyWellFormedRecordsAreRead)
                                   text + "copied " + QByteArray("/a\0b", 4).toHex() + '\n',
                                   text + "copied\n",
                                   copyText.chopped(1) + ' ' + pathHex + '\n',
+                                  moveText.chopped(1) + " move\n",
+                                  QByteArray(moveText).replace(" move", " Move"),
                                   copyText + "scratch " + QByteArray("Report.zip").toHex() + '\n',
                                   QByteArray(copyText).replace("copied ", "Copied ")})
         EXPECT_FALSE(WorkingItemRecord::decode(bad)) << bad.toStdString();

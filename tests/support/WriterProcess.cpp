@@ -69,6 +69,7 @@ QByteArray WriterProcess::recordItem(const QString &path, const ProcessIdentity 
     record.scratchFile = contents.scratchFile;
     record.scratchFileExpected = contents.scratchFileExpected;
     record.copiedFrom = contents.copiedFrom;
+    record.copyIsMove = contents.copyIsMove;
     return WorkingItemRecords::write(record);
 }
 
