@@ -3,6 +3,7 @@
 #include "WindowFixture.h"
 
 #include "platform/L10n.h"
+#include "platform/ui/MenuItemInfo.h"
 #include "progress/FileOperationProgressTracker.h"
 #include "progress/ui/ProgressPopoverViewController.h"
 #include "progress/ui/ProgressToolbarItemView.h"
@@ -17,6 +18,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <algorithm>
@@ -157,6 +160,43 @@ TEST_F(ProgressPopoverHostTest, TheWindowsMenuKeysActThroughAnOpenPopover)
             QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
         ASSERT_TRUE(waitUntil([&] { return !QApplication::activePopupWidget(); }));
         delete command;
+    }
+}
+
+// Undo and Redo are no shortcuts of the window's (a field undoes its own typing first): the
+// window answers them from its Edit menu. Typed in an open popover they close it and run the
+// window's Undo and Redo, as the menu reading "Undo Copy Ctrl+Z" promises.
+TEST_F(ProgressPopoverHostTest, UndoAndRedoActThroughAnOpenPopover)
+{
+    QMenu *edit = controller->window()->menuBar()->addMenu(QStringLiteral("Edit"));
+    QStringList steps;
+    for (const char *name : {"undo:", "redo:"}) {
+        QAction *item = edit->addAction(QString::fromLatin1(name));
+        MenuItemInfo::setActionName(item, QString::fromLatin1(name));
+        QObject::connect(item, &QAction::triggered, item, [&steps, name] { steps << QString::fromLatin1(name); });
+    }
+    struct Case
+    {
+        const char *name;
+        Qt::KeyboardModifiers modifiers;
+        const char *step;
+    };
+    for (const Case &c : {Case{"Ctrl+Z", Qt::ControlModifier, "undo:"},
+                          Case{"Ctrl+Shift+Z", Qt::ControlModifier | Qt::ShiftModifier, "redo:"}}) {
+        SCOPED_TRACE(c.name);
+        steps.clear();
+        controller->toggleProgressPopover(progressItem);
+        ASSERT_TRUE(waitUntil([&] { return popoverShown() && QApplication::activePopupWidget() == controller->progressPopover(); }));
+        QWidget *keys = QApplication::focusWidget();
+        if (!keys || keys->window() != controller->progressPopover())
+            keys = controller->progressPopover();
+        QTest::keyClick(keys, Qt::Key_Z, c.modifiers);
+
+        EXPECT_EQ(steps, QStringList{QString::fromLatin1(c.step)});
+        EXPECT_FALSE(popoverShown());
+        if (popoverShown())
+            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return !QApplication::activePopupWidget(); }));
     }
 }
 

@@ -8,7 +8,8 @@ class QWidget;
 // the window's menu keys (Quit, New Window, Copy, F10, …) did nothing until it was closed. A key
 // the popover's own controls leave is handed here: when it is a menu key (with Ctrl or Alt, or a
 // function key) that the window below binds to a command, the popover closes, as it does when
-// the person turns to the window, and the command runs there.
+// the person turns to the window, and the command runs there. Undo and Redo, which the window
+// answers itself rather than through a shortcut, are handed to the window the same way.
 class PopoverWindowKeys
 {
 public:
