@@ -51,6 +51,8 @@ void askName(QWidget *parent, const QString &title, const QString &current, bool
     box->setIcon(QMessageBox::NoIcon);
     box->setText(title);
     auto *field = new QLineEdit(current, box);
+    // A screen reader names the field by the question above it.
+    field->setAccessibleName(title);
     field->setFixedSize(280, 24);
     // The accessory view: the field goes below the text, above the buttons.
     if (auto *layout = qobject_cast<QGridLayout *>(box->layout()))

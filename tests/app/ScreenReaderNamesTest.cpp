@@ -11,13 +11,20 @@
 #include "support/EventLoop.h"
 #include "support/TempTree.h"
 #include "tags/ui/TagEditorTokenInputTextField.h"
+#include "tags/ui/TagEditorPopoverViewController.h"
 #include "tags/ui/TagEditorTokenInputView.h"
+#include "preferences/PreferencesStore.h"
+#include "preferences/ui/WorkspaceEditorWindowRootView.h"
+#include "preferences/ui/WorkspaceTreeList.h"
+#include "window/WindowAlerts.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTreeView>
 #include <QPushButton>
 #include <functional>
 #include <gtest/gtest.h>
@@ -65,6 +72,14 @@ TEST_F(ScreenReaderNamesTest, EveryFieldIsNamedByTheLabelItShows)
     FileInfoPanelViewModel infoModel({QUrl::fromLocalFile(tree.file(QStringLiteral("b.txt"), "b"))});
     FileInfoTagSectionView tags(&infoModel);
     tags.show();
+    const QString renameTitle = L10n::text(QStringLiteral("workspace.rename.title"));
+    WindowAlerts::shared().promptName(&window, renameTitle, QStringLiteral("Morning"), true,
+                                      [](const std::optional<QString> &) {});
+    auto *renameBox = window.findChild<QMessageBox *>();
+    TagEditorPopoverViewController tagEditor({}, {}, {});
+    tagEditor.show();
+    PreferencesStore store;
+    WorkspaceEditorWindowRootView workspaceManager(store);
 
     const auto buddyField = [&](QWidget *owner, const char *key) -> QWidget * {
         for (QWidget *field : owner->findChildren<QLineEdit *>()) {
@@ -88,6 +103,10 @@ TEST_F(ScreenReaderNamesTest, EveryFieldIsNamedByTheLabelItShows)
          L10n::text(QStringLiteral("smartRename.text"))},
         {"Smart Rename's Rename button", rename->executeButton(), L10n::text(QStringLiteral("smartRename.execute"))},
         {"the Info window's tag field", tags.tokenInputView()->inputField(), L10n::text(QStringLiteral("info.tags"))},
+        {"Rename Workspace's name field", renameBox ? renameBox->findChild<QLineEdit *>() : nullptr, renameTitle},
+        {"Edit Tags' field", tagEditor.tokenInputView()->inputField(), L10n::text(QStringLiteral("tagEditor.title"))},
+        {"the workspace manager's list", workspaceManager.tree(), L10n::text(QStringLiteral("menu.workspace"))},
+        {"Smart Rename's preview list", rename->previewView(), QStringLiteral("Smart Rename")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.control);

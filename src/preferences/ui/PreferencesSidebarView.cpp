@@ -129,6 +129,7 @@ QWidget *PreferencesSidebarView::makeWorkspaceColumn()
     m_treeSlot = new QVBoxLayout(treeHost);
     m_treeSlot->setContentsMargins(0, 0, 0, 0);
     m_workspaceTree = new WorkspaceTreeList(treeHost);
+    m_workspaceTree->setAccessibleName(L10n::text(QStringLiteral("menu.workspace"))); // the title above it
     m_workspaceTree->setMinimumHeight(0);
     m_treeSlot->addWidget(m_workspaceTree);
     layout->addWidget(treeHost, 1);

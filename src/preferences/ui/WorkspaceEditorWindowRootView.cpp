@@ -103,6 +103,7 @@ QWidget *WorkspaceEditorWindowRootView::makeSidebar()
     layout->setSpacing(10);
     layout->addWidget(PreferencesText::sectionTitle(localized("menu.workspace"), m_sidebar));
     m_tree = new WorkspaceTreeList(m_sidebar);
+    m_tree->setAccessibleName(localized("menu.workspace")); // the title above it
     layout->addWidget(m_tree, 1);
 
     auto *buttons = new QHBoxLayout;

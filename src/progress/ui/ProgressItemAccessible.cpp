@@ -94,7 +94,7 @@ QString ProgressItemAccessible::text(QAccessible::Text type) const
         return {};
     if (m_button >= 0)
         return buttons().at(m_button).first;
-    return m_index.data(Qt::AccessibleTextRole).toString();
+    return delegate()->shownText(m_index);
 }
 
 QRect ProgressItemAccessible::rect() const

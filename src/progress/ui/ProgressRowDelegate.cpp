@@ -118,10 +118,24 @@ void ProgressRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     FocusMark::paintOnRow(painter, option, FocusSelectionLook::colorGroup(option));
 }
 
+OperationRowText ProgressRowDelegate::operationText(const FileOperationInfo &info) const
+{
+    return OperationRowText::make(info, m_fraction(info.id), m_clock.now(), m_model.isCancelling(info.id));
+}
+
+QString ProgressRowDelegate::shownText(const QModelIndex &index) const
+{
+    if (const FileOperationInfo *info = index.isValid() ? m_model.operationAt(index.row()) : nullptr) {
+        const OperationRowText text = operationText(*info);
+        return text.description + QLatin1Char('\n') + text.detail;
+    }
+    return index.data(Qt::AccessibleTextRole).toString();
+}
+
 void ProgressRowDelegate::paintOperation(QPainter *painter, const QStyleOptionViewItem &option,
                                          const FileOperationInfo &info) const
 {
-    const OperationRowText text = OperationRowText::make(info, m_fraction(info.id), m_clock.now(), m_model.isCancelling(info.id));
+    const OperationRowText text = operationText(info);
     const QRect rect = option.rect;
     const QRect cancel = cancelButtonRect(rect);
     const QPalette &palette = option.palette;

@@ -6,6 +6,7 @@
 #include <functional>
 
 class Clock;
+struct OperationRowText;
 class ProgressPopoverModel;
 struct FailedFileInfo;
 struct FileOperationInfo;
@@ -35,6 +36,10 @@ public:
     // What the painted button at point within a row is called; empty off the buttons.
     QString buttonDescription(const QPoint &point, const QRect &row, int modelRow) const;
 
+    // What a row shows as text, as a screen reader reads it: a running operation's description
+    // and detail line (never its bare type), else the model's text of the row.
+    QString shownText(const QModelIndex &index) const;
+
     // The painted buttons a row shows now, in their order from the left: name and place.
     QList<std::pair<QString, QRect>> buttons(const QRect &row, int modelRow) const;
     // Does what a click on the painted button at point does (screen readers press it so).
@@ -53,6 +58,7 @@ signals:
 private:
     enum class Button { none, cancel, retry, dismiss };
 
+    OperationRowText operationText(const FileOperationInfo &info) const;
     void paintOperation(QPainter *painter, const QStyleOptionViewItem &option, const FileOperationInfo &info) const;
     void paintResult(QPainter *painter, const QStyleOptionViewItem &option, const FileOperationResult &result) const;
     void paintFailure(QPainter *painter, const QStyleOptionViewItem &option, const FailedFileInfo &failure,

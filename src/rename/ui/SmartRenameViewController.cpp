@@ -57,6 +57,15 @@ QLabel *fieldLabel(const char *key, QWidget *parent, QWidget *field)
     return label;
 }
 
+// The window's title as a name, without the ellipsis of the menu item it shares.
+QString previewListName()
+{
+    QString title = L10n::text(QStringLiteral("menu.smartRename"));
+    while (title.endsWith(QChar(0x2026)) || title.endsWith(QLatin1Char('.')))
+        title.chop(1);
+    return title;
+}
+
 } // namespace
 
 SmartRenameViewController::SmartRenameViewController(const SmartRenameSourceItems &items, ApplyHandler onApply,
@@ -73,6 +82,8 @@ SmartRenameViewController::SmartRenameViewController(const SmartRenameSourceItem
     layout->addWidget(buildRules());
 
     m_previewView = new QTreeView(this);
+    // No label stands above the list: a screen reader names it by its window's title.
+    m_previewView->setAccessibleName(previewListName());
     m_previewView->setModel(m_model);
     m_previewView->setRootIsDecorated(false);
     m_previewView->setUniformRowHeights(true);

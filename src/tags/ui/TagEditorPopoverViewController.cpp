@@ -70,6 +70,8 @@ void TagEditorPopoverViewController::buildContent()
     contentStack->addWidget(m_subtitleLabel);
 
     m_tokenInputView = new TagEditorTokenInputView(this);
+    // Named by the popover's title: the placeholder goes once a tag is typed.
+    m_tokenInputView->inputField()->setAccessibleName(title->text());
     m_tokenInputView->setBasePlaceholderString(L10n::text(QStringLiteral("tagEditor.placeholder")));
     m_tokenInputView->updatePlaceholder();
     m_tokenInputView->setTokenNames(m_initialCommonTagNames);

@@ -241,10 +241,16 @@ TEST_F(ProgressPopoverTest, RowsAndTheirPaintedButtonsAreThereForScreenReaders)
     for (int row = 0; row < 3; ++row) {
         QAccessibleInterface *item = list->child(row);
         EXPECT_EQ(item->role(), QAccessible::ListItem);
-        EXPECT_EQ(item->text(QAccessible::Name),
-                  popover->model()->index(row).data(Qt::AccessibleTextRole).toString());
         EXPECT_EQ(list->indexOfChild(item), row);
     }
+    // Each row is read as the text it shows: the running one by its description and detail line,
+    // not by its operation's bare type.
+    const OperationRowText shown = OperationRowText::make(*running, tracker->operationProgress(running->id),
+                                                          time.now(), false);
+    EXPECT_EQ(list->child(0)->text(QAccessible::Name), shown.description + QLatin1Char('\n') + shown.detail);
+    for (int row = 1; row < 3; ++row)
+        EXPECT_EQ(list->child(row)->text(QAccessible::Name),
+                  popover->model()->index(row).data(Qt::AccessibleTextRole).toString());
     EXPECT_EQ(buttonNames(0), QStringList{L10n::text("progress.cancel")});
     EXPECT_EQ(buttonNames(1), QStringList()) << "result rows have no buttons";
     EXPECT_EQ(buttonNames(2), QStringList({L10n::text("progress.retry"), L10n::text("common.delete")}));
