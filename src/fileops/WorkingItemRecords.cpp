@@ -200,5 +200,19 @@ bool WorkingItemRecords::isObsolete(const WorkingItemRecord &record, const struc
     struct stat item {};
     if (::lstat(record.path.constData(), &item) == 0)
         return item.st_dev != record.device || item.st_ino != record.inode;
-    return errno == ENOENT || errno == ENOTDIR;
+    return (errno == ENOENT || errno == ENOTDIR) && isVolumeThere(record.path, record.device);
+}
+
+bool WorkingItemRecords::isVolumeThere(const QByteArray &path, dev_t device)
+{
+    // The nearest folder above the item that is there: on the item's volume, the item is gone
+    // from it; on another (the mount point of a volume not mounted now, or a folder above it),
+    // the volume is away and its items may be back with it.
+    for (QByteArray folder = FilePath::parent(path);; folder = FilePath::parent(folder)) {
+        struct stat info {};
+        if (::stat(folder.constData(), &info) == 0)
+            return info.st_dev == device;
+        if ((errno != ENOENT && errno != ENOTDIR) || folder == "/" || folder == ".")
+            return false;
+    }
 }

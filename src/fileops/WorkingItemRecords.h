@@ -65,8 +65,11 @@ private:
     Snapshot readAll(const QByteArray &folder) const;
     static std::optional<WorkingItemRecord> readRecord(int folderFd, const char *name);
     // Whether record proves nothing any more: its writer ended, and its item no longer exists
-    // (or its copy temporaries' time is over).
+    // on a volume that is there (or its copy temporaries' time is over).
     static bool isObsolete(const WorkingItemRecord &record, const struct timespec &written);
+    // Whether the volume device that held the item at path is there now, as far as the folders
+    // above it tell.
+    static bool isVolumeThere(const QByteArray &path, dev_t device);
 
     std::mutex m_mutex;
     std::atomic<bool> m_sweepsEnded = false;

@@ -5,6 +5,7 @@
 #include "platform/ArchiveWorkingName.h"
 #include "platform/TemporaryName.h"
 
+#include "support/ScratchVolume.h"
 #include "support/TempTree.h"
 #include "support/Unprivileged.h"
 #include "support/WriterProcess.h"
@@ -21,8 +22,11 @@
 #include <filesystem>
 #include <functional>
 #include <grp.h>
+#include <iostream>
+#include <optional>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -628,8 +632,9 @@ TEST_F(PartialFilesTest, AKilledCopysReadOnlyFoldersLoseWhatTheCopyWrote)
 }
 
 // A record proves something only while it can: one whose item is gone and whose writer ended is
-// dropped when the records are read, as is the record of an item a sweep removed; a running
-// writer's record, another machine's and a killed copy's temporaries record stay.
+// dropped when the records are read (its folder gone too, or not), as is the record of an item a
+// sweep removed; a running writer's record, another machine's, a killed copy's temporaries record
+// and the record of an item on a volume that is away (its mount point left empty, or gone) stay.
 TEST_F(PartialFilesTest, RecordsOfItemsThatNoLongerExistArePruned)
 {
     WriterProcess killed;
@@ -653,10 +658,29 @@ TEST_F(PartialFilesTest, RecordsOfItemsThatNoLongerExistArePruned)
     const QString leftover = tree.folder(QString::fromLatin1(ArchiveWorkingName::forExtraction()));
     const QString ofLeftover =
         QFileInfo(QFile::decodeName(WriterProcess::recordItem(leftover, killed.identity()))).fileName();
-    ASSERT_EQ(recordFiles().size(), 5);
+    const QString inGoneFolder = tree.folder(QStringLiteral("gone/") + QString::fromLatin1(ArchiveWorkingName::forExtraction()));
+    const QString ofInGoneFolder =
+        QFileInfo(QFile::decodeName(WriterProcess::recordItem(inGoneFolder, killed.identity()))).fileName();
+    ASSERT_TRUE(QDir(tree.path(QStringLiteral("gone"))).removeRecursively());
+    ASSERT_EQ(recordFiles().size(), 6);
+
+    QStringList expected{ofRunning, ofOtherMachine, temporaries, ofLeftover};
+    // A killed copy's folder on a volume unmounted since: its mount point stays empty, or goes.
+    std::optional<ScratchVolume> unmounted(std::in_place);
+    std::optional<ScratchVolume> removed(std::in_place);
+    if (unmounted->isMounted() && removed->isMounted()) {
+        for (ScratchVolume *volume : {&*unmounted, &*removed}) {
+            const QString copy = volume->path(QStringLiteral("copies/photos"));
+            ASSERT_TRUE(QDir().mkpath(copy));
+            expected.append(QFileInfo(QFile::decodeName(WriterProcess::recordItem(copy, killed.identity()))).fileName());
+        }
+        ASSERT_EQ(::umount2(bytesOf(unmounted->path()).constData(), 0), 0);
+        removed.reset();
+    } else {
+        std::cout << "not tried with a volume away: " << unmounted->message().toStdString() << std::endl;
+    }
 
     WorkingItemRecords::shared().current();
-    QStringList expected{ofRunning, ofOtherMachine, temporaries, ofLeftover};
     expected.sort();
     EXPECT_EQ(recordFiles(), expected);
 
