@@ -290,7 +290,8 @@ struct ScratchProof
     {
         if (!toolsFile)
             return !toolsFileExpected;
-        return WorkingItemRecord::FileIdentity::of(fd) == toolsFile;
+        // A file named without a birth time or a generation cannot be told from a later one.
+        return toolsFile->tellsReuseApart() && WorkingItemRecord::FileIdentity::of(fd) == toolsFile;
     }
 };
 

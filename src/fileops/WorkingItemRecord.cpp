@@ -6,9 +6,16 @@
 #include <algorithm>
 #include <climits>
 #include <limits>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/vfs.h>
+#include <unistd.h>
 
 namespace {
 
@@ -44,6 +51,22 @@ std::optional<quint64> numberFrom(const QByteArray &text)
     return ok ? std::optional<quint64>(value) : std::nullopt;
 }
 
+// An inode's generation as the last field of a line: written only where it is known.
+QByteArray generationField(const std::optional<quint32> &generation)
+{
+    return generation ? ' ' + QByteArray::number(*generation) : QByteArray();
+}
+
+// The generation field as generationField() writes it; false for anything else.
+bool readGeneration(const QByteArray &field, std::optional<quint32> &generation)
+{
+    const auto number = numberFrom(field);
+    if (!number || *number > std::numeric_limits<quint32>::max())
+        return false;
+    generation = quint32(*number);
+    return true;
+}
+
 // The fields of line after its keyword, when the line starts with keyword and has count fields.
 std::optional<QList<QByteArray>> fieldsOf(const QByteArray &line, const char *keyword, qsizetype count)
 {
@@ -65,7 +88,7 @@ QByteArray WorkingItemRecord::encode() const
     if (isItem())
         text += "item " + QByteArray::number(quint64(device)) + ' ' + QByteArray::number(quint64(inode)) + ' '
                 + QByteArray::number(bornSeconds) + ' ' + QByteArray::number(bornNanoseconds) + ' ' + path.toHex()
-                + '\n';
+                + generationField(generation) + '\n';
     else
         text += "temporaries " + temporariesToken + '\n';
     if (isItem() && !copiedFrom.isEmpty()) {
@@ -82,7 +105,7 @@ QByteArray WorkingItemRecord::encode() const
         if (!scratchFirstMember.isEmpty() && scratchFile)
             text += ' ' + QByteArray::number(quint64(scratchFile->device)) + ' '
                     + QByteArray::number(quint64(scratchFile->inode)) + ' ' + QByteArray::number(scratchFile->bornSeconds)
-                    + ' ' + QByteArray::number(scratchFile->bornNanoseconds);
+                    + ' ' + QByteArray::number(scratchFile->bornNanoseconds) + generationField(scratchFile->generation);
         else if (!scratchFirstMember.isEmpty() && scratchFileExpected)
             text += ' ' + QByteArray(scratchFileExpectedMark);
         text += '\n';
@@ -105,7 +128,8 @@ bool isMemberPath(const QByteArray &path)
            && !path.contains('\n') && !path.contains('\r');
 }
 
-// A file's identity as encode() writes it: device, inode, birth seconds and nanoseconds.
+// A file's identity as encode() writes it: device, inode, birth seconds and nanoseconds, and the
+// generation where it was known.
 std::optional<WorkingItemRecord::FileIdentity> fileIdentityFrom(const QList<QByteArray> &fields)
 {
     const auto device = numberFrom(fields.at(0));
@@ -114,7 +138,10 @@ std::optional<WorkingItemRecord::FileIdentity> fileIdentityFrom(const QList<QByt
     const auto bornNanoseconds = numberFrom(fields.at(3));
     if (!device || !inode || !bornSeconds || !bornNanoseconds || *bornNanoseconds >= 1000000000)
         return std::nullopt;
-    return WorkingItemRecord::FileIdentity{dev_t(*device), ino_t(*inode), *bornSeconds, quint32(*bornNanoseconds)};
+    WorkingItemRecord::FileIdentity identity{dev_t(*device), ino_t(*inode), *bornSeconds, quint32(*bornNanoseconds), std::nullopt};
+    if (fields.size() == 5 && !readGeneration(fields.at(4), identity.generation))
+        return std::nullopt;
+    return identity;
 }
 
 // The line that tells what of a working folder is ours, into record; false when it is not
@@ -152,7 +179,7 @@ bool decodeContents(const QByteArray &line, WorkingItemRecord &record)
     // The first member, then the tool's scratch file and then the mark of a run that names it
     // from its first member's start were added later: records without them are still read.
     std::optional<QList<QByteArray>> scratch;
-    for (const qsizetype count : {6, 3, 2, 1})
+    for (const qsizetype count : {7, 6, 3, 2, 1})
         if (!scratch)
             scratch = fieldsOf(line, "scratch", count);
     if (!scratch)
@@ -171,7 +198,7 @@ bool decodeContents(const QByteArray &line, WorkingItemRecord &record)
             return false;
         record.scratchFileExpected = true;
     }
-    if (scratch->size() == 6) {
+    if (scratch->size() >= 6) {
         const auto file = fileIdentityFrom(scratch->mid(2));
         if (!file)
             return false;
@@ -207,7 +234,11 @@ std::optional<WorkingItemRecord> WorkingItemRecord::decode(const QByteArray &tex
     record.writer.pid = qint64(*pid);
     record.writer.startTime = *startTime;
 
-    if (const auto item = fieldsOf(lines[4], "item", 5)) {
+    // The generation was added later: records without it are still read.
+    std::optional<QList<QByteArray>> item = fieldsOf(lines[4], "item", 6);
+    if (!item)
+        item = fieldsOf(lines[4], "item", 5);
+    if (item) {
         const auto device = numberFrom(item->at(0));
         const auto inode = numberFrom(item->at(1));
         const auto bornSeconds = numberFrom(item->at(2));
@@ -221,6 +252,8 @@ std::optional<WorkingItemRecord> WorkingItemRecord::decode(const QByteArray &tex
         record.bornSeconds = *bornSeconds;
         record.bornNanoseconds = quint32(*bornNanoseconds);
         record.path = *path;
+        if (item->size() == 6 && !readGeneration(item->at(5), record.generation))
+            return std::nullopt;
         if (lines.size() == 6 && !decodeContents(lines[5], record))
             return std::nullopt;
         return record;
@@ -232,6 +265,65 @@ std::optional<WorkingItemRecord> WorkingItemRecord::decode(const QByteArray &tex
     return record;
 }
 
+namespace {
+
+// FS_IOC_GETVERSION, spelled out: <linux/fs.h> clashes with <sys/mount.h>. The file systems
+// answer an int, whatever the request's size says.
+constexpr unsigned long inodeGenerationRequest = _IOR('v', 1, long);
+
+// The file systems whose every inode keeps a generation that changes as the inode is used again.
+// Any other answer (a user-space file system's, which may answer anything) proves nothing.
+bool keepsInodeGenerations(int fd)
+{
+    struct statfs info {};
+    if (::fstatfs(fd, &info) != 0)
+        return false;
+    switch (static_cast<unsigned long>(info.f_type)) {
+    case EXT4_SUPER_MAGIC: // ext2, ext3 and ext4 alike
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::optional<quint32> askInodeGeneration(int fd)
+{
+    unsigned char answer[sizeof(long)] = {};
+    if (::ioctl(fd, inodeGenerationRequest, answer) != 0)
+        return std::nullopt;
+    quint32 generation = 0;
+    std::memcpy(&generation, answer, sizeof generation);
+    return generation;
+}
+
+// The generation of the inode open as fd, where its file system keeps one. A handle that only
+// names the item (O_PATH) cannot be asked: the item is opened through it for reading, never
+// waiting (a FIFO) and never a link's target.
+std::optional<quint32> inodeGenerationOf(int fd)
+{
+    if (!keepsInodeGenerations(fd))
+        return std::nullopt;
+    if (const std::optional<quint32> generation = askInodeGeneration(fd))
+        return generation;
+    if (errno != EBADF)
+        return std::nullopt;
+    char viaHandle[64];
+    std::snprintf(viaHandle, sizeof viaHandle, "/proc/self/fd/%d", fd);
+    const int opened = ::open(viaHandle, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (opened < 0)
+        return std::nullopt;
+    struct stat named, reopened;
+    const bool same = ::fstat(fd, &named) == 0 && ::fstat(opened, &reopened) == 0 && named.st_dev == reopened.st_dev
+                      && named.st_ino == reopened.st_ino;
+    const std::optional<quint32> generation = same ? askInodeGeneration(opened) : std::nullopt;
+    ::close(opened);
+    return generation;
+}
+
+} // namespace
+
 std::optional<WorkingItemRecord::FileIdentity> WorkingItemRecord::FileIdentity::of(int fd)
 {
     struct statx info {};
@@ -239,7 +331,8 @@ std::optional<WorkingItemRecord::FileIdentity> WorkingItemRecord::FileIdentity::
         return std::nullopt;
     const bool born = (info.stx_mask & STATX_BTIME) && info.stx_btime.tv_sec > 0;
     return FileIdentity{makedev(info.stx_dev_major, info.stx_dev_minor), ino_t(info.stx_ino),
-                        born ? quint64(info.stx_btime.tv_sec) : 0, born ? info.stx_btime.tv_nsec : 0};
+                        born ? quint64(info.stx_btime.tv_sec) : 0, born ? info.stx_btime.tv_nsec : 0,
+                        born ? std::nullopt : inodeGenerationOf(fd)};
 }
 
 bool WorkingItemRecord::describeItem(int fd)
@@ -251,6 +344,7 @@ bool WorkingItemRecord::describeItem(int fd)
     inode = identity->inode;
     bornSeconds = identity->bornSeconds;
     bornNanoseconds = identity->bornNanoseconds;
+    generation = identity->generation;
     return true;
 }
 
@@ -265,7 +359,7 @@ std::optional<WorkingItemRecord::SourceArchive> WorkingItemRecord::describeArchi
 
 bool WorkingItemRecord::matchesItem(int fd) const
 {
-    WorkingItemRecord opened;
-    return isItem() && opened.describeItem(fd) && opened.device == device && opened.inode == inode
-           && opened.bornSeconds == bornSeconds && opened.bornNanoseconds == bornNanoseconds;
+    if (!isItem() || !itemIdentity().tellsReuseApart())
+        return false;
+    return FileIdentity::of(fd) == itemIdentity();
 }

@@ -20,14 +20,21 @@ public:
 
     // Which file an item is: a file system that frees an inode number gives it to the next file
     // made, and the birth time tells the two apart (zero where the file system keeps none).
+    // Where it keeps none, the inode's generation number does on the file systems known to keep
+    // one in every inode and to change it as the inode is used again (ext2/3/4, XFS, btrfs).
     struct FileIdentity
     {
         dev_t device = 0;
         ino_t inode = 0;
         quint64 bornSeconds = 0;
         quint32 bornNanoseconds = 0;
+        std::optional<quint32> generation; // only where there is no birth time
 
         bool operator==(const FileIdentity &) const = default;
+        // Whether the identity tells the item from a later one given the same inode: without a
+        // birth time or a generation (NFS, most user-space file systems, ramfs) it proves
+        // nothing.
+        bool tellsReuseApart() const { return bornSeconds != 0 || bornNanoseconds != 0 || generation.has_value(); }
         // The identity of the item open as fd (not followed when it is a link); none when it
         // cannot be read.
         static std::optional<FileIdentity> of(int fd);
@@ -37,9 +44,11 @@ public:
     dev_t device = 0;
     ino_t inode = 0;
     // The item's birth time, which tells it from a later item that got the same inode; zero
-    // where the file system does not keep one.
+    // where the file system does not keep one. There, the inode's generation, where known (see
+    // FileIdentity); a record with neither proves nothing.
     quint64 bornSeconds = 0;
     quint32 bornNanoseconds = 0;
+    std::optional<quint32> generation;
     QByteArray path;             // absolute; empty for a record of copy temporaries
     QByteArray temporariesToken; // empty for a record of one item
 
@@ -89,13 +98,15 @@ public:
     bool copyIsMove = false;
 
     bool isItem() const { return temporariesToken.isEmpty(); }
-    // Fills in the identity (device, inode, birth) of the item open as fd; false when it cannot
-    // be read.
+    // Fills in the identity (device, inode, birth or generation) of the item open as fd; false
+    // when it cannot be read.
     bool describeItem(int fd);
+    FileIdentity itemIdentity() const { return {device, inode, bornSeconds, bornNanoseconds, generation}; }
     // Describes the archive open as fd, found at path, as sourceArchive; none when it is no
     // regular file or cannot be read.
     static std::optional<SourceArchive> describeArchive(int fd, const QByteArray &path);
-    // Whether the item open as fd is the recorded one (device, inode and birth).
+    // Whether the item open as fd is the recorded one (device, inode and birth or generation); never
+    // when the record tells no reuse apart.
     bool matchesItem(int fd) const;
 
     QByteArray encode() const;

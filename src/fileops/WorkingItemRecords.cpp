@@ -197,9 +197,17 @@ bool WorkingItemRecords::isObsolete(const WorkingItemRecord &record, const struc
         ::clock_gettime(CLOCK_REALTIME, &now);
         return written.tv_sec + temporariesRecordLifetime < now.tv_sec;
     }
-    struct stat item {};
-    if (::lstat(record.path.constData(), &item) == 0)
-        return item.st_dev != record.device || item.st_ino != record.inode;
+    // A record that cannot tell its item from a later one made at the same place proves nothing
+    // (a file system that keeps neither birth times nor inode generations): the item stays.
+    if (!record.itemIdentity().tellsReuseApart())
+        return true;
+    // What is at the path now, when it is not the recorded item (another inode, or the same
+    // inode made anew), is a later item: the record's own is gone.
+    const UniqueFd item(::open(record.path.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (item.isValid()) {
+        const std::optional<WorkingItemRecord::FileIdentity> now = WorkingItemRecord::FileIdentity::of(item.get());
+        return now && *now != record.itemIdentity();
+    }
     return (errno == ENOENT || errno == ENOTDIR) && isVolumeThere(record.path, record.device);
 }
 

@@ -65,7 +65,8 @@ private:
     Snapshot readAll(const QByteArray &folder) const;
     static std::optional<WorkingItemRecord> readRecord(int folderFd, const char *name);
     // Whether record proves nothing any more: its writer ended, and its item no longer exists
-    // on a volume that is there (or its copy temporaries' time is over).
+    // on a volume that is there or cannot be told from a later one (or its copy temporaries'
+    // time is over).
     static bool isObsolete(const WorkingItemRecord &record, const struct timespec &written);
     // Whether the volume device that held the item at path is there now, as far as the folders
     // above it tell.

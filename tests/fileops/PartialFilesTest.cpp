@@ -5,6 +5,7 @@
 #include "platform/ArchiveWorkingName.h"
 #include "platform/TemporaryName.h"
 
+#include "support/BirthlessVolume.h"
 #include "support/ScratchVolume.h"
 #include "support/TempTree.h"
 #include "support/Unprivileged.h"
@@ -690,6 +691,98 @@ TEST_F(PartialFilesTest, RecordsOfItemsThatNoLongerExistArePruned)
     EXPECT_EQ(recordFiles(), expected);
 }
 
+// A record proves its folder only by a mark that a folder made later at the same place cannot
+// share: its birth time or, on a file system that keeps none, its inode's generation. A record
+// with neither proves nothing: the folder stays and the record goes. On ext4 without birth times,
+// a folder a person made where the killed copy's was (the same device, inode and path) stays
+// unless the record names its very generation; on ramfs, which keeps neither, a killed copy's own
+// folder stays too.
+TEST_F(PartialFilesTest, ARecordProvesOnlyItsOwnFolder)
+{
+    WriterProcess killed;
+    killed.end();
+    const QString source = tree.folder(QStringLiteral("source/photos"));
+    tree.file(QStringLiteral("source/photos/a.jpg"), "photo a");
+    tree.file(QStringLiteral("source/photos/b.jpg"), "photo b");
+    // A copy of the source cut off after its first file, as the kill left it or a person made it.
+    const auto makePartialCopy = [&](const QString &folder) {
+        EXPECT_TRUE(QDir().mkpath(folder));
+        QFile file(folder + QStringLiteral("/a.jpg"));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write("photo a") == 7);
+    };
+    // The record of a killed copy's folder, its identity changed by change.
+    const auto recordCopy = [&](const QString &folder, const std::function<void(WorkingItemRecord &)> &change) {
+        const UniqueFd fd(::open(bytesOf(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        WorkingItemRecord record;
+        EXPECT_TRUE(record.describeItem(fd.get()));
+        record.writer = killed.identity();
+        record.path = bytesOf(folder);
+        record.copiedFrom = bytesOf(source);
+        change(record);
+        EXPECT_FALSE(WorkingItemRecords::write(record).isEmpty());
+        return record;
+    };
+    const auto asDescribed = [](WorkingItemRecord &) {};
+    const auto expectSwept = [&](const QString &folder, bool removed) {
+        PartialFiles::removeAbandonedCopies();
+        EXPECT_EQ(QFileInfo::exists(folder), !removed);
+        if (!removed) {
+            EXPECT_EQ(QFile(folder + QStringLiteral("/a.jpg")).size(), 7);
+        }
+        EXPECT_EQ(recordFiles(), QStringList()) << "the record goes either way";
+        QDir(folder).removeRecursively();
+    };
+
+    BirthlessVolume ext4;
+    if (ext4.isMounted()) {
+        const QString copy = ext4.path(QStringLiteral("photos"));
+        // The reader's case: the killed copy's folder removed and made again by a person, who
+        // copied one file into it; the file system gave it the same inode.
+        makePartialCopy(copy);
+        const WorkingItemRecord killedCopy = recordCopy(copy, asDescribed);
+        ASSERT_TRUE(QDir(copy).removeRecursively());
+        makePartialCopy(copy);
+        if (lstatOfPath(copy).st_ino == killedCopy.inode) {
+            expectSwept(copy, false);
+        } else {
+            std::cout << "the volume did not use the inode again: the person's folder was not tried" << std::endl;
+            QDir(copy).removeRecursively();
+        }
+        QDir(QFile::decodeName(WorkingItemRecords::folder())).removeRecursively();
+
+        makePartialCopy(copy);
+        const WorkingItemRecord described = recordCopy(copy, asDescribed);
+        ASSERT_EQ(described.bornSeconds, 0u) << "the volume keeps birth times";
+        ASSERT_TRUE(described.generation) << "ext4 keeps inode generations";
+        QDir(QFile::decodeName(WorkingItemRecords::folder())).removeRecursively();
+        struct Row
+        {
+            const char *label;
+            std::function<void(WorkingItemRecord &)> change;
+            bool removed;
+        };
+        for (const Row &row : {Row{"no generation (an older record)", [](WorkingItemRecord &r) { r.generation.reset(); }, false},
+                               Row{"another generation", [](WorkingItemRecord &r) { r.generation = *r.generation + 1; }, false},
+                               Row{"its own generation", asDescribed, true}}) {
+            SCOPED_TRACE(row.label);
+            makePartialCopy(copy);
+            recordCopy(copy, row.change);
+            expectSwept(copy, row.removed);
+        }
+    } else {
+        std::cout << "not tried on ext4 without birth times: " << ext4.message().toStdString() << std::endl;
+    }
+
+    ScratchVolume ramfs(0, "ramfs");
+    if (!ramfs.isMounted())
+        GTEST_SKIP() << ramfs.message().toStdString();
+    const QString copy = ramfs.path(QStringLiteral("photos"));
+    makePartialCopy(copy);
+    const WorkingItemRecord described = recordCopy(copy, asDescribed);
+    EXPECT_FALSE(described.bornSeconds != 0 || described.generation) << "ramfs keeps birth times or generations";
+    expectSwept(copy, false);
+}
+
 // A writer's claim records its item while it holds it. Let go once the item has its final name
 // or is gone, the claim drops the record; let go while the item is still where it was made, it
 // keeps it, so that the item is taken for a leftover once this process has ended.
@@ -723,7 +816,7 @@ TEST_F(PartialFilesTest, AClaimIsRecordedWhileHeld)
 // record cannot be written again, or is no scratch folder's, it stays as it was.
 TEST_F(PartialFilesTest, AScratchFolderClaimRecordsTheToolsFileInPlace)
 {
-    const WorkingItemRecord::FileIdentity toolsFile{2049, 4242, 1700000000, 5};
+    const WorkingItemRecord::FileIdentity toolsFile{2049, 4242, 1700000000, 5, {}};
     const auto recordOf = [](const QString &folder) -> std::optional<WorkingItemRecords::Entry> {
         for (const WorkingItemRecords::Entry &entry : *WorkingItemRecords::shared().current())
             if (entry.record.path == bytesOf(folder))
@@ -802,7 +895,7 @@ TEST_F(PartialFilesTest, OnlyWellFormedRecordsAreRead)
     const QByteArray scratchText = scratch.encode();
     WorkingItemRecord withToolsFile = scratch;
     for (const WorkingItemRecord::FileIdentity &file :
-         {WorkingItemRecord::FileIdentity{2049, 77, 1700000000, 999999999}, WorkingItemRecord::FileIdentity{2049, 77, 0, 0}}) {
+         {WorkingItemRecord::FileIdentity{2049, 77, 1700000000, 999999999, {}}, WorkingItemRecord::FileIdentity{2049, 77, 0, 0, {}}}) {
         withToolsFile.scratchFile = file; // no birth time: a file system that keeps none
         const std::optional<WorkingItemRecord> read = WorkingItemRecord::decode(withToolsFile.encode());
         ASSERT_TRUE(read);
@@ -810,10 +903,17 @@ TEST_F(PartialFilesTest, OnlyWellFormedRecordsAreRead)
         EXPECT_EQ(read->scratchFile, file);
     }
     const QByteArray toolsFileText = withToolsFile.encode();
+    withToolsFile.scratchFile->generation = 4000000000u; // no birth time: the inode's generation
+    EXPECT_EQ(WorkingItemRecord::decode(withToolsFile.encode())->scratchFile, withToolsFile.scratchFile);
+    const QByteArray generationText = withToolsFile.encode();
+    WorkingItemRecord withGeneration = item;
+    withGeneration.generation = 0;
+    EXPECT_EQ(WorkingItemRecord::decode(withGeneration.encode())->generation, std::optional<quint32>(0));
+    EXPECT_FALSE(WorkingItemRecord::decode(text)->generation) << "a record without one is read as before";
     WorkingItemRecord expecting = scratch;
     expecting.scratchFileExpected = true;
     for (const std::optional<WorkingItemRecord::FileIdentity> &file :
-         {std::optional<WorkingItemRecord::FileIdentity>(), std::optional(WorkingItemRecord::FileIdentity{2049, 77, 0, 0})}) {
+         {std::optional<WorkingItemRecord::FileIdentity>(), std::optional(WorkingItemRecord::FileIdentity{2049, 77, 0, 0, {}})}) {
         expecting.scratchFile = file;
         const std::optional<WorkingItemRecord> read = WorkingItemRecord::decode(expecting.encode());
         ASSERT_TRUE(read);
@@ -876,7 +976,13 @@ TEST_F(PartialFilesTest, OnlyWellFormedRecordsAreRead)
                                   text + "scratch " + QByteArray("Report.zip").toHex() + ' ' + QByteArray("/abs").toHex() + '\n',
                                   text + "scratch " + QByteArray("Report.zip").toHex() + ' ' + QByteArray("two\nlines").toHex() + '\n',
                                   text + "scratch " + QByteArray("Report.zip").toHex() + " \n",
-                                  toolsFileText.chopped(1) + " 5\n",
+                                  toolsFileText.chopped(1) + " 5 6\n",
+                                  toolsFileText.chopped(1) + " 4294967296\n",
+                                  toolsFileText.chopped(1) + " -5\n",
+                                  generationText.chopped(1) + " 5\n",
+                                  text.chopped(1) + " 07\n",
+                                  withLine(4, lines[4] + " 1 2"),
+                                  withLine(4, lines[4] + " x"),
                                   toolsFileText.left(toolsFileText.lastIndexOf(' ')) + '\n',
                                   scratchText.chopped(1) + " 1 2 3\n",
                                   scratchText.chopped(1) + " 1 2 3 1000000000\n",
