@@ -400,9 +400,10 @@ FileItemList FileItem::children(bool showHiddenFiles, std::shared_ptr<const Dest
         return {};
     }
 
-    // What a killed copy left of a folder it was making here goes before the names are read,
-    // as far as its record and its source prove it the copy's.
-    PartialFiles::removeAbandonedCopiesIn(dirFd);
+    // What a killed copy left of a folder it was making here goes as far as its record and its
+    // source prove it the copy's, in the background: the proof reads both copies whole, and the
+    // folder's rows follow the removal as they follow any change.
+    PartialFiles::removeAbandonedCopiesLater(dirFd);
     const QSet<QByteArray> hiddenNames = FileAttributes::hiddenNamesAt(dirFd);
     // The names first, one after the other in one buffer (each ends in a NUL, as statx needs),
     // so the listing leaves no scraps among the items; their attributes are then read on

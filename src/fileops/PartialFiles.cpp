@@ -1,5 +1,6 @@
 #include "fileops/PartialFiles.h"
 
+#include "fileops/BackgroundRunner.h"
 #include "fileops/FinishedCopy.h"
 #include "fileops/ProvenFolderContents.h"
 #include "fileops/UniqueFd.h"
@@ -10,6 +11,7 @@
 #include "platform/Log.h"
 #include "platform/TemporaryName.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -302,6 +304,21 @@ bool PartialFiles::removeIfAbandoned(int dirFd, const char *name)
     return false;
 }
 
+namespace {
+
+bool holdsRecordedCopy(int dirFd)
+{
+    struct stat folder;
+    if (::fstat(dirFd, &folder) != 0)
+        return false;
+    const WorkingItemRecords::Snapshot records = WorkingItemRecords::shared().current();
+    return std::ranges::any_of(*records, [&](const WorkingItemRecords::Entry &entry) {
+        return copyFolderNameIn(dirFd, folder, entry.record).has_value();
+    });
+}
+
+} // namespace
+
 void PartialFiles::removeAbandonedCopiesIn(int dirFd)
 {
     struct stat folder;
@@ -312,6 +329,17 @@ void PartialFiles::removeAbandonedCopiesIn(int dirFd)
     for (const WorkingItemRecords::Entry &entry : *records)
         if (const std::optional<QByteArray> name = copyFolderNameIn(dirFd, folder, entry.record))
             removeRecordedItem(dirFd, name->constData(), WorkingItemKind::folder, ended);
+}
+
+void PartialFiles::removeAbandonedCopiesLater(int dirFd)
+{
+    if (!holdsRecordedCopy(dirFd))
+        return;
+    // The folder itself, whatever its path is by then.
+    const auto folder = std::make_shared<UniqueFd>(::fcntl(dirFd, F_DUPFD_CLOEXEC, 0));
+    if (!folder->isValid())
+        return;
+    BackgroundRunner::pool().run([folder] { removeAbandonedCopiesIn(folder->get()); }, [] {});
 }
 
 void PartialFiles::removeAbandonedCopies(const StopCheck &stop)

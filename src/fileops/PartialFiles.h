@@ -62,11 +62,17 @@ public:
     // (removeAbandonedCopiesIn). Reads the folder: workers only.
     static void removeAbandonedIn(const QByteArray &folder);
     // The same for the folders of killed copies (recorded with their source) that are entries of
-    // the folder dirFd, whatever their names: for the listing of that folder. Ends where it is
-    // once WorkingItemRecords::sweepsEnded(). Workers only.
+    // the folder dirFd, whatever their names; a folder another sweep is proving (which holds its
+    // lock) is left to it. Ends where it is once WorkingItemRecords::sweepsEnded(). Workers only.
     static void removeAbandonedCopiesIn(int dirFd);
+    // For the listing of the folder dirFd: the same on the background pool (BackgroundRunner),
+    // so that the listing never waits for a proof, which reads both copies whole; the listing
+    // shows the folder meanwhile, and its rows follow the removal through the folder's watcher.
+    // Only looks at the records here.
+    static void removeAbandonedCopiesLater(int dirFd);
     // The pass at start: the same for every recorded folder of a killed copy, wherever it is.
-    // stopped, or WorkingItemRecords::sweepsEnded(), ends the pass early (at a quit); a folder it
-    // left part of the way keeps its record for the next pass. Reads the folders: workers only.
+    // stopped, or
+    // WorkingItemRecords::sweepsEnded(), ends the pass early (at a quit); a folder it left part of
+    // the way keeps its record for the next pass. Reads the folders: workers only.
     static void removeAbandonedCopies(const StopCheck &stopped = {});
 };

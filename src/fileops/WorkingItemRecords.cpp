@@ -108,6 +108,24 @@ bool WorkingItemRecords::drop(const QByteArray &path)
     return false;
 }
 
+bool WorkingItemRecords::sweepsEnded() const
+{
+    if (m_sweepsEnded)
+        return true;
+    std::shared_ptr<const std::function<bool()>> hook;
+    {
+        const std::lock_guard lock(m_sweepMutex);
+        hook = m_sweepStopHook;
+    }
+    return hook && (*hook)();
+}
+
+void WorkingItemRecords::setSweepStopHook(std::function<bool()> hook)
+{
+    const std::lock_guard lock(m_sweepMutex);
+    m_sweepStopHook = hook ? std::make_shared<const std::function<bool()>>(std::move(hook)) : nullptr;
+}
+
 WorkingItemRecords::Snapshot WorkingItemRecords::current()
 {
     const QByteArray where = folder();

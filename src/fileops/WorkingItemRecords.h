@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <atomic>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <sys/stat.h>
@@ -56,7 +57,9 @@ public:
     // end where they are: set as the process ends, which waits for every worker, and a proof reads
     // whole files. What a sweep leaves keeps its record for the next start.
     void setSweepsEnded(bool ended) { m_sweepsEnded = ended; }
-    bool sweepsEnded() const { return m_sweepsEnded; }
+    bool sweepsEnded() const;
+    // Asked by sweepsEnded() too: where a test holds a sweep, or ends it. Empty: none.
+    void setSweepStopHook(std::function<bool()> hook);
 
 private:
     // Writes record beside path under an unfinished name, then renames it to path (renameat2's
@@ -74,6 +77,8 @@ private:
 
     std::mutex m_mutex;
     std::atomic<bool> m_sweepsEnded = false;
+    mutable std::mutex m_sweepMutex;
+    std::shared_ptr<const std::function<bool()>> m_sweepStopHook;
     QByteArray m_folder;
     struct stat m_folderInfo {};
     // Read in the same moment the folder last changed: a change within the file system's

@@ -9,6 +9,7 @@
 #include "platform/TemporaryName.h"
 #include "progress/FileOperationProgressTracker.h"
 
+#include "support/EventLoop.h"
 #include "support/TempTree.h"
 #include "support/Unprivileged.h"
 #include "support/WriterProcess.h"
@@ -18,7 +19,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QThread>
+#include <QThreadPool>
 #include <QtConcurrent>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -169,9 +173,10 @@ TEST_F(FolderContentsTest, AListingRemovesOnlyTheProvenLeftoversOfKilledWriters)
     EXPECT_EQ(listed, expected);
 }
 
-// A folder a killed copy was making, whatever its name, goes as the folder that holds it is
+// A folder a killed copy was making, whatever its name, goes once the folder that holds it is
 // listed, as far as its source proves its entries the copy's; a person's file keeps its folder,
-// and a folder a running copy makes, or one without a record, stays whole.
+// and a folder a running copy makes, or one without a record, stays whole. The listing shows the
+// folder as it is and the proof runs in the background.
 TEST_F(FolderContentsTest, AListingRemovesWhatAKilledCopyProvablyWrote)
 {
     WriterProcess killed;
@@ -179,6 +184,10 @@ TEST_F(FolderContentsTest, AListingRemovesWhatAKilledCopyProvablyWrote)
     tree.file("source/Photos/a.jpg", "photo a");
     tree.file("source/Photos/album/b.jpg", "photo b");
     tree.file("source/Photos/c.jpg", "photo c"); // the kill came before it was copied
+    const auto entriesOf = [&](const QString &relative) {
+        return QDir(tree.path(relative)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    };
+    const auto proofsEnded = [] { return QThreadPool::globalInstance()->waitForDone(20000); };
     WorkingItemRecord copied;
     copied.copiedFrom = QFile::encodeName(tree.path("source/Photos"));
     const auto copyInto = [&](const QString &name) {
@@ -195,10 +204,11 @@ TEST_F(FolderContentsTest, AListingRemovesWhatAKilledCopyProvablyWrote)
     ASSERT_TRUE(claim);
     copyInto("Photos 4");
 
-    EXPECT_EQ(namesOf(folderItem("dest")->children(false)), QStringList({"Photos 2", "Photos 3", "Photos 4"}));
-    EXPECT_EQ(QDir(tree.path("dest/Photos 2")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"album"}));
-    EXPECT_EQ(QDir(tree.path("dest/Photos 2/album")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-              QStringList({"mine.txt"}));
+    EXPECT_EQ(namesOf(folderItem("dest")->children(false)), QStringList({"Photos", "Photos 2", "Photos 3", "Photos 4"}));
+    ASSERT_TRUE(proofsEnded());
+    EXPECT_EQ(entriesOf("dest"), QStringList({"Photos 2", "Photos 3", "Photos 4"}));
+    EXPECT_EQ(entriesOf("dest/Photos 2"), QStringList({"album"}));
+    EXPECT_EQ(entriesOf("dest/Photos 2/album"), QStringList({"mine.txt"}));
     for (const QString &whole : {QString("Photos 3"), QString("Photos 4")})
         EXPECT_EQ(tree.read("dest/" + whole + "/album/b.jpg"), "photo b") << whole.toStdString();
     EXPECT_EQ(tree.read("source/Photos/album/b.jpg"), "photo b");
@@ -207,19 +217,63 @@ TEST_F(FolderContentsTest, AListingRemovesWhatAKilledCopyProvablyWrote)
     // stays with its record until it can.
     ASSERT_TRUE(QDir(tree.path("source")).rename("Photos", "Photos elsewhere"));
     EXPECT_FALSE(WriterProcess::recordItem(copyInto("Photos 5"), killed.identity(), copied).isEmpty());
-    EXPECT_EQ(namesOf(folderItem("dest")->children(false)), QStringList({"Photos 2", "Photos 3", "Photos 4", "Photos 5"}));
+    folderItem("dest")->children(false);
+    ASSERT_TRUE(proofsEnded());
+    EXPECT_EQ(entriesOf("dest"), QStringList({"Photos 2", "Photos 3", "Photos 4", "Photos 5"}));
     ASSERT_TRUE(QDir(tree.path("source")).rename("Photos elsewhere", "Photos"));
-    EXPECT_EQ(namesOf(folderItem("dest")->children(false)), QStringList({"Photos 2", "Photos 3", "Photos 4"}));
+    folderItem("dest")->children(false);
+    ASSERT_TRUE(proofsEnded());
+    EXPECT_EQ(entriesOf("dest"), QStringList({"Photos 2", "Photos 3", "Photos 4"}));
 
     // As the process ends it waits for every worker, and a proof reads whole files: a listing
     // then proves nothing, and the copy keeps its record for the next start.
     EXPECT_FALSE(WriterProcess::recordItem(copyInto("Photos 6"), killed.identity(), copied).isEmpty());
     WorkingItemRecords::shared().setSweepsEnded(true);
     const auto resume = qScopeGuard([] { WorkingItemRecords::shared().setSweepsEnded(false); });
-    EXPECT_EQ(namesOf(folderItem("dest")->children(false)), QStringList({"Photos 2", "Photos 3", "Photos 4", "Photos 6"}));
+    folderItem("dest")->children(false);
+    ASSERT_TRUE(proofsEnded());
     EXPECT_EQ(tree.read("dest/Photos 6/album/b.jpg"), "photo b");
     WorkingItemRecords::shared().setSweepsEnded(false);
-    EXPECT_EQ(namesOf(folderItem("dest")->children(false)), QStringList({"Photos 2", "Photos 3", "Photos 4"}));
+    folderItem("dest")->children(false);
+    ASSERT_TRUE(proofsEnded());
+    EXPECT_EQ(entriesOf("dest"), QStringList({"Photos 2", "Photos 3", "Photos 4"}));
+}
+
+// A listing never waits for the proof of a killed copy's folder, which reads both copies whole:
+// it lists the folder as it is, the leftover too, while the proof is held; the leftover goes
+// once the proof runs.
+TEST_F(FolderContentsTest, AListingDoesNotWaitForTheProofOfAKilledCopy)
+{
+    WriterProcess killed;
+    killed.end();
+    tree.file("source/Photos/a.jpg", "photo a");
+    tree.file("source/Photos/b.jpg", "photo b");
+    tree.file("dest/Photos/a.jpg", "photo a");
+    tree.file("dest/mine.txt", "my notes");
+    WorkingItemRecord copied;
+    copied.copiedFrom = QFile::encodeName(tree.path("source/Photos"));
+    ASSERT_FALSE(WriterProcess::recordItem(tree.path("dest/Photos"), killed.identity(), copied).isEmpty());
+
+    std::atomic<bool> held = true;
+    WorkingItemRecords::shared().setSweepStopHook([&held] {
+        while (held)
+            QThread::msleep(1);
+        return false;
+    });
+    QFuture<QStringList> listing = QtConcurrent::run([this] { return namesOf(folderItem("dest")->children(false)); });
+    const auto release = qScopeGuard([&] {
+        held = false;
+        listing.waitForFinished();
+        QThreadPool::globalInstance()->waitForDone();
+        WorkingItemRecords::shared().setSweepStopHook({});
+    });
+    ASSERT_TRUE(waitUntil([&] { return listing.isFinished(); }, 5000)) << "the listing waited for the proof";
+    EXPECT_EQ(listing.result(), QStringList({"Photos", "mine.txt"}));
+    EXPECT_EQ(tree.read("dest/Photos/a.jpg"), "photo a") << "the proof is held";
+
+    held = false;
+    EXPECT_TRUE(waitUntil([&] { return !QFileInfo::exists(tree.path("dest/Photos")); }));
+    EXPECT_EQ(tree.read("dest/mine.txt"), "my notes");
 }
 
 TEST_F(FolderContentsTest, ListingIsFlatAndCarriesAttributes)
