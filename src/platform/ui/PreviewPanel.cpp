@@ -13,7 +13,9 @@
 #include <QScreen>
 #include <QHideEvent>
 #include <algorithm>
+#include <utility>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -120,7 +122,15 @@ bool PreviewPanel::eventFilter(QObject *watched, QEvent *event)
         // again, as above a window brought to the front.
         else if (event->type() == QEvent::WindowActivate)
             raise();
+        // The program raises the window itself (to show a file another program named) and asks
+        // for its activation, which the window manager answers with a raise of its own, and with
+        // no activation event when the window is active already. The panel's raise follows both,
+        // once the code that asked for them has run.
+        else if (event->type() == QEvent::ZOrderChange)
+            raiseAfterThisTurn();
     }
+    if (raisedByPress(watched, event))
+        raise();
     // The arrows go to the pane first, whatever control of the panel has the keys (the play
     // button a movie showed, a page): they move through the files as they do in the pane.
     if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && watched != this) {
@@ -132,6 +142,29 @@ bool PreviewPanel::eventFilter(QObject *watched, QEvent *event)
             return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void PreviewPanel::raiseAfterThisTurn()
+{
+    if (std::exchange(m_raiseQueued, true))
+        return;
+    MainQueue::async(this, [this] {
+        m_raiseQueued = false;
+        if (isVisible())
+            raise();
+    });
+}
+
+bool PreviewPanel::raisedByPress(const QObject *watched, const QEvent *event) const
+{
+    // The window manager raises a window clicked, the active one as well, where no activation
+    // follows. The press reaches the window once the window manager has let it through, after
+    // the raise: the panel's raise comes after it.
+    if (event->type() != QEvent::MouseButtonPress || !watched->isWindowType())
+        return false;
+    const QWidget *window = mainWindow();
+    return window && watched == window->windowHandle()
+           && static_cast<const QMouseEvent *>(event)->button() == Qt::LeftButton;
 }
 
 void PreviewPanel::changeEvent(QEvent *event)

@@ -61,6 +61,10 @@ protected:
 private:
     void keepAbove(QWidget *mainWindow);
     QWidget *mainWindow() const;
+    // A primary press on the main window, which the window manager raises above the panel.
+    bool raisedByPress(const QObject *watched, const QEvent *event) const;
+    // Raises the panel once the main queue's current turn has run (one raise for many asks).
+    void raiseAfterThisTurn();
     void placeOver(QWidget *mainWindow);
     bool forwardKey(QKeyEvent *event);
     static bool closesPanel(const QKeyEvent &event);
@@ -78,5 +82,6 @@ private:
     PreviewPanelController *m_dataSource = nullptr;
     PreviewPanelController *m_delegate = nullptr;
     int m_index = 0;
+    bool m_raiseQueued = false;
     std::optional<QUrl> m_shownItem;
 };
