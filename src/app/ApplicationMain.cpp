@@ -19,6 +19,7 @@
 #include "model/DesktopColorScheme.h"
 #include "model/ui/ApplicationAppearance.h"
 #include "platform/ReleasedMemory.h"
+#include "platform/StoredFileWriter.h"
 #include "platform/UserDefaults.h"
 #include "platform/UserInputMonitor.h"
 #include "app/ApplicationNotificationHost.h"
@@ -132,6 +133,10 @@ int runVellumarch(int argc, char **argv)
                      folderError.toLocal8Bit().constData());
     }
 
+    // A save of the settings that names its temporary (where the file system makes no unnamed
+    // files) records it as this process's copy temporary first, so that the sweep below can tell
+    // one a kill left; installed before the settings are first opened.
+    StoredFileWriter::setBeforeNamedTemporary(&PartialFiles::recordTemporaries);
     applyAppLanguage(UserDefaults::shared());
     Settings &settings = Settings::shared();
     Application app(argc, argv);

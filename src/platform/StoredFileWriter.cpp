@@ -1,20 +1,24 @@
 #include "platform/StoredFileWriter.h"
 
-#include "fileops/PartialFiles.h"
 #include "platform/DescriptorWriter.h"
 #include "platform/FilePath.h"
 #include "platform/TemporaryName.h"
 
 #include <cerrno>
+#include <atomic>
 #include <climits>
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
 namespace {
+
+// Set once as the program starts, read by every save on whichever thread it runs.
+std::atomic<StoredFileWriter::BeforeNamedTemporary> beforeNamedTemporary = nullptr;
 
 constexpr mode_t permissionBits = S_ISUID | S_ISGID | S_ISVTX | S_IRWXU | S_IRWXG | S_IRWXO;
 
@@ -160,19 +164,28 @@ private:
     }
 
     // Where the file system makes no unnamed files the temporary has a name for the whole save:
-    // a copy's temporary name, recorded as this process's before it exists and locked while the
-    // save runs, so that what a save cut off by a kill leaves is removed as a killed copy's
-    // temporaries are.
+    // a copy's temporary name, recorded as this process's before it exists (by the hook the
+    // program installs) and locked while the save runs, so that what a save cut off by a kill
+    // leaves is removed as a killed copy's temporaries are.
     bool createNamed()
     {
-        PartialFiles::recordTemporaries();
+        if (const StoredFileWriter::BeforeNamedTemporary hook = beforeNamedTemporary.load())
+            hook();
         const bool made = takeFreshName(TemporaryName::unique, [this](const QByteArray &name) {
             m_fd = ::openat(m_folderFd, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
             return m_fd >= 0;
         });
         if (made)
-            PartialFiles::lockTemporary(m_fd);
+            lockWhileSaving(m_fd);
         return made;
+    }
+
+    // The lock a sweep asks before it takes a temporary for a leftover. Where the file system has
+    // no locks the temporary is simply not locked; its record still tells.
+    static void lockWhileSaving(int fd)
+    {
+        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
     }
 
     // An unnamed temporary takes a name of its own only now that it is complete, for the instant
@@ -218,6 +231,11 @@ private:
 };
 
 } // namespace
+
+void StoredFileWriter::setBeforeNamedTemporary(BeforeNamedTemporary hook)
+{
+    beforeNamedTemporary.store(hook);
+}
 
 bool StoredFileWriter::replace(const QByteArray &path, const QByteArray &bytes)
 {

@@ -1,5 +1,7 @@
 // The program as a person starts it: real processes, a real socket, real signals.
 #include "app/InstanceChannel.h"
+#include "fileops/PartialFiles.h"
+#include "platform/StoredFileWriter.h"
 #include "platform/TemporaryName.h"
 #include "platform/UserDefaults.h"
 
@@ -244,6 +246,7 @@ TEST(ProgramChild, DISABLED_SavesTheSettingsUntilKilled)
         qputenv(variable, qgetenv(QByteArray("STARTING_") + variable));
     std::printf("filtered=%d\n", int(permissionlessFileSystemInForce()));
     std::fflush(stdout);
+    StoredFileWriter::setBeforeNamedTemporary(&PartialFiles::recordTemporaries); // as the program does
     UserDefaults defaults(UserDefaults::defaultPath());
     const QString large(4 * 1024 * 1024, QLatin1Char('s'));
     for (int round = 0;; ++round) {
