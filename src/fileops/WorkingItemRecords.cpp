@@ -36,13 +36,21 @@ bool changedJustNow(const struct stat &info)
     return info.st_mtim.tv_sec + 2 >= now.tv_sec || info.st_ctim.tv_sec + 2 >= now.tv_sec;
 }
 
+// A home on a file system that keeps no Unix permissions (vfat through FUSE) refuses the change
+// of mode with one of these: the folder then has what the volume gives it, and being the user's
+// own is what still counts.
+bool keepsNoUnixPermissions(int error)
+{
+    return error == ENOSYS || error == EOPNOTSUPP || error == ENOTSUP;
+}
+
 bool ensurePrivateFolder(const QByteArray &path)
 {
     if (!QDir().mkpath(QFile::decodeName(path)))
         return false;
     struct stat info;
     return ::lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid()
-           && (::chmod(path.constData(), 0700) == 0);
+           && (::chmod(path.constData(), 0700) == 0 || keepsNoUnixPermissions(errno));
 }
 
 } // namespace

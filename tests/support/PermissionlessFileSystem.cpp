@@ -92,6 +92,10 @@ void actAsPermissionlessFileSystem(QProcess &process, PermissionRefusals refusal
     filter.refuseCallWith(__NR_openat, 2, unnamedFileFlag, EOPNOTSUPP); // the flags are its third argument
     filter.refuseCallWith(__NR_fchmod, 1, S_ISUID | S_ISGID | S_ISVTX, refusals.specialModeBits);
     filter.refuseCall(__NR_fchmod, refusals.modeChange);
+#ifdef __NR_chmod
+    filter.refuseCall(__NR_chmod, refusals.modeChange);
+#endif
+    filter.refuseCall(__NR_fchmodat, refusals.modeChange);
     filter.refuseCall(__NR_utimensat, refusals.timesChange);
     // Runs between fork and exec: system calls only, on the program built here and copied with
     // the process. A failure leaves the process unfiltered, which

@@ -8,7 +8,7 @@ class QProcess;
 // the call fails with, 0 lets the call through.
 struct PermissionRefusals
 {
-    int modeChange = ENOSYS;  // fchmod
+    int modeChange = ENOSYS;  // fchmod, chmod, fchmodat
     int specialModeBits = 0;  // fchmod setting set-user-ID, set-group-ID or sticky (before modeChange)
     int timesChange = 0;      // utimensat, and so futimens
 };
