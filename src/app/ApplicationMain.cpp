@@ -52,6 +52,16 @@ QByteArray absolutePath(const QByteArray &path)
     return FilePath::standardized(cwd + '/' + path);
 }
 
+// A relative HOME would leave every path made from it (the home folder a window opens, the
+// settings, the Trash) relative to whatever folder the program is in: it is made absolute once,
+// against the folder the program started in, before anything reads it.
+void makeHomeAbsolute()
+{
+    const QByteArray home = qgetenv("HOME");
+    if (!home.isEmpty() && !home.startsWith('/'))
+        qputenv("HOME", absolutePath(home));
+}
+
 bool existsOnDisk(const QUrl &url)
 {
     struct stat info {};
@@ -101,6 +111,7 @@ void adoptActivationToken(const QByteArray &token)
 int runVellumarch(int argc, char **argv)
 {
     ReleasedMemory::setUpAllocator();
+    makeHomeAbsolute();
     QElapsedTimer sinceStart;
     sinceStart.start();
     if (const std::optional<QString> message = missingDisplayMessage(DisplayEnvironment::system())) {

@@ -102,7 +102,11 @@ QList<PathBarView::Component> PathBarView::components(const QUrl &url)
         if (title.isEmpty())
             title = FilePath::displayText(path);
         result.prepend({title, FilePath::toUrl(path)});
-        path = FilePath::parent(path);
+        // A relative path ends at ".", its own parent, as the root does.
+        QByteArray parent = FilePath::parent(path);
+        if (parent == path)
+            break;
+        path = std::move(parent);
     }
     return result;
 }

@@ -67,11 +67,13 @@ protected:
     }
 
     // Starts the first instance and waits until its window stands (it listens before that).
-    void startFirst(const QStringList &arguments = {})
+    void startFirst(const QStringList &arguments = {}, const QProcessEnvironment &environment = programEnvironment(),
+                    const QString &workingDirectory = {})
     {
-        first.setProcessEnvironment(programEnvironment());
+        first.setProcessEnvironment(environment);
         first.setProgram(QStringLiteral(VELLUMARCH_PROGRAM));
         first.setArguments(arguments);
+        first.setWorkingDirectory(workingDirectory);
         first.start();
         ASSERT_TRUE(first.waitForStarted(10000));
         // A loaded machine can take a while to bring a window up; the wait ends as soon as it stands.
@@ -116,6 +118,20 @@ TEST_F(ProgramTest, ALaterStartHandsARelativePathToTheRunningInstance)
         return first.peek(1 << 20).contains("[AppDelegate] opened from outside items=1 shown=true");
     }));
     EXPECT_EQ(first.state(), QProcess::Running);
+}
+
+// A relative HOME, as a script may give, is taken from the folder the program starts in: the
+// window shows, and a SIGTERM ends the program.
+TEST_F(ProgramTest, AStartWithARelativeHomeShowsItsWindowAndEndsOnSigterm)
+{
+    tree.folder("person");
+    QProcessEnvironment environment = programEnvironment();
+    environment.insert(QStringLiteral("HOME"), QStringLiteral("person"));
+    startFirst({}, environment, tree.root());
+    ASSERT_EQ(::kill(pid_t(first.processId()), SIGTERM), 0);
+    ASSERT_TRUE(first.waitForFinished(30000));
+    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first.exitCode(), 0);
 }
 
 TEST_F(ProgramTest, ALaterStartWithNothingUsableNamesItAndFails)

@@ -69,6 +69,25 @@ TEST_F(PathBarViewTest, RootIsOneComputerButtonWithoutAction)
     EXPECT_TRUE(delegate.selected.isEmpty());
 }
 
+// A relative path (a home folder given as one) has no root to end at: the walk up ends at ".",
+// its own parent, and each of its folders is a button.
+TEST_F(PathBarViewTest, ARelativePathEndsItsWalkUp)
+{
+    const struct
+    {
+        const char *folder;
+        QStringList titles;
+    } cases[] = {
+        {"some/folder", {".", "some", "folder"}},
+        {".", {"."}},
+        {"../up", {".", "..", "up"}},
+    };
+    for (const auto &c : cases) {
+        showFolder(QUrl::fromLocalFile(QString::fromLatin1(c.folder)));
+        EXPECT_EQ(titles(), c.titles) << c.folder;
+    }
+}
+
 // The Trash's own folder is named as the Trash, without the hidden folders that hold it.
 TEST_F(PathBarViewTest, TheTrashIsOneButtonNamedTrash)
 {
