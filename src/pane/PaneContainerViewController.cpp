@@ -492,8 +492,17 @@ void PaneContainerViewController::focusFileView()
     // it is when a question closes) and gives the focus to the first control of its chain, the
     // toolbar's search field. So the view takes the focus once it is there and shows.
     m_focusFileViewWhenShown = !m_fileView || !m_fileView->widget()->isVisible();
-    if (!m_focusFileViewWhenShown)
+    if (!m_focusFileViewWhenShown) {
         m_fileView->focus();
+        return;
+    }
+    // Meanwhile the window itself holds the keys when no shown control of it does: activated
+    // with none (a new window, first shown), it would give them to the first control of its
+    // chain, Back, which a screen reader announces before the view.
+    QWidget *top = window();
+    const QWidget *holder = top->focusWidget();
+    if (top != this && (!holder || !holder->isVisible()))
+        top->setFocus(Qt::OtherFocusReason);
 }
 
 bool PaneContainerViewController::isFileViewFocused() const

@@ -33,12 +33,13 @@ public:
         return false;
     }
 
-    // Whether the window's keys are inside view (itself or a widget in it) or on no widget at all:
-    // a move of the keys the program put off (an open popup held them) may still be made then.
+    // Whether the window's keys are inside view (itself or a widget in it) or on no widget at all
+    // (the window itself holds them while its view is not shown yet): a move of the keys the
+    // program put off (an open popup held them) may still be made then.
     static bool windowKeysInOrNowhere(const QWidget &view)
     {
         const QWidget *focused = view.window()->focusWidget();
-        return !focused || focused == &view || view.isAncestorOf(focused);
+        return !focused || focused == view.window() || focused == &view || view.isAncestorOf(focused);
     }
 
     // Drops the active state from the options of a view without the keys: the style then draws

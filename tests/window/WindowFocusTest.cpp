@@ -188,6 +188,34 @@ TEST_F(WindowFocusTest, AViewAskedForTheFocusWhileHiddenTakesItOnceItShows)
     EXPECT_FALSE(controller->searchField()->hasFocus());
 }
 
+// A new window gives its keys to its active pane's view once the view shows. Until then no control
+// takes them: the first of the window's chain (Back) would be announced by a screen reader, then
+// the list.
+TEST_F(WindowFocusTest, ANewWindowsKeysGoToTheViewWithNoControlBefore)
+{
+    QList<QPointer<QWidget>> heard;
+    const QMetaObject::Connection recording =
+        QObject::connect(qApp, &QApplication::focusChanged, [&heard](QWidget *, QWidget *now) { heard.append(now); });
+    const auto stopRecording = qScopeGuard([&] { QObject::disconnect(recording); });
+    MainWindowController second(false, std::nullopt, std::nullopt);
+    second.showWindow();
+    QApplication::setActiveWindow(second.window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(second.window()));
+    PaneContainerViewController *secondPane =
+        qobject_cast<PaneContainerWindowPane *>(second.activePane())->container();
+    const auto inSecondView = [secondPane](const QWidget *widget) {
+        return widget && secondPane->fileView() && secondPane->fileView()->widget()->isAncestorOf(widget);
+    };
+    ASSERT_TRUE(waitUntil([&] { return inSecondView(QApplication::focusWidget()); }));
+    for (const QPointer<QWidget> &widget : std::as_const(heard)) {
+        if (inSecondView(widget))
+            break;
+        EXPECT_TRUE(!widget || widget == second.window())
+            << "before the view: " << (widget ? widget->metaObject()->className() : "a widget gone") << " "
+            << (widget ? widget->accessibleName().toStdString() : "");
+    }
+}
+
 // Tab reaches every control that draws a focus mark, at its place between the window's stops:
 // the search bar's scope and criteria buttons before the searching pane's view, the column
 // preview's tag balls and Remove All Tags after its columns, the icon-size slider right after the
