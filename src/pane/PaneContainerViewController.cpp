@@ -833,8 +833,10 @@ SearchFilterBarView *PaneContainerViewController::searchFilterBarView() const
 
 QList<QWidget *> PaneContainerViewController::keyboardControlsAboveFileView() const
 {
+    // A bar sliding out once the search has ended offers nothing: Tab would reach its buttons
+    // unseen, clipped by the shrinking bar, and the pane would not become the active one.
     const SearchFilterBarView *bar = searchFilterBarView();
-    return bar ? bar->keyboardControls() : QList<QWidget *>();
+    return bar && !m_search->isBarSlidingOut() ? bar->keyboardControls() : QList<QWidget *>();
 }
 
 QList<QWidget *> PaneContainerViewController::keyboardControlsInFileView() const

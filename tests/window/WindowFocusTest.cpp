@@ -278,40 +278,60 @@ TEST_F(WindowFocusTest, TabReachesEveryControlThatDrawsAFocusMark)
             controller->setStatusBarVisible(true, false);
             controller->refreshStatusBar();
             ASSERT_TRUE(waitUntil([&] { return controller->statusBarIconSizeSliderOverlay()->isVisible(); }));
+            pane()->selectURLsInCurrentView({url(tree.path(QStringLiteral("a.txt")))}, false, false);
             expected << left << controller->statusBarIconSizeSliderOverlay() << right;
             break;
         }
         // The toolbar in its order: Back and Forward, the view control (one stop each, at a
-        // segment), the three-pane button; Tags, Smart Rename and Share are off with nothing
-        // selected.
-        expected << sidebar << controller->navigationControl() << controller->viewModeControl()
-                 << controller->threePaneModeButton() << search << progress;
+        // segment), the three-pane button, Tags and Smart Rename, the search field, Share, the
+        // progress button. Tags, Smart Rename and Share act on the active pane's selection and
+        // are stops only while it selects something. Tab passes the toolbar coming from the right
+        // pane, which becomes the active one and selects nothing; Shift+Tab passes it coming from
+        // the left pane, which stays active.
+        const bool leftSelects = c.setup != Setup::searching;
+        ASSERT_TRUE(waitUntil([&] { return (pane()->viewModel()->selectedItemCount() > 0) == leftSelects; }));
+        const auto toolbar = [&](bool selection) {
+            QList<QWidget *> stops{controller->navigationControl(), controller->viewModeControl(),
+                                   controller->threePaneModeButton()};
+            if (selection)
+                stops << controller->tagToolbarButton() << controller->smartRenameToolbarButton();
+            stops << search;
+            if (selection)
+                stops << controller->shareToolbarButton();
+            return stops << progress;
+        };
+        const QList<QWidget *> forwardOrder = QList<QWidget *>(expected) << sidebar << toolbar(false);
+        const QList<QWidget *> backwardOrder = QList<QWidget *>(expected) << sidebar << toolbar(leftSelects);
 
-        // Where the focus is, as the entry of expected holding it.
-        auto place = [&]() -> QWidget * {
+        // Where the focus is, as the entry of order holding it.
+        auto place = [&](const QList<QWidget *> &order) -> QWidget * {
             QWidget *focus = QApplication::focusWidget();
-            if (expected.contains(focus))
+            if (order.contains(focus))
                 return focus;
-            if (focus && expected.contains(focus->parentWidget()))
+            if (focus && order.contains(focus->parentWidget()))
                 return focus->parentWidget();
             if (inRightPane(focus))
                 return right;
             return left->isAncestorOf(focus) ? left : focus;
         };
         pane()->focusFileView();
-        ASSERT_TRUE(waitUntil([&] { return place() == left; }));
+        ASSERT_TRUE(waitUntil([&] { return place(forwardOrder) == left; }));
         for (bool forward : {true, false}) {
             SCOPED_TRACE(forward ? "Tab" : "Shift+Tab");
-            const QList<QWidget *> order = expected;
+            const QList<QWidget *> &order = forward ? forwardOrder : backwardOrder;
             const qsizetype start = order.indexOf(left);
             const qsizetype count = order.size();
             for (qsizetype step = 1; step <= count; ++step) {
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, forward ? Qt::NoModifier : Qt::ShiftModifier);
                 QWidget *wanted = order[(start + (forward ? step : count - step) + count) % count];
-                ASSERT_TRUE(waitUntil([&] { return place() == wanted; }))
+                ASSERT_TRUE(waitUntil([&] { return place(order) == wanted; }))
                     << "step " << step << ": wanted " << wanted->metaObject()->className() << ", focus on "
                     << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
                 EXPECT_TRUE(oneActingPane(*split)) << "step " << step;
+                // The selection commands follow the pane the keys have made the active one.
+                EXPECT_EQ(controller->shareToolbarButton()->isEnabled(),
+                          controller->activePane()->viewModel()->selectedItemCount() > 0)
+                    << "step " << step;
             }
         }
         pane()->exitSearchMode();
