@@ -400,10 +400,11 @@ FileItemList FileItem::children(bool showHiddenFiles, std::shared_ptr<const Dest
         return {};
     }
 
-    // What a killed copy left of a folder it was making here goes as far as its record and its
-    // source prove it the copy's, in the background: the proof reads both copies whole, and the
-    // folder's rows follow the removal as they follow any change.
-    PartialFiles::removeAbandonedCopiesLater(dirFd);
+    // What a killed copy left of a folder it was making here, and a killed extraction or
+    // compression of its working folder, goes as far as its record (and the copy's source, the
+    // extraction's archive) prove it the writer's, in the background: the proof reads the files
+    // whole, and the folder's rows follow the removal as they follow any change.
+    PartialFiles::removeAbandonedFoldersLater(dirFd);
     const QSet<QByteArray> hiddenNames = FileAttributes::hiddenNamesAt(dirFd);
     // The names first, one after the other in one buffer (each ends in a NUL, as statx needs),
     // so the listing leaves no scraps among the items; their attributes are then read on
@@ -425,10 +426,10 @@ FileItemList FileItem::children(bool showHiddenFiles, std::shared_ptr<const Dest
             PartialFiles::removeIfAbandoned(dirFd, entry->d_name);
             continue;
         }
-        // What a killed extraction or compression left behind goes too, when its record proves
-        // it; a running one's, and an item of the user's that only looks like one, stays.
-        if ((ArchiveWorkingName::isWorkingFolder(name) || ArchiveWorkingName::isPartialArchive(name))
-            && PartialFiles::removeIfAbandoned(dirFd, entry->d_name))
+        // A finished archive a killed compression left under its working name goes too, when its
+        // record proves it (one unlink, no proof to read); a running one's, and an item of the
+        // user's that only looks like one, stays. Working folders went to the background above.
+        if (ArchiveWorkingName::isPartialArchive(name) && PartialFiles::removeIfAbandoned(dirFd, entry->d_name))
             continue;
         const bool hidden = name.startsWith('.') || hiddenNames.contains(name);
         if (hidden && !showHiddenFiles)

@@ -276,11 +276,10 @@ bool removeRecordedItem(int dirFd, const char *name, WorkingItemKind kind, const
     return removed;
 }
 
-// The name in dirFd (opened as described by folder) of the folder a copy record names, when it
-// is there.
-std::optional<QByteArray> copyFolderNameIn(int dirFd, const struct stat &folder, const WorkingItemRecord &record)
+// The name in dirFd (opened as described by folder) of the item a record names, when it is there.
+std::optional<QByteArray> recordedNameIn(int dirFd, const struct stat &folder, const WorkingItemRecord &record)
 {
-    if (!record.isItem() || record.copiedFrom.isEmpty() || record.device != folder.st_dev)
+    if (!record.isItem() || record.device != folder.st_dev)
         return std::nullopt;
     const QByteArray name = FilePath::lastComponent(record.path);
     struct stat named;
@@ -290,13 +289,37 @@ std::optional<QByteArray> copyFolderNameIn(int dirFd, const struct stat &folder,
     return name;
 }
 
+// The same for the folder a copy record names.
+std::optional<QByteArray> copyFolderNameIn(int dirFd, const struct stat &folder, const WorkingItemRecord &record)
+{
+    if (record.copiedFrom.isEmpty())
+        return std::nullopt;
+    return recordedNameIn(dirFd, folder, record);
+}
+
+// The same for the working folder of an archive command (an extraction's, a compression's
+// scratch folder) a record names.
+std::optional<QByteArray> workingFolderNameIn(int dirFd, const struct stat &folder, const WorkingItemRecord &record)
+{
+    if (!record.copiedFrom.isEmpty() || !ArchiveWorkingName::isWorkingFolder(FilePath::lastComponent(record.path)))
+        return std::nullopt;
+    return recordedNameIn(dirFd, folder, record);
+}
+
+// Asked by every proof of a folder, which reads its files whole: the process ends without
+// waiting for it.
+bool sweepsHaveEnded()
+{
+    return WorkingItemRecords::shared().sweepsEnded();
+}
+
 } // namespace
 
 bool PartialFiles::removeIfAbandoned(int dirFd, const char *name)
 {
     const QByteArray entry(name);
     if (ArchiveWorkingName::isWorkingFolder(entry))
-        return removeRecordedItem(dirFd, name, WorkingItemKind::folder, {});
+        return removeRecordedItem(dirFd, name, WorkingItemKind::folder, sweepsHaveEnded);
     if (TemporaryName::isPartialFile(entry))
         return removeRecordedItem(dirFd, name, WorkingItemKind::temporary, {});
     if (ArchiveWorkingName::isPartialArchive(entry))
@@ -306,40 +329,53 @@ bool PartialFiles::removeIfAbandoned(int dirFd, const char *name)
 
 namespace {
 
-bool holdsRecordedCopy(int dirFd)
+using RecordedFolderName = std::optional<QByteArray> (*)(int, const struct stat &, const WorkingItemRecord &);
+
+bool holdsRecordedFolder(int dirFd)
 {
     struct stat folder;
     if (::fstat(dirFd, &folder) != 0)
         return false;
     const WorkingItemRecords::Snapshot records = WorkingItemRecords::shared().current();
     return std::ranges::any_of(*records, [&](const WorkingItemRecords::Entry &entry) {
-        return copyFolderNameIn(dirFd, folder, entry.record).has_value();
+        return copyFolderNameIn(dirFd, folder, entry.record) || workingFolderNameIn(dirFd, folder, entry.record);
     });
+}
+
+// Each folder in dirFd that nameIn finds a record for, as far as its record proves it a killed
+// writer's.
+void removeRecordedFoldersIn(int dirFd, RecordedFolderName nameIn)
+{
+    struct stat folder;
+    if (::fstat(dirFd, &folder) != 0)
+        return;
+    const WorkingItemRecords::Snapshot records = WorkingItemRecords::shared().current();
+    for (const WorkingItemRecords::Entry &entry : *records)
+        if (const std::optional<QByteArray> name = nameIn(dirFd, folder, entry.record))
+            removeRecordedItem(dirFd, name->constData(), WorkingItemKind::folder, sweepsHaveEnded);
 }
 
 } // namespace
 
 void PartialFiles::removeAbandonedCopiesIn(int dirFd)
 {
-    struct stat folder;
-    if (::fstat(dirFd, &folder) != 0)
-        return;
-    const StopCheck ended = [] { return WorkingItemRecords::shared().sweepsEnded(); };
-    const WorkingItemRecords::Snapshot records = WorkingItemRecords::shared().current();
-    for (const WorkingItemRecords::Entry &entry : *records)
-        if (const std::optional<QByteArray> name = copyFolderNameIn(dirFd, folder, entry.record))
-            removeRecordedItem(dirFd, name->constData(), WorkingItemKind::folder, ended);
+    removeRecordedFoldersIn(dirFd, copyFolderNameIn);
 }
 
-void PartialFiles::removeAbandonedCopiesLater(int dirFd)
+void PartialFiles::removeAbandonedFoldersLater(int dirFd)
 {
-    if (!holdsRecordedCopy(dirFd))
+    if (!holdsRecordedFolder(dirFd))
         return;
     // The folder itself, whatever its path is by then.
     const auto folder = std::make_shared<UniqueFd>(::fcntl(dirFd, F_DUPFD_CLOEXEC, 0));
     if (!folder->isValid())
         return;
-    BackgroundRunner::pool().run([folder] { removeAbandonedCopiesIn(folder->get()); }, [] {});
+    BackgroundRunner::pool().run(
+        [folder] {
+            removeRecordedFoldersIn(folder->get(), copyFolderNameIn);
+            removeRecordedFoldersIn(folder->get(), workingFolderNameIn);
+        },
+        [] {});
 }
 
 void PartialFiles::removeAbandonedCopies(const StopCheck &stop)

@@ -55,8 +55,8 @@ public:
     // Of a folder only the contents its record proves ours go (ProvenFolderContents), and the
     // folder itself once that leaves it empty; a copy's folder that holds every entry of its
     // source is a finished copy and stays whole (FinishedCopy), but for a move's. Anything else
-    // stays. Each folder looked at is logged with counts only. Returns whether it removed the
-    // item.
+    // stays. Each folder looked at is logged with counts only; the proof of a folder ends where
+    // it is once WorkingItemRecords::sweepsEnded(). Returns whether it removed the item.
     static bool removeIfAbandoned(int dirFd, const char *name);
     // The same for every entry of the folder at path, the folders of killed copies in it too
     // (removeAbandonedCopiesIn). Reads the folder: workers only.
@@ -65,14 +65,15 @@ public:
     // the folder dirFd, whatever their names; a folder another sweep is proving (which holds its
     // lock) is left to it. Ends where it is once WorkingItemRecords::sweepsEnded(). Workers only.
     static void removeAbandonedCopiesIn(int dirFd);
-    // For the listing of the folder dirFd: the same on the background pool (BackgroundRunner),
-    // so that the listing never waits for a proof, which reads both copies whole; the listing
-    // shows the folder meanwhile, and its rows follow the removal through the folder's watcher.
-    // Only looks at the records here.
-    static void removeAbandonedCopiesLater(int dirFd);
+    // For the listing of the folder dirFd: the same, and the same as removeIfAbandoned for the
+    // archive commands' working folders in it that a record names, on the background pool
+    // (BackgroundRunner), so that the listing never waits for a proof, which reads both copies
+    // whole, or an extraction's files with its archive's members; the listing shows the folder
+    // meanwhile, and its rows follow the removal through the folder's watcher. Only looks at the
+    // records here.
+    static void removeAbandonedFoldersLater(int dirFd);
     // The pass at start: the same for every recorded folder of a killed copy, wherever it is.
-    // stopped, or
-    // WorkingItemRecords::sweepsEnded(), ends the pass early (at a quit); a folder it left part of
-    // the way keeps its record for the next pass. Reads the folders: workers only.
+    // stopped, or WorkingItemRecords::sweepsEnded(), ends the pass early (at a quit); a folder it
+    // left part of the way keeps its record for the next pass. Reads the folders: workers only.
     static void removeAbandonedCopies(const StopCheck &stopped = {});
 };

@@ -112,6 +112,13 @@ bool isSameUnchangedFile(const struct stat &a, const struct stat &b)
            && a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
 }
 
+using StopCheck = ProvenFolderContents::StopCheck;
+
+bool isStopped(const StopCheck &stopped)
+{
+    return stopped && stopped();
+}
+
 // Says from a file's bytes (open as fd, described by info) whether it is ours.
 using ContentProof = std::function<bool(int fd, const struct stat &info)>;
 
@@ -175,11 +182,14 @@ bool removeProvenFile(int folderFd, const QByteArray &name, const ContentProof &
            && removeIfUnchanged(folderFd, name, opened);
 }
 
-// The CRC-32 of the first size bytes of the file; none when they cannot all be read.
-std::optional<quint32> crcOf(int fd, qint64 size)
+// The CRC-32 of the first size bytes of the file; none when they cannot all be read, or the
+// sweep is stopped first.
+std::optional<quint32> crcOf(int fd, qint64 size, const StopCheck &stopped)
 {
     uLong crc = crc32(0L, Z_NULL, 0);
     for (qint64 at = 0; at < size;) {
+        if (isStopped(stopped))
+            return std::nullopt;
         const std::optional<QByteArray> bytes = ZipDirectoryReader::readAt(fd, at, std::min(readChunk, size - at));
         if (!bytes || bytes->isEmpty())
             return std::nullopt;
@@ -190,8 +200,8 @@ std::optional<quint32> crcOf(int fd, qint64 size)
 }
 
 // Whether the file's size bytes are the member's leading bytes, as the member decodes: compared
-// chunk by chunk, stopping at the first difference or at the file's end.
-bool startsAsMember(int archiveFd, const ZipEntry &entry, int fd, qint64 size)
+// chunk by chunk, stopping at the first difference, at the file's end or as the sweep is stopped.
+bool startsAsMember(int archiveFd, const ZipEntry &entry, int fd, qint64 size, const StopCheck &stopped)
 {
     if (size == 0)
         return true;
@@ -203,6 +213,8 @@ bool startsAsMember(int archiveFd, const ZipEntry &entry, int fd, qint64 size)
         return false;
     qint64 matched = 0;
     const auto compare = [&](const char *data, qint64 length) {
+        if (isStopped(stopped))
+            return false;
         const qint64 wanted = std::min(length, size - matched);
         const std::optional<QByteArray> bytes = ZipDirectoryReader::readAt(fd, matched, wanted);
         if (!bytes || bytes->size() != wanted || std::memcmp(bytes->constData(), data, size_t(wanted)) != 0)
@@ -217,25 +229,27 @@ bool startsAsMember(int archiveFd, const ZipEntry &entry, int fd, qint64 size)
 
 // A member's file is ours when its bytes are the member's: the whole member by its size and
 // CRC-32, or one the kill cut short by being the member's leading bytes.
-ContentProof holdsMember(int archiveFd, const ZipEntry &entry)
+ContentProof holdsMember(int archiveFd, const ZipEntry &entry, const StopCheck &stopped)
 {
-    return [archiveFd, &entry](int fd, const struct stat &info) {
+    return [archiveFd, &entry, &stopped](int fd, const struct stat &info) {
         const qint64 size = info.st_size;
         if (size == qint64(entry.uncompressedSize))
-            return crcOf(fd, size) == entry.crc32;
-        return size < qint64(entry.uncompressedSize) && startsAsMember(archiveFd, entry, fd, size);
+            return crcOf(fd, size, stopped) == entry.crc32;
+        return size < qint64(entry.uncompressedSize) && startsAsMember(archiveFd, entry, fd, size, stopped);
     };
 }
 
-// The number of entries removed.
-qint64 removeMembers(int folderFd, const Members &members)
+// The number of entries removed. Once stopped, nothing more is read or removed.
+qint64 removeMembers(int folderFd, const Members &members, const StopCheck &stopped)
 {
     qint64 removed = 0;
     for (const auto &[relative, entry] : members.files) {
+        if (isStopped(stopped))
+            return removed;
         const UniqueFd parent = openMemberFolder(folderFd, memberParent(relative));
         if (parent.isValid())
-            removed += removeProvenFile(parent.get(), memberName(relative), holdsMember(members.archive.get(), entry),
-                                        qint64(entry.uncompressedSize));
+            removed += removeProvenFile(parent.get(), memberName(relative),
+                                        holdsMember(members.archive.get(), entry, stopped), qint64(entry.uncompressedSize));
     }
     std::vector<QByteArray> folders(members.folders.begin(), members.folders.end());
     // The deepest first, so that a folder emptied of its subfolders can go too.
@@ -328,13 +342,6 @@ std::optional<std::vector<QByteArray>> entryNamesIn(int folderFd)
     if (error != 0)
         return std::nullopt;
     return names;
-}
-
-using StopCheck = ProvenFolderContents::StopCheck;
-
-bool isStopped(const StopCheck &stopped)
-{
-    return stopped && stopped();
 }
 
 bool isSameEntry(const struct stat &a, const struct stat &b)
@@ -498,10 +505,12 @@ bool ProvenFolderContents::removeFrom(int folderFd, const WorkingItemRecord &rec
         count = removeCopiedContents(folderFd, record.copiedFrom, stopped);
     } else if (record.sourceArchive) {
         if (const std::optional<Members> members = archiveMembers(*record.sourceArchive))
-            count = removeMembers(folderFd, *members);
+            count = removeMembers(folderFd, *members, stopped);
     } else if (!record.scratchArchiveName.isEmpty()) {
         const ScratchProof proof{record.scratchFirstMember, record.scratchFile, record.scratchFileExpected};
         for (const QByteArray &name : entryNamesIn(folderFd).value_or(std::vector<QByteArray>())) {
+            if (isStopped(stopped))
+                break;
             if (name == record.scratchArchiveName)
                 count += removeProvenFile(folderFd, name, isZipToolArchive(proof));
             else if (isZipScratchName(name))

@@ -42,9 +42,9 @@ public:
     using StopCheck = std::function<bool()>;
 
     // folderFd: the working folder, opened without following links. Returns whether the
-    // folder is empty now, so that it may go too. stopped is asked as a copy's folder is walked
-    // (between entries, and between the pieces of a file compared): true leaves the rest as it
-    // is. removed: set to the number of entries removed.
+    // folder is empty now, so that it may go too. stopped is asked as the folder is walked
+    // (between entries, and between the pieces of a file read): true leaves the rest as it is.
+    // removed: set to the number of entries removed.
     static bool removeFrom(int folderFd, const WorkingItemRecord &record, const StopCheck &stopped = {},
                            qint64 *removed = nullptr);
     // The number of entries below the folder, all the way down (for the log of what a sweep left).

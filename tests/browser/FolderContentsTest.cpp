@@ -26,6 +26,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -157,6 +158,7 @@ TEST_F(FolderContentsTest, AListingRemovesOnlyTheProvenLeftoversOfKilledWriters)
     tree.file(".Vellumarch-extract-notes/notes.txt", "mine");
 
     EXPECT_EQ(namesOf(folderItem()->children(false)), QStringList({"pack.zip", "second link"}));
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(20000)); // the folders are proven in the background
     for (const QString &path : gone)
         EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
     for (const QString &kept : {linked, runningFolder, runningArchive, photos, lookAlikeExtraction, lookAlikeArchive,
@@ -239,41 +241,80 @@ TEST_F(FolderContentsTest, AListingRemovesWhatAKilledCopyProvablyWrote)
     EXPECT_EQ(entriesOf("dest"), QStringList({"Photos 2", "Photos 3", "Photos 4"}));
 }
 
-// A listing never waits for the proof of a killed copy's folder, which reads both copies whole:
-// it lists the folder as it is, the leftover too, while the proof is held; the leftover goes
-// once the proof runs.
-TEST_F(FolderContentsTest, AListingDoesNotWaitForTheProofOfAKilledCopy)
+// A listing never waits for the proof of a killed writer's folder, which reads a copy's files
+// with its source's, or an extraction's with its archive's members: it lists the folder as it is,
+// the leftover too, while the proof is held; the leftover goes once the proof runs. As the
+// process ends, a proof ends where it is, and the leftover keeps its record for the next start.
+TEST_F(FolderContentsTest, AListingDoesNotWaitForTheProofOfAKilledWritersFolder)
 {
     WriterProcess killed;
     killed.end();
-    tree.file("source/Photos/a.jpg", "photo a");
-    tree.file("source/Photos/b.jpg", "photo b");
-    tree.file("dest/Photos/a.jpg", "photo a");
     tree.file("dest/mine.txt", "my notes");
-    WorkingItemRecord copied;
-    copied.copiedFrom = QFile::encodeName(tree.path("source/Photos"));
-    ASSERT_FALSE(WriterProcess::recordItem(tree.path("dest/Photos"), killed.identity(), copied).isEmpty());
+    const auto recorded = [&](const QString &relative, const WorkingItemRecord &contents) {
+        EXPECT_FALSE(WriterProcess::recordItem(tree.path(relative), killed.identity(), contents).isEmpty());
+        return QFileInfo(relative).fileName();
+    };
+    struct Leftover
+    {
+        const char *what;
+        std::function<QString()> make; // in dest, recorded: its name
+    };
+    const Leftover leftovers[] = {
+        {"a killed copy's folder",
+         [&] {
+             tree.file("source/Photos/a.jpg", "photo a");
+             tree.file("source/Photos/b.jpg", "photo b");
+             tree.file("dest/Photos/a.jpg", "photo a");
+             WorkingItemRecord copied;
+             copied.copiedFrom = QFile::encodeName(tree.path("source/Photos"));
+             return recorded("dest/Photos", copied);
+         }},
+        {"a killed extraction's working folder",
+         [&] {
+             const QString archive = tree.path("pack.zip");
+             ZipWriter().add(ZipWriter::stored("pack/a.txt", "extracted")).add(ZipWriter::stored("b.txt", "b")).write(archive);
+             WorkingItemRecord extracted;
+             const UniqueFd archiveFd(::open(QFile::encodeName(archive).constData(), O_RDONLY | O_CLOEXEC));
+             extracted.sourceArchive = WorkingItemRecord::describeArchive(archiveFd.get(), QFile::encodeName(archive));
+             const QString folder = "dest/" + QString::fromLatin1(ArchiveWorkingName::forExtraction());
+             tree.file(folder + "/pack/a.txt", "extracted");
+             return recorded(folder, extracted);
+         }},
+    };
+    for (const Leftover &leftover : leftovers) {
+        SCOPED_TRACE(leftover.what);
+        const QString name = leftover.make();
+        const QString first = QDir(tree.path("dest/" + name)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).value(0);
+        const QString inLeftover = tree.path("dest/" + name + "/" + first);
+        {
+            WorkingItemRecords::shared().setSweepsEnded(true);
+            const auto resume = qScopeGuard([] { WorkingItemRecords::shared().setSweepsEnded(false); });
+            folderItem("dest")->children(true);
+            ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(20000));
+            EXPECT_TRUE(QFileInfo::exists(inLeftover)) << "a proof as the process ends";
+        }
 
-    std::atomic<bool> held = true;
-    WorkingItemRecords::shared().setSweepStopHook([&held] {
-        while (held)
-            QThread::msleep(1);
-        return false;
-    });
-    QFuture<QStringList> listing = QtConcurrent::run([this] { return namesOf(folderItem("dest")->children(false)); });
-    const auto release = qScopeGuard([&] {
+        std::atomic<bool> held = true;
+        WorkingItemRecords::shared().setSweepStopHook([&held] {
+            while (held)
+                QThread::msleep(1);
+            return false;
+        });
+        QFuture<QStringList> listing = QtConcurrent::run([this] { return namesOf(folderItem("dest")->children(true)); });
+        const auto release = qScopeGuard([&] {
+            held = false;
+            listing.waitForFinished();
+            QThreadPool::globalInstance()->waitForDone();
+            WorkingItemRecords::shared().setSweepStopHook({});
+        });
+        ASSERT_TRUE(waitUntil([&] { return listing.isFinished(); }, 5000)) << "the listing waited for the proof";
+        EXPECT_EQ(listing.result(), QStringList({name, "mine.txt"}));
+        EXPECT_TRUE(QFileInfo::exists(inLeftover)) << "the proof is held";
+
         held = false;
-        listing.waitForFinished();
-        QThreadPool::globalInstance()->waitForDone();
-        WorkingItemRecords::shared().setSweepStopHook({});
-    });
-    ASSERT_TRUE(waitUntil([&] { return listing.isFinished(); }, 5000)) << "the listing waited for the proof";
-    EXPECT_EQ(listing.result(), QStringList({"Photos", "mine.txt"}));
-    EXPECT_EQ(tree.read("dest/Photos/a.jpg"), "photo a") << "the proof is held";
-
-    held = false;
-    EXPECT_TRUE(waitUntil([&] { return !QFileInfo::exists(tree.path("dest/Photos")); }));
-    EXPECT_EQ(tree.read("dest/mine.txt"), "my notes");
+        EXPECT_TRUE(waitUntil([&] { return !QFileInfo::exists(tree.path("dest/" + name)); }));
+        EXPECT_EQ(tree.read("dest/mine.txt"), "my notes");
+    }
 }
 
 TEST_F(FolderContentsTest, ListingIsFlatAndCarriesAttributes)
