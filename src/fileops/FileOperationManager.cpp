@@ -532,11 +532,13 @@ void FileOperationManager::startTransfer(TransferKind kind, const QList<QUrl> &i
     // and the window keeps answering meanwhile.
     auto conflicts = std::make_shared<QList<ConflictInfo>>();
     QPointer<FileOperationManager> self(this);
+    ++m_transfersBeingChecked;
     BackgroundRunner::pool().run(
         [conflicts, items, destinationFolder] { *conflicts = findConflicts(items, destinationFolder); },
         [self, conflicts, kind, items, destinationFolder, origin, completion = std::move(completion)]() mutable {
             if (!self)
                 return;
+            --self->m_transfersBeingChecked;
             if (self->m_conflictsChecked)
                 self->m_conflictsChecked();
             if (!conflicts->isEmpty()) {

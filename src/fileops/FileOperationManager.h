@@ -48,6 +48,9 @@ public:
     ~FileOperationManager() override;
 
     QThreadPool &operationQueue() { return m_operationQueue; }
+    // Copies and moves whose names are still being looked for in their destination: they are
+    // neither on operationQueue() nor tracked yet, and are queued a moment later.
+    int transfersBeingChecked() const { return m_transfersBeingChecked; }
     UndoManager &undoManager() { return m_undoManager; }
     // Where undo and redo runs wait for the runs chosen before them (see QueuedUndoRun).
     UndoRunLine &undoRunLine() { return m_undoRunLine; }
@@ -245,5 +248,6 @@ private:
     std::function<std::optional<bool>(const QByteArray &)> m_volumeLocality;
     DataCopier::DataArrived m_copyDataArrived;
     std::function<void()> m_conflictsChecked;
+    int m_transfersBeingChecked = 0;
     std::function<void(const QByteArray &path)> m_permanentDeleteChecked;
 };

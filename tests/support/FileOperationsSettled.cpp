@@ -14,7 +14,8 @@ bool waitForFileOperationsToSettle()
 {
     drainEvents();
     const bool settled = waitUntil([] {
-        return FileOperationManager::shared().operationQueue().activeThreadCount() == 0
+        FileOperationManager &operations = FileOperationManager::shared();
+        return operations.transfersBeingChecked() == 0 && operations.operationQueue().activeThreadCount() == 0
                && FileOperationProgressTracker::shared().activeOperations().value().isEmpty();
     });
     drainEvents();

@@ -4,14 +4,52 @@
 #include "views/IconGridView.h"
 #include "views/IconViewController.h"
 
+#include "support/FileOperationsSettled.h"
 #include "support/ui/ViewEvents.h"
 
 #include <QFile>
 #include <QMimeData>
+#include <QSemaphore>
+#include <QThreadPool>
+#include <QTimer>
+#include <atomic>
 
 namespace {
 
 constexpr Qt::DropActions kAllActions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+
+// Holds every worker of the shared thread pool, where a copy looks for its names in the
+// destination before it is queued, until opened (at the latest when it goes).
+class SharedPoolGate
+{
+public:
+    SharedPoolGate()
+    {
+        for (int i = 0; i < m_state->workers; ++i)
+            QThreadPool::globalInstance()->start([state = m_state] { state->held.acquire(); });
+    }
+    ~SharedPoolGate() { open(m_state); }
+    // Opens the gate after ms, from the main queue.
+    void openAfter(int ms)
+    {
+        QTimer::singleShot(ms, QCoreApplication::instance(), [state = m_state] { open(state); });
+    }
+
+private:
+    struct State
+    {
+        const int workers = QThreadPool::globalInstance()->maxThreadCount();
+        QSemaphore held;
+        std::atomic<bool> opened = false;
+    };
+    static void open(const std::shared_ptr<State> &state)
+    {
+        if (!state->opened.exchange(true))
+            state->held.release(state->workers);
+    }
+
+    std::shared_ptr<State> m_state = std::make_shared<State>();
+};
 
 class IconViewDragDropTest : public IconViewFixture
 {
@@ -176,6 +214,24 @@ TEST_F(IconViewDragDropTest, ADragOfTheSelectionLeavesOutItemsStillBeingWritten)
     EXPECT_EQ(data->urls(), QList<QUrl>{QUrl::fromLocalFile(tree.path(QStringLiteral("dir/f00.txt")))});
     tracker.unregisterDestination(QFile::encodeName(writing));
     tracker.completeOperation(info->id, 0, true, QDateTime::currentDateTimeUtc(), {}, {});
+}
+
+// A case may end right after its drop, with the copy still looking for its names in the
+// destination: neither queued nor tracked yet. The wait at the case's end covers that step too,
+// or the copy would start after the view and model went and run on into the process's exit.
+TEST_F(IconViewDragDropTest, TheWaitAtACasesEndCoversACopyStillLookingForItsNames)
+{
+    const QString dragged = tree.file(QStringLiteral("src/x.txt"), "x");
+    makeFolder(0, {}, {QStringLiteral("A")});
+    const auto data = dragOf(dragged);
+    const QPoint overA = centerOf(rowOf(QStringLiteral("A")));
+    SharedPoolGate gate;
+    ViewEvents::dragEnter(viewport(), overA, *data, kAllActions, Qt::ControlModifier);
+    ASSERT_TRUE(ViewEvents::drop(viewport(), overA, *data, kAllActions, Qt::ControlModifier));
+    // Opened once the wait below has begun: the names are looked for while it waits.
+    gate.openAfter(200);
+    EXPECT_TRUE(waitForFileOperationsToSettle());
+    EXPECT_EQ(tree.read(QStringLiteral("dir/A/x.txt")), "x");
 }
 
 } // namespace
