@@ -36,8 +36,10 @@ SidebarSupportTitlebarController::SidebarSupportTitlebarController(QMenuBar *bar
 
 bool SidebarSupportTitlebarController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_sidebar && (event->type() == QEvent::Resize || event->type() == QEvent::Show
-                                 || event->type() == QEvent::Hide))
+    // The split view collapses a sidebar at its narrowest by moving it out of sight without
+    // resizing it, and opens it again the same way, so a move counts as well.
+    if (watched == m_sidebar && (event->type() == QEvent::Resize || event->type() == QEvent::Move
+                                 || event->type() == QEvent::Show || event->type() == QEvent::Hide))
         updateLayout();
     return false;
 }

@@ -796,9 +796,21 @@ TEST_F(MainMenuTest, TheSupportHeartFollowsTheSettingAndTheSidebarsWidth)
     QSplitter *split = window->splitViewController()->splitView();
     ASSERT_TRUE(waitUntil([&] { return split->sizes().value(0) > 0; }));
     EXPECT_FALSE(windowSupport->isSidebarCollapsed());
-    split->setSizes({0, split->width()});
-    // The heart hides once the sidebar's resize has reached it, which a loaded machine delays.
-    EXPECT_TRUE(waitUntil([&] { return windowSupport->isSidebarCollapsed() && windowSupport->isHidden(); }));
+    // The divider collapses a sidebar at its narrowest without resizing it (the splitter moves it
+    // out of sight), and opens it again at that width.
+    const int narrowest = MainSplitViewController::minimumSidebarWidth;
+    for (const int width : {narrowest, 200}) {
+        split->setSizes({width, split->width() - width});
+        // The heart follows the sidebar once its new geometry has reached it, which a loaded
+        // machine delays.
+        EXPECT_TRUE(waitUntil([&] { return !windowSupport->isSidebarCollapsed() && !windowSupport->isHidden(); }))
+            << width;
+        split->setSizes({0, split->width()});
+        EXPECT_TRUE(waitUntil([&] { return windowSupport->isSidebarCollapsed() && windowSupport->isHidden(); }))
+            << width;
+    }
+    split->setSizes({narrowest, split->width() - narrowest});
+    EXPECT_TRUE(waitUntil([&] { return !windowSupport->isSidebarCollapsed() && !windowSupport->isHidden(); }));
 
     QMainWindow host;
     QWidget sidebar(&host);
