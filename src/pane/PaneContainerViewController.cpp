@@ -513,12 +513,16 @@ bool PaneContainerViewController::isFileViewFocused() const
 
 bool PaneContainerViewController::keysAreInFileViewItems() const
 {
-    // An item view or what it holds (a row's name editor); not the view's own controls beside
-    // its items (the column preview's tag balls and Remove All Tags), whose sections come and go.
+    // An item view or what it holds (a row's name editor), or the view itself, which holds the keys
+    // for its items while it rebuilds them (the column view's new columns); not the view's own
+    // controls beside its items (the column preview's tag balls and Remove All Tags), whose
+    // sections come and go.
     if (!isFileViewFocused())
         return false;
-    for (QWidget *widget = QApplication::focusWidget(); widget && widget != m_fileView->widget();
-         widget = widget->parentWidget()) {
+    QWidget *focused = QApplication::focusWidget();
+    if (focused == m_fileView->widget())
+        return true;
+    for (QWidget *widget = focused; widget && widget != m_fileView->widget(); widget = widget->parentWidget()) {
         if (qobject_cast<QAbstractItemView *>(widget))
             return true;
     }

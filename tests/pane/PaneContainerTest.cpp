@@ -444,7 +444,7 @@ TEST_F(PaneContainerTest, TagChangesRedrawAndDeactivationCancelsRenamesInEveryPa
 TEST_F(PaneContainerTest, KeysAndPreviewPanelControl)
 {
     // Where the window's keys are when the key comes.
-    enum class Keys { inFileView, nowhere, onPreviewTagBall };
+    enum class Keys { inFileView, nowhere, onPreviewTagBall, onColumnViewItself };
     struct Case
     {
         const char *name;
@@ -472,6 +472,9 @@ TEST_F(PaneContainerTest, KeysAndPreviewPanelControl)
         // Nor from the view's own controls: a tag ball of the column preview is a button.
         {"delete on a preview tag ball passes on", true, Qt::Key_Delete, Qt::NoModifier, false, false, 0, false,
          Keys::onPreviewTagBall},
+        // The column view holds the keys itself while it rebuilds its columns: they are its items'.
+        {"delete while the column view holds the keys deletes", true, Qt::Key_Delete, Qt::NoModifier, false, false, 1,
+         true, Keys::onColumnViewItself},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -487,6 +490,12 @@ TEST_F(PaneContainerTest, KeysAndPreviewPanelControl)
                        && !columns->previewView()->keyboardControls().isEmpty();
             }));
             columns->previewView()->keyboardControls().constFirst()->setFocus();
+        } else if (c.keys == Keys::onColumnViewItself) {
+            ColumnViewController *columns = columnViewListingTheFolder(*pane);
+            ASSERT_NE(columns, nullptr);
+            pane->fileView()->selectItems({url(QStringLiteral("a.txt"))}, true, false);
+            columns->setFocus(Qt::OtherFocusReason);
+            ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == columns; }));
         } else if (c.selection) {
             pane->selectURLsInCurrentView({url(QStringLiteral("a.txt"))}, true, false);
         }
