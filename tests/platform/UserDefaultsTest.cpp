@@ -16,6 +16,10 @@
 #include <QTimeZone>
 #include <QThread>
 #include <condition_variable>
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <mutex>
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -227,6 +231,25 @@ TEST_F(UserDefaultsTest, BadFilesReadAsEmptyAndAreKeptAsideBeforeTheNextWrite)
         }
         EXPECT_TRUE(UserDefaults(file).boolForKey("new"));
     }
+}
+
+// A FIFO put at the settings' name is never read: reading it would hold the start until some
+// program wrote to it. It counts as unreadable settings.
+TEST_F(UserDefaultsTest, AFifoAtTheSettingsNameIsNotWaitedFor)
+{
+    tree.folder("config");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path()).constData(), 0600), 0);
+    auto loaded = std::async(std::launch::async, [this] { return UserDefaults(path()).contains("kept"); });
+    const bool returned = waitUntil([&] { return loaded.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+    if (!returned) {
+        // Lets the blocked reader go, so the case ends.
+        const int writer = ::open(QFile::encodeName(path()).constData(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            ::close(writer);
+    }
+    ASSERT_TRUE(returned) << "the settings waited for a writer of the FIFO";
+    EXPECT_FALSE(loaded.get());
+    EXPECT_TRUE(QFileInfo(path()).exists());
 }
 
 // Settings behind a link whose file is not made yet (a dotfile manager's link, made before its
