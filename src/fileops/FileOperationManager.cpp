@@ -541,6 +541,13 @@ void FileOperationManager::startTransfer(TransferKind kind, const QList<QUrl> &i
             --self->m_transfersBeingChecked;
             if (self->m_conflictsChecked)
                 self->m_conflictsChecked();
+            // The quit has begun meanwhile and cancelled what runs: a transfer started now would
+            // run unseen past its wait, into the process's end. It ends as cancelled, unstarted.
+            if (self->m_questionsAnsweredCancel) {
+                if (completion)
+                    completion(false, {});
+                return;
+            }
             if (!conflicts->isEmpty()) {
                 self->resolveConflicts(kind, items, *conflicts, destinationFolder, origin, completion);
                 return;

@@ -62,7 +62,8 @@ public:
     // the destination, a merge's clash of a folder and a file, a put back's taken name) is
     // answered Cancel at once and nothing is shown: the quit's bounded wait for the cancelled
     // operations runs the main queue, where a question's own event loop would hold the quit with
-    // no window left. The quit sets it for good; a test that quits puts the questions back.
+    // no window left. A copy or move still looking for its names then never starts. The quit sets
+    // it for good; a test that quits puts the questions back.
     void setQuestionsAnsweredCancel(bool answered) { m_questionsAnsweredCancel = answered; }
     void setClipboard(std::shared_ptr<ClipboardAccess> clipboard);
     void setOriginWindowProvider(std::function<std::optional<QUuid>()> provider);

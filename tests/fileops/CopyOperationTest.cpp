@@ -5,6 +5,7 @@
 #include "model/AppNotification.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Trash.h"
+#include "support/SharedPoolGate.h"
 
 #include <QDir>
 #include <QSet>
@@ -227,6 +228,25 @@ TEST_F(CopyOperationTest, AMergeAsksNothingFromItsWorkerOnceTheQuitHasBegun)
     EXPECT_EQ(quitting->asked, 1);
     EXPECT_EQ(tree.read(QStringLiteral("dst/d/clash")), "a file in the destination");
     EXPECT_FALSE(tree.exists(QStringLiteral("dst/d/clash 1")));
+}
+
+// A copy still looking for its names in the destination as the quit begins is neither queued
+// nor tracked, so the quit cancels nothing of it: once its names are found it must not start.
+TEST_F(CopyOperationTest, ACopyStillLookingForItsNamesAtTheQuitNeverStarts)
+{
+    tree.file(QStringLiteral("src/a"), "a");
+    tree.folder(QStringLiteral("dst"));
+    Completion done;
+    {
+        SharedPoolGate gate;
+        manager.copyItems(urls({QStringLiteral("src/a")}), url(QStringLiteral("dst")), recorder(done));
+        ASSERT_EQ(manager.transfersBeingChecked(), 1);
+        manager.setQuestionsAnsweredCancel(true);
+    }
+    ASSERT_TRUE(waitUntil([&] { return done.called; }));
+    EXPECT_FALSE(done.success);
+    EXPECT_TRUE(manager.operationQueue().waitForDone(30000));
+    EXPECT_FALSE(tree.exists(QStringLiteral("dst/a")));
 }
 
 TEST_F(CopyOperationTest, CopyIntoItsOwnFolderNeverLosesTheSource)

@@ -5,51 +5,15 @@
 #include "views/IconViewController.h"
 
 #include "support/FileOperationsSettled.h"
+#include "support/SharedPoolGate.h"
 #include "support/ui/ViewEvents.h"
 
 #include <QFile>
 #include <QMimeData>
-#include <QSemaphore>
-#include <QThreadPool>
-#include <QTimer>
-#include <atomic>
 
 namespace {
 
 constexpr Qt::DropActions kAllActions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
-
-// Holds every worker of the shared thread pool, where a copy looks for its names in the
-// destination before it is queued, until opened (at the latest when it goes).
-class SharedPoolGate
-{
-public:
-    SharedPoolGate()
-    {
-        for (int i = 0; i < m_state->workers; ++i)
-            QThreadPool::globalInstance()->start([state = m_state] { state->held.acquire(); });
-    }
-    ~SharedPoolGate() { open(m_state); }
-    // Opens the gate after ms, from the main queue.
-    void openAfter(int ms)
-    {
-        QTimer::singleShot(ms, QCoreApplication::instance(), [state = m_state] { open(state); });
-    }
-
-private:
-    struct State
-    {
-        const int workers = QThreadPool::globalInstance()->maxThreadCount();
-        QSemaphore held;
-        std::atomic<bool> opened = false;
-    };
-    static void open(const std::shared_ptr<State> &state)
-    {
-        if (!state->opened.exchange(true))
-            state->held.release(state->workers);
-    }
-
-    std::shared_ptr<State> m_state = std::make_shared<State>();
-};
 
 class IconViewDragDropTest : public IconViewFixture
 {
