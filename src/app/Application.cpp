@@ -3,6 +3,7 @@
 #include "app/KeysInFlight.h"
 #include "platform/UserInputMonitor.h"
 #include "platform/ui/PreviewPanel.h"
+#include "platform/ui/ToolWindowShortcuts.h"
 #include "platform/ui/WindowActivationPress.h"
 #include "views/HeldKeys.h"
 
@@ -81,6 +82,27 @@ QWindow *Application::windowInPlaceOf(QWindow *hidden)
     return nullptr;
 }
 
+bool Application::runsWindowCommandInPlaceOf(QWindow *window, const QEvent &event)
+{
+    // Qt matches a key against the commands of its active window before it delivers it. With no
+    // window active (the panel let go as it hid, the window manager has not named the next one)
+    // that matched nothing: the key is a command of the window it goes to now, unless what has the
+    // keys there takes it for itself (a field's Ctrl+C).
+    if (event.type() != QEvent::KeyPress)
+        return false;
+    QWidget *widget = QWidget::find(window->winId());
+    if (!widget || QApplication::activeWindow() == widget)
+        return false;
+    const auto &key = static_cast<const QKeyEvent &>(event);
+    QKeyEvent override(QEvent::ShortcutOverride, key.key(), key.modifiers(), key.text(), key.isAutoRepeat(),
+                       ushort(key.count()));
+    override.ignore();
+    if (QObject *focus = window->focusObject(); focus && QCoreApplication::sendEvent(focus, &override)
+                                               && override.isAccepted())
+        return false;
+    return ToolWindowShortcuts::run(widget, key);
+}
+
 void Application::dropKey(const QEvent &event)
 {
     // Gone with its window: the inputs held behind it go on now, not once it counts as lost.
@@ -123,7 +145,7 @@ bool Application::notify(QObject *receiver, QEvent *event)
     if (QWindow *hidden = hiddenKeyWindow(receiver, *event)) {
         if (isPreviewPanelWindow(hidden)) {
             if (QWindow *instead = windowInPlaceOf(hidden))
-                return notify(instead, event);
+                return runsWindowCommandInPlaceOf(instead, *event) || notify(instead, event);
         } else if (!event->spontaneous()) {
             dropKey(*event);
             return true;

@@ -37,6 +37,7 @@ private:
     static bool isPreviewPanelWindow(const QWindow *window);
     // The window that takes the keys of the hidden one; null when none shows.
     static QWindow *windowInPlaceOf(QWindow *hidden);
+    static bool runsWindowCommandInPlaceOf(QWindow *window, const QEvent &event);
     void dropKey(const QEvent &event);
 
     UserInputObserver m_observer;

@@ -1106,6 +1106,41 @@ TEST_F(AppCommandsTest, AKeyTheWindowSystemSendsToTheHiddenQuickLookMovesTheSele
     EXPECT_TRUE(pane->container()->areURLsSelected({b})) << "Down moved the pane by one row";
 }
 
+// Ctrl+C typed as Quick Look hides (a held Space on a busy machine, the keys handled in one go)
+// comes for the hidden panel before the window system has reported the main window active again,
+// or after a late activation of the panel: the platform matched no window command for it, and the
+// view it went on to leaves Copy to the window. It copies the main window's selection.
+TEST_F(AppCommandsTest, ACommandKeyTheWindowSystemSendsToTheHiddenQuickLookActsInTheMainWindow)
+{
+    PreviewPanel &panel = PreviewPanel::sharedPreviewPanel();
+    const auto closePanel = qScopeGuard([&] { panel.orderOut(); });
+    PaneContainerWindowPane *pane = quickLookOnTheFirstOfThree();
+    ASSERT_FALSE(HasFailure());
+    const QUrl a = url(tree.path(QStringLiteral("a.txt")));
+    QWidget *window = delegate->activeMainWindowController()->window();
+    QAction *copy = MenuItemInfo::findInTree(delegate->mainMenu(), QStringLiteral("copy:"));
+    ASSERT_TRUE(copy);
+    panel.orderOut();
+    struct Case
+    {
+        const char *name;
+        QWidget *activeWindow;
+    };
+    for (const Case &c : {Case{"no window active yet", nullptr}, Case{"the hidden panel activated late", &panel}}) {
+        SCOPED_TRACE(c.name);
+        QApplication::setActiveWindow(window);
+        ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == window && pane->container()->isFileViewFocused(); }));
+        ASSERT_TRUE(waitUntil([&] { return copy->isEnabled(); }));
+        QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+        QApplication::setActiveWindow(c.activeWindow);
+        QTest::keyClick(panel.windowHandle(), Qt::Key_C, Qt::ControlModifier);
+        EXPECT_TRUE(waitUntil([&] {
+            const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+            return data && data->urls() == QList<QUrl>{a};
+        })) << "Ctrl+C copied the selection";
+    }
+}
+
 // Escape and Down typed in Quick Look as one burst, both sent by the window system to the panel
 // before the program has run anything the first set going: Escape closes the panel, and Down, which
 // reaches the panel after it hid, moves the pane's selection.
