@@ -306,6 +306,14 @@ std::optional<QByteArray> workingFolderNameIn(int dirFd, const struct stat &fold
     return recordedNameIn(dirFd, folder, record);
 }
 
+// The same for either: a record names one or the other.
+std::optional<QByteArray> recordedFolderNameIn(int dirFd, const struct stat &folder, const WorkingItemRecord &record)
+{
+    if (std::optional<QByteArray> name = copyFolderNameIn(dirFd, folder, record))
+        return name;
+    return workingFolderNameIn(dirFd, folder, record);
+}
+
 // Asked by every proof of a folder, which reads its files whole: the process ends without
 // waiting for it.
 bool sweepsHaveEnded()
@@ -338,7 +346,7 @@ bool holdsRecordedFolder(int dirFd)
         return false;
     const WorkingItemRecords::Snapshot records = WorkingItemRecords::shared().current();
     return std::ranges::any_of(*records, [&](const WorkingItemRecords::Entry &entry) {
-        return copyFolderNameIn(dirFd, folder, entry.record) || workingFolderNameIn(dirFd, folder, entry.record);
+        return recordedFolderNameIn(dirFd, folder, entry.record).has_value();
     });
 }
 
@@ -370,12 +378,7 @@ void PartialFiles::removeAbandonedFoldersLater(int dirFd)
     const auto folder = std::make_shared<UniqueFd>(::fcntl(dirFd, F_DUPFD_CLOEXEC, 0));
     if (!folder->isValid())
         return;
-    BackgroundRunner::pool().run(
-        [folder] {
-            removeRecordedFoldersIn(folder->get(), copyFolderNameIn);
-            removeRecordedFoldersIn(folder->get(), workingFolderNameIn);
-        },
-        [] {});
+    BackgroundRunner::pool().run([folder] { removeRecordedFoldersIn(folder->get(), recordedFolderNameIn); }, [] {});
 }
 
 void PartialFiles::removeAbandonedCopies(const StopCheck &stop)
